@@ -1,0 +1,92 @@
+#pragma once
+// Intrusive reference counting shared by every engine object.
+//
+// A new object starts with one reference. Factories (`create<T>`) hand that reference to the
+// release pool, which drops it at the end of the frame: whoever wants to keep the object retains
+// it (parents retain children, the action runner retains running actions and their targets).
+#include <cstdint>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+class CountedObject {
+public:
+    CountedObject();
+    CountedObject(const CountedObject&) = delete;
+    CountedObject& operator=(const CountedObject&) = delete;
+    virtual ~CountedObject();
+
+    void retain();
+    // Drops one reference; deletes the object at once when none is left. A release of an object
+    // that is not alive (double release) aborts: it is a programming error, never silent.
+    void release();
+    // Queues one release for the end of the current frame.
+    CountedObject* autorelease();
+    int referenceCount() const { return m_refs; }
+    std::uint64_t serial() const { return m_serial; }
+    // A short type name for leak reports and tree dumps.
+    virtual const char* typeName() const { return "Object"; }
+
+private:
+    int m_refs = 1;
+    std::uint64_t m_serial = 0;
+};
+
+// Constructs T, calls init(args...) and hands the object to the release pool. A failed
+// allocation or a false init yields nullptr (the object is destroyed).
+template <class T, class... Args>
+T* create(Args&&... args) {
+    T* obj = new (std::nothrow) T();
+    if (!obj) return nullptr;
+    if (!obj->init(std::forward<Args>(args)...)) {
+        obj->release();
+        return nullptr;
+    }
+    obj->autorelease();
+    return obj;
+}
+
+// A retaining smart handle for platform objects, for containers and temporary holds.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(T* p) : m_p(p) { if (m_p) m_p->retain(); }  // NOLINT: implicit on purpose
+    Ref(const Ref& o) : m_p(o.m_p) { if (m_p) m_p->retain(); }
+    Ref(Ref&& o) noexcept : m_p(o.m_p) { o.m_p = nullptr; }
+    ~Ref() { if (m_p) m_p->release(); }
+    Ref& operator=(Ref o) noexcept { std::swap(m_p, o.m_p); return *this; }
+    T* get() const { return m_p; }
+    T* operator->() const { return m_p; }
+    T& operator*() const { return *m_p; }
+    explicit operator bool() const { return m_p != nullptr; }
+    void reset() { Ref().swap(*this); }
+    void swap(Ref& o) noexcept { std::swap(m_p, o.m_p); }
+
+private:
+    T* m_p = nullptr;
+};
+
+// The release pool: one release per autorelease, drained at the end of every frame.
+namespace pool {
+void drain();
+std::size_t pending();
+}  // namespace pool
+
+// Debug registry of live objects (type and serial), for leak reports.
+namespace registry {
+struct LiveObject {
+    const CountedObject* object;
+    std::uint64_t serial;
+    std::string type;
+    int refs;
+};
+std::vector<LiveObject> live();
+std::size_t liveCount();
+bool isAlive(const CountedObject* obj);
+}  // namespace registry
+
+}  // namespace platform

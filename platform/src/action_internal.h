@@ -1,0 +1,61 @@
+#pragma once
+// Shared internals of the action kinds and the action runner (not installed).
+#include <vector>
+
+#include "platform/action.h"
+
+namespace platform {
+
+// Bookkeeping that the runner and the composites keep on every action.
+struct ActionAccess {
+    // Starts a run of `a` on `target`: it is no longer done and will get stop() once.
+    static void start(Action* a, Node* target) {
+        a->m_started = true;
+        a->m_stopCalled = false;
+        a->m_done = false;
+        a->startWithTarget(target);
+    }
+    // Calls stop() once per run, and only after a start.
+    static void finish(Action* a) {
+        if (!a->m_started || a->m_stopCalled) return;
+        a->m_stopCalled = true;
+        a->stop();
+    }
+    static void markDone(Action* a) { a->m_done = true; }
+    static bool held(const Action* a) { return a->m_held; }
+    static void setHeld(Action* a, bool held) { a->m_held = held; }
+    // A top-level run registered with the runner: the first step comes later.
+    static void resetForRun(Action* a, Node* target) {
+        a->m_steps = 0;
+        a->m_elapsed = 0.0;
+        a->m_done = false;
+        a->m_started = false;
+        a->m_stopCalled = false;
+        a->m_originalTarget = target;
+    }
+};
+
+// Composite kinds can also be driven by progress instead of time, which is how an ease drives
+// what it wraps: `progress(p, final)` with p possibly outside 0..1 (overshooting eases) and
+// final = true exactly once, at the end.
+class CompositeAction : public Action {
+public:
+    virtual void progress(float p, bool final) = 0;
+    // Driven from outside by plain progress: 1 is the end.
+    void update(float t) override { progress(t, t == 1.f); }
+};
+
+// Drives a child by progress: a final step gives a plain action its one update(1) and marks it
+// done; a non-final step never passes exactly 1 to a plain action.
+void driveChild(Action* child, float p, bool final);
+
+// The largest float below 1: a non-final progress that would round to 1.
+constexpr float kBelowOne = 0.99999994f;
+
+// A clone is a full copy of the built action, its tag included.
+inline Action* tagged(Action* copy, const Action& from) {
+    if (copy) copy->setTag(from.tag());
+    return copy;
+}
+
+}  // namespace platform
