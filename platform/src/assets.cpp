@@ -48,15 +48,6 @@ const char* kindName(Kind k) {
     return "asset";
 }
 
-// Journals every synthesized look-up; logs the first one of each name.
-void noteSynthetic(Kind kind, const std::string& name) {
-    State& s = state();
-    s.journal.push_back(SyntheticRecord{kind, name});
-    if (s.logged.insert({static_cast<int>(kind), name}).second) {
-        log("assets: synthesized %s \"%s\"", kindName(kind), name.c_str());
-    }
-}
-
 // Logs a fact about a name once (shares the once-per-name set, under a separate key space).
 void logOnce(int key, const std::string& name, const std::string& text) {
     if (state().logged.insert({key, name}).second) log("%s", text.c_str());
@@ -286,6 +277,15 @@ std::optional<Size> imageSize(Entry::Type type, Kind kind, const std::string& na
 
 }  // namespace
 
+// Journals every synthesized look-up; logs the first one of each name.
+void noteSynthetic(Kind kind, const std::string& name) {
+    State& s = state();
+    s.journal.push_back(SyntheticRecord{kind, name});
+    if (s.logged.insert({static_cast<int>(kind), name}).second) {
+        log("assets: synthesized %s \"%s\"", kindName(kind), name.c_str());
+    }
+}
+
 void setMode(Mode m) { state().mode = m; }
 Mode mode() { return state().mode; }
 
@@ -327,6 +327,13 @@ void setDenyList(const std::vector<std::string>& names) { state().denied = names
 bool isDenied(const std::string& name) {
     for (const std::string& pattern : state().denied) {
         if (globMatch(pattern, name)) return true;
+    }
+    return false;
+}
+
+bool isMissing(const std::string& name) {
+    for (const Entry& e : state().entries) {
+        if (e.type == Entry::Type::Missing && globMatch(e.pattern, name)) return true;
     }
     return false;
 }

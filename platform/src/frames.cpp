@@ -175,7 +175,7 @@ bool FrameCache::addSheet(const std::string& plist, const std::string& texture) 
         return false;
     }
     if (isSheetLoaded(plist)) return true;
-    if (assets::isDenied(plist)) {
+    if (assets::isUnavailable(plist)) {
         log("FrameCache: sheet '%s' is denied", plist.c_str());
         return false;
     }
@@ -185,8 +185,7 @@ bool FrameCache::addSheet(const std::string& plist, const std::string& texture) 
         log("FrameCache: sheet '%s' not found", plist.c_str());
         return false;
     } else {
-        log("FrameCache: sheet '%s' not found; its frames are synthesized on look-up",
-            plist.c_str());
+        assets::noteSynthetic(assets::Kind::Frame, plist);
     }
     m_sheets.insert(plist);
     m_sheetOrder.push_back(plist);
@@ -254,8 +253,8 @@ Frame* FrameCache::frame(const std::string& name) {
         log("FrameCache: look-up of an empty frame name");
         return nullptr;
     }
-    if (assets::isDenied(name)) {
-        report("is denied");
+    if (assets::isUnavailable(name)) {
+        report("is denied or listed missing");
         return nullptr;
     }
     auto it = m_frames.find(name);
@@ -403,8 +402,8 @@ Texture* TextureStore::addImage(const std::string& file) {
         log("TextureStore: addImage with an empty name");
         return nullptr;
     }
-    if (assets::isDenied(file)) {
-        report("is denied");
+    if (assets::isUnavailable(file)) {
+        report("is denied or listed missing");
         return nullptr;
     }
     auto it = m_textures.find(file);

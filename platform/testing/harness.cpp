@@ -232,6 +232,9 @@ bool Harness::boot(AppFactory factory) {
     }
     m_factory = std::move(factory);
     if (!bootPlatform(m_options)) return false;
+    // A Java call whose arguments do not match its signature is a programming error: it aborts
+    // the test instead of passing silently.
+    java().setMismatchAborts(m_javaMismatchAborts);
     m_booted = true;
     std::unique_ptr<AppHooks> app = m_factory();
     if (!app) {

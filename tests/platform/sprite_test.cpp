@@ -189,6 +189,23 @@ TEST_F(SpriteTest, ExistingSheetIsParsed) {
     EXPECT_FALSE(frameCache().isSheetLoaded("Img/bad.plist"));
 }
 
+// A manifest `missing` line wins over a sheet that provides the frame: the skip paths of the game
+// are tested that way even where the sheets ship.
+TEST_F(SpriteTest, MissingLineHidesFramesOfLoadedSheets) {
+    writeAsset("Img/gems/gems.plist", kGemsPlist);
+    ASSERT_TRUE(assets::loadManifestText("missing gem_red.png\n"));
+    ASSERT_TRUE(frameCache().addSheet("Img/gems/gems.plist"));
+    EXPECT_EQ(frameCache().frame("gem_red.png"), nullptr);
+    EXPECT_NE(frameCache().frame("gem_blue.png"), nullptr);
+
+    // A sheet whose list is absent is made up, and that is journaled like other made-up assets.
+    assets::clearSyntheticJournal();
+    ASSERT_TRUE(frameCache().addSheet("Img/absent/absent.plist"));
+    const auto& journal = assets::syntheticJournal();
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal[0].name, "Img/absent/absent.plist");
+}
+
 // ---- sprites ----------------------------------------------------------------------------------
 
 TEST_F(SpriteTest, SpriteDefaultsAndContentSizeFollowsWhatItShows) {

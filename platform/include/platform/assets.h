@@ -56,6 +56,11 @@ bool loadManifestText(const std::string& text);
 void clearManifest();
 void setDenyList(const std::vector<std::string>& names);  // exact names or globs
 bool isDenied(const std::string& name);
+// True when a manifest `missing` line names it: such an asset never resolves, even when a sheet
+// or a file provides it.
+bool isMissing(const std::string& name);
+// Denied or missing.
+inline bool isUnavailable(const std::string& name) { return isDenied(name) || isMissing(name); }
 
 // `*` and `?` glob match, byte-exact.
 bool globMatch(const std::string& pattern, const std::string& text);
@@ -77,6 +82,8 @@ struct SyntheticRecord {
     std::string name;
 };
 const std::vector<SyntheticRecord>& syntheticJournal();
+// Journals (and logs once per name) an asset that a cache made up because its file is absent.
+void noteSynthetic(Kind kind, const std::string& name);
 void clearSyntheticJournal();
 
 }  // namespace assets

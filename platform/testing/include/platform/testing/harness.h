@@ -110,6 +110,9 @@ public:
     // (logged) when already booted, the boot is refused, the factory gives nothing or the launch
     // fails (the platform then stays booted for inspection).
     bool boot(AppFactory factory);
+    // Java signature mismatches abort the test by default; a test of the mismatch path itself
+    // turns that off before booting and reads javaMismatches().
+    void setJavaMismatchAborts(bool on) { m_javaMismatchAborts = on; }
     // Restarts in the same process with the same options and factory; the writable dir and the
     // store file stay. Without flushFirst, writes not flushed are lost.
     bool reboot(RebootOptions options = RebootOptions());
@@ -176,6 +179,7 @@ public:
     RenderRecorder captureRender() const;
 
 private:
+    bool m_javaMismatchAborts = true;
     bool ready(const char* what) const;
     void removeOwnedDirs();
 
