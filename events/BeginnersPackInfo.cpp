@@ -1,0 +1,7 @@
+#include "events/BeginnersPackInfo.h"
+
+#include <new>
+
+DataInfo* BeginnersPackInfo::createDataInfo() {
+    return finishCreate(new (std::nothrow) BeginnersPackInfo());
+}

@@ -1,0 +1,7 @@
+#include "events/CeilingInfo.h"
+
+#include <new>
+
+DataInfo* CeilingInfo::createDataInfo() {
+    return finishCreate(new (std::nothrow) CeilingInfo());
+}

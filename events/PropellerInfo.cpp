@@ -1,0 +1,7 @@
+#include "events/PropellerInfo.h"
+
+#include <new>
+
+DataInfo* PropellerInfo::createDataInfo() {
+    return finishCreate(new (std::nothrow) PropellerInfo());
+}

@@ -1,0 +1,26 @@
+#include "fx/BaseFx.h"
+
+#include "platform/object.h"
+
+BaseFx::BaseFx() = default;
+BaseFx::~BaseFx() = default;
+
+BaseFx* BaseFx::create() { return platform::create<BaseFx>(); }
+
+bool BaseFx::init() { return platform::Node::init(); }
+
+void BaseFx::onEnter() { platform::Node::onEnter(); }
+
+void BaseFx::onExit() { platform::Node::onExit(); }
+
+void BaseFx::update(float) {}
+
+void BaseFx::RunShowRewardFx(const std::vector<int>&) {}
+
+void BaseFx::RunShowPayPiggyBankFx(int) {}
+
+void BaseFx::RunShowAutoRewardFx(const std::vector<int>&) {}
+
+void BaseFx::RunMagicPassTicketUnlockFx() {}
+
+void BaseFx::RunShowAdsBoosterFx() {}

@@ -1,0 +1,15 @@
+#pragma once
+// Data topic 10: the home cat's rule tables. For now a topic with no operation of its own: every operation
+// answers the interface's empty default until the topic's own behaviour is added.
+#include "savedata/DataInfo.h"
+
+class CatInfo : private DataInfo {
+public:
+    // The topic as a DataInfo; null when it cannot initialise.
+    static DataInfo* createDataInfo();
+
+    const char* typeName() const override { return "CatInfo"; }
+
+private:
+    CatInfo() = default;
+};

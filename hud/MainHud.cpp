@@ -1,0 +1,179 @@
+#include "hud/MainHud.h"
+
+#include "platform/action.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/runtime.h"
+#include "ui/UIBaseBtn.h"
+
+namespace {
+
+// The name a mode's log line carries; null for the unnamed modes and those without a line.
+const char* hudModeName(int mode) {
+    switch (mode) {
+        case HUD_MODE_OPEN_APP: return "HUD_MODE_OPEN_APP";
+        case HUD_MODE_GO_TO_HOME: return "HUD_MODE_GO_TO_HOME";
+        case HUD_MODE_START_GAME: return "HUD_MODE_START_GAME";
+        case HUD_MODE_PLAY_GAME: return "HUD_MODE_PLAY_GAME";
+        case HUD_MODE_USE_ITEM_1: return "HUD_MODE_USE_ITEM_1";
+        case HUD_MODE_USE_ITEM_2: return "HUD_MODE_USE_ITEM_2";
+        case HUD_MODE_USE_ITEM_3: return "HUD_MODE_USE_ITEM_3";
+        case HUD_MODE_USE_ITEM_4: return "HUD_MODE_USE_ITEM_4";
+        case HUD_MODE_POPUP_CLOSE_IN_HOME: return "HUD_MODE_POPUP_CLOSE_IN_HOME";
+        case HUD_MODE_HIDE_ALL_NOT_UPPER_UI: return "HUD_MODE_HIDE_ALL_NOT_UPPER_UI";
+        case HUD_MODE_HIDE_SIDE: return "HUD_MODE_HIDE_SIDE";
+        case HUD_MODE_SHOW_SIDE: return "HUD_MODE_SHOW_SIDE";
+        case HUD_MODE_HIDE_ALL: return "HUD_MODE_HIDE_ALL";
+        case HUD_MODE_SHOW_UPPER: return "HUD_MODE_SHOW_UPPER";
+        case HUD_MODE_HIDE_UPPER: return "HUD_MODE_HIDE_UPPER";
+        case HUD_MODE_SHOW_COIN: return "HUD_MODE_SHOW_COIN";
+        case HUD_MODE_HIDE_COIN: return "HUD_MODE_HIDE_COIN";
+        default: return nullptr;  // 13, 16 to 19 and 22 write no line
+    }
+}
+
+constexpr int kHudModeCount = 23;  // modes of 23 and above do nothing
+
+platform::Size visibleSize() {
+    if (!platform::Runtime::exists())
+        return platform::Size(static_cast<float>(platform::kDesignWidth), static_cast<float>(platform::kDesignHeight));
+    return platform::Runtime::instance().visibleSize();
+}
+
+platform::Vec2 visibleOrigin() {
+    if (!platform::Runtime::exists()) return platform::Vec2();
+    return platform::Runtime::instance().visibleOrigin();
+}
+
+}  // namespace
+
+MainHud::MainHud() {
+    // Positions in the HUD's space count from the visible area's lower-left corner.
+    setPosition(visibleOrigin());
+}
+
+MainHud::~MainHud() {
+    // A HUD that never left the scene (or never entered it) still holds its registry's
+    // references; drop them so that no widget outlives the HUD.
+    releaseRegistry();
+}
+
+MainHud* MainHud::create() { return platform::create<MainHud>(); }
+
+bool MainHud::init() {
+    if (!platform::LayerNode::init()) return false;
+    const platform::Size visible = visibleSize();
+    platform::ColorLayer* back =
+        platform::ColorLayer::create(platform::Color4B(0, 0, 0, 0), visible.width, visible.height);
+    if (!back) return false;
+    back->setVisible(false);
+    back->setOpacity(0);
+    addChild(back, kDarkLayerZ);
+    m_pBackBG = back;
+    return true;
+}
+
+void MainHud::onExit() {
+    releaseRegistry();
+    platform::LayerNode::onExit();
+}
+
+void MainHud::releaseRegistry() {
+    for (auto& entry : m_mapGroupBtn) entry.second->release();
+    m_mapGroupBtn.clear();
+    for (auto& entry : m_mapUIBtn) entry.second->release();
+    m_mapUIBtn.clear();
+}
+
+void MainHud::SetHudMode(eHUD_MOD mode) {
+    const int value = static_cast<int>(mode);
+    if (value < 0 || value >= kHudModeCount) return;
+    if (const char* name = hudModeName(value)) platform::log("[HudMode] %s", name);
+    m_nLastSetHudMode = value;
+}
+
+void MainHud::InsertContainerUIBtn(std::vector<eUI_FIELD> fields, eUI_TYPE id, UIBaseBtn* widget) {
+    if (!widget) {
+        platform::log("MainHud::InsertContainerUIBtn: no widget for id %d", static_cast<int>(id));
+        return;
+    }
+    for (auto it = fields.rbegin(); it != fields.rend(); ++it) {
+        // A multimap insert goes after the entries already under that key.
+        m_mapGroupBtn.insert(std::make_pair(*it, widget));
+        widget->retain();
+    }
+    if (m_mapUIBtn.find(id) == m_mapUIBtn.end()) {
+        m_mapUIBtn[id] = widget;
+        widget->retain();
+    }
+}
+
+UIBaseBtn* MainHud::FindUIBtn(eUI_TYPE id) const {
+    auto it = m_mapUIBtn.find(id);
+    return it == m_mapUIBtn.end() ? nullptr : it->second;
+}
+
+platform::Vec2 MainHud::widgetWorldPosition(eUI_TYPE id, bool* found) const {
+    UIBaseBtn* widget = FindUIBtn(id);
+    *found = widget != nullptr;
+    if (!widget) return platform::Vec2();
+    platform::Node* parent = widget->parent();
+    return parent ? parent->toWorld(widget->position()) : widget->position();
+}
+
+platform::Vec2 MainHud::GetMoveCountPosition() const {
+    bool found = false;
+    return widgetWorldPosition(UI_TYPE_INGAME_MISSION_HUD, &found);
+}
+
+platform::Vec2 MainHud::GetMissionInfoPosition(int /*missionKind*/) const {
+    // No mission cell reports a mission kind yet, so none matches.
+    const platform::Size visible = visibleSize();
+    return visibleOrigin() + platform::Vec2(visible.width * 0.5f, visible.height * 0.5f);
+}
+
+platform::Vec2 MainHud::GetCoinMissionInfoPosition() const {
+    bool found = false;
+    return widgetWorldPosition(UI_TYPE_INGAME_MISSION_INFO_1, &found);
+}
+
+bool MainHud::getCheckedAllMission() const { return false; }
+
+float MainHud::Make_GetAction(const std::string&, const platform::Vec2&, int, int) { return 0.0f; }
+
+float MainHud::Make_GetButterfly_Action(const platform::Vec2&, int, float) { return 0.0f; }
+
+float MainHud::Make_Get_Statue_Action(const std::string&, const platform::Vec2&, int, int, float) {
+    return 0.0f;
+}
+
+void MainHud::UpdateLeftBtn() {}
+
+void MainHud::UpdateRightBtn() { platform::log("[Propeller Log] UpdateRightBtn, Start"); }
+
+void MainHud::MovetoDestBtn() {
+    platform::log("[Propeller Log] MovetoDestBtn Start");
+    // Copy first: a widget's move may register or release widgets.
+    std::vector<platform::Ref<UIBaseBtn>> side;
+    auto range = m_mapGroupBtn.equal_range(UI_FIELD_SIDE);
+    for (auto it = range.first; it != range.second; ++it) side.emplace_back(it->second);
+    for (auto& widget : side) widget->MovetoDest();
+}
+
+void MainHud::ShowBackBG(bool show) { fadeBackBG(show, kBackBGFadeTime); }
+
+void MainHud::ShowSlowBackBG(bool show) { fadeBackBG(show, kSlowBackBGFadeTime); }
+
+void MainHud::fadeBackBG(bool show, float seconds) {
+    if (!m_pBackBG) {
+        platform::log("MainHud: no dark back to %s", show ? "show" : "hide");
+        return;
+    }
+    m_pBackBG->stopActions();
+    if (show) {
+        m_pBackBG->setVisible(true);
+        m_pBackBG->run(platform::act::fadeTo(seconds, kBackBGOpacity));
+    } else {
+        m_pBackBG->run(platform::act::sequence({platform::act::fadeTo(seconds, 0), platform::act::hide()}));
+    }
+}

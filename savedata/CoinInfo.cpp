@@ -1,0 +1,79 @@
+#include "savedata/CoinInfo.h"
+
+#include <cstdint>
+#include <new>
+#include <utility>
+
+#include "platform/kvstore.h"
+#include "platform/log.h"
+#include "ui/EventManager.h"
+
+namespace {
+
+std::function<bool(CoinInfo::eRewardFlightTag)>& rewardFlightTest() {
+    static std::function<bool(CoinInfo::eRewardFlightTag)> test;
+    return test;
+}
+
+}  // namespace
+
+bool CoinInfo::IsRewardFlightRunning(eRewardFlightTag tag) {
+    const auto& test = rewardFlightTest();
+    if (test) return test(tag);
+    EventManager* events = EventManager::GetInstance();
+    if (!events) return false;
+    switch (tag) {
+        case FLIGHT_REWARD: return events->IsRewardRunning();
+        case FLIGHT_STAR_REWARD: return events->IsStarRewardRunning();
+        case FLIGHT_COIN_REWARD: return events->IsCoinRewardRunning();
+        case FLIGHT_ADS_REWARD: return events->IsAdsRunning();
+    }
+    return false;
+}
+
+void CoinInfo::SetRewardFlightTest(std::function<bool(eRewardFlightTag)> test) {
+    rewardFlightTest() = std::move(test);
+}
+
+CoinInfo::CoinInfo() {
+    m_nCoinCount = m_nFirstCoinCount;
+}
+
+DataInfo* CoinInfo::createDataInfo() {
+    return finishCreate(new (std::nothrow) CoinInfo());
+}
+
+bool CoinInfo::init() {
+    if (!DataInfo::init()) return false;
+    if (!m_NotFirstLogin) SetCoinCount(m_nFirstCoinCount);
+    m_nCoinCount = platform::store().getInt("CoinCount", 0);
+    return true;
+}
+
+bool CoinInfo::loadCoinCount() {
+    m_nCoinCount = platform::store().getInt("CoinCount", 0);
+    return true;
+}
+
+void CoinInfo::AddCoinCount(int amount) {
+    // Held in the int range instead of wrapping.
+    const long long total = static_cast<long long>(m_nCoinCount) + amount;
+    m_nCoinCount = total > INT32_MAX ? INT32_MAX : total < INT32_MIN ? INT32_MIN : static_cast<int>(total);
+    platform::log("Coin Add: %d", m_nCoinCount);
+    platform::store().setInt("CoinCount", m_nCoinCount);
+    platform::store().flush();
+}
+
+void CoinInfo::SetCoinCount(int count) {
+    m_nCoinCount = count;
+    platform::store().setInt("CoinCount", m_nCoinCount);
+    platform::store().flush();
+}
+
+std::string CoinInfo::GetStringCoinCount() {
+    if (!IsRewardFlightRunning(FLIGHT_REWARD) && !IsRewardFlightRunning(FLIGHT_STAR_REWARD) &&
+        !IsRewardFlightRunning(FLIGHT_COIN_REWARD)) {
+        m_strCoinCount = std::to_string(static_cast<long long>(m_nCoinCount) - m_nFakeCoinCount);
+    }
+    return m_strCoinCount;
+}

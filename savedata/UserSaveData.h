@@ -1,0 +1,163 @@
+#pragma once
+// The save holder: a layer singleton that creates every data topic, files it under its topic
+// number and keeps the loose keys that belong to no topic. Its get/set accessors change memory
+// only; a loose key reaches the store only through its named writer, which flushes at once.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/node.h"
+#include "savedata/DataInfo.h"
+
+class UserSaveData : public platform::LayerNode {
+public:
+    // Topic numbers.
+    enum eDATA_INFO : int {
+        HEART_INFO = 0,
+        COIN_INFO = 1,
+        BOOSTER_INFO = 2,
+        INGAME_ITEM_INFO = 3,
+        STAR_INFO = 4,
+        LANGUAGE_INFO = 5,
+        BEGINNERS_PACK = 6,
+        IN_APP_SHOP_INFO = 7,
+        DAILY_REWARD_INFO = 8,
+        TASK_INFO = 9,
+        CAT_INFO = 10,
+        AREA_INFO = 11,
+        OPEN_INFO = 12,
+        DATA_INFO = 13,
+        OPTION_INFO = 14,
+        SPECIAL_PACK_INFO = 15,
+        BASKET_INFO = 16,
+        ADS_EVENT_INFO = 17,
+        PIGGY_BANK_INFO = 18,
+        PROPELLER_INFO = 19,
+        MAGIC_PASS_INFO = 20,
+        ADS_SKIP_INFO = 21,
+        CEILING_INFO = 22,
+    };
+
+    // The number of maps the map-clear text covers.
+    static constexpr int kMapClearCount = 1600;
+
+    // The singleton, made on the first call; null when it cannot initialise.
+    static UserSaveData* GetInstance();
+    // Removes the holder (and with it every topic) from its parent and forgets it; false when
+    // none exists.
+    static bool DestroyInstance();
+
+    bool init() override;
+    const char* typeName() const override { return "UserSaveData"; }
+
+    // The topic filed under that number; null for a number that is not filed.
+    DataInfo* GetDataInfo(eDATA_INFO type);
+
+    // ---- loaders: each files its topic unless the number is filed already -----------------
+    bool loadHeartInfo();
+    bool loadCoinInfo();
+    bool loadBoosterInfo();
+    bool loadInGameItemInfo();
+    bool loadStarInfo();
+    bool loadLanugeInfo();
+    bool loadBeginnersPackInfo();
+    bool loadInAppShopInfo();
+    bool loadDailyRewardInfo();
+    bool loadTaskInfo();
+    bool loadCatInfo();
+    bool loadAreaInfo();
+    bool loadOpenInfo();
+    bool loadDataInfo();
+    bool loadOptionInfo();
+    bool loadSpecialPackInfo();
+    bool loadBasketInfo();
+    bool loadAdsEventInfo();
+    bool loadPiggyBankInfo();
+    bool loadPropellerInfo();
+    bool loadMagicPassInfo();
+    bool loadAdsInfo();
+    bool loadCeilingInfo();
+
+    // ---- loose values (memory only) -------------------------------------------------------
+    virtual bool getIsUsedStartItem_1() const { return m_bIsUsedStartItem_1; }
+    virtual void setIsUsedStartItem_1(bool used) { m_bIsUsedStartItem_1 = used; }
+    virtual bool getIsUsedStartItem_2() const { return m_bIsUsedStartItem_2; }
+    virtual void setIsUsedStartItem_2(bool used) { m_bIsUsedStartItem_2 = used; }
+    virtual bool getIsUsedStartItem_3() const { return m_bIsUsedStartItem_3; }
+    virtual void setIsUsedStartItem_3(bool used) { m_bIsUsedStartItem_3 = used; }
+    virtual bool getIsNotiOff() const { return m_bIsNotiOff; }
+    virtual void setIsNotiOff(bool off) { m_bIsNotiOff = off; }
+    virtual int getStageRetryCount() const { return m_nStageRetryCount; }
+    virtual void setStageRetryCount(int count) { m_nStageRetryCount = count; }
+    virtual int getBeforeStage() const { return m_nBeforeStage; }
+    virtual void setBeforeStage(int stage) { m_nBeforeStage = stage; }
+    virtual bool getReview() const { return m_bReview; }
+    virtual void setReview(bool review) { m_bReview = review; }
+    virtual bool getFirstFaceBookLogin() const { return m_bFirstFaceBookLogin; }
+    virtual void setFirstFaceBookLogin(bool login) { m_bFirstFaceBookLogin = login; }
+    // The number of cleared levels; the next level to play is this plus one.
+    virtual int getGameClearCount() const { return m_nGameClearCount; }
+    virtual void setGameClearCount(int count) { m_nGameClearCount = count; }
+    virtual int getReservationUser() const { return m_nReservationUser; }
+    virtual void setReservationUser(int user) { m_nReservationUser = user; }
+
+    // ---- writers of "GameClearCount" (write and flush) ------------------------------------
+    void AddGameClearCount(int count);
+    void SetGameClearCount(int count);
+
+    // ---- map-clear text -------------------------------------------------------------------
+    // The cleared flag (0 or 1) of map i, counted from 1; 0 outside 1 to 1600 or past the text.
+    int getMapClearData_at_MapIndex(int index);
+    // The 0-based position of the first map not cleared among the first 1600; 1599 when none.
+    int Find_Now_MapIndex();
+    // Makes the text the map-clear text; a text shorter than 1600 is padded with "0" to 1602.
+    void setting_Userdata(const std::string& text);
+
+    // ---- social login ---------------------------------------------------------------------
+    void fnFaceBookLoginResult(bool ok);
+
+    // ---- cloud-save text ------------------------------------------------------------------
+    // The text of the saved values that goes to the online database (logged stand-in).
+    std::string fnCloudDataCreate();
+    // Merges a cloud-save text that came back from the online database (logged stand-in).
+    void fnFaceBookDataCompare(const char* data);
+
+    // ---- reminders and tutorial table -----------------------------------------------------
+    void fnNotificationSetting();
+    void fnNotificationCancel();
+    void fnTutorialDataRead();
+    DataInfo::tagTUTORIALDATA* fnGetTutorialDataAtStage(int stage);
+    void fnTutorialDataDestroy();
+
+protected:
+    UserSaveData();
+    ~UserSaveData() override;
+
+private:
+    using TopicFactory = DataInfo* (*)();
+
+    // Runs one loader: files what the factory gives under its number unless the number is filed
+    // already and adds it as a child; false when the factory gave nothing.
+    bool loadTopic(eDATA_INFO type, TopicFactory factory);
+    // Reads the loose keys, decides the first launch, runs the loaders in order and, when every
+    // topic was made, ends the first launch, sets the reminders and the map-clear text.
+    bool loadAll();
+
+    static UserSaveData* m_pInstance;
+
+    bool m_bIsUsedStartItem_1 = false;
+    bool m_bIsUsedStartItem_2 = false;
+    bool m_bIsUsedStartItem_3 = false;
+    bool m_bIsNotiOff = false;
+    int m_nStageRetryCount = 0;
+    int m_nBeforeStage = 0;
+    bool m_bReview = false;
+    bool m_bFirstFaceBookLogin = false;
+    std::string m_strMapClearData;
+    int m_nGameClearCount = 0;
+    int m_nReservationUser = 0;
+    std::map<eDATA_INFO, DataInfo*> m_mapDataInfo;
+    std::vector<DataInfo::tagTUTORIALDATA*> m_vecTutorialData;  // owned
+
+    bool m_bTopicsFiled = false;  // every topic factory gave its topic
+};

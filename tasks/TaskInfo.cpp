@@ -1,0 +1,7 @@
+#include "tasks/TaskInfo.h"
+
+#include <new>
+
+DataInfo* TaskInfo::createDataInfo() {
+    return finishCreate(new (std::nothrow) TaskInfo());
+}
