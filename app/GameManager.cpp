@@ -12,6 +12,7 @@
 #include "bridge/JniManager.h"
 #include "bridge/RealTimeDataBaseManager.h"
 #include "common/CSVReader.h"
+#include "common/CustomLabel.h"
 #include "common/SoundManager.h"
 #include "fx/FxManager.h"
 #include "home/BackGround.h"
@@ -49,6 +50,12 @@ const char* const kSheets[] = {
 };
 
 const char* const kLoadingCoverPicture = "Img/popup/change_a.png";
+// The loading labels on the cover.
+const char* const kLoadingText = "LOADING";
+const char* const kLoadingDotsText = "....";
+constexpr float kLoadingFontSize = 50.f;
+constexpr float kLoadingFitWidth = 800.f;
+constexpr float kLoadingDotsFitWidth = 100.f;
 const char* const kTitleMusic = "BGM_Title";
 
 // The low 32 bits of a pointer, for the "%d" of the creation log line.
@@ -338,7 +345,41 @@ bool GameManager::initLoadingBG() {
     m_pLoadingBG->setCascadeOpacityEnabled(true);
     addChild(m_pLoadingBG, kZLoadingBG);
     m_pLoadingBG->setGlobalZOrder(kGlobalZTop);
+    initLoadingLabels();
     return true;
+}
+
+void GameManager::initLoadingLabels() {
+    const platform::Size vs = visibleSize();
+    const platform::Vec2 vo = visibleOrigin();
+    DataInfo* language = topic(UserSaveData::LANGUAGE_INFO);
+    const std::string font = language ? language->GetFontName() : std::string();
+    CustomLabel* loading =
+        CustomLabel::create(kLoadingText, font, kLoadingFontSize, platform::Size(0.f, 0.f), platform::TextHAlign::Center,
+                            platform::TextVAlign::Center, kLoadingFitWidth, false, false);
+    if (!loading) {
+        platform::log("[GameManager] the loading label could not be made");
+        return;
+    }
+    loading->setPosition(vo.x + vs.width / 2.f, vo.y + vs.height / 10.f);
+    loading->setCascadeOpacityEnabled(true);
+    m_pLoadingBG->addChild(loading);
+    loading->setGlobalZOrder(kGlobalZTop);
+    m_pLoadingLabel = loading;
+
+    CustomLabel* dots =
+        CustomLabel::create(kLoadingDotsText, font, kLoadingFontSize, platform::Size(0.f, 0.f),
+                            platform::TextHAlign::Center, platform::TextVAlign::Center, kLoadingDotsFitWidth, false, false);
+    if (!dots) {
+        platform::log("[GameManager] the loading dots label could not be made");
+        return;
+    }
+    const platform::Size labelSize = loading->contentSize();
+    dots->setAnchorPoint(platform::Vec2(0.f, 0.5f));
+    dots->setPosition(labelSize.width + 10.f, labelSize.height / 2.f);
+    loading->addChild(dots);
+    dots->setGlobalZOrder(kGlobalZTop);
+    m_pLoadingDotsLabel = dots;
 }
 
 bool GameManager::setFirstOpen() {
@@ -424,28 +465,7 @@ void GameManager::update(float dt) {
     }
 }
 
-// ---- input (routing to the board comes with the screen changes) ---------------------------------
-
-bool GameManager::onTouchBegan(platform::Touch& touch) {
-    (void)touch;
-    return false;
-}
-
-void GameManager::onTouchMoved(platform::Touch& touch) { (void)touch; }
-
-void GameManager::onTouchEnded(platform::Touch& touch) { (void)touch; }
-
-void GameManager::onTouchCancelled(platform::Touch& touch) { (void)touch; }
-
-void GameManager::onKeyPressed(int keyCode, platform::KeyEvent& event) {
-    (void)keyCode;
-    (void)event;
-}
-
-void GameManager::onKeyReleased(int keyCode, platform::KeyEvent& event) {
-    (void)keyCode;
-    (void)event;
-}
+// ---- input (the touch and key routing is in GameManagerScreen.cpp) ----------------------------
 
 void GameManager::onMouseMove(const platform::Vec2& location) { (void)location; }
 

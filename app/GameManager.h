@@ -36,6 +36,16 @@ class TutorialManager;
 class SoundManager;
 class PuzzleTutorialManager;
 
+namespace platform {
+class Action;
+}  // namespace platform
+
+// The index of one of the root layer's two touch-disable flags.
+enum ENUM_TOUCH_DISABLE : int {
+    TOUCH_DISABLE_FIRST = 0,
+    TOUCH_DISABLE_SECOND = 1,
+};
+
 class GameManager : public platform::LayerNode {
 public:
     // Local z of the children that the initialisation adds.
@@ -63,6 +73,27 @@ public:
     static constexpr const char* kTitleSheet = "Img/popup/popup_title";
     // The store key that records that the game was opened before.
     static constexpr const char* kKeyFirstOpened = "IsFirstOpened";
+    // The store key that records that the store review was asked for.
+    static constexpr const char* kKeyReview = "Review";
+
+    // The tag of the screen-change sequence on the loading cover.
+    static constexpr int kTagScreenChange = 12333;
+    // Seconds of each cover fade and of each wait under the cover.
+    static constexpr float kCoverFadeTime = 0.5f;
+    static constexpr float kCoverWaitTime = 1.0f;
+    // The five cover pictures.
+    static constexpr int kCoverPictureCount = 5;
+    static const char* const kCoverPictures[kCoverPictureCount];
+    // Clear counts from which the cover changes: change_d from 5, any of the five from 10.
+    static constexpr int kCoverSecondFromClears = 5;
+    static constexpr int kCoverRandomFromClears = 10;
+    // Hearts above this are cut back at every screen change.
+    static constexpr int kMaxHeartsAfterScreenChange = 5;
+    // Clears from which the store review may be asked for.
+    static constexpr int kReviewFromClears = 18;
+    // The world position the tutorial gets for a cell when there is no board.
+    static constexpr float kNoBoardCellX = 360.f;
+    static constexpr float kNoBoardCellY = 640.f;
 
     // The instance, made on the first call. The pointer is stored before the initialisation runs,
     // so managers made during it reach the instance under construction. Null when the
@@ -147,10 +178,65 @@ public:
     // No effect; the launch calls it once.
     void App_Resume_Login();
 
+    // ---- screen changes -----------------------------------------------------------------------
+    // Moves to the board (toBoard true) or home behind the loading cover. `action` is the
+    // caller's own step, run inside the change (after the cover has faded out on the way to the
+    // board, at the very end on the way home); it may be null.
+    void MoveScreen_Action(platform::Action* action, bool toBoard);
+    // Picks the cover picture by the number of cleared levels.
+    void changeLoadingBG();
+    // Queues the home-task button explanation when it is open and not yet finished.
+    void callHomeTaskBtnExplain();
+    // Sets one touch-disable flag; any other index is ignored.
+    void setTouchDisable(ENUM_TOUCH_DISABLE index, bool disable);
+    // True while either touch-disable flag is set or the board runs its end-of-level action.
+    bool getIsGame_PlayAction() const;
+
     // ---- hard levels --------------------------------------------------------------------------
     // Appends one flag per data row of the list ("IsHard" not 0); false when the file yields no
     // bytes.
     bool readCsvScriptInfo_Map(const char* path);
+    // Whether the level played after `clearCount` cleared levels is hard (data row
+    // clearCount + 1); false outside the list.
+    bool getMapIndex_Hard(int clearCount) const;
+
+    // ---- services -----------------------------------------------------------------------------
+    // Grants the reward of the last rewarded-video purpose and sends its analytics event;
+    // nothing for a purpose without a reward.
+    void get_AD_Show_Reward();
+    // The board's progress toward a mission kind; 0 without a board or for another kind.
+    int fnGetScoreAtClearType(int clearType);
+    // The same for the board's twin counters.
+    int fnGetTemporaryScoreAtClearType(int clearType);
+    // Starts the level's start items (boosters in use, else the basket drop, else the end of
+    // the step).
+    void StartItem_Maker();
+    // One step of the shuffle item: 0 init, 1 production (takes one item unless the item
+    // tutorial runs), any other the finish. Nothing without a visible board.
+    void fnSuffleItemStep(int step);
+    // Asks for the store review once ever.
+    void ShowReview();
+    // Fills the text table from the "Text" column; false (table empty) when the file yields no
+    // bytes.
+    bool readCsvScriptInfo(const char* path);
+    // Row n (1-based) of the text table; empty outside the table.
+    std::string getText_at_Index(int n) const;
+    // Forwards to the second analytics sender.
+    void SendLog(const char* event, const char* name1, const char* value1, const char* name2,
+                 const char* value2, const char* name3, const char* value3);
+    // Logs the request and hands it on unless notifications are off.
+    void set_Notification(int seconds);
+    // Does nothing: reminders are scheduled by the save holder.
+    void fnLocalNotificationSettingJNI2(int seconds);
+    // Forwarders from the stage tutorial to the board (nothing without a board).
+    void fnTutorialSpecialBlockTouch(int col, int row);
+    void fnTutorialBlockMove(int col1, int row1, int col2, int row2);
+    // World position of the centre of a board cell; (360, 640) without a board.
+    platform::Vec2 fnGetBlockOriPos_WorldPosition(int col, int row);
+    // True when the board is ready for a stage-tutorial step. The second flag has no effect.
+    bool fnPuzzlePlayMatchCheck(bool whileMoving, bool unused);
+    // No effect.
+    void fnCeilingNextStep();
 
     // ---- node-tree operations -----------------------------------------------------------------
     // The node itself when its tag matches, else its first direct child with the tag, else the
@@ -190,6 +276,14 @@ protected:
     // Removes every manager this layer made through its own DestroyInstance, so that no
     // singleton pointer outlives the tree that owned it.
     void destroyOwnedManagers();
+    // Makes the "LOADING" label and its dots on the loading cover.
+    void initLoadingLabels();
+    // Restarts the typing of the loading dots.
+    void restartLoadingDots();
+    // Whether a home event, a reward flight or any other watched reward runs.
+    bool isHomeEventOrRewardRunning() const;
+    // Whether the unfinished stage-focus tutorial takes the board's touches.
+    bool isStageTutorialTakingTouches() const;
 
     static GameManager* m_pInstance;
 
@@ -216,7 +310,7 @@ protected:
     TutorialManager* m_pTutorialManager = nullptr;
     SoundManager* m_pSoundManager = nullptr;
     PuzzleTutorialManager* m_pPuzzleTutorialManager = nullptr;
-    // The loading labels on the cover (null until the localized label is available).
+    // The loading labels on the cover (null when they could not be made).
     platform::Node* m_pLoadingLabel = nullptr;
     platform::Node* m_pLoadingDotsLabel = nullptr;
     std::string m_strFaceBookToken;

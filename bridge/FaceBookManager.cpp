@@ -1,6 +1,15 @@
 #include "bridge/FaceBookManager.h"
 
 #include "platform/java.h"
+#include "savedata/UserSaveData.h"
+
+namespace {
+
+void callActivity(const char* method) {
+    platform::java().callStatic<bool>(platform::kActivityClass, method, "()V");
+}
+
+}  // namespace
 
 FaceBookManager* FaceBookManager::m_pInstance = nullptr;
 
@@ -16,10 +25,11 @@ bool FaceBookManager::DestroyInstance() {
     return true;
 }
 
-void FaceBookManager::fnFaceBookLogin() {
-    platform::java().callStatic<bool>(platform::kActivityClass, "fnFaceBookLogInJNI", "()V");
+void FaceBookManager::fnFaceBookLogin() { callActivity("fnFaceBookLogInJNI"); }
+
+void FaceBookManager::fnFaceBookLogOut() {
+    if (UserSaveData* save = UserSaveData::GetInstance()) save->fnFaceBookLoginResult(false);
+    callActivity("fnFaceBookLogOut");
 }
 
-void FaceBookManager::fnFaceBookLoginCheck() {
-    platform::java().callStatic<bool>(platform::kActivityClass, "fnFaceBookLoginCheck", "()V");
-}
+void FaceBookManager::fnFaceBookLoginCheck() { callActivity("fnFaceBookLoginCheck"); }

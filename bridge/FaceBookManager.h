@@ -1,5 +1,6 @@
 #pragma once
-// The social-login glue: starts the login and the login check on the activity. Plain singleton.
+// The social-login glue: starts the login, the logout and the login check on the activity, which
+// answers through the login entry points. Plain singleton.
 
 class FaceBookManager {
 public:
@@ -8,9 +9,13 @@ public:
     // Frees the instance; false when none exists.
     static bool DestroyInstance();
 
-    // Starts the social login; the activity answers through the login entry points.
+    // Starts the social login; the activity answers through "fnFaceBookLoginTokenJNI" or
+    // "fnFaceBookLoginResultCallback".
     void fnFaceBookLogin();
-    // Asks whether the player is still logged in; the activity answers through an entry point.
+    // Turns the social-login option off first, then tells the activity to log out.
+    void fnFaceBookLogOut();
+    // Asks whether the player is still logged in; the activity answers through
+    // "fnFaceBookLoginCheckResultJNI".
     void fnFaceBookLoginCheck();
 
 private:

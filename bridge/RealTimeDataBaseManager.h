@@ -1,6 +1,7 @@
 #pragma once
-// The online-database glue: reads the player's record under the social-login token. Plain
-// singleton.
+// The online-database glue: readies, reads, writes and closes the player's record, whose key is
+// the social-login token. The activity answers a read through "fnFirebaseRealTimeDBGetDataJNI".
+// Plain singleton.
 #include <string>
 
 class RealTimeDataBaseManager {
@@ -12,8 +13,19 @@ public:
 
     // Tells the activity to get the database ready.
     void fnFirebaseRealtimeDB_Ready();
+    // Stores the cloud-save text under `key`; nothing for an empty key or an empty text.
+    void fnFirebaseRealTimeDBWrite(const std::string& key);
+    // As the write, through the activity's update call.
+    void fnFirebaseRealTimeDBUpdate(const std::string& key);
     // Asks for the record under `key`; nothing for an empty key.
     void fnFirebaseRealTimeDBRead(const std::string& key);
+    // Closes the connection to the database.
+    void fnFirebaseRealTimeDBDisconnect();
+    // Asks the activity whether the database is connected.
+    void fnFirebaseRealTimeDBConnectCheck();
+    // Do nothing.
+    void fnGameClearInfomationPhoneSave(const std::string& text);
+    void fnGameInfomationLogEmailSend();
 
 private:
     RealTimeDataBaseManager() = default;

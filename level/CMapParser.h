@@ -25,7 +25,7 @@
 // them, and tests feed them fixtures).
 //
 // Every read reports whether the level can be used. A read fails (false, with a log line) when a
-// file is missing (the "file name error" message box, as before), empty, cannot be deciphered, or
+// file is missing (after the "file name error" message box), empty, cannot be deciphered, or
 // is not a level text of its kind after deciphering (a wrong key or a plain file gives bytes that
 // hold control characters or lack the labels of the file); a failed file adds nothing to the
 // records. Rows, columns, area numbers and counts are checked against their ranges before they
@@ -46,7 +46,7 @@ public:
     // The kinds of level text; each has the labels it must hold.
     enum class eTextKind {
         Mid,     // "Area\t"
-        Top,     // "Target_Type_0" and "Block_Kind_Count"
+        Top,     // "Target_Type_0"
         Bot,     // "Area\t"
         Preset,  // "Area\t"
     };

@@ -305,27 +305,12 @@ bool CMapParser::IsLevelText(eTextKind kind, std::string_view text, const std::s
             return false;
         }
     }
-    std::string_view labels[2];
-    int labelCount = 0;
-    switch (kind) {
-        case eTextKind::Mid:
-        case eTextKind::Bot:
-        case eTextKind::Preset:
-            labels[labelCount++] = kAreaLabel;
-            break;
-        case eTextKind::Top:
-            labels[labelCount++] = kMissionLabel;
-            labels[labelCount++] = kSettingsLabel;
-            break;
-    }
-    for (int i = 0; i < labelCount; ++i) {
-        if (!contains(text, labels[i])) {
-            std::string shown(labels[i]);
-            if (!shown.empty() && shown.back() == '\t') shown = shown.substr(0, shown.size() - 1) + "\\t";
-            platform::log("[CMapParser] %s is not a level text of its kind: no \"%s\"", name.c_str(),
-                          shown.c_str());
-            return false;
-        }
+    // The label every file of the kind holds: the area lines, or the mission header of a top file.
+    const std::string_view label = kind == eTextKind::Top ? kMissionLabel : kAreaLabel;
+    if (!contains(text, label)) {
+        platform::log("[CMapParser] %s is not a level text of its kind: no \"%s\"", name.c_str(),
+                      kind == eTextKind::Top ? "Target_Type_0" : "Area\\t");
+        return false;
     }
     return true;
 }

@@ -1,15 +1,59 @@
 #include "savedata/HeartInfo.h"
 
+#include <cstdint>
 #include <new>
 
+#include "app/GameManager.h"
+#include "board/PuzzlePlay.h"
+#include "bridge/JniManager.h"
+#include "platform/clock.h"
 #include "platform/kvstore.h"
 #include "platform/log.h"
+#include "savedata/UserSaveData.h"
+#include "ui/EventManager.h"
 
 namespace {
 const char* const kHeartCountKey = "HeartCount";
 const char* const kHeartChargeTimeStampKey = "HeartChargeTimeStamp";
 const char* const kHeartInfTimeStampKey = "HeartInfTimeStamp";
-const int kFirstHeartCount = 5;
+
+// Reminder ids and their language texts.
+const char* const kReminderAllHearts = "98";
+const char* const kReminderNextHeart = "99";
+const int kTextAllHearts = 172;
+const int kTextNextHeart = 171;
+
+// Timer format texts.
+const int kTextDaysHours = 121;
+const int kTextTwoUnits = 120;
+
+int nowSeconds() { return static_cast<int>(static_cast<std::int32_t>(platform::clock::nowSeconds())); }
+
+// The text of a language index, or empty when the language topic is not filed.
+std::string languageText(int index) {
+    UserSaveData* save = UserSaveData::GetInstance();
+    DataInfo* language = save ? save->GetDataInfo(UserSaveData::LANGUAGE_INFO) : nullptr;
+    return language ? language->FindLanguageByIndex(index) : std::string();
+}
+
+// Schedules a hearts reminder through the bridge (which adds the title and checks the
+// notifications option).
+void heartChargeAlarm(const std::string& message, const char* id, int hours, int minutes, int seconds) {
+    if (JniManager* jni = JniManager::GetInstance()) jni->fnHeartChargeAlarmJNI(message, id, hours, minutes, seconds);
+}
+
+void cancelNotification(const char* id) {
+    if (JniManager* jni = JniManager::GetInstance()) jni->fnLocalNotificationCancelJNI(id);
+}
+
+// Splits whole seconds into hours, minutes and seconds and schedules the reminder.
+void scheduleAfter(const std::string& message, const char* id, int total) {
+    const int hours = total / 3600;
+    const int rest = total - hours * 3600;
+    const int minutes = rest / 60;
+    const int seconds = rest - minutes * 60;
+    heartChargeAlarm(message, id, hours, minutes, seconds);
+}
 }  // namespace
 
 DataInfo* HeartInfo::createDataInfo() {
@@ -18,17 +62,21 @@ DataInfo* HeartInfo::createDataInfo() {
 
 bool HeartInfo::init() {
     if (!DataInfo::init()) return false;
-    platform::KeyValueStore& store = platform::store();
-    if (!m_NotFirstLogin) {
-        SetHeartCount(kFirstHeartCount);
-        // No heart is pending on a first launch.
-        store.setInt(kHeartChargeTimeStampKey, 0);
-        store.flush();
-    }
-    m_nHeartCount = store.getInt(kHeartCountKey, 0);
-    m_nHeartChargeTimeStamp = store.getInt(kHeartChargeTimeStampKey, 0);
-    m_nHeartInfTimeStamp = store.getInt(kHeartInfTimeStampKey, 0);
+    if (!m_NotFirstLogin) SetHeartCount(kMaxHeartCount);
+    m_nHeartCount = platform::store().getInt(kHeartCountKey, 0);
+    chargeHeartsOfAbsence();
+    m_nHeartInfTimeStamp = platform::store().getInt(kHeartInfTimeStampKey, 0);
     return true;
+}
+
+void HeartInfo::onEnter() {
+    DataInfo::onEnter();
+    scheduleUpdate();
+}
+
+void HeartInfo::onExit() {
+    unscheduleUpdate();
+    DataInfo::onExit();
 }
 
 void HeartInfo::saveHeartCount() {
@@ -37,13 +85,261 @@ void HeartInfo::saveHeartCount() {
     store.flush();
 }
 
+void HeartInfo::saveHeartChargeTimeStamp() {
+    platform::KeyValueStore& store = platform::store();
+    store.setInt(kHeartChargeTimeStampKey, m_nHeartChargeTimeStamp);
+    store.flush();
+}
+
+void HeartInfo::saveHeartInfTimeStamp() {
+    platform::KeyValueStore& store = platform::store();
+    store.setInt(kHeartInfTimeStampKey, m_nHeartInfTimeStamp);
+    store.flush();
+}
+
+void HeartInfo::chargeHeartsOfAbsence() {
+    m_nHeartChargeTimeStamp = platform::store().getInt(kHeartChargeTimeStampKey, 0);
+    if (m_nHeartChargeTimeStamp <= 0 || m_nHeartCount >= kMaxHeartCount) {
+        m_nHeartChargeTimeStamp = 0;
+        saveHeartChargeTimeStamp();
+        return;
+    }
+    const int now = nowSeconds();
+    if (now <= m_nHeartChargeTimeStamp) return;
+
+    const int elapsed = now - m_nHeartChargeTimeStamp;
+    const int charged = elapsed / m_nHeartChargeTime;
+    const int gained = charged + 1;
+    if (m_nHeartCount + gained >= kMaxHeartCount) {
+        SetHeartCount(kMaxHeartCount);
+        m_nHeartChargeTimeStamp = 0;
+        saveHeartChargeTimeStamp();
+        return;
+    }
+    AddHeartCount(gained);
+    m_nHeartChargeTimeStamp = 0;
+    saveHeartChargeTimeStamp();
+    // The next heart arrives the remainder of the elapsed time after now.
+    m_nHeartChargeTimeStamp = now + (elapsed - charged * m_nHeartChargeTime);
+    saveHeartChargeTimeStamp();
+    // The reminders set by the credit above used the old moment; set them for the new one.
+    updateHeartReminders();
+}
+
 void HeartInfo::AddHeartCount(int count) {
     m_nHeartCount += count;
     platform::log("HeartInfo::AddHeartCount: %d -> %d", count, m_nHeartCount);
+    if (count < 0 && m_nHeartChargeTimeStamp == 0) {
+        m_nHeartChargeTimeStamp = nowSeconds() + m_nHeartChargeTime;
+        saveHeartChargeTimeStamp();
+    }
+    if (m_nHeartChargeTimeStamp < 0) {
+        m_nHeartChargeTimeStamp = 0;
+        saveHeartChargeTimeStamp();
+    }
+    updateHeartReminders();
     saveHeartCount();
+}
+
+void HeartInfo::updateHeartReminders() {
+    if (m_nHeartCount >= kMaxHeartCount) {
+        cancelNotification(kReminderNextHeart);
+        cancelNotification(kReminderAllHearts);
+        return;
+    }
+    const int now = nowSeconds();
+    // When no heart is pending, or its moment has passed (a recharged heart was just added, or
+    // the start-up credit runs on the old moment), the next recharge starts at once, so the next
+    // heart counts as one full recharge from now.
+    const int nextHeart = m_nHeartChargeTimeStamp > now ? m_nHeartChargeTimeStamp : now + m_nHeartChargeTime;
+    const int missing = (kMaxHeartCount - 1) - m_nHeartCount;
+    const int fullTime = m_nHeartChargeTime * missing + nextHeart - now;
+    scheduleAfter(languageText(kTextAllHearts), kReminderAllHearts, fullTime);
+    if (m_nHeartCount != 0) {
+        cancelNotification(kReminderNextHeart);
+    } else {
+        scheduleAfter(languageText(kTextNextHeart), kReminderNextHeart, nextHeart - now);
+    }
 }
 
 void HeartInfo::SetHeartCount(int count) {
     m_nHeartCount = count;
     saveHeartCount();
+}
+
+void HeartInfo::AddHeartInfTime(int seconds) {
+    if (m_nHeartInfTimeStamp > 0) {
+        m_nHeartInfTimeStamp += seconds;
+    } else {
+        m_nHeartInfTimeStamp = nowSeconds() + seconds;
+    }
+    saveHeartInfTimeStamp();
+}
+
+bool HeartInfo::hasBoard() {
+    GameManager* game = GameManager::PeekInstance();
+    return game && game->getPuzzlePlay();
+}
+
+int HeartInfo::heldHeartCount() const {
+    GameManager* game = GameManager::PeekInstance();
+    PuzzlePlay* board = game ? game->getPuzzlePlay() : nullptr;
+    return m_nHeartCount + ((board && board->getIsPlayGame()) ? 1 : 0);
+}
+
+void HeartInfo::update(float dt) {
+    (void)dt;
+    chargeHeartCheck();
+    endCheckHeartInfTime();
+}
+
+void HeartInfo::chargeHeartCheck() {
+    if (!hasBoard()) return;
+    if (heldHeartCount() >= kMaxHeartCount) {
+        m_nHeartCondition = HEART_CONDITION_FULL;
+        if (m_nHeartChargeTimeStamp != 0) {
+            m_nHeartChargeTimeStamp = 0;
+            saveHeartChargeTimeStamp();
+        }
+        return;
+    }
+    const int now = nowSeconds();
+    if (m_nHeartChargeTimeStamp <= 0) {
+        m_nHeartCondition = HEART_CONDITION_CHARGE;
+        m_nHeartChargeTimeStamp = now + m_nHeartChargeTime;
+        saveHeartChargeTimeStamp();
+    }
+    if (m_nHeartChargeTimeStamp - now <= 0) {
+        m_nHeartChargeTimeStamp = 0;
+        saveHeartChargeTimeStamp();
+        AddHeartCount(1);
+    }
+}
+
+void HeartInfo::endCheckHeartInfTime() {
+    if (m_nHeartInfTimeStamp > nowSeconds()) {
+        m_nHeartCondition = HEART_CONDITION_INFINITE;
+    } else if (m_nHeartInfTimeStamp != 0) {
+        m_nHeartInfTimeStamp = 0;
+        saveHeartInfTimeStamp();
+    }
+}
+
+int HeartInfo::VerifyHeartCondition() {
+    if (!hasBoard()) return m_nHeartCondition;
+    if (m_nHeartInfTimeStamp > 0) {
+        m_nHeartCondition = HEART_CONDITION_INFINITE;
+        return m_nHeartCondition;
+    }
+    if (heldHeartCount() < kMaxHeartCount) {
+        m_nHeartCondition = HEART_CONDITION_CHARGE;
+        return m_nHeartCondition;
+    }
+    return m_nHeartCondition;
+}
+
+std::string HeartInfo::GetStringHeartTimer() {
+    // The event queue exists only under the root layer; without one no flight can run.
+    EventManager* events = GameManager::PeekInstance() ? EventManager::GetInstance() : nullptr;
+    if (events && events->IsRewardRunning()) return m_strHeartTimer;
+    switch (m_nHeartCondition) {
+        case HEART_CONDITION_NONE:
+            return std::string();
+        case HEART_CONDITION_FULL:
+            m_strHeartTimer = "Full";
+            break;
+        case HEART_CONDITION_CHARGE:
+            m_strHeartTimer = convertTimerToFormat(m_nHeartChargeTimeStamp);
+            break;
+        case HEART_CONDITION_INFINITE:
+            m_strHeartTimer = convertTimerToFormat(m_nHeartInfTimeStamp);
+            break;
+        default:
+            break;
+    }
+    return m_strHeartTimer;
+}
+
+std::string HeartInfo::GetStringHeartCount() {
+    if (m_nHeartCondition == HEART_CONDITION_FULL || m_nHeartCondition == HEART_CONDITION_CHARGE) {
+        m_strHeartCount = platform::format("%d", m_nHeartCount);
+    } else if (m_nHeartCondition == HEART_CONDITION_NONE || m_nHeartCondition == HEART_CONDITION_INFINITE) {
+        m_strHeartCount.clear();
+    }
+    return m_strHeartCount;
+}
+
+std::string HeartInfo::convertTimerToFormat(int moment) {
+    if (moment <= 0) return std::string();
+    const double left = static_cast<double>(moment) - static_cast<double>(platform::clock::nowSeconds());
+    const int days = static_cast<int>(left / 86400.0);
+    const double afterDays = left - days * 86400.0;
+    const int hours = static_cast<int>(afterDays / 3600.0);
+    if (days != 0) return fillTwoNumbers(languageText(kTextDaysHours), days, hours);
+    const double afterHours = afterDays - hours * 3600.0;
+    const int minutes = static_cast<int>(afterHours / 60.0);
+    if (hours != 0) return fillTwoNumbers(languageText(kTextTwoUnits), hours, minutes);
+    const int seconds = static_cast<int>(afterHours - minutes * 60.0);
+    return fillTwoNumbers(languageText(kTextTwoUnits), minutes, seconds);
+}
+
+std::string HeartInfo::fillTwoNumbers(const std::string& format, int first, int second) {
+    // The format comes from the language table: only integer conversions ("%d", "%i", with flags
+    // and a width such as "%02d") take the numbers, and "%%" gives "%". Any other conversion is
+    // copied as it stands, so a translated text can never read arguments that are not there.
+    std::string out;
+    const int values[2] = {first, second};
+    int used = 0;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const char c = format[i];
+        if (c != '%') {
+            out += c;
+            continue;
+        }
+        if (i + 1 < format.size() && format[i + 1] == '%') {
+            out += '%';
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < format.size() && (format[j] == '-' || format[j] == '+' || format[j] == ' ' ||
+                                     format[j] == '0' || format[j] == '#')) {
+            ++j;
+        }
+        while (j < format.size() && format[j] >= '0' && format[j] <= '9' && j - i < 8) ++j;
+        if (j < format.size() && (format[j] == 'd' || format[j] == 'i') && used < 2) {
+            const std::string spec = format.substr(i, j - i) + "d";
+            out += platform::format(spec.c_str(), values[used++]);
+            i = j;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+void HeartInfo::addHeartChargeTime(int seconds) {
+    if (m_nHeartChargeTimeStamp > 0) return;
+    m_nHeartChargeTimeStamp = nowSeconds() + seconds;
+    saveHeartChargeTimeStamp();
+}
+
+void HeartInfo::reInitializeHeartChargeTimeStamp() {
+    m_nHeartChargeTimeStamp = 0;
+    saveHeartChargeTimeStamp();
+}
+
+void HeartInfo::reInitializeHeartInfTimeStamp() {
+    m_nHeartInfTimeStamp = 0;
+    saveHeartInfTimeStamp();
+}
+
+bool HeartInfo::loadHeartCount() {
+    m_nHeartCount = platform::store().getInt(kHeartCountKey, 0);
+    return true;
+}
+
+bool HeartInfo::loadHeartInfTimeStamp() {
+    m_nHeartInfTimeStamp = platform::store().getInt(kHeartInfTimeStampKey, 0);
+    return true;
 }

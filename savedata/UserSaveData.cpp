@@ -1,8 +1,16 @@
 #include "savedata/UserSaveData.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <limits>
 #include <new>
 
+#include "app/GameManager.h"
+#include "bridge/JniManager.h"
+#include "bridge/RealTimeDataBaseManager.h"
+#include "common/CSVReader.h"
 #include "common/LanguageInfo.h"
 #include "events/AdsEventInfo.h"
 #include "events/BasketInfo.h"
@@ -12,11 +20,15 @@
 #include "events/PiggyBankInfo.h"
 #include "events/PropellerInfo.h"
 #include "events/SpecialPackInfo.h"
+#include "home/BackGround.h"
 #include "home/CatInfo.h"
 #include "hud/HudTypes.h"
 #include "hud/UIHomeOptionButton.h"
+#include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/kvstore.h"
 #include "platform/log.h"
+#include "platform/random.h"
 #include "popups/shop/AdsSkipInfo.h"
 #include "savedata/AreaInfo.h"
 #include "savedata/BoosterInfo.h"
@@ -29,6 +41,7 @@
 #include "savedata/OptionInfo.h"
 #include "savedata/StarInfo.h"
 #include "tasks/TaskInfo.h"
+#include "ui/UIBaseBtn.h"
 #include "ui/UIManager.h"
 
 UserSaveData* UserSaveData::m_pInstance = nullptr;
@@ -238,25 +251,410 @@ void UserSaveData::fnFaceBookLoginResult(bool ok) {
     store.flush();
 }
 
+// ---- cloud-save text ----------------------------------------------------------------------
+
+namespace {
+// How a cloud item's value is kept in the store.
+enum class CloudValueKind { Integer, Flag, Text };
+
+struct CloudKey {
+    const char* key;
+    CloudValueKind kind;
+};
+
+// The items of the cloud-save text, in text order.
+const CloudKey kCloudKeys[] = {
+    {"OpenInfo", CloudValueKind::Text},
+    {"CoinCount", CloudValueKind::Integer},
+    {"StarCount", CloudValueKind::Integer},
+    {"BeginnersPackRemainTimeStamp", CloudValueKind::Integer},
+    {"BeginnersPackReOpenTimeStamp", CloudValueKind::Integer},
+    {"BeginnersPackCondition", CloudValueKind::Integer},
+    {"CurrentRewardDay", CloudValueKind::Integer},
+    {"CanGetReward", CloudValueKind::Flag},
+    {"CurrentTaskLevel", CloudValueKind::Integer},
+    {"SceneLevelOfTask", CloudValueKind::Text},
+    {"TaskOpenInfo", CloudValueKind::Text},
+    {"BoosterCount", CloudValueKind::Text},
+    {"InGameItemCount", CloudValueKind::Text},
+    {"AdsSkip", CloudValueKind::Integer},
+    {"GameClearCount", CloudValueKind::Integer},
+    {"TaskAddAction", CloudValueKind::Text},
+    {"CatOpenInfo", CloudValueKind::Text},
+};
+
+const char* const kGameClearCountKey = "GameClearCount";
+
+// Limits on a text read back from the online database.
+const std::size_t kCloudTextMaxLength = 256 * 1024;
+const std::size_t kCloudValueMaxLength = 16 * 1024;
+const std::size_t kCloudMaxItems = 64;
+
+const CloudKey* findCloudKey(const std::string& key) {
+    for (const CloudKey& k : kCloudKeys) {
+        if (key == k.key) return &k;
+    }
+    return nullptr;
+}
+
+// An optional minus sign and 1 to 10 digits that fit a 32-bit signed integer.
+bool isCloudInteger(const std::string& value) {
+    std::size_t i = (!value.empty() && value[0] == '-') ? 1 : 0;
+    const std::size_t digits = value.size() - i;
+    if (digits == 0 || digits > 10) return false;
+    long long n = 0;
+    for (; i < value.size(); ++i) {
+        if (value[i] < '0' || value[i] > '9') return false;
+        n = n * 10 + (value[i] - '0');
+    }
+    if (value[0] == '-') n = -n;
+    return n >= INT32_MIN && n <= INT32_MAX;
+}
+
+// The stored texts are made of digits, "#", "(", ")" and minus signs.
+bool isCloudStoredText(const std::string& value) {
+    if (value.size() > kCloudValueMaxLength) return false;
+    for (char c : value) {
+        if (!((c >= '0' && c <= '9') || c == '#' || c == '(' || c == ')' || c == '-')) return false;
+    }
+    return true;
+}
+
+bool isCloudValueOfKind(const std::string& value, CloudValueKind kind) {
+    switch (kind) {
+        case CloudValueKind::Integer:
+            return isCloudInteger(value);
+        case CloudValueKind::Flag:
+            return value == "true" || value == "false" || isCloudInteger(value);
+        case CloudValueKind::Text:
+            return isCloudStoredText(value);
+    }
+    return false;
+}
+
+// The value of an integer item; items are checked by the parser, so this is plain atoi.
+int cloudInt(const std::string& value) { return std::atoi(value.c_str()); }
+}  // namespace
+
 std::string UserSaveData::fnCloudDataCreate() {
-    platform::log("UserSaveData::fnCloudDataCreate");
-    return std::string();
+    platform::KeyValueStore& store = platform::store();
+    std::string text;
+    for (const CloudKey& k : kCloudKeys) {
+        text += k.key;
+        text += '!';
+        if (k.kind == CloudValueKind::Text) {
+            text += store.getString(k.key, std::string());
+        } else {
+            text += platform::format("%d", store.getInt(k.key, 0));
+        }
+        text += '_';
+    }
+    return text;
+}
+
+std::vector<UserSaveData::tagCLOUDLOADDATA> UserSaveData::fnCloudDataParse(const std::string& text) {
+    std::vector<tagCLOUDLOADDATA> items;
+    if (text.size() > kCloudTextMaxLength) {
+        platform::log("fnCloudDataParse: text too long (%d bytes), ignored", static_cast<int>(text.size()));
+        return items;
+    }
+    std::size_t pos = 0;
+    std::size_t pieces = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('_', pos);
+        if (end == std::string::npos) end = text.size();
+        const std::string piece = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (piece.empty()) continue;
+        if (++pieces > kCloudMaxItems) {
+            platform::log("fnCloudDataParse: more than %d items, the rest is ignored",
+                          static_cast<int>(kCloudMaxItems));
+            break;
+        }
+        const std::size_t bang = piece.find('!');
+        if (bang == std::string::npos || bang == 0 || piece.find('!', bang + 1) != std::string::npos) {
+            platform::log("fnCloudDataParse: malformed item %d, the rest is ignored", static_cast<int>(pieces));
+            break;
+        }
+        tagCLOUDLOADDATA item;
+        item.czTitle = piece.substr(0, bang);
+        item.czData = piece.substr(bang + 1);
+        // An item with an empty value (an absent stored text) carries nothing.
+        if (item.czData.empty()) continue;
+        const CloudKey* key = findCloudKey(item.czTitle);
+        if (!key) {
+            platform::log("fnCloudDataParse: unknown key skipped");
+            continue;
+        }
+        if (!isCloudValueOfKind(item.czData, key->kind)) {
+            platform::log("fnCloudDataParse: bad value for %s, the rest is ignored", key->key);
+            break;
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+void UserSaveData::uploadCloudData() {
+    GameManager* game = GameManager::PeekInstance();
+    const std::string token = game ? game->getFaceBookToken() : std::string();
+    if (RealTimeDataBaseManager* db = RealTimeDataBaseManager::GetInstance()) db->fnFirebaseRealTimeDBWrite(token);
 }
 
 void UserSaveData::fnFaceBookDataCompare(const char* data) {
-    platform::log("UserSaveData::fnFaceBookDataCompare: %s", data ? data : "(null)");
+    platform::log("czData: %s", data ? data : "(null)");
+    if (!data) return;
+    const std::string text(data);
+    if (text.empty()) uploadCloudData();
+
+    const std::vector<tagCLOUDLOADDATA> items = fnCloudDataParse(text);
+    for (const tagCLOUDLOADDATA& item : items) {
+        platform::log("pData->czTitle: %s", item.czTitle.c_str());
+        platform::log("pData->czData: %s", item.czData.c_str());
+    }
+
+    if (!items.empty()) {
+        for (const tagCLOUDLOADDATA& item : items) {
+            if (item.czTitle != kGameClearCountKey) continue;
+            const int recordClears = cloudInt(item.czData);
+            if (m_nGameClearCount >= recordClears) {
+                platform::log("Current ClearCount is Higher");
+                uploadCloudData();
+                return;
+            }
+            SetGameClearCount(recordClears);
+        }
+        for (const tagCLOUDLOADDATA& item : items) applyCloudItem(item);
+    }
+    refreshHomeAfterCloudMerge();
 }
 
+void UserSaveData::applyCloudItem(const tagCLOUDLOADDATA& item) {
+    const std::string& key = item.czTitle;
+    const std::string& value = item.czData;
+    const int v = cloudInt(value);
+    auto topic = [this](eDATA_INFO type) { return GetDataInfo(type); };
+
+    if (key == "OpenInfo") {
+        if (DataInfo* t = topic(OPEN_INFO)) t->SetOpenInfo(value);
+    } else if (key == "CoinCount") {
+        if (DataInfo* t = topic(COIN_INFO)) {
+            const int deviceCoins = t->GetCoinCount();
+            t->SetCoinCount((v > deviceCoins || m_nGameClearCount > 200) ? v : deviceCoins);
+        }
+    } else if (key == "StarCount") {
+        if (DataInfo* t = topic(STAR_INFO)) t->SetStarCount(v);
+    } else if (key == "BeginnersPackRemainTimeStamp") {
+        if (DataInfo* t = topic(BEGINNERS_PACK)) t->SetBeginnersPackRemainTime2(v);
+    } else if (key == "BeginnersPackCondition") {
+        if (DataInfo* t = topic(BEGINNERS_PACK)) t->SetBeginnerPackCondition(v);
+    } else if (key == "BeginnersPackReOpenTimeStamp") {
+        if (DataInfo* t = topic(BEGINNERS_PACK)) t->SetBeginnersPackReOpenTime2(v);
+    } else if (key == "CurrentRewardDay") {
+        if (DataInfo* t = topic(DAILY_REWARD_INFO)) t->SetCurrentRewardDay(v);
+    } else if (key == "CanGetReward") {
+        if (DataInfo* t = topic(DAILY_REWARD_INFO)) t->SetCanGetReward(value == "true" || v != 0);
+    } else if (key == "CurrentTaskLevel") {
+        if (DataInfo* t = topic(TASK_INFO)) t->SetCurrentTaskLevel(v);
+    } else if (key == "SceneLevelOfTask") {
+        if (DataInfo* t = topic(TASK_INFO)) t->SetSceneLevelOfTask(value);
+    } else if (key == "TaskOpenInfo") {
+        if (DataInfo* t = topic(TASK_INFO)) t->SetTaskOpenInfo2(value);
+    } else if (key == "BoosterCount") {
+        if (DataInfo* t = topic(BOOSTER_INFO)) t->SetBoosterCount2(value);
+    } else if (key == "InGameItemCount") {
+        if (DataInfo* t = topic(INGAME_ITEM_INFO)) t->SetInGameItemCount2(value);
+    } else if (key == "AdsSkip") {
+        if (DataInfo* t = topic(ADS_SKIP_INFO)) t->SetAdsSkip(v != 0);
+    } else if (key == "TaskAddAction") {
+        if (DataInfo* t = topic(TASK_INFO)) t->SetTaskAddAction(value);
+    } else if (key == "CatOpenInfo") {
+        if (DataInfo* t = topic(TASK_INFO)) t->SetClearCat2(value);
+    }
+}
+
+void UserSaveData::refreshHomeAfterCloudMerge() {
+    GameManager* game = GameManager::PeekInstance();
+    DataInfo* tasks = GetDataInfo(TASK_INFO);
+    const int taskLevel = tasks ? tasks->GetLastTaskLevel() : 0;
+    platform::log("## Login FaceBook iTaskLevel: %d", taskLevel);
+    if (BackGround* home = game ? game->getBackGround() : nullptr) home->ChangeBackGround(taskLevel);
+
+    UIManager* ui = UIManager::PeekInstance();
+    DataInfo* open = GetDataInfo(OPEN_INFO);
+    struct SideButton {
+        DataInfo::eOpenInfo feature;
+        eUI_TYPE button;
+    };
+    static const SideButton kSideButtons[] = {
+        {DataInfo::OPEN_SPECIAL_PACK, UI_TYPE_SPECIAL_PACK_BTN},
+        {DataInfo::OPEN_BEGINNERS_PACK, UI_TYPE_BEGINNER_PACK_BTN},
+        {DataInfo::OPEN_BASKET, UI_TYPE_SPECIAL_BASKET_BTN},
+        {DataInfo::OPEN_DAILY_ADS, UI_TYPE_DAILY_ADS_BTN},
+        {DataInfo::OPEN_PIGGY_BANK, UI_TYPE_PIGGY_BANK_BTN},
+        {DataInfo::OPEN_MAGIC_PASS, UI_TYPE_MAGIC_PASS_BTN},
+        {DataInfo::OPEN_PROPELLER, UI_TYPE_PROPELLER_BTN},
+    };
+    for (const SideButton& side : kSideButtons) {
+        if (!open || open->CheckEventInfo(side.feature) != 2) continue;
+        if (side.feature == DataInfo::OPEN_BEGINNERS_PACK) {
+            refreshBeginnerPackButton();
+            continue;
+        }
+        if (UIBaseBtn* button = ui ? ui->FindUIBtn(side.button) : nullptr) button->setVisible(true);
+        if (side.feature == DataInfo::OPEN_MAGIC_PASS) {
+            // The magic pass reads its saved state only when it is made: make it again.
+            auto it = m_mapDataInfo.find(MAGIC_PASS_INFO);
+            if (it != m_mapDataInfo.end()) {
+                DataInfo* old = it->second;
+                m_mapDataInfo.erase(it);
+                old->removeFromParentAndCleanup(true);
+            }
+            if (!loadMagicPassInfo()) platform::log("UserSaveData: the magic pass could not be made again");
+        }
+    }
+
+    if (ui) ui->SetHudMode(HUD_MODE_GO_TO_HOME_FAST);
+    if (RealTimeDataBaseManager* db = RealTimeDataBaseManager::GetInstance()) db->fnFirebaseRealTimeDBDisconnect();
+}
+
+void UserSaveData::refreshBeginnerPackButton() {
+    DataInfo* pack = GetDataInfo(BEGINNERS_PACK);
+    if (!pack) return;
+    const int state = pack->GetBeginnersPackCondition();
+    const std::string longLeft = pack->GetStringBeginnersPackRemainTimer();
+    const std::string shortLeft = pack->GetStringBeginnersPackRemainTimerShort();
+    platform::log("BeginnersPack Condition: %d, Timer: %s, Short: %s", state, longLeft.c_str(), shortLeft.c_str());
+    const bool timeUp = longLeft == "00:00:00" || shortLeft == "00:00";
+    UIManager* ui = UIManager::PeekInstance();
+    UIBaseBtn* button = ui ? ui->FindUIBtn(UI_TYPE_BEGINNER_PACK_BTN) : nullptr;
+    if (state != 1 && state != 3 && state != 5 && !timeUp) {
+        if (button) button->setVisible(true);
+    } else if (timeUp) {
+        if (state == DataInfo::BEGINNERS_PACK_FIRST_OPEN) {
+            pack->SetBeginnersPackReOpenTime(86400);
+            pack->SetBeginnersPackCondition(DataInfo::BEGINNERS_PACK_WAIT_REOPEN);
+        }
+        if (button) button->setVisible(false);
+    }
+}
+
+// ---- reminders -----------------------------------------------------------------------------
+
+namespace {
+const int kReminderTitleText = 401;
+const int kReminderFirstMessageText = 402;
+const int kReminderLastMessageText = 406;
+const int kReminderLastDay = 7;
+const int kReminderCancelFirstId = 1;
+const int kReminderCancelLastId = 28;
+const char* const kTutorialTablePath = "data/tutorial/tutorial_info.csv";
+
+// The integer part of a table number, toward zero; 0 for a number that is not finite, and the
+// nearest bound for one outside the int range.
+int integerPart(double value) {
+    if (!std::isfinite(value)) return 0;
+    if (value >= 2147483647.0) return INT32_MAX;
+    if (value <= -2147483648.0) return INT32_MIN;
+    return static_cast<int>(value);
+}
+
+float tableFloat(double value) {
+    if (!std::isfinite(value)) return 0.f;
+    const double limit = static_cast<double>(std::numeric_limits<float>::max());
+    if (value > limit) return std::numeric_limits<float>::max();
+    if (value < -limit) return -std::numeric_limits<float>::max();
+    return static_cast<float>(value);
+}
+}  // namespace
+
 void UserSaveData::fnNotificationSetting() {
-    platform::log("UserSaveData::fnNotificationSetting");
+    platform::log("fnNotificationSetting");
+    DataInfo* options = GetDataInfo(OPTION_INFO);
+    if (!options || !options->GetOptionInfo(DataInfo::OPTION_NOTIFICATION)) return;
+    platform::log("fnNotificationSetting 2");
+
+    const std::int64_t now = platform::clock::nowSeconds();
+    const platform::clock::LocalTime local = platform::clock::localTime(now);
+    const int firstDay = local.hour < 12 ? 0 : 1;
+    DataInfo* language = GetDataInfo(LANGUAGE_INFO);
+    JniManager* jni = JniManager::GetInstance();
+    for (int day = firstDay; day <= kReminderLastDay; ++day) {
+        const std::int64_t moment = now + static_cast<std::int64_t>(day) * 86400 +
+                                    static_cast<std::int64_t>(11 - local.hour) * 3600 +
+                                    static_cast<std::int64_t>(60 - local.minute) * 60;
+        const std::string momentText = platform::format("%lld", static_cast<long long>(moment));
+        const std::string id = platform::format("%d", day);
+        const std::string title = language ? language->FindLanguageByIndex(kReminderTitleText) : std::string();
+        const int messageIndex = platform::random::randInt(kReminderFirstMessageText, kReminderLastMessageText);
+        const std::string message = language ? language->FindLanguageByIndex(messageIndex) : std::string();
+        if (jni) jni->fnLocalNotificationSettingJNI(title, message, id, momentText);
+    }
 }
 
 void UserSaveData::fnNotificationCancel() {
-    platform::log("UserSaveData::fnNotificationCancel");
+    platform::log("fnNotificationCancel");
+    JniManager* jni = JniManager::GetInstance();
+    if (!jni) return;
+    for (int id = kReminderCancelFirstId; id <= kReminderCancelLastId; ++id) {
+        jni->fnLocalNotificationCancelJNI(platform::format("%d", id));
+    }
 }
 
+// ---- tutorial table ------------------------------------------------------------------------
+
 void UserSaveData::fnTutorialDataRead() {
-    platform::log("UserSaveData::fnTutorialDataRead");
+    if (!platform::files().exists(kTutorialTablePath)) {
+        platform::log("fnTutorialDataRead: no %s", kTutorialTablePath);
+        return;
+    }
+    const std::string text = platform::files().readText(kTutorialTablePath);
+    if (text.empty()) {
+        platform::log("fnTutorialDataRead: %s is empty", kTutorialTablePath);
+        return;
+    }
+    CCSVReader reader(std::cin, ",");
+    if (!reader.CSVRead(text.c_str())) return;
+
+    for (int row = 1; row < reader.getRowCount(); ++row) {
+        const int stage = integerPart(reader.getDataVal(row, "stage"));
+        DataInfo::tagTUTORIALDATA* record = nullptr;
+        for (DataInfo::tagTUTORIALDATA* data : m_vecTutorialData) {
+            if (data->nStage == stage) {
+                record = data;
+                break;
+            }
+        }
+        if (!record) {
+            record = new DataInfo::tagTUTORIALDATA();
+            record->nStage = stage;
+            m_vecTutorialData.push_back(record);
+        }
+
+        auto* cell = new DataInfo::tagTUTORIALDATACELL();
+        const char* shape = reader.getDataChar(row, "shape");
+        cell->nShapeType = integerPart(reader.getDataVal(row, "shape_type"));
+        cell->nHandAction = integerPart(reader.getDataVal(row, "hand_action"));
+        cell->nStep = integerPart(reader.getDataVal(row, "step"));
+        cell->bUseHand = reader.getDataVal(row, "use_hand") != 0.0;
+        cell->fHandStartMapPosX = tableFloat(reader.getDataVal(row, "hand_start_mappos_x"));
+        cell->fHandStartMapPosY = tableFloat(reader.getDataVal(row, "hand_start_mappos_y"));
+        cell->fHandEndMapPosX = tableFloat(reader.getDataVal(row, "hand_end_mappos_x"));
+        cell->fHandEndMapPosY = tableFloat(reader.getDataVal(row, "hand_end_mappos_y"));
+        if (shape) {
+            cell->strShape = shape;
+            cell->fShapePosX = tableFloat(reader.getDataVal(row, "shape_pos_x"));
+            cell->fShapePosY = tableFloat(reader.getDataVal(row, "shape_pos_y"));
+            cell->fShapeSizeW = tableFloat(reader.getDataVal(row, "shape_size_w"));
+            cell->fShapeSizeH = tableFloat(reader.getDataVal(row, "shape_size_h"));
+            cell->fShapeRotation = tableFloat(reader.getDataVal(row, "shape_rotation"));
+            cell->fShapeAnchorX = tableFloat(reader.getDataVal(row, "shape_achor_x"));
+            cell->fShapeAnchorY = tableFloat(reader.getDataVal(row, "shape_achor_y"));
+            cell->fBalloonPosY = tableFloat(reader.getDataVal(row, "ballon_pos_y"));
+        }
+        cell->nBalloonText = integerPart(reader.getDataVal(row, "ballon_text"));
+        record->vecCells.push_back(cell);
+    }
 }
 
 DataInfo::tagTUTORIALDATA* UserSaveData::fnGetTutorialDataAtStage(int stage) {

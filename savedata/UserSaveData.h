@@ -117,14 +117,31 @@ public:
     void fnFaceBookLoginResult(bool ok);
 
     // ---- cloud-save text ------------------------------------------------------------------
-    // The text of the saved values that goes to the online database (logged stand-in).
+    // One item read back from a cloud-save text: the key and its value.
+    struct tagCLOUDLOADDATA {
+        std::string czTitle;
+        std::string czData;
+    };
+
+    // The cloud-save text of the store: 17 items "key!value_" in a fixed order, integers in
+    // decimal (0 when absent) and stored texts unchanged (empty when absent).
     std::string fnCloudDataCreate();
-    // Merges a cloud-save text that came back from the online database (logged stand-in).
+    // Merges a cloud-save text read back from the online database: the side with more cleared
+    // levels wins. An empty text (no record) uploads the device's text; null does nothing.
     void fnFaceBookDataCompare(const char* data);
+    // The items of a cloud-save text in text order. The text comes from outside, so parsing is
+    // bounded and strict: it stops at the first malformed item, drops items with an empty value
+    // and keeps only the known keys whose value has the right kind.
+    static std::vector<tagCLOUDLOADDATA> fnCloudDataParse(const std::string& text);
 
     // ---- reminders and tutorial table -----------------------------------------------------
+    // Sets the daily reminders at 12:00 local time for the coming week (ids "0" to "7") while the
+    // notifications option is on.
     void fnNotificationSetting();
+    // Cancels the reminders with the ids "1" to "28".
     void fnNotificationCancel();
+    // Reads "data/tutorial/tutorial_info.csv" into the tutorial table; a missing or empty file
+    // leaves the table as it was.
     void fnTutorialDataRead();
     DataInfo::tagTUTORIALDATA* fnGetTutorialDataAtStage(int stage);
     void fnTutorialDataDestroy();
@@ -142,6 +159,16 @@ private:
     // Reads the loose keys, decides the first launch, runs the loaders in order and, when every
     // topic was made, ends the first launch, sets the reminders and the map-clear text.
     bool loadAll();
+    // Uploads the device's cloud-save text under the social-login token; nothing without a token
+    // or a text.
+    void uploadCloudData();
+    // Applies one item of a cloud-save text to its topic.
+    void applyCloudItem(const tagCLOUDLOADDATA& item);
+    // Makes the home follow a merged record: the room, the side buttons, the HUD and the
+    // database connection.
+    void refreshHomeAfterCloudMerge();
+    // Shows or hides the beginner-pack button by the pack's state and time left.
+    void refreshBeginnerPackButton();
 
     static UserSaveData* m_pInstance;
 

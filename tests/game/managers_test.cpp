@@ -178,7 +178,9 @@ TEST_F(ManagersTest, SocialLoginAndDatabaseCallsReachTheActivity) {
                            }));
     const std::vector<std::string> logs = logTexts();
     EXPECT_EQ(std::count(logs.begin(), logs.end(), "fnFirebaseRealTimeDBRead: "), 1);
-    EXPECT_EQ(std::count(logs.begin(), logs.end(), "fnFirebaseRealTimeDBRead: token-1"), 1);
+    // The key is the login token: the log names it without showing it.
+    EXPECT_EQ(std::count(logs.begin(), logs.end(), "fnFirebaseRealTimeDBRead: (token)"), 1);
+    for (const std::string& line : logs) EXPECT_EQ(line.find("token-1"), std::string::npos) << line;
 
     JniManager* jni = keep(JniManager::GetInstance());
     EXPECT_EQ(jni->GetCurrentCountry(), "US");

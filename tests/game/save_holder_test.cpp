@@ -262,8 +262,8 @@ TEST_F(SaveHolderTest, NotificationsAreSetWhileTheOptionIsOn) {
     UserSaveData* save = makeHolder();
     ASSERT_NE(save, nullptr);
     ASSERT_TRUE(topic(save, UserSaveData::OPTION_INFO)->GetOptionInfo(DataInfo::OPTION_NOTIFICATION));
-    EXPECT_TRUE(hasLog("UserSaveData::fnNotificationSetting"));
-    EXPECT_FALSE(hasLog("UserSaveData::fnNotificationCancel"));
+    EXPECT_TRUE(hasLog("fnNotificationSetting"));
+    EXPECT_FALSE(hasLog("fnNotificationCancel"));
 }
 
 // An empty asset root: without the language table the first topic cannot be made.
@@ -280,7 +280,7 @@ TEST_F(SaveHolderWithoutLanguageTest, AMissingTopicStopsStartUpAndKeepsTheFirstL
     EXPECT_FALSE(platform::store().has("HeartCount"));
     EXPECT_FALSE(platform::store().has("NotFirstLogin"));
     EXPECT_FALSE(DataInfo::m_NotFirstLogin);
-    EXPECT_FALSE(hasLog("UserSaveData::fnNotificationSetting"));
+    EXPECT_FALSE(hasLog("fnNotificationSetting"));
     // A second call tries again rather than handing out the failed holder.
     EXPECT_EQ(UserSaveData::GetInstance(), nullptr);
 }

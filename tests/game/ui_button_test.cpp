@@ -206,6 +206,7 @@ TEST_F(UIButtonTest, GuardRefusesDuringTheButtonsOwnShowAndAlwaysSounds) {
     step();
     const int before = tapSounds();
     EXPECT_TRUE(b->touchEvent(b, platform::ui::kTouchEnded));
+    step(10);  // past the tap sound's 150 ms replay interval, so every tap is heard
     b->RunShowAction();
     step();
     EXPECT_FALSE(b->touchEvent(b, platform::ui::kTouchEnded));

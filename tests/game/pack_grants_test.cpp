@@ -1,0 +1,125 @@
+#include <string>
+#include <vector>
+
+#include "board/PuzzlePlay.h"
+#include "game_fixture.h"
+#include "platform/kvstore.h"
+#include "savedata/DataInfo.h"
+#include "savedata/MyIapListenerAndroid.h"
+#include "savedata/UserSaveData.h"
+
+namespace {
+
+class PackGrantsTest : public velmora::test::GameFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(bootGame());
+        runToTitleEnd();
+        step(60);
+    }
+    DataInfo* topic(UserSaveData::eDATA_INFO t) { return UserSaveData::GetInstance()->GetDataInfo(t); }
+    MyIapListenerAndroid* iap() { return MyIapListenerAndroid::GetInstance(); }
+    int coins() { return topic(UserSaveData::COIN_INFO)->GetCoinCount(); }
+
+    // The overlay log lines since the mark.
+    std::vector<std::string> overlays(std::size_t mark) const { return logStartingWith("[FxManager] overlay", mark); }
+};
+
+TEST_F(PackGrantsTest, ShopPackGrantsItsListAndShowsItAfterATenthOfASecond) {
+    struct Case {
+        bool playing;
+        const char* overlay;
+    };
+    const Case cases[] = {
+        {false, "[FxManager] overlay 1 RunShowRewardFx (11 kinds)"},
+        {true, "[FxManager] overlay 6 RunShowAutoRewardFx (11 kinds)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.playing);
+        game()->getPuzzlePlay()->setIsPlayGame(c.playing);
+        const int before = coins();
+        const bool adsBefore = topic(UserSaveData::ADS_SKIP_INFO)->GetAdsSkip();
+        const int boosterBefore = topic(UserSaveData::BOOSTER_INFO)->GetBoosterCount(0);
+        const std::size_t mark = logMark();
+        iap()->Buy_Inapp_Item_Success("coin_1000");
+        EXPECT_TRUE(hasLog("ItemSDKName: coin_1000", mark));
+        EXPECT_EQ(coins(), before + 1000);
+        EXPECT_EQ(topic(UserSaveData::ADS_SKIP_INFO)->GetAdsSkip(), adsBefore);
+        EXPECT_EQ(topic(UserSaveData::BOOSTER_INFO)->GetBoosterCount(0), boosterBefore);
+        step(6);
+        EXPECT_TRUE(overlays(mark).empty());
+        step(1);
+        EXPECT_EQ(overlays(mark), (std::vector<std::string>{c.overlay}));
+    }
+    game()->getPuzzlePlay()->setIsPlayGame(false);
+}
+
+TEST_F(PackGrantsTest, ItemPackAndPiggyBankFollowTheirOwnRules) {
+    game()->getPuzzlePlay()->setIsPlayGame(true);
+    int before = coins();
+    const int itemBefore = topic(UserSaveData::INGAME_ITEM_INFO)->GetInGameItemCount(3);
+    std::size_t mark = logMark();
+    iap()->Buy_Inapp_Item_Success("ItemPack");
+    EXPECT_EQ(coins(), before + 5000);
+    EXPECT_EQ(topic(UserSaveData::INGAME_ITEM_INFO)->GetInGameItemCount(3), itemBefore + 1);
+    step(7);
+    EXPECT_EQ(overlays(mark), (std::vector<std::string>{"[FxManager] overlay 6 RunShowAutoRewardFx (11 kinds)"}));
+    game()->getPuzzlePlay()->setIsPlayGame(false);
+
+    DataInfo* piggy = topic(UserSaveData::PIGGY_BANK_INFO);
+    piggy->SetPiggyBankCoin(2500);
+    const int saved = piggy->GetPiggyBankCoin();
+    before = coins();
+    mark = logMark();
+    iap()->Buy_Inapp_Item_Success("PiggyBank");
+    EXPECT_EQ(coins(), before + saved);
+    EXPECT_EQ(piggy->GetPiggyBankCoin(), 0);
+    step(7);
+    EXPECT_EQ(overlays(mark),
+              (std::vector<std::string>{"[FxManager] overlay 5 RunShowPayPiggyBankFx " + std::to_string(saved)}));
+
+    // Another letter case is a shop name, and no shop pack has it.
+    before = coins();
+    mark = logMark();
+    iap()->Buy_Inapp_Item_Success("piggybank");
+    step(7);
+    EXPECT_EQ(coins(), before);
+    EXPECT_TRUE(overlays(mark).empty());
+}
+
+TEST_F(PackGrantsTest, ReservationRewardIsGivenOnceAndOnceMoreToOldPreRegistrations) {
+    platform::KeyValueStore& store = platform::store();
+    store.remove("ReservationUser");
+    store.remove("ReservationUser2");
+    int before = coins();
+    iap()->Restore_Inapp_Item_recive("Reservation Reward");
+    EXPECT_EQ(coins(), before + 8000);
+    EXPECT_EQ(topic(UserSaveData::COIN_INFO)->GetFakeCointCount(), 8000);
+    EXPECT_EQ(UserSaveData::GetInstance()->getReservationUser(), 1);
+    EXPECT_TRUE(store.getBool("ReservationUser"));
+    EXPECT_TRUE(store.getBool("ReservationUser2"));
+    before = coins();
+    iap()->Restore_Inapp_Item_recive("Reservation Reward");
+    EXPECT_EQ(coins(), before);
+
+    // Registered before the second key existed, 20 clears, 3500 coins: given again.
+    store.remove("ReservationUser2");
+    UserSaveData::GetInstance()->SetGameClearCount(20);
+    topic(UserSaveData::COIN_INFO)->SetCoinCount(3500);
+    iap()->Restore_Inapp_Item_recive("Reservation Reward");
+    EXPECT_EQ(coins(), 11500);
+    EXPECT_TRUE(store.getBool("ReservationUser2"));
+}
+
+TEST_F(PackGrantsTest, NoAdsRestoredGrantsOnlyTheNoAdsState) {
+    topic(UserSaveData::ADS_SKIP_INFO)->SetAdsSkip(false);
+    const int before = coins();
+    const std::size_t mark = logMark();
+    iap()->Restore_Inapp_Item_recive("noads");
+    step(7);
+    EXPECT_TRUE(topic(UserSaveData::ADS_SKIP_INFO)->GetAdsSkip());
+    EXPECT_EQ(coins(), before);
+    EXPECT_TRUE(overlays(mark).empty());
+}
+
+}  // namespace
