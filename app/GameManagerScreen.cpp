@@ -22,10 +22,7 @@
 #include "ui/UIBaseBtn.h"
 #include "ui/UIManager.h"
 
-#if __has_include("hud/UIInGameOptionButton.h")
 #include "hud/UIInGameOptionButton.h"
-#define VELMORA_HAS_INGAME_OPTION_BUTTON 1
-#endif
 
 namespace act = platform::act;
 
@@ -284,11 +281,7 @@ void GameManager::onKeyReleased(int keyCode, platform::KeyEvent& event) {
         UIBaseBtn* option = ui->FindUIBtn(UI_TYPE_INGAME_OPTION_BTN);
         if (!option) return;
         if (isHomeEventOrRewardRunning()) return;
-#ifdef VELMORA_HAS_INGAME_OPTION_BUTTON
         if (auto* inGameOption = dynamic_cast<UIInGameOptionButton*>(option)) inGameOption->ShowButtonAction();
-#else
-        platform::log("[GameManager] back key: the in-game options cannot fold out yet");
-#endif
         return;
     }
     if (isHomeEventOrRewardRunning()) return;

@@ -48,17 +48,6 @@ constexpr float kStartItemDelay = 0.1f;
 const char* const kGoReview = "GoReview";
 const char* const kGoReviewSig = "()V";
 
-// The daily-ads popup's gauge step, when the popup offers one.
-template <class T>
-auto runGaugeAction(T* popup, int) -> decltype(popup->GaugeAction(), bool()) {
-    popup->GaugeAction();
-    return true;
-}
-template <class T>
-bool runGaugeAction(T*, long) {
-    return false;
-}
-
 // Reads an asset whole and parses it as a ","-separated table; false when it yields no bytes.
 bool readTable(const char* path, CCSVReader& reader) {
     if (!path || !*path) return false;
@@ -92,8 +81,8 @@ void GameManager::get_AD_Show_Reward() {
             auto* popup = ui ? dynamic_cast<UIAdsEventPopup*>(ui->FindPopup(POPUP_ADS_EVENT)) : nullptr;
             if (!popup) {
                 platform::log("[GameManager] get_AD_Show_Reward: no daily ads popup");
-            } else if (!runGaugeAction(popup, 0)) {
-                platform::log("[GameManager] get_AD_Show_Reward: the daily ads popup has no gauge step");
+            } else {
+                popup->GaugeAction();
             }
             analyticsName = "Reward_Daily3Show";
             break;

@@ -6,6 +6,9 @@
 // the root layer's to drop (it keeps the board for the whole run and releases that reference in
 // its destructor); the child reference keeps the board in the tree. Every other code reaches the
 // board through GameManager::getPuzzlePlay and never releases it.
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -13,8 +16,13 @@
 #include "platform/node.h"
 
 namespace platform {
+class Frame;
+class SheetBatch;
 class SpriteNode;
 }
+
+struct MapData;
+struct MapDataLight;
 
 // What a cell holds.
 enum ENUM_BLOCK_TYPE : int {
@@ -103,207 +111,352 @@ public:
     ENUM_BLOCK_TYPE BlockKind = BLOCK_EMPTY;
 };
 
+// The bottom layer of one cell.
+struct Object_Ice_Type {
+    platform::SpriteNode* Sprite = nullptr;  // belongs to the node tree
+    ENUM_OBJECT_ICE Kind = ICE_NONE;
+    int Level = 0;
+};
+
+// The fall state of one cell.
+struct FallingBlock {
+    bool IsFalling = false;
+    float Speed = 0.f;
+    int Direction = 204;
+    platform::Vec2 TargetPos;
+};
+
+// A statue under hidden tiles; covers (Col, Row) to (Col + Width - 1, Row + Height - 1).
+struct Object_Statue {
+    platform::SpriteNode* Sprite = nullptr;  // anchored at its bottom-left corner
+    int Kind = 0;                            // 0, 1, 2: missions 140, 141, 142
+    int Width = 0;
+    int Height = 0;
+    int Col = 0;
+    int Row = 0;
+    bool IsCollected = false;
+};
+
+// One fish missile in flight, owned by the board's list Missiles.
+struct tagMISSILEINFO {
+    platform::Node* Missile = nullptr;  // belongs to the node tree
+};
+
+// Generated property: a member, a virtual getter and a virtual setter that only stores.
+#define PUZZLE_PROPERTY(Type, Name, Init)                    \
+public:                                                      \
+    Type Name = Init;                                        \
+    virtual Type get##Name() const { return Name; }          \
+    virtual void set##Name(Type v) { Name = v; }
+
 class PuzzlePlay : public platform::Node {
 public:
     static constexpr int kRows = 9;
     static constexpr int kCols = 9;
-    // Entries per row of the cell-centre table (one more than the columns).
-    static constexpr int kBlockPosPerRow = 10;
     // Per-colour counters: block types 1 to 7 (colours 1 to 6; 7 the balloon).
     static constexpr int kBreakBlockKinds = 7;
+    // Tags of the board's nodes and actions.
+    static constexpr int kTagBatch = 100;
+    static constexpr int kTagFall = 1;
+    static constexpr int kTagFall2 = 2;
+    static constexpr int kTagAreaChange = 777;
+    static constexpr int kTagSpecialBlink = 123321;
+    static constexpr int kTagHintWiggleA = 40392;
+    static constexpr int kTagHintWiggleB = 40393;
+    // The horizontal distance between two areas of the start animation.
+    static constexpr float kPreviewAreaShift = 1400.f;
+    static constexpr int kAnimationFrameLists = 11;
 
     PuzzlePlay();
     ~PuzzlePlay() override;
     const char* typeName() const override { return "PuzzlePlay"; }
 
+    // ---- properties (the get/set pairs other subsystems use) ------------------------------
+    PUZZLE_PROPERTY(int, BreakBalloonCount, 0)
+    PUZZLE_PROPERTY(int, BreakPetSnackCount, 0)
+    PUZZLE_PROPERTY(int, BreakPinWheelCount, 0)
+    PUZZLE_PROPERTY(int, BreakMailBoxCount, 0)
+    PUZZLE_PROPERTY(int, BreakBirdCount, 0)
+    PUZZLE_PROPERTY(int, BreakSpecialPigCount, 0)
+    PUZZLE_PROPERTY(int, BreakCabinetCount, 0)
+    PUZZLE_PROPERTY(int, BreakDynamiteCount, 0)
+    PUZZLE_PROPERTY(int, BreakCoinCount, 0)
+    PUZZLE_PROPERTY(int, BreakVaseCount, 0)
+    PUZZLE_PROPERTY(int, BreakPetSnackCount_After, 0)
+    PUZZLE_PROPERTY(int, BreakPinWheelCount_After, 0)
+    PUZZLE_PROPERTY(int, BreakMailBoxCount_After, 0)
+    PUZZLE_PROPERTY(int, BreakBirdCount_After, 0)
+    PUZZLE_PROPERTY(int, BreakCoinCount_After, 0)
+    PUZZLE_PROPERTY(int, BreakVaseCount_After, 0)
+    PUZZLE_PROPERTY(bool, IsCanBreakMagicHat, true)
+    PUZZLE_PROPERTY(bool, IsExistBush, false)
+    PUZZLE_PROPERTY(bool, IsCoinMission, false)
+    PUZZLE_PROPERTY(bool, EqualCrashAnimation, false)
+    PUZZLE_PROPERTY(int, MapIndex, 1)
+    PUZZLE_PROPERTY(int, MapSubIndex, 0)
+    PUZZLE_PROPERTY(int, Score, 0)
+    PUZZLE_PROPERTY(int, BreakIceObject, 0)
+    PUZZLE_PROPERTY(int, BreakIceInfectionObject, 0)
+    PUZZLE_PROPERTY(int, BreakStoneInfectionObject, 0)
+    PUZZLE_PROPERTY(int, BreakDropObject_1, 0)
+    PUZZLE_PROPERTY(int, BreakDropObject_2, 0)
+    PUZZLE_PROPERTY(int, BreakDropObject_3, 0)
+    PUZZLE_PROPERTY(int, BreakBoxObject_1, 0)
+    PUZZLE_PROPERTY(int, InfectionFillMap, 0)
+    PUZZLE_PROPERTY(int, BreakSpecialLineHeight, 0)
+    PUZZLE_PROPERTY(int, BreakSpecialLineWidth, 0)
+    PUZZLE_PROPERTY(int, BreakSpecialBoom, 0)
+    PUZZLE_PROPERTY(int, BreakSpecialFiveCrash, 0)
+    PUZZLE_PROPERTY(int, BreakSpecialFish, 0)
+    PUZZLE_PROPERTY(int, BreakButterFly, 0)
+    PUZZLE_PROPERTY(int, BreakButterFly_After, 0)
+    PUZZLE_PROPERTY(int, UseItemCount_1, 0)
+    PUZZLE_PROPERTY(int, UseItemCount_2, 0)
+    PUZZLE_PROPERTY(int, UseItemCount_3, 0)
+    PUZZLE_PROPERTY(int, UseItemCount_4, 0)
+    PUZZLE_PROPERTY(int, DeleteBlockCount, 0)
+    PUZZLE_PROPERTY(int, BubbleShotPoint, 0)
+    PUZZLE_PROPERTY(int, SelectMissionIndex, 0)
+    PUZZLE_PROPERTY(int, BreakBoxObject_1After, 0)
+    PUZZLE_PROPERTY(int, BreakDropObject_1After, 0)
+    PUZZLE_PROPERTY(int, BreakDropObject_2After, 0)
+    PUZZLE_PROPERTY(int, BreakDropObject_3After, 0)
+    // Moves the player has used in the level; lowering it gives moves back.
+    PUZZLE_PROPERTY(int, UserMoveCount, 0)
+    PUZZLE_PROPERTY(bool, IsEnddingAction, false)
+    PUZZLE_PROPERTY(bool, IsEnddingCrash, false)
+    PUZZLE_PROPERTY(bool, IsEnddingAquaSplash, false)
+    PUZZLE_PROPERTY(bool, UseItemTutorial, false)
+    PUZZLE_PROPERTY(int, UseItemIndex, 0)
+    PUZZLE_PROPERTY(int, UseItemNumber, 0)
+    PUZZLE_PROPERTY(int, TutoIndex, 0)
+    PUZZLE_PROPERTY(bool, IsRetry, false)
+    PUZZLE_PROPERTY(bool, Moving, false)
+    PUZZLE_PROPERTY(bool, IsMakeEnding, false)
+    PUZZLE_PROPERTY(bool, IsStatueAction, false)
+    PUZZLE_PROPERTY(bool, IsPlayGame, false)
+    PUZZLE_PROPERTY(int, UserFailCount, 0)
+    PUZZLE_PROPERTY(bool, IsBalloonAction, false)
+    PUZZLE_PROPERTY(bool, ButlerApply, false)
+    PUZZLE_PROPERTY(int, DuckDeleteBlockCount, 0)
+    PUZZLE_PROPERTY(bool, Match3ClearCheck, false)
+    PUZZLE_PROPERTY(bool, SuffleAction, false)
+    PUZZLE_PROPERTY(bool, BlockPDGuideLock, false)
+    PUZZLE_PROPERTY(bool, SuccessGame, false)
+
+public:
+    // ---- set-up and level life cycle --------------------------------------------------------
     // One-time set-up after construction; the result is not used by the caller.
     bool initPuzzle();
-
-    // ---- level life cycle -------------------------------------------------------------------
+    void CreateMapBack();
+    void Create_Animations();
+    void onKeyPressed(int keyCode, void* event);
+    void onKeyReleased(int keyCode, void* event);
+    // Starts level n (1 or more); a level whose files cannot be read is not started.
     void Start_SelectStage(int mapIndex);
+    void run_Go_InGame();
+    void run_Go_InGame_MustStart();
+    void CreateAction_Start();
+    void CreateAction_Step1();
+    void CreateAction2_End();
+    void CreateAction_End();
     // Empties the board and clears the playing flag.
     void ClearMap();
+    // Lets the blocks of the area vanish; returns the length of the vanish in seconds.
+    float SubMap_ChangeAction();
+    void Remake_Game();
+    void PlayTutorial_at_MapIndex();
+    void update(float dt) override;
+    // Moves left, never negative; 0 without a level header.
+    int getMoveCount() const;
+    void setting_tutorial_Off();
     void Skip_EndGame();
+
+    // ---- shared operations ------------------------------------------------------------------
+    // Every integer of [a, b] once, in random order.
+    std::vector<int> fnRandomNumber(int a, int b);
+    // True while work that must finish before the turn ends is running.
+    bool Is_Actions() const;
+    // Plays board sound cue 1 to 53.
+    void fnSoundControllAtIndex(int index);
+    // The sound name of a cue ("" for a silent cue); the combo cue 3 is "Combo_%d".
+    static const char* SoundNameAtIndex(int index);
+
+    // ---- level codes and block sprites ------------------------------------------------------
+    BlockType& MakeBlockSprite(int col, int row, int code, platform::Node* parent, bool animated);
+    void Make_Block_Action(BlockType& block);
+    void fnSpecialBlockStopAllActionReleaseSprite(platform::SpriteNode* sprite);
+    // The entrance delay of an object of an area reached during the level.
+    static float EntranceDelay(int col, int row) { return 0.84f - 0.01f * float(col) * float(row); }
+    // Releases a cell's sprite (its touch production ended, removed from its parent).
+    void releaseCellSpriteFor(int col, int row);
+
+    // ---- building the board layers ----------------------------------------------------------
+    void FirstSetting_UseBlock();
+    void CreateMapBlock();
+    void CreateMapBlock_ActionPlay();
+    void Make_Map_OutLine(int col, int row);
+    void Make_Map_OutLine_SideCheck(int col, int row);
+    void Create_StartPoint();
+    void CreateConnection_IN_Image();
+    void CreateObjectOutGate_Image();
+    platform::Vec2 getWorldPos_at_MapXY(int col, int row) const;
+    platform::Vec2 conver_for_BlockPos(const platform::Vec2& cell) const;
+    platform::Vec2 getBlockOriPos_WorldPosition(const BlockType& block) const;
+    // The outline frame of a cell by its open edges (top, bottom, left, right); "" for none.
+    static const char* OutlineFrameFor(bool top, bool bottom, bool left, bool right);
+
+    // ---- layer objects of an area -----------------------------------------------------------
+    void CreateMapBlock_ForTop();
+    void CreateMapObject_Ice();
+    void CreateMapObject_Ice_ActionPlay();
+    void CreateMapObject_Statue();
+    void CreateMapObject_Stone();
+    void CreateMapObject_Stone_ActionPlay();
+    void CreateMapObject_Stone_Crash();
+    void CreateMapObject_Stone_Crash_ActionPlay();
+    void CreateMapObject_Stone_Butterfly();
+    void CreateMapObject_Stone_Butterfly_Action();
+
+    // ---- obstacles --------------------------------------------------------------------------
+    void Make_Big_Block(ENUM_BLOCK_TYPE kind, int col, int row, platform::Node* parent, int code);
+    void Make_PinWheel_Wing_setting(BlockType& block);
+
+    // ---- hints, items and missions ----------------------------------------------------------
+    void MatchAble_Action_AllStop(bool rearm);
+    void MatchAble_Action_Stop(platform::SpriteNode* sprite);
+    void fnSearchBlockConvex();
+    void fnSpecialBlockGuideLineInit(bool show);
+    void Play_Arrow_Effect();
+    void Check_Start_Blocks();
+    void setting_StartItem_Action();
+    void fnButlerApply();
+    void StartItem_Action_End();
+    void fnSuffleInit();
+    void fnSuffleProduction();
+    void fnSuffleFinish();
+    void Tutorial_MoveBlock(int col1, int row1, int col2, int row2);
+    void fnTutorialDelay_SpecialCrash_for_UseItem(int col, int row);
+
+    // ---- gravity ----------------------------------------------------------------------------
+    void BlockMove_EmptyPos();
 
     // ---- touch ------------------------------------------------------------------------------
     bool TouchBegin_CheckPuzzle(platform::Touch* touch);
     void TouchMove_CheckPuzzle(platform::Touch* touch);
     void TouchEnd_CheckPuzzle(platform::Touch* touch);
 
-    // ---- tutorial hooks ---------------------------------------------------------------------
-    void Tutorial_MoveBlock(int col1, int row1, int col2, int row2);
-    void fnTutorialDelay_SpecialCrash_for_UseItem(int col, int row);
-
-    // ---- start items ------------------------------------------------------------------------
-    void setting_StartItem_Action();
-    void fnButlerApply();
-    void StartItem_Action_End();
-
-    // ---- shuffle item -----------------------------------------------------------------------
-    void fnSuffleInit();
-    void fnSuffleProduction();
-    void fnSuffleFinish();
-
-    // ---- state ------------------------------------------------------------------------------
-    virtual bool getIsPlayGame() const { return m_bIsPlayGame; }
-    virtual void setIsPlayGame(bool v) { m_bIsPlayGame = v; }
-    virtual bool getIsEnddingAquaSplash() const { return m_bIsEnddingAquaSplash; }
-    virtual void setIsEnddingAquaSplash(bool v) { m_bIsEnddingAquaSplash = v; }
-    virtual bool getIsEnddingAction() const { return m_bIsEnddingAction; }
-    virtual void setIsEnddingAction(bool v) { m_bIsEnddingAction = v; }
-    virtual int getMapIndex() const { return m_nMapIndex; }
-    virtual void setMapIndex(int v) { m_nMapIndex = v; }
-    virtual bool getMoving() const { return m_bMoving; }
-    virtual void setMoving(bool v) { m_bMoving = v; }
-    virtual bool getEqualCrashAnimation() const { return m_bEqualCrashAnimation; }
-    virtual void setEqualCrashAnimation(bool v) { m_bEqualCrashAnimation = v; }
-    virtual bool getIsBalloonAction() const { return m_bIsBalloonAction; }
-    virtual void setIsBalloonAction(bool v) { m_bIsBalloonAction = v; }
-    virtual bool getMatch3ClearCheck() const { return m_bMatch3ClearCheck; }
-    virtual void setMatch3ClearCheck(bool v) { m_bMatch3ClearCheck = v; }
-    virtual bool getUseItemTutorial() const { return m_bUseItemTutorial; }
-    virtual void setUseItemTutorial(bool v) { m_bUseItemTutorial = v; }
-    virtual int getScore() const { return m_nScore; }
-    virtual void setScore(int v) { m_nScore = v; }
-    // Moves the player has used in the level; lowering it gives moves back.
-    virtual int getUserMoveCount() const { return m_nUserMoveCount; }
-    virtual void setUserMoveCount(int v) { m_nUserMoveCount = v; }
-
-    // ---- mission counters -------------------------------------------------------------------
-    virtual int getBreakIceObject() const { return m_nBreakIceObject; }
-    virtual void setBreakIceObject(int v) { m_nBreakIceObject = v; }
-    virtual int getBreakDropObject_1() const { return m_nBreakDropObject_1; }
-    virtual void setBreakDropObject_1(int v) { m_nBreakDropObject_1 = v; }
-    virtual int getBreakDropObject_2() const { return m_nBreakDropObject_2; }
-    virtual void setBreakDropObject_2(int v) { m_nBreakDropObject_2 = v; }
-    virtual int getBreakDropObject_3() const { return m_nBreakDropObject_3; }
-    virtual void setBreakDropObject_3(int v) { m_nBreakDropObject_3 = v; }
-    virtual int getBreakSpecialLineHeight() const { return m_nBreakSpecialLineHeight; }
-    virtual void setBreakSpecialLineHeight(int v) { m_nBreakSpecialLineHeight = v; }
-    virtual int getBreakSpecialLineWidth() const { return m_nBreakSpecialLineWidth; }
-    virtual void setBreakSpecialLineWidth(int v) { m_nBreakSpecialLineWidth = v; }
-    virtual int getBreakSpecialBoom() const { return m_nBreakSpecialBoom; }
-    virtual void setBreakSpecialBoom(int v) { m_nBreakSpecialBoom = v; }
-    virtual int getBreakSpecialFiveCrash() const { return m_nBreakSpecialFiveCrash; }
-    virtual void setBreakSpecialFiveCrash(int v) { m_nBreakSpecialFiveCrash = v; }
-    virtual int getBreakSpecialFish() const { return m_nBreakSpecialFish; }
-    virtual void setBreakSpecialFish(int v) { m_nBreakSpecialFish = v; }
-    virtual int getBreakBoxObject_1() const { return m_nBreakBoxObject_1; }
-    virtual void setBreakBoxObject_1(int v) { m_nBreakBoxObject_1 = v; }
-    virtual int getBreakButterFly() const { return m_nBreakButterFly; }
-    virtual void setBreakButterFly(int v) { m_nBreakButterFly = v; }
-    virtual int getBreakPetSnackCount() const { return m_nBreakPetSnackCount; }
-    virtual void setBreakPetSnackCount(int v) { m_nBreakPetSnackCount = v; }
-    virtual int getBreakPinWheelCount() const { return m_nBreakPinWheelCount; }
-    virtual void setBreakPinWheelCount(int v) { m_nBreakPinWheelCount = v; }
-    virtual int getBreakMailBoxCount() const { return m_nBreakMailBoxCount; }
-    virtual void setBreakMailBoxCount(int v) { m_nBreakMailBoxCount = v; }
-    virtual int getBreakSpecialPigCount() const { return m_nBreakSpecialPigCount; }
-    virtual void setBreakSpecialPigCount(int v) { m_nBreakSpecialPigCount = v; }
-    virtual int getBreakCabinetCount() const { return m_nBreakCabinetCount; }
-    virtual void setBreakCabinetCount(int v) { m_nBreakCabinetCount = v; }
-    virtual int getBreakCoinCount() const { return m_nBreakCoinCount; }
-    virtual void setBreakCoinCount(int v) { m_nBreakCoinCount = v; }
-    virtual int getBreakVaseCount() const { return m_nBreakVaseCount; }
-    virtual void setBreakVaseCount(int v) { m_nBreakVaseCount = v; }
-    virtual int getBreakDropObject_1After() const { return m_nBreakDropObject_1After; }
-    virtual void setBreakDropObject_1After(int v) { m_nBreakDropObject_1After = v; }
-    virtual int getBreakDropObject_2After() const { return m_nBreakDropObject_2After; }
-    virtual void setBreakDropObject_2After(int v) { m_nBreakDropObject_2After = v; }
-    virtual int getBreakDropObject_3After() const { return m_nBreakDropObject_3After; }
-    virtual void setBreakDropObject_3After(int v) { m_nBreakDropObject_3After = v; }
-    virtual int getBreakBoxObject_1After() const { return m_nBreakBoxObject_1After; }
-    virtual void setBreakBoxObject_1After(int v) { m_nBreakBoxObject_1After = v; }
-    virtual int getBreakButterFly_After() const { return m_nBreakButterFly_After; }
-    virtual void setBreakButterFly_After(int v) { m_nBreakButterFly_After = v; }
-    virtual int getBreakPetSnackCount_After() const { return m_nBreakPetSnackCount_After; }
-    virtual void setBreakPetSnackCount_After(int v) { m_nBreakPetSnackCount_After = v; }
-    virtual int getBreakPinWheelCount_After() const { return m_nBreakPinWheelCount_After; }
-    virtual void setBreakPinWheelCount_After(int v) { m_nBreakPinWheelCount_After = v; }
-    virtual int getBreakMailBoxCount_After() const { return m_nBreakMailBoxCount_After; }
-    virtual void setBreakMailBoxCount_After(int v) { m_nBreakMailBoxCount_After = v; }
-    virtual int getBreakCoinCount_After() const { return m_nBreakCoinCount_After; }
-    virtual void setBreakCoinCount_After(int v) { m_nBreakCoinCount_After = v; }
-
+    // ---- counting ---------------------------------------------------------------------------
     // Removed blocks of block type 1 to 7 and their twins; 0 for any other type.
     int getBreakBlockCount(int blockType) const;
     int getBreakBlockCount_After(int blockType) const;
-
-    // ---- counting ---------------------------------------------------------------------------
     // Cells holding that block type and special kind (type 0: any type).
     int getBlockCount(ENUM_BLOCK_TYPE type, ENUM_SPECIAL_BLOCK_TYPE special) const;
     // Cells whose bottom layer is of that kind.
     int getIceBlockCount(ENUM_OBJECT_ICE kind) const;
-    // Statues of that kind (0 to 2).
+    // Statues of that kind (0 to 2) not yet collected.
     int getStatueCount(int kind) const;
     // Big blocks of that type with hit points left.
     int getBigBoxCount_at_BoxType(ENUM_BLOCK_TYPE type) const;
     // Hit points left, summed over the big blocks of that type.
     int fnGetAllBigBoxHPAddUpAtBoxType(ENUM_BLOCK_TYPE type) const;
 
-    // Centre of cell (col, row) in board space from the cell-centre table; (0, 0) (logged) for
-    // an index outside the table.
+    // Centre of cell (col, row) in board space; (0, 0) (logged) for a cell outside the board.
     platform::Vec2 getBlockPos(int col, int row) const;
     // The big blocks of the area, in creation order (owned by the board).
     const std::vector<BigBlockInfo*>& getBigBlocks() const { return BigBlocks; }
-
-    // ---- board data -------------------------------------------------------------------------
-    // Block layer, [row][column]; row 0 is the bottom row.
-    BlockType Blocks[kRows][kCols];
-    // Cell centres in board space, [row][entry], ten entries per row.
-    platform::Vec2 BlockPos[kRows][kBlockPosPerRow];
-    // Owned; deleted when the board is cleared.
-    std::vector<BigBlockInfo*> BigBlocks;
-    int BreakBlockCount[kBreakBlockKinds] = {};
-    int BreakBlockCount_After[kBreakBlockKinds] = {};
+    // The playblocks batch node (tag 100), null before initPuzzle.
+    platform::Node* getBatchNode() const;
+    // The 9 x 9 cells as text, top row first: per cell type, colour/special and layers.
+    std::string DebugBoardText() const;
 
     // ---- calls recorded for the callers' tests ----------------------------------------------
     int getStartSelectStageCount() const { return m_nStartSelectStageCount; }
     int getClearMapCount() const { return m_nClearMapCount; }
 
+    // ---- board data (the board's own operations use these directly) -------------------------
+    std::vector<platform::SpriteNode*> StartPointSprites;
+    float BoardShiftX = 0.f;
+    std::vector<platform::SpriteNode*> TileSprites;
+    std::vector<platform::SpriteNode*> ConnectionInSprites;
+    std::vector<platform::SpriteNode*> OutGateSprites;
+    std::vector<platform::SpriteNode*> MatchAbleSprites;
+    std::vector<Object_Statue> Statues;
+    // Owned; deleted when the board is cleared.
+    std::vector<BigBlockInfo*> BigBlocks;
+    bool UseBlock[kRows][kCols] = {};
+    bool CellFlagA[kRows][kCols] = {};
+    bool StoneCrashHistory[kRows][kCols] = {};
+    bool TurnHit[kRows][kCols] = {};
+    // Block layer, [row][column]; row 0 is the bottom row.
+    BlockType Blocks[kRows][kCols];
+    Object_Ice_Type IceObjects[kRows][kCols];
+    // Cell centres in board space, [row][column].
+    platform::Vec2 BlockPos[kRows][kCols];
+    FallingBlock FallingBlocks[kRows][kCols];
+    bool MatchChecked[kRows][kCols] = {};
+    bool BlockMoveLock[kRows][kCols] = {};
+    // Owned; freed when the missile lands or the board is cleared.
+    std::vector<tagMISSILEINFO*> Missiles;
+    bool InfectionFilled[kRows][kCols] = {};
+    // Copies of the sprites of areas 2 to 4 during the start animation: [3 x (area - 1) + layer].
+    platform::Node* CellEffectNodes[9][kRows][kCols] = {};
+    std::vector<platform::SpriteNode*> StartActionNodesA;
+    std::vector<platform::SpriteNode*> StartActionNodesB;
+    std::vector<platform::SpriteNode*> StartActionNodesC;
+    int BreakBlockCount[kBreakBlockKinds] = {};
+    int BreakBlockCount_After[kBreakBlockKinds] = {};
+    int BlockKindCount = 0;
+    int ScorePerBlock = 10;
+    bool StoneInfectionRemoved = false;
+    bool IceInfectionRemoved = false;
+    bool HasGoodInfection = false;
+    bool ForceLineInfection = false;
+    // Frame lists built once by Create_Animations; each frame retained while listed.
+    std::vector<platform::Frame*> AnimationFrames[kAnimationFrameLists];
+    platform::Vec2 BoardPosOld;
+    platform::Vec2 StartBoardPos;
+    float StartBoardScale = 0.f;
+    int StartAreaCount = 0;
+    int StartShuffleCount = 0;
+    platform::Vec2 BoardPos;
+    float IdleTime = 0.f;
+    bool IsTickMoving = false;
+    int ComboCount = 0;
+    bool WasMoving = false;
+    std::set<std::pair<int, int>> ThrowTargets;
+    int ThrowBlockCount = 0;
+    bool HintReady = true;
+    bool GuideLineOn = false;
+
 private:
+    // The parsed header and the current area, or null.
+    static MapDataLight* header();
+    MapData* currentArea() const;
+    // Draws the mission colour: a colour in play that no colour mission names.
+    void drawMissionColour();
+    // Resets every per-level counter and flag (the start of a level).
+    void resetLevelState();
+    // Clears a cell's records without any fade (the start animation's per-area reset).
+    void resetCellsQuietly();
+    void resetTouchLocks();
+    // Removes the preview objects of the later areas that the start animation built.
+    void removePreviewObjects();
+    void recomputeBushFlag();
+    // Sprites built by the layer builders.
+    platform::SpriteNode* addBatchSprite(const std::string& frame, int col, int row, int z);
+    void releaseCellSprite(int col, int row, bool stopWiggle);
+    void leaveWithFade(platform::SpriteNode* sprite, bool stopWiggle);
     void deleteBigBlocks();
+    void fitToScreen();
 
-    bool m_bIsPlayGame = false;
-    bool m_bIsEnddingAquaSplash = false;
-    bool m_bIsEnddingAction = false;
-    int m_nMapIndex = 1;
-    bool m_bMoving = false;
-    bool m_bEqualCrashAnimation = false;
-    bool m_bIsBalloonAction = false;
-    bool m_bMatch3ClearCheck = false;
-    bool m_bUseItemTutorial = false;
-    int m_nScore = 0;
-    int m_nUserMoveCount = 0;
-
-    int m_nBreakIceObject = 0;
-    int m_nBreakDropObject_1 = 0;
-    int m_nBreakDropObject_2 = 0;
-    int m_nBreakDropObject_3 = 0;
-    int m_nBreakSpecialLineHeight = 0;
-    int m_nBreakSpecialLineWidth = 0;
-    int m_nBreakSpecialBoom = 0;
-    int m_nBreakSpecialFiveCrash = 0;
-    int m_nBreakSpecialFish = 0;
-    int m_nBreakBoxObject_1 = 0;
-    int m_nBreakButterFly = 0;
-    int m_nBreakPetSnackCount = 0;
-    int m_nBreakPinWheelCount = 0;
-    int m_nBreakMailBoxCount = 0;
-    int m_nBreakSpecialPigCount = 0;
-    int m_nBreakCabinetCount = 0;
-    int m_nBreakCoinCount = 0;
-    int m_nBreakVaseCount = 0;
-    int m_nBreakDropObject_1After = 0;
-    int m_nBreakDropObject_2After = 0;
-    int m_nBreakDropObject_3After = 0;
-    int m_nBreakBoxObject_1After = 0;
-    int m_nBreakButterFly_After = 0;
-    int m_nBreakPetSnackCount_After = 0;
-    int m_nBreakPinWheelCount_After = 0;
-    int m_nBreakMailBoxCount_After = 0;
-    int m_nBreakCoinCount_After = 0;
-
+    platform::SheetBatch* m_pBatch = nullptr;  // child with tag 100
+    // Big blocks and statues of the later areas built for the start animation (the first
+    // entries of BigBlocks and Statues), removed when the preview ends.
+    std::size_t m_nPreviewBigBlocks = 0;
+    std::size_t m_nPreviewStatues = 0;
     int m_nStartSelectStageCount = 0;
     int m_nClearMapCount = 0;
 };
+
+#undef PUZZLE_PROPERTY

@@ -1,9 +1,77 @@
-// The board's core: construction, set-up, the level life cycle and the state the root game
-// layer reads. Specials, obstacles and the hints, items and missions live in their own files.
-#include "board/PuzzlePlay.h"
+// The board's core: construction, set-up, the level life cycle, the frame loop, the sound cues
+// and the state the root game layer reads. The area builders live in PuzzlePlayCoreBuild.cpp;
+// specials, obstacles and the hints, items and missions live in their own files.
+#include <algorithm>
+#include <cstdio>
 
+#include "app/GameManager.h"
+#include "board/PuzzlePlay.h"
+#include "bridge/JniManager.h"
+#include "common/MathManager.h"
+#include "common/SoundManager.h"
+#include "fx/FxManager.h"
+#include "level/CMapParser.h"
+#include "level/MapData.h"
+#include "platform/action.h"
+#include "platform/frames.h"
 #include "platform/log.h"
+#include "platform/random.h"
+#include "platform/runtime.h"
 #include "platform/sprite.h"
+#include "savedata/DataInfo.h"
+#include "savedata/UserSaveData.h"
+#include "ui/UIManager.h"
+
+namespace act = platform::act;
+
+namespace {
+
+constexpr int kBatchCapacity = 50;
+constexpr const char* kBlockSheet = "Img/playblocks/playblocks.png";
+constexpr int kLevelPlayedBefore = 100;
+constexpr int kMaxComboCount = 12;
+constexpr int kSoundIntervalMs = 150;
+constexpr float kStartPreviewWait = 1.0f;
+constexpr float kPreviewEndWait = 0.5f;
+constexpr float kSingleAreaWait = 0.1f;
+constexpr float kHintShowAfter = 2.5f;
+constexpr float kHintHideAfter = 3.6f;
+constexpr float kStalledFallWait = 0.15f;
+constexpr float kVanishStep = 0.07f;
+constexpr float kVanishFade = 0.5f;
+constexpr int kPopupFailure = 3;
+
+// The board's sound vocabulary: cue number -> sound name; "" plays nothing.
+const char* const kSoundCues[] = {
+    "",                  // 0
+    "Block_swipe",       "Block_drop",     "Combo_%d",        "No_Match",        "Mission_Get",
+    "Mission_Fail",      "Alert",          "Mission_Complete", "Swoosh",         "Missile_Departure",
+    "Cookie",            "Explosion",      "Special_Cast",    "Merge_Cast",      "Shuffle",
+    "",                  "Item_Hammer",    "Swoosher",        "Special_Cast2",   "R_Skill",
+    "Item_Cast",         "Booster_Set",    "Object_Remove",   "Biscuit_Remove",  "Boing",
+    "Drop_Get",          "Cream",          "Bravo",           "Perfact",         "Good",
+    "Nice",              "Crunch_Remove",  "Propeller_Match", "Propeller_Get",   "Bone_Remove",
+    "Basket_Out",        "Booster_Set",    "Pig_Remove",      "Dynamite_Bomb",   "Dynamite_Alarm",
+    "BigBalloon",        "Special",        "Coin_Get",        "Bomb_Spark",      "Frog_Boing",
+    "Bug_Remove",        "Plate_Remove",   "Stone_Remove",    "Magic_Pop",       "Chain_Remove",
+    "Potion_Remove",     "Slime_Remove",   "Crystal_Remove",
+};
+constexpr int kSoundCueCount = int(sizeof(kSoundCues) / sizeof(kSoundCues[0]));  // 54
+
+void setTouchLocks(bool on) {
+    GameManager* game = GameManager::PeekInstance();
+    if (!game) return;
+    game->setTouchDisable(TOUCH_DISABLE_FIRST, on);
+    game->setTouchDisable(TOUCH_DISABLE_SECOND, on);
+}
+
+FxManager* fx() { return FxManager::PeekInstance(); }
+
+void endTouchProduction(platform::SpriteNode* sprite) {
+    if (FxManager* f = fx()) f->fnBlockTouchEffectFinish(sprite);
+}
+
+}  // namespace
 
 BigBlockInfo::~BigBlockInfo() {
     if (BigSprite && BigSprite->parent()) BigSprite->removeFromParentAndCleanup(true);
@@ -11,24 +79,476 @@ BigBlockInfo::~BigBlockInfo() {
 
 PuzzlePlay::PuzzlePlay() = default;
 
-PuzzlePlay::~PuzzlePlay() { deleteBigBlocks(); }
+PuzzlePlay::~PuzzlePlay() {
+    unscheduleUpdate();
+    deleteBigBlocks();
+    for (tagMISSILEINFO* m : Missiles) delete m;
+    Missiles.clear();
+    if (m_pBatch) {
+        m_pBatch->removeAllChildren(true);
+        if (m_pBatch->parent()) m_pBatch->removeFromParentAndCleanup(true);
+        m_pBatch = nullptr;
+    }
+    platform::textureStore().removeUnused();
+    for (auto& list : AnimationFrames) {
+        for (platform::Frame* frame : list) frame->release();
+        list.clear();
+    }
+}
+
+// ---- set-up ---------------------------------------------------------------------------------
 
 bool PuzzlePlay::initPuzzle() {
     platform::log("[PuzzlePlay] initPuzzle");
+    m_pBatch = platform::SheetBatch::create(kBlockSheet, kBatchCapacity);
+    if (m_pBatch) {
+        addChild(m_pBatch, 1, kTagBatch);
+    } else {
+        platform::log("[PuzzlePlay] initPuzzle: no batch node for %s", kBlockSheet);
+    }
+    fitToScreen();
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            UseBlock[r][c] = true;
+            endTouchProduction(Blocks[r][c].Sprite);
+            Blocks[r][c] = BlockType();
+            IceObjects[r][c] = Object_Ice_Type();
+            FallingBlocks[r][c] = FallingBlock();
+            MatchChecked[r][c] = BlockMoveLock[r][c] = InfectionFilled[r][c] = false;
+            CellFlagA[r][c] = StoneCrashHistory[r][c] = TurnHit[r][c] = false;
+            for (auto& slice : CellEffectNodes) slice[r][c] = nullptr;
+        }
+    }
+    if (UserSaveData* save = UserSaveData::GetInstance()) MapIndex = save->Find_Now_MapIndex();
+    CreateMapBack();
+    Create_Animations();
+    scheduleUpdate();
     return true;
 }
+
+void PuzzlePlay::fitToScreen() {
+    platform::Runtime& rt = platform::Runtime::instance();
+    const platform::Size visible = rt.visibleSize();
+    const platform::Vec2 origin = rt.visibleOrigin();
+    const platform::Size window = rt.winSize();
+    platform::log(" ChageView VisibleSize x = %f, y = %f, OrderSize x = %f, y = %f", visible.width,
+                  visible.height, window.width, window.height);
+    const int dw = int(window.width - visible.width);
+    const int dh = int(window.height - visible.height);
+    float s = 1.f;
+    if (dw >= 31 && dw > dh) {
+        if (visible.width / window.width < 0.7f) {
+            s = 0.8f;
+            platform::log(" ChageView  Scale = %f, width VisibleSize x = %f, OrderSize x = %f", s, visible.width,
+                          window.width);
+        }
+    } else if (dw < dh && dh >= 51) {
+        s = visible.height / window.height;
+        platform::log(" ChageView  Scale = %f, height VisibleSize y = %f, OrderSize y = %f", s, visible.height,
+                      window.height);
+    }
+    setScale(s * 0.97f);
+    platform::log(" ChageView  Scale = %f", s);
+    platform::log(" ChageView  Origin = %f, %f", origin.x, origin.y);
+    setPosition(origin.x + visible.width * 0.5f,
+                origin.y + visible.height * 0.5f + (1.f - visible.height / 1280.f) * 100.f);
+}
+
+void PuzzlePlay::CreateMapBack() {
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) BlockPos[r][c] = platform::Vec2(float((c - 4) * 76), float((r - 4) * 75));
+    }
+}
+
+void PuzzlePlay::Create_Animations() {
+    struct ListSpec {
+        int list;
+        const char* format;
+        int first, last;
+    };
+    static const ListSpec kLists[] = {
+        {0, "eff_light_circle00%02d.png", 1, 12},   {5, "eff_water_short_%d.png", 1, 2},
+        {6, "eff_bomb_b_%d.png", 1, 1},             {7, "eff_move_circle00%02d.png", 1, 11},
+        {9, "map_bottom_infect_bad_%02d.png", 1, 10}, {10, "eff_play_item_icon1_%02d.png", 1, 11},
+    };
+    for (const ListSpec& spec : kLists) {
+        for (int i = spec.first; i <= spec.last; ++i) {
+            char name[64];
+            std::snprintf(name, sizeof(name), spec.format, i);
+            platform::Frame* frame = platform::frameCache().frame(name);
+            if (!frame) continue;
+            frame->retain();
+            AnimationFrames[spec.list].push_back(frame);
+        }
+    }
+}
+
+void PuzzlePlay::onKeyPressed(int, void*) {}
+
+void PuzzlePlay::onKeyReleased(int, void*) {}
+
+platform::Node* PuzzlePlay::getBatchNode() const { return m_pBatch; }
+
+MapDataLight* PuzzlePlay::header() {
+    CMapParser* parser = CMapParser::_sm_SharedMapParser;
+    return parser ? parser->getMapDataLight() : nullptr;
+}
+
+MapData* PuzzlePlay::currentArea() const {
+    CMapParser* parser = CMapParser::_sm_SharedMapParser;
+    return parser ? parser->getMapData(MapSubIndex) : nullptr;
+}
+
+// ---- starting a level -----------------------------------------------------------------------
 
 void PuzzlePlay::Start_SelectStage(int mapIndex) {
     platform::log("[PuzzlePlay] Start_SelectStage %d", mapIndex);
     ++m_nStartSelectStageCount;
-    m_nMapIndex = mapIndex;
+    if (mapIndex < 1) return;
+    CMapParser* parser = CMapParser::_sm_SharedMapParser;
+    if (!parser) {
+        platform::log("[PuzzlePlay] Start_SelectStage: no level reader");
+        return;
+    }
+    parser->Parser_map_preset(mapIndex);
+    if (!parser->Parser_map(mapIndex)) {
+        // A level that cannot be read is not played: the player stays at home.
+        platform::log("[PuzzlePlay] Start_SelectStage: level %d could not be read; staying home", mapIndex);
+        return;
+    }
+    UserSaveData* save = UserSaveData::GetInstance();
+    if (save) {
+        if (DataInfo* basket = save->GetDataInfo(UserSaveData::BASKET_INFO)) basket->SetBasketAppStartInit(true);
+    }
+    MapIndex = mapIndex;
+    Match3ClearCheck = false;
+
+    char played[32];
+    const int before = (save && save->getMapClearData_at_MapIndex(mapIndex) == 1) ? kLevelPlayedBefore : 0;
+    std::snprintf(played, sizeof(played), "%d_%d", mapIndex, before);
+    if (JniManager* jni = JniManager::GetInstance()) {
+        jni->FirebaseAnalytics_SendLog("Join_stage1", "Join_stage", played, "Empty", "Empty", "Empty", "Empty");
+    }
+
+    ClearMap();
+    resetLevelState();
+    fnSpecialBlockGuideLineInit(false);
+
+    platform::Action* start = act::sequence({act::call([this] { run_Go_InGame(); })});
+    if (GameManager* game = GameManager::PeekInstance()) {
+        game->MoveScreen_Action(start, true);
+    } else {
+        // Without the root layer (the board on its own) the start runs on the board itself.
+        run(start);
+    }
+}
+
+void PuzzlePlay::resetLevelState() {
+    MapSubIndex = Score = 0;
+    BreakIceObject = BreakIceInfectionObject = BreakStoneInfectionObject = 0;
+    BreakDropObject_1 = BreakDropObject_2 = BreakDropObject_3 = BreakBoxObject_1 = 0;
+    InfectionFillMap = 0;
+    BreakSpecialLineHeight = BreakSpecialLineWidth = BreakSpecialBoom = BreakSpecialFiveCrash = 0;
+    BreakSpecialFish = BreakButterFly = BreakButterFly_After = 0;
+    UseItemCount_1 = UseItemCount_2 = UseItemCount_3 = UseItemCount_4 = 0;
+    DeleteBlockCount = BubbleShotPoint = 0;
+    BreakBoxObject_1After = BreakDropObject_1After = BreakDropObject_2After = BreakDropObject_3After = 0;
+    BreakBalloonCount = BreakPetSnackCount = BreakPinWheelCount = BreakMailBoxCount = BreakBirdCount = 0;
+    BreakSpecialPigCount = BreakCabinetCount = BreakDynamiteCount = BreakCoinCount = BreakVaseCount = 0;
+    BreakPetSnackCount_After = BreakPinWheelCount_After = BreakMailBoxCount_After = 0;
+    BreakBirdCount_After = BreakCoinCount_After = BreakVaseCount_After = 0;
+    std::fill(std::begin(BreakBlockCount), std::end(BreakBlockCount), 0);
+    std::fill(std::begin(BreakBlockCount_After), std::end(BreakBlockCount_After), 0);
+    UserMoveCount = ThrowBlockCount = 0;
+    IsCanBreakMagicHat = true;
+    IsExistBush = IsCoinMission = SuffleAction = SuccessGame = UseItemTutorial = false;
+    EqualCrashAnimation = IsMakeEnding = IsStatueAction = HasGoodInfection = ForceLineInfection = false;
+    IsEnddingAction = IsEnddingCrash = IsEnddingAquaSplash = false;
+    ThrowTargets.clear();
+    HintReady = true;
+    GuideLineOn = false;
+    MatchAbleSprites.clear();
+}
+
+void PuzzlePlay::run_Go_InGame() { CreateAction_Start(); }
+
+void PuzzlePlay::run_Go_InGame_MustStart() { CreateAction_Start(); }
+
+void PuzzlePlay::resetCellsQuietly() {
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            endTouchProduction(Blocks[r][c].Sprite);
+            Blocks[r][c] = BlockType();
+            UseBlock[r][c] = InfectionFilled[r][c] = CellFlagA[r][c] = false;
+            StoneCrashHistory[r][c] = TurnHit[r][c] = false;
+            IceObjects[r][c] = Object_Ice_Type();
+            FallingBlocks[r][c] = FallingBlock();
+        }
+    }
+}
+
+void PuzzlePlay::recomputeBushFlag() {
+    IsExistBush = std::any_of(BigBlocks.begin(), BigBlocks.end(), [](const BigBlockInfo* b) {
+        return b && b->BlockKind == BLOCK_BUSH && b->HitPoint > b->ReservedHits;
+    });
+}
+
+void PuzzlePlay::CreateAction_Start() {
+    MapDataLight* head = header();
+    if (!head) {
+        platform::log("[PuzzlePlay] CreateAction_Start: no level header");
+        return;
+    }
+    const int n = head->Area_Total;
+    if (n != 0) {
+        StartAreaCount = n;
+        MapSubIndex = n - 1;
+        setTouchLocks(true);
+        BoardPos = platform::Vec2();
+    }
+    m_nPreviewBigBlocks = 0;
+    m_nPreviewStatues = 0;
+    for (int k = n - 1; k >= 0; --k) {
+        MapSubIndex = k;
+        if (k == 0) {
+            // Everything built so far belongs to the later areas' preview.
+            m_nPreviewBigBlocks = BigBlocks.size();
+            m_nPreviewStatues = Statues.size();
+        }
+        resetCellsQuietly();
+        const std::size_t bigBefore = BigBlocks.size();
+        const std::size_t statuesBefore = Statues.size();
+        FirstSetting_UseBlock();
+        CreateMapObject_Stone();
+        CreateMapObject_Stone_Crash();
+        CreateMapObject_Stone_Butterfly();
+        CreateMapBlock();
+        CreateMapBlock_ForTop();
+        Check_Start_Blocks();
+        CreateMapObject_Ice();
+        CreateMapObject_Statue();
+        CreateConnection_IN_Image();
+        CreateObjectOutGate_Image();
+        for (auto& row : MatchChecked) std::fill(std::begin(row), std::end(row), false);
+        recomputeBushFlag();
+        IsCoinMission = std::find(head->Target_Type.begin(), head->Target_Type.end(), 177) != head->Target_Type.end();
+
+        if (k >= 1 && k <= 3) {
+            const float shift = kPreviewAreaShift * float(k);
+            const platform::Vec2 by(shift, 0.f);
+            for (int r = 0; r < kRows; ++r) {
+                for (int c = 0; c < kCols; ++c) {
+                    platform::Node* block = Blocks[r][c].Sprite;
+                    platform::Node* ice = IceObjects[r][c].Sprite;
+                    CellEffectNodes[3 * (k - 1)][r][c] = block;
+                    CellEffectNodes[3 * (k - 1) + 1][r][c] = ice;
+                    if (block) block->setPosition(block->position() + by);
+                    if (ice) ice->setPosition(ice->position() + by);
+                }
+            }
+            std::vector<platform::SpriteNode*>& keep =
+                k == 1 ? StartActionNodesA : (k == 2 ? StartActionNodesB : StartActionNodesC);
+            for (platform::SpriteNode* tile : TileSprites) {
+                tile->setPosition(tile->position() + by);
+                keep.push_back(tile);
+            }
+            TileSprites.clear();
+            // The area's big blocks and statues belong to its preview as well.
+            for (std::size_t i = bigBefore; i < BigBlocks.size(); ++i) {
+                if (BigBlocks[i]->BigSprite) BigBlocks[i]->BigSprite->setPosition(BigBlocks[i]->BigSprite->position() + by);
+            }
+            for (std::size_t i = statuesBefore; i < Statues.size(); ++i) {
+                if (Statues[i].Sprite) Statues[i].Sprite->setPosition(Statues[i].Sprite->position() + by);
+            }
+        } else if (k >= 4) {
+            // Only areas 2 to 4 are previewed: what a later area built goes at once.
+            for (std::size_t i = bigBefore; i < BigBlocks.size(); ++i) {
+                if (BigBlocks[i]->BigSprite) BigBlocks[i]->BigSprite->setVisible(false);
+            }
+            for (std::size_t i = statuesBefore; i < Statues.size(); ++i) {
+                if (Statues[i].Sprite) Statues[i].Sprite->setVisible(false);
+            }
+            for (platform::SpriteNode* tile : TileSprites) tile->setVisible(false);
+            for (int r = 0; r < kRows; ++r) {
+                for (int c = 0; c < kCols; ++c) {
+                    if (Blocks[r][c].Sprite) Blocks[r][c].Sprite->setVisible(false);
+                    if (IceObjects[r][c].Sprite) IceObjects[r][c].Sprite->setVisible(false);
+                }
+            }
+        }
+    }
+    StartBoardPos = BoardPos;
+    StartBoardScale = scaleX();
+    if (n > 1) {
+        const platform::Runtime& rt = platform::Runtime::instance();
+        const float centre = rt.visibleOrigin().x + rt.visibleSize().width * 0.5f;
+        const float x = BoardPos.x - (float(n - 1) * kPreviewAreaShift + StartBoardPos.x - centre) * scaleX();
+        setPosition(x, BoardPos.y);
+    }
+    BoardPos = platform::Vec2();
+    run(act::sequence({act::wait(kStartPreviewWait), act::call([this] { CreateAction_Step1(); })}));
+    drawMissionColour();
+}
+
+void PuzzlePlay::CreateAction_Step1() {
+    float pan = 0.f;
+    switch (StartAreaCount) {
+        case 4: pan = 4.0f; break;
+        case 3: pan = 3.5f; break;
+        case 2: pan = 2.0f; break;
+        default: break;
+    }
+    if (pan == 0.f) {
+        run(act::sequence({act::wait(kSingleAreaWait), act::call([this] { CreateAction2_End(); })}));
+        return;
+    }
+    run(act::sequence({
+        act::together({act::ease(platform::act::EaseKind::SineInOut, act::moveTo(pan, StartBoardPos)),
+                       act::scaleTo(pan, StartBoardScale)}),
+        act::wait(kPreviewEndWait),
+        act::call([this] { CreateAction2_End(); }),
+    }));
+}
+
+void PuzzlePlay::removePreviewObjects() {
+    for (auto& slice : CellEffectNodes) {
+        for (auto& row : slice) {
+            for (platform::Node*& node : row) {
+                if (node && node->parent()) node->removeFromParentAndCleanup(true);
+                node = nullptr;
+            }
+        }
+    }
+    for (auto* list : {&StartActionNodesA, &StartActionNodesB, &StartActionNodesC}) {
+        for (platform::SpriteNode* sprite : *list) {
+            if (sprite->parent()) sprite->removeFromParentAndCleanup(true);
+        }
+        list->clear();
+    }
+    // The later areas' big blocks and statues were only shown; the first area's stay.
+    const std::size_t bigs = std::min(m_nPreviewBigBlocks, BigBlocks.size());
+    for (std::size_t i = 0; i < bigs; ++i) delete BigBlocks[i];
+    BigBlocks.erase(BigBlocks.begin(), BigBlocks.begin() + std::ptrdiff_t(bigs));
+    const std::size_t statues = std::min(m_nPreviewStatues, Statues.size());
+    for (std::size_t i = 0; i < statues; ++i) {
+        if (Statues[i].Sprite && Statues[i].Sprite->parent()) Statues[i].Sprite->removeFromParentAndCleanup(true);
+    }
+    Statues.erase(Statues.begin(), Statues.begin() + std::ptrdiff_t(statues));
+    m_nPreviewBigBlocks = m_nPreviewStatues = 0;
+    recomputeBushFlag();
+}
+
+void PuzzlePlay::CreateAction2_End() {
+    platform::log("[PuzzlePlay] CreateAction2_End");
+    removePreviewObjects();
+}
+
+void PuzzlePlay::CreateAction_End() {
+    IsTickMoving = false;
+    setTouchLocks(false);
+}
+
+void PuzzlePlay::drawMissionColour() {
+    MapDataLight* head = header();
+    if (!head) {
+        SelectMissionIndex = 0;
+        return;
+    }
+    // Colours in play that no colour mission names; a board whose every colour is a mission
+    // falls back to the first colour.
+    std::vector<int> eligible;
+    for (int r = 0; r < BlockKindCount; ++r) {
+        bool mission = false;
+        for (std::size_t slot = 0; slot < 3; ++slot) {
+            const int kind = head->TargetTypeAt(slot);
+            if (kind > 0 && kind < 10 && kind == r + 1) mission = true;
+        }
+        if (!mission) eligible.push_back(r);
+    }
+    if (eligible.empty()) {
+        platform::log("[PuzzlePlay] mission colour: every colour in play is a mission; using 0");
+        SelectMissionIndex = 0;
+        return;
+    }
+    SelectMissionIndex = eligible[std::size_t(platform::random::randInt(0, int(eligible.size()) - 1))];
+}
+
+// ---- clearing the board -----------------------------------------------------------------------
+
+void PuzzlePlay::leaveWithFade(platform::SpriteNode* sprite, bool stopWiggle) {
+    if (!sprite) return;
+    const float wait = 0.5f + 0.5f * platform::random::randReal01();
+    std::vector<platform::Action*> steps = {
+        act::wait(wait),
+        act::together({act::fadeOut(0.1f), act::scaleTo(0.2f, 0.f)}),
+    };
+    if (stopWiggle) steps.push_back(act::call([this, sprite] { MatchAble_Action_Stop(sprite); }));
+    steps.push_back(act::removeSelf());
+    sprite->run(act::sequence(steps));
 }
 
 void PuzzlePlay::ClearMap() {
     platform::log("[PuzzlePlay] ClearMap");
     ++m_nClearMapCount;
+    if (FxManager* f = fx()) f->fnSpecialBlockAllDestroy(false);
+    MatchAble_Action_AllStop(false);
+    ComboCount = 0;
+    IsPlayGame = false;
+    IsTickMoving = false;
+    IdleTime = 0.f;
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            BlockType& b = Blocks[r][c];
+            leaveWithFade(b.Sprite, true);
+            endTouchProduction(b.Sprite);
+            b = BlockType();
+            UseBlock[r][c] = InfectionFilled[r][c] = CellFlagA[r][c] = false;
+            StoneCrashHistory[r][c] = TurnHit[r][c] = BlockMoveLock[r][c] = false;
+            Object_Ice_Type& ice = IceObjects[r][c];
+            if (ice.Kind != ICE_NONE && ice.Sprite) leaveWithFade(ice.Sprite, false);
+            ice = Object_Ice_Type();
+            FallingBlocks[r][c] = FallingBlock();
+        }
+    }
+    for (Object_Statue& statue : Statues) {
+        if (statue.Sprite && statue.Sprite->parent()) statue.Sprite->removeFromParentAndCleanup(true);
+    }
+    Statues.clear();
+    for (auto* list : {&TileSprites, &ConnectionInSprites, &OutGateSprites}) {
+        for (platform::SpriteNode* sprite : *list) leaveWithFade(sprite, false);
+        list->clear();
+    }
+    for (tagMISSILEINFO* missile : Missiles) {
+        if (missile->Missile && missile->Missile->parent()) missile->Missile->removeFromParentAndCleanup(true);
+        delete missile;
+    }
+    Missiles.clear();
+    m_nPreviewBigBlocks = m_nPreviewStatues = 0;
+    for (auto& slice : CellEffectNodes) {
+        for (auto& row : slice) {
+            for (platform::Node*& node : row) {
+                if (node && node->parent()) node->removeFromParentAndCleanup(true);
+                node = nullptr;
+            }
+        }
+    }
+    for (auto* list : {&StartActionNodesA, &StartActionNodesB, &StartActionNodesC}) {
+        for (platform::SpriteNode* sprite : *list) {
+            if (sprite->parent()) sprite->removeFromParentAndCleanup(true);
+        }
+        list->clear();
+    }
     deleteBigBlocks();
-    m_bIsPlayGame = false;
+    IsEnddingAction = IsEnddingCrash = IsEnddingAquaSplash = IsMakeEnding = IsStatueAction = false;
+    StartShuffleCount = 0;
+    // The touch-disable flags stay with the screen change that called for the clear; the
+    // phases that end (the start of play, the area change, the end of a swap) lower them.
+    platform::textureStore().removeAll();
+    if (m_pBatch) m_pBatch->removeAllChildren(true);
+    for (platform::SpriteNode* marker : StartPointSprites) {
+        if (marker->parent()) marker->removeFromParentAndCleanup(true);
+    }
+    StartPointSprites.clear();
 }
 
 void PuzzlePlay::deleteBigBlocks() {
@@ -36,7 +556,166 @@ void PuzzlePlay::deleteBigBlocks() {
     BigBlocks.clear();
 }
 
+// ---- the next area ----------------------------------------------------------------------------
+
+float PuzzlePlay::SubMap_ChangeAction() {
+    for (auto* list : {&TileSprites, &ConnectionInSprites, &OutGateSprites}) {
+        for (platform::SpriteNode* sprite : *list) sprite->setVisible(false);
+    }
+    float longest = 0.f;
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            platform::SpriteNode* sprite = Blocks[r][c].Sprite;
+            if (!sprite) continue;
+            const float wait = float(r + c) * kVanishStep;
+            longest = std::max(longest, wait);
+            sprite->run(act::sequence({
+                act::wait(wait),
+                act::together({act::fadeOut(kVanishFade),
+                               act::sequence({act::scaleTo(0.1f, 0.6f), act::scaleTo(0.4f, 0.f)})}),
+            }));
+        }
+    }
+    return longest + kVanishFade;
+}
+
+void PuzzlePlay::Remake_Game() {
+    platform::textureStore().removeUnused();
+    ++MapSubIndex;
+    ClearMap();
+    drawMissionColour();
+    FirstSetting_UseBlock();
+    CreateMapObject_Stone_ActionPlay();
+    CreateMapObject_Stone_Crash_ActionPlay();
+    CreateMapObject_Stone_Butterfly_Action();
+    CreateMapBlock_ActionPlay();
+    CreateMapBlock_ForTop();
+    Check_Start_Blocks();
+    CreateMapObject_Ice_ActionPlay();
+    CreateConnection_IN_Image();
+    CreateObjectOutGate_Image();
+    for (auto& row : MatchChecked) std::fill(std::begin(row), std::end(row), false);
+    setTouchLocks(false);
+    run(act::sequence({act::wait(1.0f), act::call([this] { Play_Arrow_Effect(); })}));
+    IsPlayGame = true;
+    IdleTime = 0.f;
+    MapDataLight* head = header();
+    if ((!head || UserMoveCount >= head->Move_Count) && !IsStatueAction) {
+        platform::log("PlayPuzzle::is_EndGame_Check 7");
+        if (UIManager* ui = UIManager::PeekInstance()) ui->OpenPopup(ePOPUPTYPE(kPopupFailure));
+        ++UserFailCount;
+    }
+}
+
+void PuzzlePlay::PlayTutorial_at_MapIndex() {
+    // The start-of-play tutorials come with the tutorial subsystem; play starts here.
+    IsPlayGame = true;
+    ButlerApply = false;
+    setTouchLocks(false);
+}
+
+// ---- the frame loop ---------------------------------------------------------------------------
+
+void PuzzlePlay::update(float dt) {
+    if (FxManager* f = fx()) f->fnSpecialBlockEffectTick(dt);
+    if (!IsPlayGame) return;
+
+    // A fall that stopped with a block hanging over an empty cell is started again.
+    if (Moving && !WasMoving) WasMoving = true;
+    if (!Moving && WasMoving && !actionByTag(kTagFall)) {
+        WasMoving = false;
+        bool found = false;
+        for (int c = 0; c < kCols && !found; ++c) {
+            for (int r = 0; r + 1 < kRows && !found; ++r) {
+                if (!UseBlock[r][c] || Blocks[r][c].Sprite) continue;
+                const BlockType& up = Blocks[r + 1][c];
+                if (!up.Sprite || up.TopType != 0) continue;
+                if (up.Special != SPECIAL_NONE || (up.Type >= BLOCK_COLOR_1 && up.Type <= BLOCK_BALLOON)) {
+                    platform::Action* fall =
+                        act::sequence({act::wait(kStalledFallWait), act::call([this] { BlockMove_EmptyPos(); })});
+                    fall->setTag(kTagFall);
+                    run(fall);
+                    found = true;
+                }
+            }
+        }
+    }
+
+    // The idle hint.
+    if (Moving) {
+        if (IdleTime != 0.f) MatchAble_Action_AllStop(false);
+        IdleTime = 0.f;
+        return;
+    }
+    UIManager* ui = UIManager::PeekInstance();
+    const bool held = (ui && ui->IsOpenPopup());
+    if (!held) {
+        if (UseItemNumber != 0 || SuffleAction || BlockPDGuideLock) {
+            IdleTime = 0.f;
+        } else {
+            IdleTime += dt;
+        }
+    }
+    if (IdleTime > kHintShowAfter && HintReady) {
+        IdleTime = 0.f;
+        fnSearchBlockConvex();
+        HintReady = false;
+    } else if (IdleTime > kHintHideAfter && !HintReady) {
+        IdleTime = 0.f;
+        MatchAble_Action_AllStop(true);
+        HintReady = true;
+    }
+}
+
+int PuzzlePlay::getMoveCount() const {
+    MapDataLight* head = header();
+    if (!head) return 0;
+    return std::max(0, head->Move_Count - UserMoveCount);
+}
+
+void PuzzlePlay::setting_tutorial_Off() {}
+
 void PuzzlePlay::Skip_EndGame() { platform::log("[PuzzlePlay] Skip_EndGame"); }
+
+// ---- shared operations ------------------------------------------------------------------------
+
+std::vector<int> PuzzlePlay::fnRandomNumber(int a, int b) {
+    MathManager* math = MathManager::getShareGameMath();
+    return math ? math->fnRandomNumber(a, b) : std::vector<int>();
+}
+
+bool PuzzlePlay::Is_Actions() const {
+    if (FxManager* f = fx()) {
+        if (f->getCurrentEffectCount() != 0) return true;
+    }
+    if (!Missiles.empty()) return true;
+    for (const auto& row : BlockMoveLock) {
+        for (bool busy : row) {
+            if (busy) return true;
+        }
+    }
+    return actionByTag(kTagFall) != nullptr || actionByTag(kTagAreaChange) != nullptr;
+}
+
+const char* PuzzlePlay::SoundNameAtIndex(int index) {
+    if (index < 1 || index >= kSoundCueCount) return "";
+    return kSoundCues[index];
+}
+
+void PuzzlePlay::fnSoundControllAtIndex(int index) {
+    const char* name = SoundNameAtIndex(index);
+    if (!name[0]) return;
+    std::string sound = name;
+    if (index == 3) {
+        char combo[32];
+        std::snprintf(combo, sizeof(combo), name, ComboCount + 1);
+        sound = combo;
+        ComboCount = std::min(ComboCount + 1, kMaxComboCount);
+    }
+    if (SoundManager* player = SoundManager::GetInstance()) player->PlaySoundEffect(sound, kSoundIntervalMs, false);
+}
+
+// ---- touch (the turn comes with the touch handling) -------------------------------------------
 
 bool PuzzlePlay::TouchBegin_CheckPuzzle(platform::Touch* touch) {
     if (!touch) {
@@ -57,25 +736,9 @@ void PuzzlePlay::TouchEnd_CheckPuzzle(platform::Touch* touch) {
     platform::log("[PuzzlePlay] TouchEnd_CheckPuzzle %.1f %.1f", touch->location.x, touch->location.y);
 }
 
-void PuzzlePlay::Tutorial_MoveBlock(int col1, int row1, int col2, int row2) {
-    platform::log("[PuzzlePlay] Tutorial_MoveBlock %d %d %d %d", col1, row1, col2, row2);
-}
+void PuzzlePlay::BlockMove_EmptyPos() { platform::log("[PuzzlePlay] BlockMove_EmptyPos"); }
 
-void PuzzlePlay::fnTutorialDelay_SpecialCrash_for_UseItem(int col, int row) {
-    platform::log("[PuzzlePlay] fnTutorialDelay_SpecialCrash_for_UseItem %d %d", col, row);
-}
-
-void PuzzlePlay::setting_StartItem_Action() { platform::log("[PuzzlePlay] setting_StartItem_Action"); }
-
-void PuzzlePlay::fnButlerApply() { platform::log("[PuzzlePlay] fnButlerApply"); }
-
-void PuzzlePlay::StartItem_Action_End() { platform::log("[PuzzlePlay] StartItem_Action_End"); }
-
-void PuzzlePlay::fnSuffleInit() { platform::log("[PuzzlePlay] fnSuffleInit"); }
-
-void PuzzlePlay::fnSuffleProduction() { platform::log("[PuzzlePlay] fnSuffleProduction"); }
-
-void PuzzlePlay::fnSuffleFinish() { platform::log("[PuzzlePlay] fnSuffleFinish"); }
+// ---- counting ---------------------------------------------------------------------------------
 
 int PuzzlePlay::getBreakBlockCount(int blockType) const {
     if (blockType < 1 || blockType > kBreakBlockKinds) return 0;
@@ -87,20 +750,68 @@ int PuzzlePlay::getBreakBlockCount_After(int blockType) const {
     return BreakBlockCount_After[blockType - 1];
 }
 
-int PuzzlePlay::getBlockCount(ENUM_BLOCK_TYPE, ENUM_SPECIAL_BLOCK_TYPE) const { return 0; }
+int PuzzlePlay::getBlockCount(ENUM_BLOCK_TYPE type, ENUM_SPECIAL_BLOCK_TYPE special) const {
+    int count = 0;
+    for (const auto& row : Blocks) {
+        for (const BlockType& b : row) {
+            if ((type == BLOCK_EMPTY || b.Type == type) && b.Special == special) ++count;
+        }
+    }
+    return count;
+}
 
-int PuzzlePlay::getIceBlockCount(ENUM_OBJECT_ICE) const { return 0; }
+int PuzzlePlay::getIceBlockCount(ENUM_OBJECT_ICE kind) const {
+    int count = 0;
+    for (const auto& row : IceObjects) {
+        for (const Object_Ice_Type& ice : row) count += ice.Kind == kind ? 1 : 0;
+    }
+    return count;
+}
 
-int PuzzlePlay::getStatueCount(int) const { return 0; }
+int PuzzlePlay::getStatueCount(int kind) const {
+    return int(std::count_if(Statues.begin(), Statues.end(),
+                             [kind](const Object_Statue& s) { return s.Kind == kind && !s.IsCollected; }));
+}
 
-int PuzzlePlay::getBigBoxCount_at_BoxType(ENUM_BLOCK_TYPE) const { return 0; }
+int PuzzlePlay::getBigBoxCount_at_BoxType(ENUM_BLOCK_TYPE type) const {
+    return int(std::count_if(BigBlocks.begin(), BigBlocks.end(), [type](const BigBlockInfo* b) {
+        return b->BlockKind == type && b->HitPoint > b->ReservedHits;
+    }));
+}
 
-int PuzzlePlay::fnGetAllBigBoxHPAddUpAtBoxType(ENUM_BLOCK_TYPE) const { return 0; }
+int PuzzlePlay::fnGetAllBigBoxHPAddUpAtBoxType(ENUM_BLOCK_TYPE type) const {
+    int sum = 0;
+    for (const BigBlockInfo* b : BigBlocks) {
+        if (b->BlockKind == type && b->HitPoint > b->ReservedHits) sum += b->HitPoint - b->ReservedHits;
+    }
+    return sum;
+}
 
 platform::Vec2 PuzzlePlay::getBlockPos(int col, int row) const {
-    if (col < 0 || col >= kBlockPosPerRow || row < 0 || row >= kRows) {
+    if (col < 0 || col >= kCols || row < 0 || row >= kRows) {
         platform::log("[PuzzlePlay] getBlockPos: no cell %d %d", col, row);
         return platform::Vec2();
     }
     return BlockPos[row][col];
+}
+
+std::string PuzzlePlay::DebugBoardText() const {
+    // One line per row, top row first; per cell "type/colour.special:top.bottom" or "--" for a
+    // cell that is not on the board.
+    std::string out;
+    char cell[40];
+    for (int r = kRows - 1; r >= 0; --r) {
+        for (int c = 0; c < kCols; ++c) {
+            if (!UseBlock[r][c]) {
+                std::snprintf(cell, sizeof(cell), "%-10s", "--");
+            } else {
+                const BlockType& b = Blocks[r][c];
+                std::snprintf(cell, sizeof(cell), "%2d.%d:%d.%d.%d ", int(b.Type), int(b.Special), b.TopType,
+                              int(IceObjects[r][c].Kind), IceObjects[r][c].Level);
+            }
+            out += cell;
+        }
+        out += '\n';
+    }
+    return out;
 }

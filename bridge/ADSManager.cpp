@@ -43,12 +43,21 @@ bool ADSManager::DestroyInstance() {
 void ADSManager::ShowAds_Interstitial(ADS_TYPE type) {
     if (adsRemoved()) return;
     m_eAdsType = type;
+    m_bRewardPending = false;
     callShowAds(kShowInterstitial);
 }
 
 void ADSManager::ShowAds_Reward(ADS_TYPE type) {
     m_eAdsType = type;
+    // Set before the activity is asked: its answer may arrive at any later frame.
+    m_bRewardPending = true;
     callShowAds(kShowRewardVideo);
+}
+
+bool ADSManager::TakePendingReward() {
+    const bool pending = m_bRewardPending;
+    m_bRewardPending = false;
+    return pending;
 }
 
 void ADSManager::tick_for_TimeCheck() {}

@@ -1,5 +1,6 @@
 #include "bridge/FaceBookManager.h"
 
+#include "app/GameManager.h"
 #include "platform/java.h"
 #include "savedata/UserSaveData.h"
 
@@ -29,6 +30,9 @@ void FaceBookManager::fnFaceBookLogin() { callActivity("fnFaceBookLogInJNI"); }
 
 void FaceBookManager::fnFaceBookLogOut() {
     if (UserSaveData* save = UserSaveData::GetInstance()) save->fnFaceBookLoginResult(false);
+    // The token is the key of the logged-out account's record: forgotten, so that no later read
+    // or write reaches that record.
+    if (GameManager* game = GameManager::PeekInstance()) game->setFaceBookToken(std::string());
     callActivity("fnFaceBookLogOut");
 }
 

@@ -12,7 +12,8 @@ public:
     // Starts the social login; the activity answers through "fnFaceBookLoginTokenJNI" or
     // "fnFaceBookLoginResultCallback".
     void fnFaceBookLogin();
-    // Turns the social-login option off first, then tells the activity to log out.
+    // Turns the social-login option off and forgets the root layer's social-login token first,
+    // then tells the activity to log out.
     void fnFaceBookLogOut();
     // Asks whether the player is still logged in; the activity answers through
     // "fnFaceBookLoginCheckResultJNI".

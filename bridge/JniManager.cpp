@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "bridge/NativeEntryPoints.h"
+#include "common/LayerSingleton.h"
 #include "platform/java.h"
 #include "platform/log.h"
 #include "savedata/DataInfo.h"
@@ -31,30 +32,11 @@ void SendAnalyticsEvent(const char* method, const char* event, const char* name1
 JniManager* JniManager::m_pInstance = nullptr;
 
 JniManager* JniManager::GetInstance() {
-    if (m_pInstance) return m_pInstance;
-    JniManager* layer = new (std::nothrow) JniManager();
-    if (!layer) return nullptr;
-    // Stored before the initialisation, so that anything it creates reaches this instance.
-    m_pInstance = layer;
-    platform::log("m_pInstance: %d",
-                  static_cast<int>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(layer))));
-    if (!layer->init()) {
-        platform::log("m_pInstance not init");
-        m_pInstance = nullptr;
-        layer->release();
-        return nullptr;
-    }
-    platform::log("m_pInstance init");
-    layer->autorelease();
-    return layer;
+    return createLayerSingleton(m_pInstance, [] { return new (std::nothrow) JniManager(); });
 }
 
 bool JniManager::DestroyInstance() {
-    if (!m_pInstance) return false;
-    JniManager* layer = m_pInstance;
-    m_pInstance = nullptr;
-    layer->removeFromParentAndCleanup(true);
-    return true;
+    return destroyLayerSingleton(m_pInstance);
 }
 
 bool JniManager::init() {

@@ -60,23 +60,10 @@ void toEngine(std::function<void()> work) {
     platform::Runtime::instance().post(std::move(work));
 }
 
-// ---- the rewarded video's grant ----------------------------------------------------------------
-
-// The root layer grants the reward of the remembered purpose when it offers the grant.
-template <class T>
-auto grantReward(T* game, int) -> decltype(game->get_AD_Show_Reward(), void()) {
-    game->get_AD_Show_Reward();
-}
-template <class T>
-void grantReward(T*, long) {
-    const ADSManager* ads = ADSManager::GetInstance();
-    platform::log("RewardTypeCall: no grant for ad purpose %d", ads ? static_cast<int>(ads->getAdsType()) : -1);
-}
-
 // ---- posted work (engine thread) ---------------------------------------------------------------
 
 void onReward(std::int32_t value) {
-    const ADSManager* ads = ADSManager::GetInstance();
+    ADSManager* ads = ADSManager::GetInstance();
     platform::log("RewardTypeCall: %d (ad purpose %d)", static_cast<int>(value),
                   ads ? static_cast<int>(ads->getAdsType()) : -1);
     GameManager* game = GameManager::PeekInstance();
@@ -84,7 +71,14 @@ void onReward(std::int32_t value) {
         platform::log("RewardTypeCall: no game layer; reward dropped");
         return;
     }
-    grantReward(game, 0);
+    // Only a pending rewarded-video request earns a grant, and only once: the request is cleared
+    // before the grant, so an unsolicited or repeated report grants nothing.
+    if (!ads || !ads->TakePendingReward()) {
+        platform::log("RewardTypeCall: no rewarded video pending; nothing granted");
+        return;
+    }
+    // The root layer grants what the purpose of that request names.
+    game->get_AD_Show_Reward();
 }
 
 void writeGoogleLogin(int value) {
@@ -102,14 +96,26 @@ std::string cutUtf8(std::string text, std::size_t max) {
     return text;
 }
 
+// A text from Java as it may appear in a log line: at most kLogTextMax bytes, with "..." after a
+// cut. It is always passed as the argument of "%s", never as a format.
+std::string logText(const std::string& text) {
+    if (text.size() <= NativeEntryPoints::kLogTextMax) return text;
+    return cutUtf8(text, NativeEntryPoints::kLogTextMax) + "...";
+}
+
 void onSupportMail(const std::string& first, const std::string& second) {
-    const std::string subject =
-        cutUtf8(platform::format(NativeEntryPoints::kSupportSubjectFormat, second.c_str(), first.c_str()),
-                NativeEntryPoints::kSupportSubjectMax);
+    // The texts are only arguments of the constant subject format; each is cut to the subject's
+    // longest length first, so the formatted text stays bounded whatever Java sent.
+    const std::size_t max = NativeEntryPoints::kSupportSubjectMax;
+    const std::string subject = cutUtf8(platform::format(NativeEntryPoints::kSupportSubjectFormat,
+                                                         cutUtf8(second, max).c_str(), cutUtf8(first, max).c_str()),
+                                        max);
     platform::java().callStatic<bool>(platform::kActivityClass, "SendMail", kS2, subject, std::string(" "));
 }
 
 // The social-login result. The token is the key of the player's record: it is never logged.
+// A failed result clears the token, so that no later read or write reaches the record of the
+// account that was logged in before; the record is read only after a success with a token.
 void onLoginResult(const char* entry, bool ok, const std::optional<std::string>& token, bool startCountdown) {
     platform::log("%s: %d", entry, ok ? 1 : 0);
     GameManager* game = GameManager::PeekInstance();
@@ -118,21 +124,26 @@ void onLoginResult(const char* entry, bool ok, const std::optional<std::string>&
         return;
     }
     if (UserSaveData* save = UserSaveData::GetInstance()) save->fnFaceBookLoginResult(ok);
-    if (ok && token) game->setFaceBookToken(*token);
-    if (startCountdown) game->setFaceBookPopupUpdate(NativeEntryPoints::kFollowUpFrames);
+    const bool withToken = ok && token && !token->empty();
+    game->setFaceBookToken(withToken ? *token : std::string());
+    if (startCountdown && withToken) game->setFaceBookPopupUpdate(NativeEntryPoints::kFollowUpFrames);
 }
 
 // The player's record arrived. The text goes only to the root layer, which hands it to the cloud
-// merge; it is not logged, as it holds the whole save.
+// merge; it is not logged, as it holds the whole save. A failed read is not an empty record: the
+// merge would then upload the device's save over the player's record, so nothing happens.
 void onRecord(bool ok, const std::string& data) {
+    if (!ok) {
+        platform::log("fnFirebaseRealTimeDBGetDataJNI: not logged in");
+        return;
+    }
+    platform::log("fnFirebaseRealTimeDBGetDataJNI: %zu bytes", data.size());
     GameManager* game = GameManager::PeekInstance();
-    if (!ok) platform::log("fnFirebaseRealTimeDBGetDataJNI: not logged in");
-    else platform::log("fnFirebaseRealTimeDBGetDataJNI: %zu bytes", data.size());
     if (!game) {
         platform::log("fnFirebaseRealTimeDBGetDataJNI: no game layer; record dropped");
         return;
     }
-    game->setFaceBookData(ok ? data : std::string());
+    game->setFaceBookData(data);
     game->setFaceBookDataComplete(true);
     game->setFaceBookDataCoundDown(NativeEntryPoints::kFollowUpFrames);
 }
@@ -161,22 +172,22 @@ void ReciveAdId(const Args& args) {
     toEngine([a = std::move(*first), b = std::move(*second)] { onSupportMail(a, b); });
 }
 
-// Entry points whose one text is only logged.
-std::function<void(const Args&)> logText(const char* entry) {
+// Entry points whose one text is only logged (a short prefix of a long one).
+std::function<void(const Args&)> logOnlyText(const char* entry) {
     return [entry](const Args& args) {
         std::optional<std::string> text = textArg(args, 0);
         if (!text) return rejectOnEngine(entry);
-        toEngine([entry, t = std::move(*text)] { platform::log("%s: %s", entry, t.c_str()); });
+        toEngine([entry, t = std::move(*text)] { platform::log("%s: %s", entry, logText(t).c_str()); });
     };
 }
 
-// A login entry point: (ok, token). With ok set the token is used, so a null token is refused;
-// a failed login does not use its token, which may then be null.
+// A login entry point: (ok, token). With ok set the token is used, so a null or empty token is
+// refused; a failed login does not use its token, which may then be null.
 std::function<void(const Args&)> loginEntry(const char* entry, bool startCountdown) {
     return [entry, startCountdown](const Args& args) {
         const std::optional<bool> ok = boolArg(args, 0);
         std::optional<std::string> token = textArg(args, 1);
-        if (!ok || (*ok && !token)) return rejectOnEngine(entry);
+        if (!ok || (*ok && (!token || token->empty()))) return rejectOnEngine(entry);
         toEngine([entry, startCountdown, ok = *ok, token = std::move(token)] {
             onLoginResult(entry, ok, token, startCountdown);
         });
@@ -186,7 +197,8 @@ std::function<void(const Args&)> loginEntry(const char* entry, bool startCountdo
 void fnFirebaseRealTimeDBGetDataJNI(const Args& args) {
     const std::optional<bool> ok = boolArg(args, 0);
     std::optional<std::string> data = textArg(args, 1);
-    // A read that reports success without a text is not a record: nothing is merged.
+    // A read that reports success without a text is not a record: nothing is merged. A failed
+    // read needs no text.
     if (!ok || (*ok && !data)) return rejectOnEngine("fnFirebaseRealTimeDBGetDataJNI");
     toEngine([ok = *ok, d = data ? std::move(*data) : std::string()] { onRecord(ok, d); });
 }
@@ -211,14 +223,14 @@ std::vector<Registration> registrations() {
         {{activity, "GoogleConnectedCall", kNone}, [](const Args&) { toEngine([] { writeGoogleLogin(2); }); }},
         {{activity, "ReciveAdId", kS2}, ReciveAdId},
         {{activity, "fnResume", kNone}, none},
-        {{activity, "fnAchievementUnlock", kS1}, logText("fnAchievementUnlock")},
+        {{activity, "fnAchievementUnlock", kS1}, logOnlyText("fnAchievementUnlock")},
         {{activity, "fnFireBaseRemoteConfigGiftJNI", kS1}, none},
         {{activity, "fnFireBaseRemoteConfigAppVersionJNI", kNone}, none},
         {{activity, "fnFaceBookLoginTokenJNI", kZS}, loginEntry("fnFaceBookLoginTokenJNI", true)},
         {{activity, "fnFaceBookLoginResultCallback", kZS}, loginEntry("fnFaceBookLoginResultCallback", true)},
         {{activity, "fnFaceBookLoginCheckResultJNI", kZS}, loginEntry("fnFaceBookLoginCheckResultJNI", false)},
         {{activity, "fnFirebaseRealTimeDBGetDataJNI", kZS}, fnFirebaseRealTimeDBGetDataJNI},
-        {{saveGame, "ReciveSaveGame", kS1}, logText("ReciveSaveGame")},
+        {{saveGame, "ReciveSaveGame", kS1}, logOnlyText("ReciveSaveGame")},
     };
 }
 

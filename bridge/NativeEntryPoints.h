@@ -6,6 +6,7 @@
 // and posts its work to the engine's thread; the work runs there at the next frame, in the order
 // in which the calls arrived. Checks, log lines and every change of game state happen in that
 // posted work, never on the calling thread.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,4 +38,7 @@ public:
     // The support mail's subject (app version, then Android version) and its longest length.
     static constexpr const char* kSupportSubjectFormat = "[CRM] Velmora v%s, Android %s Support";
     static constexpr std::size_t kSupportSubjectMax = 2047;
+    // A text from Java appears in a log line only as a "%s" argument, cut to at most this many
+    // bytes (whole characters) and then followed by "...".
+    static constexpr std::size_t kLogTextMax = 64;
 };

@@ -1,8 +1,6 @@
 #include "common/LanguageInfo.h"
 
-#include <cmath>
 #include <iostream>
-#include <limits>
 #include <new>
 
 #include "bridge/JniManager.h"
@@ -11,18 +9,11 @@
 #include "platform/kvstore.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
+#include "savedata/SavedText.h"
 
 namespace {
 
 const char* const kTablePath = "data/language/Language.csv";
-
-// The number truncated toward zero, held inside the int range (NaN gives 0).
-int truncateToInt(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (value <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
 
 }  // namespace
 

@@ -1,9 +1,9 @@
 #include "common/SoundManager.h"
 
-#include <cstdint>
 #include <new>
 #include <utility>
 
+#include "common/LayerSingleton.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/log.h"
@@ -17,30 +17,11 @@ const char* const kCoinLoopSound = "Coin_Loop";
 SoundManager* SoundManager::m_pInstance = nullptr;
 
 SoundManager* SoundManager::GetInstance() {
-    if (m_pInstance) return m_pInstance;
-    SoundManager* layer = new (std::nothrow) SoundManager();
-    if (!layer) return nullptr;
-    // Stored before the initialisation, so that anything it creates reaches this instance.
-    m_pInstance = layer;
-    platform::log("m_pInstance: %d",
-                  static_cast<int>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(layer))));
-    if (!layer->init()) {
-        platform::log("m_pInstance not init");
-        m_pInstance = nullptr;
-        layer->release();
-        return nullptr;
-    }
-    platform::log("m_pInstance init");
-    layer->autorelease();
-    return layer;
+    return createLayerSingleton(m_pInstance, [] { return new (std::nothrow) SoundManager(); });
 }
 
 bool SoundManager::DestroyInstance() {
-    if (!m_pInstance) return false;
-    SoundManager* layer = m_pInstance;
-    m_pInstance = nullptr;
-    layer->removeFromParentAndCleanup(true);
-    return true;
+    return destroyLayerSingleton(m_pInstance);
 }
 
 bool SoundManager::init() {
@@ -71,14 +52,15 @@ void SoundManager::PlaySoundEffect(std::string name, long long minIntervalMs, bo
     // plays at once.
     if (!isOptionOn(DataInfo::OPTION_SOUND_EFFECT)) return;
     const std::string path = changeSoundFileName(std::move(name));
-    const long long now = static_cast<long long>(platform::clock::nowMillis());
+    // The monotonic clock follows the frames and never goes back, so setting the wall clock
+    // back cannot silence effects.
+    const long long now = static_cast<long long>(platform::clock::monotonicMillis());
 
     auto it = m_mapLastPlayMillis.find(path);
     if (it == m_mapLastPlayMillis.end()) {
         m_mapLastPlayMillis.emplace(path, now);
     } else {
-        // Held back within the interval, inclusive; a held-back call keeps the recorded start,
-        // and a clock set back holds the sound until it passes that start plus the interval.
+        // Held back within the interval, inclusive; a held-back call keeps the recorded start.
         if (now - it->second <= minIntervalMs) return;
         it->second = now;
     }

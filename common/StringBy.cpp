@@ -1,5 +1,7 @@
 #include "common/StringBy.h"
 
+#include <algorithm>
+
 #include <climits>
 #include <utility>
 
@@ -59,10 +61,10 @@ void StringBy::show(long long value) {
 
 void StringBy::update(float t) {
     if (m_fCurrent < m_fTarget) {
-        // Each step adds t x target to what is shown, so the count passes the target within the
-        // first steps of a run; the steps after that show the target itself.
+        // Each step adds t x target to the running count; what is shown never passes the
+        // target, so the number climbs and then rests on the target.
         m_fCurrent += t * m_fTarget;
-        show(static_cast<long long>(m_fCurrent));
+        show(static_cast<long long>(std::min(m_fCurrent, m_fTarget)));
     } else {
         show(static_cast<long long>(m_fTarget));
     }

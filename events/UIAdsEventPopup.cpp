@@ -1,5 +1,7 @@
 #include "events/UIAdsEventPopup.h"
 
+#include "platform/log.h"
+
 bool UIAdsEventPopup::init() {
     if (!UIBasePopup::init()) return false;
     if (!initBackGround()) return false;
@@ -50,3 +52,5 @@ void UIAdsEventPopup::onAfterHideAction() {}
 platform::Action* UIAdsEventPopup::actionShow() { return makeDefaultShowAction(); }
 
 platform::Action* UIAdsEventPopup::actionHide() { return makeDefaultHideAction(); }
+
+void UIAdsEventPopup::GaugeAction() { platform::log("[UIAdsEventPopup] GaugeAction"); }

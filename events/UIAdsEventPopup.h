@@ -30,4 +30,8 @@ public:
     void onAfterHideAction() override;
     platform::Action* actionShow() override;
     platform::Action* actionHide() override;
+
+    // After a watched video: counts one more watched ad, fills the gauge, closes the popup and
+    // runs its reward. The daily-ads event fills this in; until then it only logs.
+    void GaugeAction();
 };

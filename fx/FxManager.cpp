@@ -1,8 +1,8 @@
 #include "fx/FxManager.h"
 
-#include <cstdint>
 #include <new>
 
+#include "common/LayerSingleton.h"
 #include "fx/BaseFx.h"
 #include "platform/log.h"
 
@@ -63,11 +63,6 @@ private:
     int m_nNumber = -1;
 };
 
-// The low 32 bits of a pointer, as the instance log line shows it.
-int pointerLowBits(const void* p) {
-    return static_cast<int>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p)));
-}
-
 }  // namespace
 
 FxManager::FxManager() = default;
@@ -77,31 +72,12 @@ FxManager::~FxManager() {
 }
 
 FxManager* FxManager::GetInstance() {
-    if (m_pInstance) return m_pInstance;
-    FxManager* fx = new (std::nothrow) FxManager();
-    if (!fx) {
-        platform::log("m_pInstance not init");
-        return nullptr;
-    }
-    m_pInstance = fx;
-    platform::log("m_pInstance: %d", pointerLowBits(fx));
-    if (!fx->init()) {
-        platform::log("m_pInstance not init");
-        m_pInstance = nullptr;
-        fx->release();
-        return nullptr;
-    }
-    platform::log("m_pInstance init");
-    fx->autorelease();
-    return fx;
+    return createLayerSingleton(
+        m_pInstance, [] { return new (std::nothrow) FxManager(); }, LayerAllocFailure::kLogged);
 }
 
 bool FxManager::DestroyInstance() {
-    FxManager* fx = m_pInstance;
-    if (!fx) return false;
-    m_pInstance = nullptr;
-    if (fx->parent()) fx->removeFromParentAndCleanup(true);
-    return true;
+    return destroyLayerSingleton(m_pInstance);
 }
 
 bool FxManager::init() {

@@ -35,6 +35,8 @@ public:
     // Removes the instance from its parent with clean-up and clears the singleton; false when
     // there is none.
     static bool DestroyInstance();
+    // The instance if one exists (never makes it).
+    static FxManager* PeekInstance() { return m_pInstance; }
 
     bool init() override;
     const char* typeName() const override { return "FxManager"; }
@@ -44,10 +46,21 @@ public:
     // Every overlay made at start-up, by number.
     const std::map<eFxType, BaseFx*>& GetFxContainer() const { return m_mapFx; }
 
+    // ---- what the board uses of the block productions and effect flights ------------------
+    // Flights and effects counted as running; the board treats any non-zero count as busy.
+    int getCurrentEffectCount() const { return m_nCurrentEffectCount; }
+    // Ends the touch production recorded for a block sprite (none is recorded yet).
+    void fnBlockTouchEffectFinish(platform::Node* blockSprite) { (void)blockSprite; }
+    // Destroys every recorded block production with that flag (none is recorded yet).
+    void fnSpecialBlockAllDestroy(bool flag) { (void)flag; }
+    // Moves the recorded productions along with their block sprites (none is recorded yet).
+    void fnSpecialBlockEffectTick(float seconds) { (void)seconds; }
+
 private:
     FxManager();
     ~FxManager() override;
 
     static FxManager* m_pInstance;
     std::map<eFxType, BaseFx*> m_mapFx;  // the layer's children keep the overlays alive
+    int m_nCurrentEffectCount = 0;
 };

@@ -1,24 +1,16 @@
 #include "savedata/AreaInfo.h"
 
-#include <cmath>
 #include <iostream>
-#include <limits>
 #include <new>
 
 #include "common/CSVReader.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "savedata/SavedText.h"
 
 namespace {
 
 const char* const kTablePath = "data/area/area.csv";
-
-int truncateToInt(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (value <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
 
 // A cell the reader gives as no text is an empty picture name.
 std::string textCell(CCSVReader& reader, int row, const char* column) {

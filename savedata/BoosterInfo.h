@@ -5,6 +5,7 @@
 #include <string>
 
 #include "savedata/DataInfo.h"
+#include "savedata/SavedCounts.h"
 
 class BoosterInfo : private DataInfo {
 public:
@@ -31,13 +32,8 @@ public:
     bool loadBoosterCount();
 
 private:
-    BoosterInfo() = default;
+    BoosterInfo();
 
-    static bool validKind(int kind, const char* operation);
-    void applyCountsText(const std::string& text);
-    void save();
-
-    int m_nBoosterCount[kKindCount] = {0, 0, 0};
-    std::string m_strBoosterCount[kKindCount];
+    SavedCounts m_counts;
     int m_nBoosterUse[kKindCount] = {0, 0, 0};
 };

@@ -1,8 +1,6 @@
 #include "savedata/DailyRewardInfo.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cmath>
 #include <cstdint>
 #include <iostream>
 #include <limits>
@@ -13,51 +11,13 @@
 #include "platform/files.h"
 #include "platform/kvstore.h"
 #include "platform/log.h"
+#include "savedata/SavedText.h"
 #include "savedata/UserSaveData.h"
 
 namespace {
 
 const char* const kTablePath = "data/daily_reward/daily_reward.csv";
 constexpr std::size_t kRewardListSize = 11;
-
-int truncateToInt(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (value <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
-
-// Like the C library's atoi, without its undefined overflow.
-int atoiPiece(const std::string& piece) {
-    std::size_t i = 0;
-    while (i < piece.size() && std::isspace(static_cast<unsigned char>(piece[i]))) ++i;
-    bool negative = false;
-    if (i < piece.size() && (piece[i] == '-' || piece[i] == '+')) negative = piece[i++] == '-';
-    long long value = 0;
-    for (; i < piece.size() && std::isdigit(static_cast<unsigned char>(piece[i])); ++i) {
-        if (value < 10000000000LL) value = value * 10 + (piece[i] - '0');
-    }
-    if (negative) value = -value;
-    if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
-
-// The first eleven values of a "#" list; a shorter list is filled up with 0 so that every
-// reward kind can be read.
-std::vector<int> parseRewardList(const char* cell) {
-    std::vector<int> items;
-    const std::string text = cell ? cell : "";
-    std::size_t start = 0;
-    while (start < text.size() && items.size() < kRewardListSize) {
-        std::size_t hash = text.find('#', start);
-        if (hash == std::string::npos) hash = text.size();
-        items.push_back(atoiPiece(text.substr(start, hash - start)));
-        start = hash + 1;
-    }
-    items.resize(kRewardListSize, 0);
-    return items;
-}
 
 // The wall clock as the saved moments hold it: the low 32 bits, signed.
 int nowSeconds32() {
@@ -96,7 +56,7 @@ bool DailyRewardInfo::loadDailyRewardTable() {
     for (int row = 1; row < reader.getRowCount(); ++row) {
         tDailyRewardItem item;
         item.Day = truncateToInt(reader.getDataVal(row, "Day"));
-        item.Items = parseRewardList(reader.getDataChar(row, "Items"));
+        item.Items = readPaddedHashList(reader.getDataChar(row, "Items"), kRewardListSize);
         m_vecDailyRewardItems.push_back(item);
     }
     return true;

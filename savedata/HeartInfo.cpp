@@ -1,5 +1,6 @@
 #include "savedata/HeartInfo.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 
@@ -119,8 +120,9 @@ void HeartInfo::chargeHeartsOfAbsence() {
     AddHeartCount(gained);
     m_nHeartChargeTimeStamp = 0;
     saveHeartChargeTimeStamp();
-    // The next heart arrives the remainder of the elapsed time after now.
-    m_nHeartChargeTimeStamp = now + (elapsed - charged * m_nHeartChargeTime);
+    // The recharge under way began when the last credited one ended, `elapsed - charged * 1800`
+    // seconds ago: the next heart arrives the rest of that recharge after now.
+    m_nHeartChargeTimeStamp = now + m_nHeartChargeTime - (elapsed - charged * m_nHeartChargeTime);
     saveHeartChargeTimeStamp();
     // The reminders set by the credit above used the old moment; set them for the new one.
     updateHeartReminders();
@@ -195,7 +197,8 @@ void HeartInfo::update(float dt) {
 
 void HeartInfo::chargeHeartCheck() {
     if (!hasBoard()) return;
-    if (heldHeartCount() >= kMaxHeartCount) {
+    const int held = heldHeartCount();
+    if (held >= kMaxHeartCount) {
         m_nHeartCondition = HEART_CONDITION_FULL;
         if (m_nHeartChargeTimeStamp != 0) {
             m_nHeartChargeTimeStamp = 0;
@@ -209,11 +212,25 @@ void HeartInfo::chargeHeartCheck() {
         m_nHeartChargeTimeStamp = now + m_nHeartChargeTime;
         saveHeartChargeTimeStamp();
     }
-    if (m_nHeartChargeTimeStamp - now <= 0) {
+    if (m_nHeartChargeTimeStamp - now <= 0) creditEndedRecharges(now, held);
+}
+
+void HeartInfo::creditEndedRecharges(int now, int held) {
+    // The heart due at the moment, and one more for every full recharge since then (after a
+    // return from the background many may have ended), up to 5 held.
+    const int elapsed = now - m_nHeartChargeTimeStamp;
+    const int ended = elapsed / m_nHeartChargeTime;
+    const int gained = std::min(ended + 1, kMaxHeartCount - held);
+    if (held + gained < kMaxHeartCount) {
+        // The recharge under way began when the last credited one ended.
+        m_nHeartCondition = HEART_CONDITION_CHARGE;
+        m_nHeartChargeTimeStamp = now + m_nHeartChargeTime - (elapsed - ended * m_nHeartChargeTime);
+    } else {
         m_nHeartChargeTimeStamp = 0;
-        saveHeartChargeTimeStamp();
-        AddHeartCount(1);
     }
+    saveHeartChargeTimeStamp();
+    // The moment is set first, so the reminders follow the new one.
+    AddHeartCount(gained);
 }
 
 void HeartInfo::endCheckHeartInfTime() {

@@ -4,7 +4,8 @@
 // ("HeartInfTimeStamp"), the heart condition that the heart button shows, and the two device
 // reminders "98" (all hearts back) and "99" (the next heart arrived).
 //
-// Hearts recharge one every m_nHeartChargeTime seconds up to 5; grants may go above. While the
+// Hearts recharge one every m_nHeartChargeTime seconds up to 5; grants may go above. Every
+// recharge that ended counts, also those that ended while the app was in the background. While the
 // board plays a level, the level's spent heart counts as held, because a won level returns it.
 #include <string>
 
@@ -66,6 +67,8 @@ private:
     void chargeHeartsOfAbsence();
     // The recharge half of the per-frame step.
     void chargeHeartCheck();
+    // Credits every recharge that ended by now, `held` hearts counted as held, capped at 5.
+    void creditEndedRecharges(int now, int held);
     // Hearts held, counting the spent heart of a level being played.
     int heldHeartCount() const;
     // Whether the root game layer has a board.

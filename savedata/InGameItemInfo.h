@@ -4,6 +4,7 @@
 #include <string>
 
 #include "savedata/DataInfo.h"
+#include "savedata/SavedCounts.h"
 
 class InGameItemInfo : private DataInfo {
 public:
@@ -27,12 +28,7 @@ public:
     bool loadInGameItemCount();
 
 private:
-    InGameItemInfo() = default;
+    InGameItemInfo();
 
-    static bool validKind(int kind, const char* operation);
-    void applyCountsText(const std::string& text);
-    void save();
-
-    int m_nItemCount[kKindCount] = {0, 0, 0, 0};
-    std::string m_strItemCount[kKindCount];
+    SavedCounts m_counts;
 };

@@ -1,7 +1,6 @@
 #include "savedata/OpenInfo.h"
 
 #include <cctype>
-#include <cmath>
 #include <iostream>
 #include <limits>
 #include <new>
@@ -10,19 +9,13 @@
 #include "platform/files.h"
 #include "platform/kvstore.h"
 #include "platform/log.h"
+#include "savedata/SavedText.h"
 #include "savedata/UserSaveData.h"
 
 namespace {
 
 const char* const kTablePath = "data/open_level/open_level.csv";
 const char* const kSaveKey = "OpenInfo";
-
-int truncateToInt(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (value <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
 
 // Reads one whole decimal integer (optional sign, at least one digit) from the piece; false for
 // anything else. Values beyond the int range are held at its ends.

@@ -1,32 +1,16 @@
 #include "savedata/OptionInfo.h"
 
-#include <cctype>
 #include <limits>
 #include <new>
+#include <vector>
 
 #include "platform/kvstore.h"
 #include "platform/log.h"
+#include "savedata/SavedText.h"
 
 namespace {
 
 const char* const kSaveKey = "OptionInfo";
-
-// Like the C library's atoi, without its undefined overflow: leading blanks, an optional sign,
-// then digits; the first other byte ends it; no digits give 0.
-int atoiPiece(const std::string& piece) {
-    std::size_t i = 0;
-    while (i < piece.size() && std::isspace(static_cast<unsigned char>(piece[i]))) ++i;
-    bool negative = false;
-    if (i < piece.size() && (piece[i] == '-' || piece[i] == '+')) negative = piece[i++] == '-';
-    long long value = 0;
-    for (; i < piece.size() && std::isdigit(static_cast<unsigned char>(piece[i])); ++i) {
-        if (value < 10000000000LL) value = value * 10 + (piece[i] - '0');
-    }
-    if (negative) value = -value;
-    if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
 
 }  // namespace
 
@@ -53,14 +37,9 @@ bool OptionInfo::loadOptionInfo() {
     const std::string text = platform::store().getString(kSaveKey, std::string());
     // One value per "#"-ended piece; the piece's position is its option number. The empty rest
     // after the last "#" gives no value.
-    std::size_t start = 0;
-    int option = 0;
-    while (start < text.size()) {
-        std::size_t hash = text.find('#', start);
-        if (hash == std::string::npos) hash = text.size();
-        m_mapOptionInfo.emplace(option, atoiPiece(text.substr(start, hash - start)) != 0);
-        ++option;
-        start = hash + 1;
+    const std::vector<int> values = readHashList(text, std::numeric_limits<std::size_t>::max());
+    for (std::size_t option = 0; option < values.size(); ++option) {
+        m_mapOptionInfo.emplace(static_cast<int>(option), values[option] != 0);
     }
     return true;
 }

@@ -6,12 +6,14 @@
 #include <iostream>
 #include <limits>
 #include <new>
+#include <string>
 
 #include "app/GameManager.h"
 #include "bridge/JniManager.h"
 #include "bridge/RealTimeDataBaseManager.h"
 #include "common/CSVReader.h"
 #include "common/LanguageInfo.h"
+#include "common/LayerSingleton.h"
 #include "events/AdsEventInfo.h"
 #include "events/BasketInfo.h"
 #include "events/BeginnersPackInfo.h"
@@ -52,31 +54,13 @@ const int kMapClearedPrefix = 119;
 }  // namespace
 
 UserSaveData* UserSaveData::GetInstance() {
-    if (m_pInstance) return m_pInstance;
     // The constructor stores the holder before it loads anything, so that topics asking for it
     // while they load get this one.
-    UserSaveData* holder = new (std::nothrow) UserSaveData();
-    if (!holder) return nullptr;
-    m_pInstance = holder;
-    platform::log("m_pInstance: %d",
-                  static_cast<int>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(holder))));
-    if (!holder->init()) {
-        platform::log("m_pInstance not init");
-        m_pInstance = nullptr;
-        holder->release();
-        return nullptr;
-    }
-    platform::log("m_pInstance init");
-    holder->autorelease();
-    return holder;
+    return createLayerSingleton(m_pInstance, [] { return new (std::nothrow) UserSaveData(); });
 }
 
 bool UserSaveData::DestroyInstance() {
-    if (!m_pInstance) return false;
-    UserSaveData* holder = m_pInstance;
-    m_pInstance = nullptr;
-    holder->removeFromParentAndCleanup(true);
-    return true;
+    return destroyLayerSingleton(m_pInstance);
 }
 
 UserSaveData::UserSaveData() {
@@ -254,33 +238,46 @@ void UserSaveData::fnFaceBookLoginResult(bool ok) {
 // ---- cloud-save text ----------------------------------------------------------------------
 
 namespace {
-// How a cloud item's value is kept in the store.
-enum class CloudValueKind { Integer, Flag, Text };
+// How a cloud item's value is checked before it is applied.
+enum class CloudValueKind {
+    Integer,     // a decimal integer within the key's bounds
+    Flag,        // 0, 1, "true" or "false"
+    OpenText,    // the open-level topic's "(feature#level#flag)" items
+    GroupText,   // one "(n#n#...#)" group per room, seven rooms
+    RoomFlags,   // one "0#" or "1#" per room, at most seven rooms
+    CatPairs,    // "(room#state)" per room, rooms ascending, states 0 to 2
+    BoosterText, // the three booster stocks, each followed by "#"
+    ItemText,    // the four in-game item stocks, each followed by "#"
+};
 
 struct CloudKey {
     const char* key;
     CloudValueKind kind;
+    int minValue;  // bounds of an Integer item
+    int maxValue;
 };
+
+const int kIntMax = std::numeric_limits<int>::max();
 
 // The items of the cloud-save text, in text order.
 const CloudKey kCloudKeys[] = {
-    {"OpenInfo", CloudValueKind::Text},
-    {"CoinCount", CloudValueKind::Integer},
-    {"StarCount", CloudValueKind::Integer},
-    {"BeginnersPackRemainTimeStamp", CloudValueKind::Integer},
-    {"BeginnersPackReOpenTimeStamp", CloudValueKind::Integer},
-    {"BeginnersPackCondition", CloudValueKind::Integer},
-    {"CurrentRewardDay", CloudValueKind::Integer},
-    {"CanGetReward", CloudValueKind::Flag},
-    {"CurrentTaskLevel", CloudValueKind::Integer},
-    {"SceneLevelOfTask", CloudValueKind::Text},
-    {"TaskOpenInfo", CloudValueKind::Text},
-    {"BoosterCount", CloudValueKind::Text},
-    {"InGameItemCount", CloudValueKind::Text},
-    {"AdsSkip", CloudValueKind::Integer},
-    {"GameClearCount", CloudValueKind::Integer},
-    {"TaskAddAction", CloudValueKind::Text},
-    {"CatOpenInfo", CloudValueKind::Text},
+    {"OpenInfo", CloudValueKind::OpenText, 0, 0},
+    {"CoinCount", CloudValueKind::Integer, 0, kIntMax},
+    {"StarCount", CloudValueKind::Integer, 0, kIntMax},
+    {"BeginnersPackRemainTimeStamp", CloudValueKind::Integer, 0, kIntMax},
+    {"BeginnersPackReOpenTimeStamp", CloudValueKind::Integer, 0, kIntMax},
+    {"BeginnersPackCondition", CloudValueKind::Integer, DataInfo::BEGINNERS_PACK_INIT, DataInfo::BEGINNERS_PACK_END},
+    {"CurrentRewardDay", CloudValueKind::Integer, 0, kIntMax},
+    {"CanGetReward", CloudValueKind::Flag, 0, 1},
+    {"CurrentTaskLevel", CloudValueKind::Integer, 0, kIntMax},
+    {"SceneLevelOfTask", CloudValueKind::GroupText, 0, 0},
+    {"TaskOpenInfo", CloudValueKind::RoomFlags, 0, 0},
+    {"BoosterCount", CloudValueKind::BoosterText, 0, 0},
+    {"InGameItemCount", CloudValueKind::ItemText, 0, 0},
+    {"AdsSkip", CloudValueKind::Integer, 0, 1},
+    {"GameClearCount", CloudValueKind::Integer, 0, kIntMax},
+    {"TaskAddAction", CloudValueKind::GroupText, 0, 0},
+    {"CatOpenInfo", CloudValueKind::CatPairs, 0, 0},
 };
 
 const char* const kGameClearCountKey = "GameClearCount";
@@ -289,6 +286,8 @@ const char* const kGameClearCountKey = "GameClearCount";
 const std::size_t kCloudTextMaxLength = 256 * 1024;
 const std::size_t kCloudValueMaxLength = 16 * 1024;
 const std::size_t kCloudMaxItems = 64;
+// The rooms of the task texts.
+const int kRoomCount = 7;
 
 const CloudKey* findCloudKey(const std::string& key) {
     for (const CloudKey& k : kCloudKeys) {
@@ -297,43 +296,150 @@ const CloudKey* findCloudKey(const std::string& key) {
     return nullptr;
 }
 
-// An optional minus sign and 1 to 10 digits that fit a 32-bit signed integer.
-bool isCloudInteger(const std::string& value) {
-    std::size_t i = (!value.empty() && value[0] == '-') ? 1 : 0;
-    const std::size_t digits = value.size() - i;
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// An optional minus sign and 1 to 10 digits without leading zeros that fit a 32-bit signed
+// integer; the value goes to `out`.
+bool parseCloudInteger(const std::string& value, long long& out) {
+    const bool negative = !value.empty() && value[0] == '-';
+    const std::size_t first = negative ? 1 : 0;
+    const std::size_t digits = value.size() - first;
     if (digits == 0 || digits > 10) return false;
+    if (digits > 1 && value[first] == '0') return false;
     long long n = 0;
-    for (; i < value.size(); ++i) {
-        if (value[i] < '0' || value[i] > '9') return false;
+    for (std::size_t i = first; i < value.size(); ++i) {
+        if (!isDigit(value[i])) return false;
         n = n * 10 + (value[i] - '0');
     }
-    if (value[0] == '-') n = -n;
-    return n >= INT32_MIN && n <= INT32_MAX;
+    out = negative ? -n : n;
+    return out >= INT32_MIN && out <= INT32_MAX;
 }
 
-// The stored texts are made of digits, "#", "(", ")" and minus signs.
-bool isCloudStoredText(const std::string& value) {
-    if (value.size() > kCloudValueMaxLength) return false;
-    for (char c : value) {
-        if (!((c >= '0' && c <= '9') || c == '#' || c == '(' || c == ')' || c == '-')) return false;
+bool isCloudIntegerIn(const std::string& value, int minValue, int maxValue) {
+    long long n = 0;
+    return parseCloudInteger(value, n) && n >= minValue && n <= maxValue;
+}
+
+// Reads "d#d#...#" pieces of plain digits from [pos, end) into `values`; false on anything else.
+bool readHashList(const std::string& text, std::size_t pos, std::size_t end, std::vector<int>& values) {
+    while (pos < end) {
+        const std::size_t hash = text.find('#', pos);
+        if (hash == std::string::npos || hash >= end) return false;
+        if (!isCloudIntegerIn(text.substr(pos, hash - pos), 0, kIntMax)) return false;
+        values.push_back(std::atoi(text.substr(pos, hash - pos).c_str()));
+        pos = hash + 1;
     }
     return true;
 }
 
-bool isCloudValueOfKind(const std::string& value, CloudValueKind kind) {
-    switch (kind) {
+// Exactly `count` non-negative stocks, each followed by "#".
+bool isStockText(const std::string& value, std::size_t count) {
+    std::vector<int> values;
+    return readHashList(value, 0, value.size(), values) && values.size() == count;
+}
+
+// Seven groups "(" list ")", each list element a non-negative integer followed by "#".
+bool isGroupText(const std::string& value) {
+    std::size_t pos = 0;
+    int groups = 0;
+    while (pos < value.size()) {
+        if (value[pos] != '(') return false;
+        const std::size_t close = value.find(')', pos);
+        if (close == std::string::npos) return false;
+        std::vector<int> values;
+        if (!readHashList(value, pos + 1, close, values)) return false;
+        ++groups;
+        pos = close + 1;
+    }
+    return groups == kRoomCount;
+}
+
+// One to seven items, each "0#" or "1#".
+bool isRoomFlags(const std::string& value) {
+    if (value.size() % 2 != 0 || value.size() / 2 < 1 || value.size() / 2 > static_cast<std::size_t>(kRoomCount)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < value.size(); i += 2) {
+        if ((value[i] != '0' && value[i] != '1') || value[i + 1] != '#') return false;
+    }
+    return true;
+}
+
+// Groups "(room#state)", rooms 1 to 7 strictly ascending, states 0 to 2.
+bool isCatPairs(const std::string& value) {
+    std::size_t pos = 0;
+    int lastRoom = 0;
+    while (pos < value.size()) {
+        if (value[pos] != '(') return false;
+        const std::size_t close = value.find(')', pos);
+        if (close == std::string::npos) return false;
+        const std::string body = value.substr(pos + 1, close - pos - 1);
+        const std::size_t hash = body.find('#');
+        if (hash == std::string::npos) return false;
+        const std::string room = body.substr(0, hash);
+        const std::string state = body.substr(hash + 1);
+        if (!isCloudIntegerIn(room, lastRoom + 1, kRoomCount) || !isCloudIntegerIn(state, 0, 2)) return false;
+        lastRoom = std::atoi(room.c_str());
+        pos = close + 1;
+    }
+    return true;
+}
+
+// Items "(feature#level#flag)" as the open-level topic writes them: non-negative feature and
+// level, flag 0 or 1.
+bool isOpenText(const std::string& value) {
+    std::size_t pos = 0;
+    while (pos < value.size()) {
+        if (value[pos] != '(') return false;
+        const std::size_t close = value.find(')', pos);
+        if (close == std::string::npos) return false;
+        const std::string body = value.substr(pos + 1, close - pos - 1) + "#";
+        std::vector<int> values;
+        if (!readHashList(body, 0, body.size(), values) || values.size() != 3 || values[2] > 1) return false;
+        pos = close + 1;
+    }
+    return true;
+}
+
+// Whether a value is well formed for its key; the texts follow the formats their topics write.
+bool isCloudValueValid(const std::string& value, const CloudKey& key) {
+    if (value.size() > kCloudValueMaxLength) return false;
+    switch (key.kind) {
         case CloudValueKind::Integer:
-            return isCloudInteger(value);
+            return isCloudIntegerIn(value, key.minValue, key.maxValue);
         case CloudValueKind::Flag:
-            return value == "true" || value == "false" || isCloudInteger(value);
-        case CloudValueKind::Text:
-            return isCloudStoredText(value);
+            return value == "true" || value == "false" || isCloudIntegerIn(value, 0, 1);
+        case CloudValueKind::OpenText:
+            return isOpenText(value);
+        case CloudValueKind::GroupText:
+            return isGroupText(value);
+        case CloudValueKind::RoomFlags:
+            return isRoomFlags(value);
+        case CloudValueKind::CatPairs:
+            return isCatPairs(value);
+        case CloudValueKind::BoosterText:
+            return isStockText(value, BoosterInfo::kKindCount);
+        case CloudValueKind::ItemText:
+            return isStockText(value, InGameItemInfo::kKindCount);
     }
     return false;
 }
 
-// The value of an integer item; items are checked by the parser, so this is plain atoi.
+bool isStoredTextKind(CloudValueKind kind) {
+    return kind != CloudValueKind::Integer && kind != CloudValueKind::Flag;
+}
+
+// The value of an integer item; items are validated before use, so this is plain atoi.
 int cloudInt(const std::string& value) { return std::atoi(value.c_str()); }
+
+// Sets every stock of a validated "#" text through the topic's per-kind setter, which writes
+// and flushes the topic's key.
+template <typename Setter>
+void applyStocks(const std::string& text, Setter set) {
+    std::vector<int> values;
+    if (!readHashList(text, 0, text.size(), values)) return;
+    for (std::size_t kind = 0; kind < values.size(); ++kind) set(static_cast<int>(kind), values[kind]);
+}
 }  // namespace
 
 std::string UserSaveData::fnCloudDataCreate() {
@@ -342,7 +448,7 @@ std::string UserSaveData::fnCloudDataCreate() {
     for (const CloudKey& k : kCloudKeys) {
         text += k.key;
         text += '!';
-        if (k.kind == CloudValueKind::Text) {
+        if (isStoredTextKind(k.kind)) {
             text += store.getString(k.key, std::string());
         } else {
             text += platform::format("%d", store.getInt(k.key, 0));
@@ -356,7 +462,7 @@ std::vector<UserSaveData::tagCLOUDLOADDATA> UserSaveData::fnCloudDataParse(const
     std::vector<tagCLOUDLOADDATA> items;
     if (text.size() > kCloudTextMaxLength) {
         platform::log("fnCloudDataParse: text too long (%d bytes), ignored", static_cast<int>(text.size()));
-        return items;
+        return {};
     }
     std::size_t pos = 0;
     std::size_t pieces = 0;
@@ -367,28 +473,33 @@ std::vector<UserSaveData::tagCLOUDLOADDATA> UserSaveData::fnCloudDataParse(const
         pos = end + 1;
         if (piece.empty()) continue;
         if (++pieces > kCloudMaxItems) {
-            platform::log("fnCloudDataParse: more than %d items, the rest is ignored",
-                          static_cast<int>(kCloudMaxItems));
-            break;
+            platform::log("fnCloudDataParse: more than %d items, ignored", static_cast<int>(kCloudMaxItems));
+            return {};
         }
         const std::size_t bang = piece.find('!');
         if (bang == std::string::npos || bang == 0 || piece.find('!', bang + 1) != std::string::npos) {
-            platform::log("fnCloudDataParse: malformed item %d, the rest is ignored", static_cast<int>(pieces));
-            break;
+            platform::log("fnCloudDataParse: malformed item %d, ignored", static_cast<int>(pieces));
+            return {};
         }
         tagCLOUDLOADDATA item;
         item.czTitle = piece.substr(0, bang);
         item.czData = piece.substr(bang + 1);
-        // An item with an empty value (an absent stored text) carries nothing.
-        if (item.czData.empty()) continue;
         const CloudKey* key = findCloudKey(item.czTitle);
         if (!key) {
-            platform::log("fnCloudDataParse: unknown key skipped");
-            continue;
+            platform::log("fnCloudDataParse: unknown key in item %d, ignored", static_cast<int>(pieces));
+            return {};
         }
-        if (!isCloudValueOfKind(item.czData, key->kind)) {
-            platform::log("fnCloudDataParse: bad value for %s, the rest is ignored", key->key);
-            break;
+        for (const tagCLOUDLOADDATA& seen : items) {
+            if (seen.czTitle == item.czTitle) {
+                platform::log("fnCloudDataParse: %s given twice, ignored", key->key);
+                return {};
+            }
+        }
+        // An empty stored text (absent on the writing device) carries nothing.
+        if (item.czData.empty() && isStoredTextKind(key->kind)) continue;
+        if (!isCloudValueValid(item.czData, *key)) {
+            platform::log("fnCloudDataParse: bad value for %s, ignored", key->key);
+            return {};
         }
         items.push_back(std::move(item));
     }
@@ -402,30 +513,38 @@ void UserSaveData::uploadCloudData() {
 }
 
 void UserSaveData::fnFaceBookDataCompare(const char* data) {
-    platform::log("czData: %s", data ? data : "(null)");
+    // The record is the player's data: only its size is logged.
+    platform::log("czData: %d bytes", data ? static_cast<int>(std::char_traits<char>::length(data)) : -1);
     if (!data) return;
     const std::string text(data);
-    if (text.empty()) uploadCloudData();
+    if (text.empty()) {
+        uploadCloudData();
+        refreshHomeAfterCloudMerge();
+        return;
+    }
 
+    // The record is checked as a whole first: one bad item, or no clear count to compare, and
+    // nothing of it is applied and the device's text is not uploaded over it.
     const std::vector<tagCLOUDLOADDATA> items = fnCloudDataParse(text);
+    const tagCLOUDLOADDATA* clears = nullptr;
     for (const tagCLOUDLOADDATA& item : items) {
-        platform::log("pData->czTitle: %s", item.czTitle.c_str());
-        platform::log("pData->czData: %s", item.czData.c_str());
+        if (item.czTitle == kGameClearCountKey) clears = &item;
     }
+    if (!clears) {
+        platform::log("fnFaceBookDataCompare: invalid cloud record, nothing applied");
+        if (RealTimeDataBaseManager* db = RealTimeDataBaseManager::GetInstance()) db->fnFirebaseRealTimeDBDisconnect();
+        return;
+    }
+    for (const tagCLOUDLOADDATA& item : items) platform::log("pData->czTitle: %s", item.czTitle.c_str());
 
-    if (!items.empty()) {
-        for (const tagCLOUDLOADDATA& item : items) {
-            if (item.czTitle != kGameClearCountKey) continue;
-            const int recordClears = cloudInt(item.czData);
-            if (m_nGameClearCount >= recordClears) {
-                platform::log("Current ClearCount is Higher");
-                uploadCloudData();
-                return;
-            }
-            SetGameClearCount(recordClears);
-        }
-        for (const tagCLOUDLOADDATA& item : items) applyCloudItem(item);
+    const int recordClears = cloudInt(clears->czData);
+    if (m_nGameClearCount >= recordClears) {
+        platform::log("Current ClearCount is Higher");
+        uploadCloudData();
+        return;
     }
+    SetGameClearCount(recordClears);
+    for (const tagCLOUDLOADDATA& item : items) applyCloudItem(item);
     refreshHomeAfterCloudMerge();
 }
 
@@ -461,9 +580,12 @@ void UserSaveData::applyCloudItem(const tagCLOUDLOADDATA& item) {
     } else if (key == "TaskOpenInfo") {
         if (DataInfo* t = topic(TASK_INFO)) t->SetTaskOpenInfo2(value);
     } else if (key == "BoosterCount") {
-        if (DataInfo* t = topic(BOOSTER_INFO)) t->SetBoosterCount2(value);
+        // The per-kind setter writes and flushes "BoosterCount", as every other merge setter does.
+        if (DataInfo* t = topic(BOOSTER_INFO)) applyStocks(value, [t](int kind, int n) { t->SetBoosterCount(kind, n); });
     } else if (key == "InGameItemCount") {
-        if (DataInfo* t = topic(INGAME_ITEM_INFO)) t->SetInGameItemCount2(value);
+        if (DataInfo* t = topic(INGAME_ITEM_INFO)) {
+            applyStocks(value, [t](int kind, int n) { t->SetInGameItemCount(kind, n); });
+        }
     } else if (key == "AdsSkip") {
         if (DataInfo* t = topic(ADS_SKIP_INFO)) t->SetAdsSkip(v != 0);
     } else if (key == "TaskAddAction") {
@@ -546,7 +668,9 @@ const int kReminderTitleText = 401;
 const int kReminderFirstMessageText = 402;
 const int kReminderLastMessageText = 406;
 const int kReminderLastDay = 7;
-const int kReminderCancelFirstId = 1;
+// The cancel covers the reminder ids "0" to "7" and the further ids up to "28"; the hearts'
+// "98" and "99" are left alone.
+const int kReminderCancelFirstId = 0;
 const int kReminderCancelLastId = 28;
 const char* const kTutorialTablePath = "data/tutorial/tutorial_info.csv";
 

@@ -127,18 +127,22 @@ public:
     // decimal (0 when absent) and stored texts unchanged (empty when absent).
     std::string fnCloudDataCreate();
     // Merges a cloud-save text read back from the online database: the side with more cleared
-    // levels wins. An empty text (no record) uploads the device's text; null does nothing.
+    // levels wins. An empty text (no record) uploads the device's text; null does nothing. A
+    // record that does not parse, or has no valid "GameClearCount", is invalid: nothing of it is
+    // applied and nothing is uploaded over it. A winning record is applied as a whole, and each
+    // value is written and flushed by its topic.
     void fnFaceBookDataCompare(const char* data);
     // The items of a cloud-save text in text order. The text comes from outside, so parsing is
-    // bounded and strict: it stops at the first malformed item, drops items with an empty value
-    // and keeps only the known keys whose value has the right kind.
+    // bounded and all or nothing: one malformed item, unknown or repeated key, integer out of its
+    // range or text that is not in its topic's format gives no items at all. Items with an empty
+    // stored text carry nothing and are dropped.
     static std::vector<tagCLOUDLOADDATA> fnCloudDataParse(const std::string& text);
 
     // ---- reminders and tutorial table -----------------------------------------------------
     // Sets the daily reminders at 12:00 local time for the coming week (ids "0" to "7") while the
     // notifications option is on.
     void fnNotificationSetting();
-    // Cancels the reminders with the ids "1" to "28".
+    // Cancels the reminders with the ids "0" to "28".
     void fnNotificationCancel();
     // Reads "data/tutorial/tutorial_info.csv" into the tutorial table; a missing or empty file
     // leaves the table as it was.

@@ -1,19 +1,12 @@
 #include "tutorial/ProductionManager.h"
 
-#include <cstdint>
 #include <new>
 
 #include "app/GameManager.h"
+#include "common/LayerSingleton.h"
 #include "platform/log.h"
 
 ProductionManager* ProductionManager::m_pInstance = nullptr;
-
-namespace {
-// The low 32 bits of a pointer, as the instance log line shows it.
-int pointerLowBits(const void* p) {
-    return static_cast<int>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p)));
-}
-}  // namespace
 
 ProductionManager::ProductionManager() = default;
 
@@ -29,23 +22,10 @@ ProductionManager* ProductionManager::getShareGameProductionMgr() {
         platform::log("ProductionManager: no root game layer yet");
         return nullptr;
     }
-    ProductionManager* manager = new (std::nothrow) ProductionManager();
-    if (!manager) {
-        platform::log("m_pInstance not init");
-        return nullptr;
-    }
-    m_pInstance = manager;
-    platform::log("m_pInstance: %d", pointerLowBits(manager));
-    if (!manager->init()) {
-        platform::log("m_pInstance not init");
-        m_pInstance = nullptr;
-        manager->release();
-        return nullptr;
-    }
-    platform::log("m_pInstance init");
-    // The root layer's child reference is the only one kept.
-    manager->autorelease();
-    root->addChild(manager, kRootLayerZ);
+    ProductionManager* manager = createLayerSingleton(
+        m_pInstance, [] { return new (std::nothrow) ProductionManager(); }, LayerAllocFailure::kLogged);
+    // The layer is autoreleased: the root layer's child reference is the only one kept.
+    if (manager) root->addChild(manager, kRootLayerZ);
     return manager;
 }
 

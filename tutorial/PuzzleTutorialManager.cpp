@@ -1,18 +1,11 @@
 #include "tutorial/PuzzleTutorialManager.h"
 
-#include <cstdint>
 #include <new>
 
+#include "common/LayerSingleton.h"
 #include "platform/log.h"
 
 PuzzleTutorialManager* PuzzleTutorialManager::m_pInstance = nullptr;
-
-namespace {
-// The low 32 bits of a pointer, as the instance log line shows it.
-int pointerLowBits(const void* p) {
-    return static_cast<int>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p)));
-}
-}  // namespace
 
 PuzzleTutorialManager::PuzzleTutorialManager() = default;
 
@@ -21,31 +14,12 @@ PuzzleTutorialManager::~PuzzleTutorialManager() {
 }
 
 PuzzleTutorialManager* PuzzleTutorialManager::GetInstance() {
-    if (m_pInstance) return m_pInstance;
-    PuzzleTutorialManager* manager = new (std::nothrow) PuzzleTutorialManager();
-    if (!manager) {
-        platform::log("m_pInstance not init");
-        return nullptr;
-    }
-    m_pInstance = manager;
-    platform::log("m_pInstance: %d", pointerLowBits(manager));
-    if (!manager->init()) {
-        platform::log("m_pInstance not init");
-        m_pInstance = nullptr;
-        manager->release();
-        return nullptr;
-    }
-    platform::log("m_pInstance init");
-    manager->autorelease();
-    return manager;
+    return createLayerSingleton(
+        m_pInstance, [] { return new (std::nothrow) PuzzleTutorialManager(); }, LayerAllocFailure::kLogged);
 }
 
 bool PuzzleTutorialManager::DestroyInstance() {
-    PuzzleTutorialManager* manager = m_pInstance;
-    if (!manager) return false;
-    m_pInstance = nullptr;
-    if (manager->parent()) manager->removeFromParentAndCleanup(true);
-    return true;
+    return destroyLayerSingleton(m_pInstance);
 }
 
 bool PuzzleTutorialManager::init() { return platform::LayerNode::init(); }

@@ -1,11 +1,11 @@
 #include "ui/EventManager.h"
 
-#include <cstdint>
 #include <map>
 #include <new>
 #include <utility>
 
 #include "app/GameManager.h"
+#include "common/LayerSingleton.h"
 #include "fx/BaseFx.h"
 #include "fx/FxManager.h"
 #include "platform/action.h"
@@ -32,30 +32,11 @@ constexpr int kWatchedTags[] = {
 EventManager* EventManager::m_pInstance = nullptr;
 
 EventManager* EventManager::GetInstance() {
-    if (m_pInstance) return m_pInstance;
-    EventManager* layer = new (std::nothrow) EventManager();
-    if (!layer) return nullptr;
-    // Stored before the initialisation, so that anything it creates reaches this instance.
-    m_pInstance = layer;
-    platform::log("m_pInstance: %d",
-                  static_cast<int>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(layer))));
-    if (!layer->init()) {
-        platform::log("m_pInstance not init");
-        m_pInstance = nullptr;
-        layer->release();
-        return nullptr;
-    }
-    platform::log("m_pInstance init");
-    layer->autorelease();
-    return layer;
+    return createLayerSingleton(m_pInstance, [] { return new (std::nothrow) EventManager(); });
 }
 
 bool EventManager::DestroyInstance() {
-    if (!m_pInstance) return false;
-    EventManager* layer = m_pInstance;
-    m_pInstance = nullptr;
-    layer->removeFromParentAndCleanup(true);
-    return true;
+    return destroyLayerSingleton(m_pInstance);
 }
 
 bool EventManager::init() {

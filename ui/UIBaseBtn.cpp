@@ -40,11 +40,6 @@ int logId(const void* p) {
 
 // The board is busy: a touch-disable flag of the root layer is raised or the level's end
 // animation runs (the root layer's play-action test).
-bool isGamePlayActionRunning(GameManager* game) {
-    if (game->m_bTouchDisable[0] || game->m_bTouchDisable[1]) return true;
-    PuzzlePlay* board = game->getPuzzlePlay();
-    return board && board->getIsEnddingAction();
-}
 
 }  // namespace
 
@@ -99,7 +94,7 @@ bool UIBaseBtn::touchEvent(platform::Node*, platform::ui::TouchEventType) {
         }
     }
     if (GameManager* game = GameManager::PeekInstance()) {
-        if (isGamePlayActionRunning(game)) return false;
+        if (game->getIsGame_PlayAction()) return false;
     }
     // The button's own show or hide.
     if (runningActionCountByTag(kButtonActionTag) > 0) return false;

@@ -1,11 +1,11 @@
 #include "ui/UIManager.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <memory>
 #include <new>
 
 #include "app/GameManager.h"
+#include "common/LayerSingleton.h"
 #include "hud/MainHud.h"
 #include "platform/action.h"
 #include "platform/log.h"
@@ -118,30 +118,11 @@ UIBasePopup* constructPopup(ePOPUPTYPE type) {
 UIManager* UIManager::m_pInstance = nullptr;
 
 UIManager* UIManager::GetInstance() {
-    if (m_pInstance) return m_pInstance;
-    UIManager* layer = new (std::nothrow) UIManager();
-    if (!layer) return nullptr;
-    // Stored before the initialisation, so that anything it creates reaches this instance.
-    m_pInstance = layer;
-    platform::log("m_pInstance: %d",
-                  static_cast<int>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(layer))));
-    if (!layer->init()) {
-        platform::log("m_pInstance not init");
-        m_pInstance = nullptr;
-        layer->release();
-        return nullptr;
-    }
-    platform::log("m_pInstance init");
-    layer->autorelease();
-    return layer;
+    return createLayerSingleton(m_pInstance, [] { return new (std::nothrow) UIManager(); });
 }
 
 bool UIManager::DestroyInstance() {
-    if (!m_pInstance) return false;
-    UIManager* layer = m_pInstance;
-    m_pInstance = nullptr;
-    layer->removeFromParentAndCleanup(true);
-    return true;
+    return destroyLayerSingleton(m_pInstance);
 }
 
 bool UIManager::init() {

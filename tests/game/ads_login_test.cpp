@@ -53,6 +53,8 @@ TEST_F(AdsLoginTest, AdRequestsRememberTheirPurposeAndAskForTheRightKind) {
         if (c.reward) ads->ShowAds_Reward(c.type);
         else ads->ShowAds_Interstitial(c.type);
         EXPECT_EQ(ads->getAdsType(), c.type);
+        // Only a rewarded video awaits a reward; an interstitial, as the last request, ends the wait.
+        EXPECT_EQ(ads->isRewardPending(), c.reward);
         const auto shown = javaCalls("ShowADs");
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].signature, "(I)V");
@@ -71,10 +73,23 @@ TEST_F(AdsLoginTest, RemovedAdsStopInterstitialsButNotRewardedVideos) {
     ads->ShowAds_Interstitial(ADS_TYPE_INTERSTITIAL);
     EXPECT_TRUE(allCalls("ShowADs").empty());
     EXPECT_EQ(ads->getAdsType(), ADS_TYPE_DAILY_ADS);
+    EXPECT_TRUE(ads->isRewardPending());  // the skipped interstitial is no request
     ads->ShowAds_Reward(ADS_TYPE_HEART_REFILL);
     EXPECT_EQ(ads->getAdsType(), ADS_TYPE_HEART_REFILL);
     ASSERT_EQ(javaCalls("ShowADs").size(), 1u);
     adsSkip->SetAdsSkip(false);
+}
+
+TEST_F(AdsLoginTest, PendingRewardIsTakenOnceAndKeepsItsPurpose) {
+    ADSManager* ads = ADSManager::GetInstance();
+    ads->ShowAds_Interstitial(ADS_TYPE_INTERSTITIAL);
+    EXPECT_FALSE(ads->TakePendingReward());
+    ads->ShowAds_Reward(ADS_TYPE_CONTINUE);
+    ads->ShowAds_Reward(ADS_TYPE_START_BOOSTER);  // a second request replaces the first
+    EXPECT_TRUE(ads->TakePendingReward());
+    EXPECT_FALSE(ads->isRewardPending());
+    EXPECT_FALSE(ads->TakePendingReward());
+    EXPECT_EQ(ads->getAdsType(), ADS_TYPE_START_BOOSTER);
 }
 
 TEST_F(AdsLoginTest, SecondSenderUsesItsOwnMethodWithTheSameRules) {
@@ -104,19 +119,32 @@ TEST_F(AdsLoginTest, LoginCallsGoToTheirActivityMethods) {
     }
 }
 
-TEST_F(AdsLoginTest, LogoutTurnsTheLoginOptionOffBeforeTheActivityHears) {
+TEST_F(AdsLoginTest, LogoutTurnsTheLoginOptionOffAndForgetsTheTokenBeforeTheActivityHears) {
     DataInfo* options = topic(UserSaveData::OPTION_INFO);
     ASSERT_NE(options, nullptr);
     options->SetOptionInfo(DataInfo::OPTION_SOCIAL_LOGIN, true);
+    game()->setFaceBookToken("tok-old-account");
     bool optionWhenCalled = true;
+    std::string tokenWhenCalled = "unset";
     harness().scriptJava("fnFaceBookLogOut", [&](const std::vector<JavaValue>&) {
         optionWhenCalled = options->GetOptionInfo(DataInfo::OPTION_SOCIAL_LOGIN);
+        tokenWhenCalled = game()->getFaceBookToken();
         return JavaValue();
     });
     FaceBookManager::GetInstance()->fnFaceBookLogOut();
     ASSERT_EQ(javaCalls("fnFaceBookLogOut").size(), 1u);
     EXPECT_FALSE(optionWhenCalled);
     EXPECT_FALSE(options->GetOptionInfo(DataInfo::OPTION_SOCIAL_LOGIN));
+    EXPECT_EQ(tokenWhenCalled, "");
+    EXPECT_EQ(game()->getFaceBookToken(), "");
+
+    // With the token gone, the old account's record is neither read nor written.
+    harness().clearJournals();
+    RealTimeDataBaseManager* db = RealTimeDataBaseManager::GetInstance();
+    db->fnFirebaseRealTimeDBRead(game()->getFaceBookToken());
+    db->fnFirebaseRealTimeDBWrite(game()->getFaceBookToken());
+    EXPECT_TRUE(allCalls("fnFirebaseRealTimeDBReadJNI").empty());
+    EXPECT_TRUE(allCalls("fnFirebaseRealTimeDBWriteJNI").empty());
 }
 
 TEST_F(AdsLoginTest, DatabaseCallsNeedAKeyAndNeverLogIt) {

@@ -99,21 +99,47 @@ TEST_F(CloudTextTest, AnEmptyRecordUploadsTheDeviceTextAndRefreshesTheHome) {
     EXPECT_EQ(disconnects(), 0);
 }
 
-TEST_F(CloudTextTest, OutsideTextIsParsedStrictly) {
+TEST_F(CloudTextTest, OutsideTextIsParsedAllOrNothing) {
     struct Case {
         const char* text;
-        std::vector<std::string> keys;  // the items kept, in order
+        std::vector<std::string> keys;  // the items kept, in order; empty: the text is refused
     };
     const Case cases[] = {
-        {"StarCount!7_CoinCount!abc_StarCount!9_", {"StarCount"}},          // bad integer stops
-        {"StarCount!7_!!x_StarCount!9_", {"StarCount"}},                    // no key stops
-        {"StarCount!7_Star!Count!9_CoinCount!1_", {"StarCount"}},           // two "!" stop
-        {"StarCount!7_NoSeparator_CoinCount!1_", {"StarCount"}},            // no "!" stops
-        {"Evil!5_StarCount!4_", {"StarCount"}},                             // unknown key skipped
-        {"BoosterCount!1#2#3#_OpenInfo!(1#2#0)_", {"BoosterCount", "OpenInfo"}},
-        {"BoosterCount!1%s#_StarCount!4_", {}},                             // bad stored text stops
-        {"CoinCount!99999999999_", {}},                                     // out of range
-        {"__CanGetReward!true___GameClearCount!-3_", {"CanGetReward", "GameClearCount"}},
+        // Well formed: kept in text order; empty stored texts and empty pieces carry nothing.
+        {"BoosterCount!1#2#3#_OpenInfo!(1#2#0)(4#10#1)_", {"BoosterCount", "OpenInfo"}},
+        {"__CanGetReward!true___GameClearCount!3_TaskAddAction!_", {"CanGetReward", "GameClearCount"}},
+        {"SceneLevelOfTask!(0#2#1#)()()()()()()_TaskOpenInfo!1#0#0#_CatOpenInfo!(2#0)(3#2)_",
+         {"SceneLevelOfTask", "TaskOpenInfo", "CatOpenInfo"}},
+        {"InGameItemCount!0#0#7#1#_AdsSkip!1_BeginnersPackCondition!5_", {"InGameItemCount", "AdsSkip", "BeginnersPackCondition"}},
+        // One bad item refuses the whole text, wherever it stands.
+        {"StarCount!7_CoinCount!abc_StarCount!9_", {}},                 // not an integer
+        {"StarCount!7_!!x_", {}},                                       // no key
+        {"StarCount!7_Star!Count!9_", {}},                              // two "!"
+        {"StarCount!7_NoSeparator_", {}},                               // no "!"
+        {"StarCount!4_Evil!5_", {}},                                    // unknown key
+        {"StarCount!4_StarCount!5_", {}},                               // repeated key
+        {"StarCount!4_CoinCount!_", {}},                                // empty integer
+        {"CoinCount!99999999999_", {}},                                 // out of the int range
+        {"StarCount!4_CoinCount!-1_", {}},                              // negative coins
+        {"GameClearCount!-3_", {}},                                     // negative count
+        {"StarCount!007_", {}},                                         // leading zeros
+        {"CanGetReward!2_", {}},                                        // a flag is 0 or 1
+        {"AdsSkip!7_", {}},
+        {"BeginnersPackCondition!6_", {}},                              // no such pack state
+        {"BoosterCount!1%s#_StarCount!4_", {}},                         // foreign characters
+        {"BoosterCount!1#2#_", {}},                                     // three stocks, not two
+        {"BoosterCount!1#2#3#4#_", {}},
+        {"BoosterCount!1#-2#3#_", {}},                                  // negative stock
+        {"InGameItemCount!1#2#3#_", {}},                                // four items, not three
+        {"OpenInfo!(1#2)_", {}},                                        // three numbers per item
+        {"OpenInfo!(1#2#3)_", {}},                                      // the flag is 0 or 1
+        {"OpenInfo!1#2#0_", {}},
+        {"SceneLevelOfTask!(0#)()_", {}},                               // seven rooms
+        {"TaskAddAction!(0)()()()()()()_", {}},                         // elements end with "#"
+        {"TaskOpenInfo!2#_", {}},
+        {"TaskOpenInfo!1#1#1#1#1#1#1#1#_", {}},                         // more than seven rooms
+        {"CatOpenInfo!(3#0)(2#0)_", {}},                                // rooms ascending
+        {"CatOpenInfo!(2#3)_", {}},                                     // states 0 to 2
     };
     for (const Case& c : cases) {
         std::vector<std::string> keys;
@@ -121,17 +147,85 @@ TEST_F(CloudTextTest, OutsideTextIsParsedStrictly) {
         EXPECT_EQ(keys, c.keys) << c.text;
     }
     EXPECT_TRUE(UserSaveData::fnCloudDataParse(std::string(300 * 1024, '_')).empty());
+    std::string many;
+    for (int i = 0; i < 65; ++i) many += "StarCount!1_";
+    EXPECT_TRUE(UserSaveData::fnCloudDataParse(many).empty());
 
-    // Merging a text with a foreign key writes nothing under it.
-    save()->fnFaceBookDataCompare("Evil!5_GameClearCount!50_StarCount!4_");
-    EXPECT_FALSE(platform::store().has("Evil"));
-    EXPECT_EQ(topic(UserSaveData::STAR_INFO)->GetStarCount(), 4);
+    // The text a device builds from its own store always passes.
+    save()->SetGameClearCount(4);
+    const auto own = UserSaveData::fnCloudDataParse(save()->fnCloudDataCreate());
+    EXPECT_GE(own.size(), 10u);
 }
 
-TEST_F(CloudTextTest, TheLoginTokenIsNeverLogged) {
+TEST_F(CloudTextTest, AnInvalidRecordAppliesNothingAndUploadsNothing) {
+    const char* const records[] = {
+        "StarCount!40_CoinCount!900_",                                  // no clear count
+        "StarCount!40_GameClearCount!abc_",                             // clear count not an integer
+        "StarCount!40_GameClearCount!_",
+        "StarCount!40_CoinCount!900_GameClearCount!50_CurrentRewardDay!-2_",  // bad item after good ones
+        "GameClearCount!50_StarCount!40_Evil!1_",
+        "GameClearCount!50_StarCount!40_BoosterCount!9#9#_",
+        "___",
+    };
+    for (const char* record : records) {
+        SCOPED_TRACE(record);
+        save()->SetGameClearCount(10);
+        topic(UserSaveData::STAR_INFO)->SetStarCount(3);
+        topic(UserSaveData::COIN_INFO)->SetCoinCount(100);
+        harness().clearJournals();
+        const std::size_t mark = logMark();
+        save()->fnFaceBookDataCompare(record);
+        EXPECT_EQ(save()->getGameClearCount(), 10);
+        EXPECT_EQ(platform::store().getInt("GameClearCount"), 10);
+        EXPECT_EQ(topic(UserSaveData::STAR_INFO)->GetStarCount(), 3);
+        EXPECT_EQ(platform::store().getInt("StarCount"), 3);
+        EXPECT_EQ(topic(UserSaveData::COIN_INFO)->GetCoinCount(), 100);
+        EXPECT_TRUE(storeWrites("StarCount").empty());
+        EXPECT_FALSE(platform::store().has("Evil"));
+        EXPECT_EQ(writes(), 0);
+        EXPECT_FALSE(hasLog("Current ClearCount is Higher", mark));
+        EXPECT_FALSE(hasLog("## Login FaceBook iTaskLevel: 0", mark));
+        EXPECT_TRUE(hasLog("fnFaceBookDataCompare: invalid cloud record, nothing applied", mark));
+        // The connection is still let go.
+        EXPECT_EQ(disconnects(), 1);
+    }
+}
+
+TEST_F(CloudTextTest, MergedBoostersAndItemsAreWrittenAndSurviveARestart) {
+    save()->SetGameClearCount(1);
+    save()->fnFaceBookDataCompare("GameClearCount!50_BoosterCount!2#0#5#_InGameItemCount!1#2#3#4#_");
+    EXPECT_EQ(topic(UserSaveData::BOOSTER_INFO)->GetBoosterCount(2), 5);
+    EXPECT_EQ(topic(UserSaveData::INGAME_ITEM_INFO)->GetInGameItemCount(3), 4);
+    EXPECT_EQ(platform::store().getString("BoosterCount"), "2#0#5#");
+    EXPECT_EQ(platform::store().getString("InGameItemCount"), "1#2#3#4#");
+
+    // A restart that loses every write not flushed keeps them.
+    ASSERT_TRUE(restartGame(false));
+    EXPECT_EQ(platform::store().getString("BoosterCount"), "2#0#5#");
+    EXPECT_EQ(platform::store().getString("InGameItemCount"), "1#2#3#4#");
+    DataInfo* boosters = UserSaveData::GetInstance()->GetDataInfo(UserSaveData::BOOSTER_INFO);
+    DataInfo* items = UserSaveData::GetInstance()->GetDataInfo(UserSaveData::INGAME_ITEM_INFO);
+    EXPECT_EQ(boosters->GetBoosterCount(0), 2);
+    EXPECT_EQ(boosters->GetBoosterCount(2), 5);
+    EXPECT_EQ(items->GetInGameItemCount(0), 1);
+    EXPECT_EQ(items->GetInGameItemCount(3), 4);
+    EXPECT_EQ(UserSaveData::GetInstance()->getGameClearCount(), 50);
+}
+
+TEST_F(CloudTextTest, NeitherTheLoginTokenNorTheRecordIsLogged) {
+    const std::string record = "GameClearCount!77_StarCount!123456_BoosterCount!31#41#59#_";
+    const std::string bad = "GameClearCount!78_StarCount!654321_Evil!271828_";
     save()->fnFaceBookDataCompare("");
+    save()->fnFaceBookDataCompare(record.c_str());
+    save()->fnFaceBookDataCompare(bad.c_str());
     save()->fnFaceBookDataCompare("GameClearCount!0_");
-    for (const auto& line : logSince()) EXPECT_EQ(line.find(kToken), std::string::npos) << line;
+    EXPECT_EQ(save()->getGameClearCount(), 77);
+    for (const auto& line : logSince()) {
+        EXPECT_EQ(line.find(kToken), std::string::npos) << line;
+        for (const char* value : {"123456", "31#41#59#", "654321", "271828"}) {
+            EXPECT_EQ(line.find(value), std::string::npos) << line;
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game_fixture.h"
 #include "platform/clock.h"
 #include "platform/kvstore.h"
+#include "platform/log.h"
 #include "savedata/DataInfo.h"
 #include "savedata/HeartInfo.h"
 #include "savedata/UserSaveData.h"
@@ -101,7 +102,10 @@ TEST_F(HeartsTest, StartUpCreditsTheHeartsOfTheAbsence) {
         int expectedMomentOffset;  // 0: none pending
     };
     const Case cases[] = {
-        {1, -4000, 4, 400},      // two recharges passed and the pending one: +3, 400 s left
+        // The pending heart and two full recharges passed (+3); the recharge under way began
+        // 400 s ago, so 1400 s are left.
+        {1, -4000, 4, 1400},
+        {0, -1800, 2, 1800},     // exactly one recharge after the moment: +2, a fresh 1800 s
         {2, -100000, 5, -1},     // capped at exactly 5, moment cleared
         {3, 500, 3, 500},        // still pending: nothing credited
     };
@@ -115,26 +119,65 @@ TEST_F(HeartsTest, StartUpCreditsTheHeartsOfTheAbsence) {
     }
 }
 
-TEST_F(HeartsTest, PerFrameRechargeAddsOneHeartAndCountsThePlayingLevel) {
-    ASSERT_TRUE(bootGame(savedGame(2, kStart + 10)));
+TEST_F(HeartsTest, PerFrameRechargeAddsAHeartAndCountsThePlayingLevel) {
+    ASSERT_TRUE(bootGame(savedGame(3, kStart + 10)));
     harness().advance(11);
-    EXPECT_EQ(heartTopic()->GetHeartCount(), 3);
-    // The heart arrived at 10 s; the step after it started the next 1800-second recharge.
+    EXPECT_EQ(heartTopic()->GetHeartCount(), 4);
+    // The heart arrived at 10 s and the next 1800-second recharge started then.
     EXPECT_EQ(storedInt("HeartChargeTimeStamp"), static_cast<int>(kStart) + 10 + 1800);
     EXPECT_EQ(heartTopic()->VerifyHeartCondition(), HeartInfo::HEART_CONDITION_CHARGE);
 
-    // A long pause in the background brings back only one heart at the next step.
-    harness().background(4000);
-    step();
-    EXPECT_EQ(heartTopic()->GetHeartCount(), 4);
-
     // With 4 hearts and a level running the hearts count as full: no recharge runs.
-    step();
     game()->getPuzzlePlay()->setIsPlayGame(true);
     step();
     EXPECT_EQ(storedInt("HeartChargeTimeStamp"), 0);
     EXPECT_EQ(heartTopic()->GetStringHeartTimer(), "Full");
     game()->getPuzzlePlay()->setIsPlayGame(false);
+}
+
+TEST_F(HeartsTest, ReturningFromTheBackgroundCreditsEveryEndedRecharge) {
+    struct Case {
+        int hearts;
+        bool levelPlaying;
+        double away;
+        int expectedHearts;
+        int expectedRecharges;  // moment = old moment + this x 1800; 0: none pending
+    };
+    const Case cases[] = {
+        {1, false, 4000, 4, 3},     // the pending heart and two full recharges
+        {0, false, 2000, 2, 2},
+        {1, false, 100, 2, 1},      // just past the moment: one heart, as in play
+        {2, false, 100000, 5, 0},   // capped at exactly 5, moment cleared
+        {4, false, 1000, 5, 0},
+        {3, true, 100000, 4, 0},    // the playing level's heart counts as held
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hearts * 1000000 + static_cast<int>(c.away));
+        const int moment = static_cast<int>(kStart) + 10;
+        ASSERT_TRUE(bootGame(savedGame(c.hearts, moment)));
+        step();
+        ASSERT_EQ(heartTopic()->GetHeartCount(), c.hearts);
+        game()->getPuzzlePlay()->setIsPlayGame(c.levelPlaying);
+        harness().clearJournals();
+        harness().background(c.away);
+        step();
+        EXPECT_EQ(heartTopic()->GetHeartCount(), c.expectedHearts);
+        EXPECT_EQ(storedInt("HeartCount"), c.expectedHearts);
+        const int expectedMoment = c.expectedRecharges == 0 ? 0 : moment + c.expectedRecharges * 1800;
+        EXPECT_EQ(storedInt("HeartChargeTimeStamp"), expectedMoment);
+        if (expectedMoment != 0) {
+            // All back after the rest of this recharge and one more per missing heart.
+            const int full = expectedMoment - now() + 1800 * (4 - c.expectedHearts);
+            ASSERT_FALSE(alarms().empty());
+            EXPECT_EQ(alarms().back(), platform::format("98 %d:%d:%d", full / 3600, full % 3600 / 60, full % 60));
+            EXPECT_EQ(heartTopic()->VerifyHeartCondition(), HeartInfo::HEART_CONDITION_CHARGE);
+        }
+        // No more hearts come until the new moment.
+        step(5);
+        EXPECT_EQ(heartTopic()->GetHeartCount(), c.expectedHearts);
+        game()->getPuzzlePlay()->setIsPlayGame(false);
+        TearDown();
+    }
 }
 
 TEST_F(HeartsTest, HeartsAboveFiveShowFullAndTheRealCount) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "bridge/ADSManager.h"
@@ -27,6 +29,8 @@ using Caller = platform::test::Harness::Caller;
 
 const std::string kActivity = platform::kActivityClass;
 const std::string kS = "Ljava/lang/String;";
+const std::string kRewardEvent =
+    "FirebaseAnalytics_SendLog ::  ShowRewardVideo, reward_video, Show_AdBooster, Empty, Empty, Empty, Empty";
 
 class JavaBridgeTest : public velmora::test::GameFixture {
 protected:
@@ -218,6 +222,46 @@ TEST_F(JavaBridgeTest, NullTextsAreRefusedAndLogged) {
     EXPECT_EQ(countLog("ReciveSaveGame: null or invalid argument; ignored", mark), 1);
 }
 
+TEST_F(JavaBridgeTest, JavaTextsAreLoggedVerbatimAndCutToAShortPrefix) {
+    std::string longText;
+    for (int i = 0; i < 200; ++i) longText += "\xc3\xa9";  // é, two bytes each
+    // 64 bytes hold 32 whole characters; an odd cut would split one.
+    const std::string longPrefix = longText.substr(0, NativeEntryPoints::kLogTextMax) + "...";
+    std::string oddText = "x" + longText;
+    const std::string oddPrefix = oddText.substr(0, NativeEntryPoints::kLogTextMax - 1) + "...";
+    const std::string exact(NativeEntryPoints::kLogTextMax, 'a');
+    struct Case {
+        std::string sent;
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"%s%n%d%%%x", "%s%n%d%%%x"},  // directives are text, not a format
+        {"", ""},
+        {exact, exact},
+        {longText, longPrefix},
+        {oddText, oddPrefix},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [cls, entry] : std::vector<std::pair<std::string, std::string>>{
+                 {kActivity, "fnAchievementUnlock"}, {NativeEntryPoints::SaveGameClass(), "ReciveSaveGame"}}) {
+            SCOPED_TRACE(entry + ": " + c.logged);
+            const std::size_t mark = logMark();
+            ASSERT_TRUE(harness().invokeNative(Caller::HelperThread, cls, entry, c.sent));
+            step();
+            EXPECT_EQ(countLog(entry + ": " + c.logged, mark), 1);
+            for (const std::string& line : logSince(mark)) EXPECT_TRUE(platform::isValidUtf8(line)) << line;
+        }
+    }
+
+    // The support mail's texts are arguments of its subject, never its format.
+    harness().clearJournals();
+    ASSERT_TRUE(harness().invokeNative(Caller::HelperThread, kActivity, "ReciveAdId", "%n%s", "%d%%"));
+    step();
+    const auto mail = javaCalls("SendMail");
+    ASSERT_EQ(mail.size(), 1u);
+    EXPECT_EQ(mail[0].args[0], "[CRM] Velmora v%d%%, Android %n%s Support");
+}
+
 // ---- entry points: effects ---------------------------------------------------------------------
 
 TEST_F(JavaBridgeTest, GameServicesLoginWritesItsKeyAndFlushes) {
@@ -259,17 +303,69 @@ TEST_F(JavaBridgeTest, SupportMailPutsTheSecondTextAfterVersionAndTheFirstAfterA
 
 TEST_F(JavaBridgeTest, RewardCarriesThePurposeRememberedLastWhateverTheInt) {
     ADSManager* ads = ADSManager::GetInstance();
-    ads->ShowAds_Reward(ADS_TYPE_CONTINUE);
-    ads->ShowAds_Reward(ADS_TYPE_HEART_REFILL);
+    DataInfo* hearts = UserSaveData::GetInstance()->GetDataInfo(UserSaveData::HEART_INFO);
+    ASSERT_NE(hearts, nullptr);
     for (int value : {0, 7, -1}) {
+        ads->ShowAds_Reward(ADS_TYPE_CONTINUE);
+        ads->ShowAds_Reward(ADS_TYPE_HEART_REFILL);
+        hearts->SetHeartCount(0);
         const std::size_t mark = logMark();
         ASSERT_TRUE(harness().invokeNative(Caller::HelperThread, NativeEntryPoints::RewardVideoClass(),
                                            "RewardTypeCall", static_cast<std::int32_t>(value)));
         EXPECT_TRUE(logSince(mark).empty());
+        EXPECT_TRUE(ads->isRewardPending());  // nothing is taken on the calling thread
         step();
         EXPECT_TRUE(hasLog("RewardTypeCall: " + std::to_string(value) + " (ad purpose 4)", mark));
+        EXPECT_EQ(hearts->GetHeartCount(), 5);
+        EXPECT_EQ(countLog(kRewardEvent, mark), 1);
+        EXPECT_FALSE(ads->isRewardPending());
     }
     EXPECT_EQ(ads->getAdsType(), ADS_TYPE_HEART_REFILL);
+}
+
+TEST_F(JavaBridgeTest, RewardWithoutAPendingRequestGrantsNothing) {
+    ADSManager* ads = ADSManager::GetInstance();
+    DataInfo* hearts = UserSaveData::GetInstance()->GetDataInfo(UserSaveData::HEART_INFO);
+    ASSERT_NE(hearts, nullptr);
+    auto reward = [&] {
+        ASSERT_TRUE(harness().invokeNative(Caller::HelperThread, NativeEntryPoints::RewardVideoClass(),
+                                           "RewardTypeCall", std::int32_t{1}));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> before;  // the requests made before the reports
+        int reports;                   // RewardTypeCall reports in one frame
+        int grants;
+    };
+    const std::vector<Case> cases = {
+        {"unsolicited", [] {}, 1, 0},
+        {"repeated report of one video", [&] { ads->ShowAds_Reward(ADS_TYPE_HEART_REFILL); }, 3, 1},
+        {"interstitial after the video request",
+         [&] {
+             ads->ShowAds_Reward(ADS_TYPE_HEART_REFILL);
+             ads->ShowAds_Interstitial(ADS_TYPE_INTERSTITIAL);
+         },
+         1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (void)ads->TakePendingReward();  // start with no request pending
+        c.before();
+        hearts->SetHeartCount(1);
+        const std::size_t mark = logMark();
+        for (int i = 0; i < c.reports; ++i) reward();
+        step();
+        EXPECT_EQ(countLog(kRewardEvent, mark), c.grants);
+        EXPECT_EQ(hearts->GetHeartCount(), c.grants > 0 ? 5 : 1);
+        EXPECT_EQ(countLog("RewardTypeCall: no rewarded video pending; nothing granted", mark),
+                  c.reports - c.grants);
+        EXPECT_FALSE(ads->isRewardPending());
+        // A later report of the same video still grants nothing.
+        hearts->SetHeartCount(1);
+        reward();
+        step();
+        EXPECT_EQ(hearts->GetHeartCount(), 1);
+    }
 }
 
 // ---- social login and the cloud record ---------------------------------------------------------
@@ -304,32 +400,44 @@ TEST_F(JavaBridgeTest, LoginResultStoresTheTokenAndReadsTheRecordOnTheFifthUpdat
     }
 }
 
-TEST_F(JavaBridgeTest, FailedLoginKeepsTheTokenAndStillCountsDown) {
-    game()->setFaceBookToken("earlier");
-    options()->SetOptionInfo(DataInfo::OPTION_SOCIAL_LOGIN, true);
-    ASSERT_TRUE(harness().invokeNative(Caller::HelperThread, kActivity, "fnFaceBookLoginTokenJNI", false, nullptr));
-    step();
-    EXPECT_FALSE(options()->GetOptionInfo(DataInfo::OPTION_SOCIAL_LOGIN));
-    EXPECT_EQ(game()->getFaceBookToken(), "earlier");
-    step(4);
-    const auto reads = javaCalls("fnFirebaseRealTimeDBReadJNI");
-    ASSERT_EQ(reads.size(), 1u);
-    EXPECT_EQ(reads[0].args, std::vector<std::string>{"earlier"});
+TEST_F(JavaBridgeTest, FailedLoginClearsTheTokenAndReadsNothing) {
+    // A failed result must not leave the earlier account's token in use as the record key.
+    for (const char* entry :
+         {"fnFaceBookLoginTokenJNI", "fnFaceBookLoginResultCallback", "fnFaceBookLoginCheckResultJNI"}) {
+        for (const char* token : {static_cast<const char*>(nullptr), "ignored"}) {
+            SCOPED_TRACE(std::string(entry) + (token ? " with a token" : " without a token"));
+            harness().clearJournals();
+            game()->setFaceBookToken("earlier");
+            options()->SetOptionInfo(DataInfo::OPTION_SOCIAL_LOGIN, true);
+            ASSERT_TRUE(harness().invokeNative(Caller::HelperThread, kActivity, entry, false, token));
+            step();
+            EXPECT_FALSE(options()->GetOptionInfo(DataInfo::OPTION_SOCIAL_LOGIN));
+            EXPECT_EQ(game()->getFaceBookToken(), "");
+            EXPECT_EQ(game()->getFaceBookPopupUpdate(), 0);
+            step(10);
+            EXPECT_TRUE(allCalls("fnFirebaseRealTimeDBReadJNI").empty());
+            EXPECT_FALSE(hasLog("fnFirebaseRealTimeDBRead !!!!!!!!!!!"));
+        }
+    }
 }
 
 TEST_F(JavaBridgeTest, SuccessWithoutATokenIsRefused) {
     // A success that names no record would read and later overwrite the record of an earlier
     // login: nothing changes.
-    game()->setFaceBookToken("earlier");
-    options()->SetOptionInfo(DataInfo::OPTION_SOCIAL_LOGIN, false);
-    const std::size_t mark = logMark();
-    ASSERT_TRUE(harness().invokeNative(Caller::HelperThread, kActivity, "fnFaceBookLoginTokenJNI", true, nullptr));
-    step(10);
-    EXPECT_FALSE(options()->GetOptionInfo(DataInfo::OPTION_SOCIAL_LOGIN));
-    EXPECT_EQ(game()->getFaceBookToken(), "earlier");
-    EXPECT_EQ(game()->getFaceBookPopupUpdate(), 0);
-    EXPECT_TRUE(allCalls("fnFirebaseRealTimeDBReadJNI").empty());
-    EXPECT_TRUE(hasLog("fnFaceBookLoginTokenJNI: null or invalid argument; ignored", mark));
+    for (const char* token : {static_cast<const char*>(nullptr), ""}) {
+        SCOPED_TRACE(token ? "empty token" : "null token");
+        harness().clearJournals();
+        game()->setFaceBookToken("earlier");
+        options()->SetOptionInfo(DataInfo::OPTION_SOCIAL_LOGIN, false);
+        const std::size_t mark = logMark();
+        ASSERT_TRUE(harness().invokeNative(Caller::HelperThread, kActivity, "fnFaceBookLoginTokenJNI", true, token));
+        step(10);
+        EXPECT_FALSE(options()->GetOptionInfo(DataInfo::OPTION_SOCIAL_LOGIN));
+        EXPECT_EQ(game()->getFaceBookToken(), "earlier");
+        EXPECT_EQ(game()->getFaceBookPopupUpdate(), 0);
+        EXPECT_TRUE(allCalls("fnFirebaseRealTimeDBReadJNI").empty());
+        EXPECT_TRUE(hasLog("fnFaceBookLoginTokenJNI: null or invalid argument; ignored", mark));
+    }
 }
 
 TEST_F(JavaBridgeTest, LoginCheckSetsTheOptionAndReadsNoRecord) {
@@ -339,7 +447,8 @@ TEST_F(JavaBridgeTest, LoginCheckSetsTheOptionAndReadsNoRecord) {
         bool optionAfter;
         std::string tokenAfter;
     };
-    for (const Case& c : {Case{false, nullptr, false, "earlier"}, Case{true, "fresh", true, "fresh"}}) {
+    // A failed check clears the token: the earlier account is no longer logged in.
+    for (const Case& c : {Case{false, nullptr, false, ""}, Case{true, "fresh", true, "fresh"}}) {
         game()->setFaceBookToken("earlier");
         options()->SetOptionInfo(DataInfo::OPTION_SOCIAL_LOGIN, !c.optionAfter);
         ASSERT_TRUE(harness().invokeNative(Caller::HelperThread, kActivity, "fnFaceBookLoginCheckResultJNI", c.ok,
@@ -352,27 +461,44 @@ TEST_F(JavaBridgeTest, LoginCheckSetsTheOptionAndReadsNoRecord) {
 }
 
 TEST_F(JavaBridgeTest, ArrivedRecordIsMergedOnTheFifthUpdate) {
-    struct Case {
-        bool ok;
-        const char* data;
-        std::string kept;
-    };
-    for (const Case& c : {Case{true, "GameClearCount!12_", "GameClearCount!12_"}, Case{false, "ignored", ""},
-                          Case{false, nullptr, ""}}) {
-        SCOPED_TRACE(c.kept);
+    game()->setFaceBookData("old");
+    const std::size_t mark = logMark();
+    ASSERT_TRUE(harness().invokeNative(Caller::HelperThread, kActivity, "fnFirebaseRealTimeDBGetDataJNI", true,
+                                       "GameClearCount!12_"));
+    EXPECT_EQ(game()->getFaceBookData(), "old");
+    step();
+    EXPECT_EQ(game()->getFaceBookData(), "GameClearCount!12_");
+    EXPECT_TRUE(game()->getFaceBookDataComplete());
+    step(3);
+    EXPECT_FALSE(hasLog("fnFaceBookDataCompare !!!!!!!!!!!", mark));
+    step();
+    EXPECT_EQ(countLog("fnFaceBookDataCompare !!!!!!!!!!!", mark), 1);
+    // The record is the whole save: only its length is logged.
+    for (const std::string& line : logSince(mark)) EXPECT_EQ(line.find("GameClearCount!12_"), std::string::npos);
+}
+
+TEST_F(JavaBridgeTest, FailedReadMergesNothingAndUploadsNothing) {
+    // A failed read is no "empty record": merging it would upload the device's save over the
+    // player's record. With a token in place such an upload could reach the activity.
+    game()->setFaceBookToken("tok-read-failed");
+    for (const char* data : {static_cast<const char*>(nullptr), "", "GameClearCount!3_"}) {
+        SCOPED_TRACE(data ? data : "(null)");
+        harness().clearJournals();
         game()->setFaceBookData("old");
+        game()->setFaceBookDataComplete(false);
+        game()->setFaceBookDataCoundDown(0);
         const std::size_t mark = logMark();
-        ASSERT_TRUE(harness().invokeNative(Caller::HelperThread, kActivity, "fnFirebaseRealTimeDBGetDataJNI", c.ok,
-                                           c.data));
+        ASSERT_TRUE(harness().invokeNative(Caller::HelperThread, kActivity, "fnFirebaseRealTimeDBGetDataJNI", false,
+                                           data));
+        step(10);
+        EXPECT_TRUE(hasLog("fnFirebaseRealTimeDBGetDataJNI: not logged in", mark));
         EXPECT_EQ(game()->getFaceBookData(), "old");
-        step();
-        EXPECT_EQ(game()->getFaceBookData(), c.kept);
-        EXPECT_TRUE(game()->getFaceBookDataComplete());
-        step(3);
+        EXPECT_FALSE(game()->getFaceBookDataComplete());
+        EXPECT_EQ(game()->getFaceBookDataCoundDown(), 0);
         EXPECT_FALSE(hasLog("fnFaceBookDataCompare !!!!!!!!!!!", mark));
-        step();
-        EXPECT_EQ(countLog("fnFaceBookDataCompare !!!!!!!!!!!", mark), 1);
-        EXPECT_EQ(hasLog("fnFirebaseRealTimeDBGetDataJNI: not logged in", mark), !c.ok);
+        EXPECT_TRUE(allCalls("fnFirebaseRealTimeDBWriteJNI").empty());
+        EXPECT_TRUE(allCalls("fnFirebaseRealTimeDBUpdateJNI").empty());
+        EXPECT_TRUE(allCalls("fnFirebaseRealTimeDBDisconnectJNI").empty());
     }
 }
 

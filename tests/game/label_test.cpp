@@ -267,7 +267,7 @@ TEST_F(LabelTest, OnlyIntegerReadsTheDigitsBeforeTheFullStop) {
     }
 }
 
-TEST_F(LabelTest, CountUpAddsCumulativelyThenShowsTheTarget) {
+TEST_F(LabelTest, CountUpAddsCumulativelyAndNeverShowsMoreThanTheTarget) {
     boot("en", false);
     CustomLabel* label = fitted("50", 20.f, 0.f, false);
     scene()->addChild(label);
@@ -278,7 +278,7 @@ TEST_F(LabelTest, CountUpAddsCumulativelyThenShowsTheTarget) {
     up->update(0.25f);
     EXPECT_EQ(label->string(), "x75");   // 50 + 100 x 0.25
     up->update(0.5f);
-    EXPECT_EQ(label->string(), "x125");  // 75 + 50: past the target
+    EXPECT_EQ(label->string(), "x100");  // 75 + 50 passes the target: the target is shown
     up->update(0.75f);
     EXPECT_EQ(label->string(), "x100");
 

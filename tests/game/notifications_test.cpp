@@ -55,16 +55,24 @@ TEST_F(NotificationsTest, MessagesAreDrawnFromTheFiveTexts) {
     }
 }
 
-TEST_F(NotificationsTest, CancelSendsIdsOneToTwentyEightAndOffSendsNoReminder) {
+TEST_F(NotificationsTest, CancelCoversEveryReminderIdAndOffSendsNoReminder) {
     ASSERT_TRUE(bootGame());
+    // Every id the reminders were set under ("0" to "7", day 0 included) is cancelled, up to
+    // "28"; the hearts' own "98" and "99" are not touched.
+    harness().setWall(kMidnight + 9 * 3600);
+    harness().clearJournals();
+    save()->fnNotificationSetting();
+    std::vector<std::string> set;
+    for (const auto& call : javaCalls("fnNotificationSettingJNI")) set.push_back(call.args[2]);
+    ASSERT_EQ(set.front(), "0");
     harness().clearJournals();
     save()->fnNotificationCancel();
     std::vector<std::string> ids;
     for (const auto& call : javaCalls("fnNotificationCancelJNI")) ids.push_back(call.args[0]);
-    ASSERT_EQ(ids.size(), 28u);
-    EXPECT_EQ(ids.front(), "1");
-    EXPECT_EQ(ids.back(), "28");
-    EXPECT_EQ(std::find(ids.begin(), ids.end(), "0"), ids.end());
+    std::vector<std::string> expected;
+    for (int id = 0; id <= 28; ++id) expected.push_back(std::to_string(id));
+    EXPECT_EQ(ids, expected);
+    for (const std::string& id : set) EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
 
     save()->GetDataInfo(UserSaveData::OPTION_INFO)->SetOptionInfo(DataInfo::OPTION_NOTIFICATION, false);
     const std::size_t mark = logMark();

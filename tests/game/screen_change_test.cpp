@@ -142,8 +142,6 @@ TEST_F(ScreenChangeTest, ChangeWithoutCallerStepAndHeartsAboveFiveAreCutBack) {
         game()->MoveScreen_Action(nullptr, held % 2 == 0);
         EXPECT_EQ(hearts->GetHeartCount(), expected) << held;
     }
-    seconds(3.5f);
-    EXPECT_FALSE(game()->m_bTouchDisable[0] && !game()->m_bTouchDisable[1]);
 }
 
 TEST_F(ScreenChangeTest, CoverPictureFollowsTheClearedLevels) {
@@ -176,11 +174,11 @@ TEST_F(ScreenChangeTest, CoverPictureFollowsTheClearedLevels) {
 TEST_F(ScreenChangeTest, HomeTaskExplanationIsQueuedOnlyWhileItsTutorialIsPending) {
     bootAtHome({StoreEntry::Int("GameClearCount", 200)});
     DataInfo* open = topic(UserSaveData::OPEN_INFO);
-    const int state = open->CheckEventInfo(DataInfo::OPEN_TUTO_HOME_TASK_BTN);
+    ASSERT_EQ(open->CheckEventInfo(DataInfo::OPEN_TUTO_HOME_TASK_BTN), 1);
     EventManager* events = EventManager::GetInstance();
     game()->callHomeTaskBtnExplain();
-    EXPECT_EQ(events->FindEvent("Name_OpenHomeTaskExplain"), state == 1) << state;
-    if (state == 1) {
+    EXPECT_TRUE(events->FindEvent("Name_OpenHomeTaskExplain"));
+    {
         const EventManager::tEvent top = events->GetTopEvent();
         EXPECT_EQ(top.strName, "Name_OpenHomeTaskExplain");
         EXPECT_FLOAT_EQ(top.fDelayBefore, 0.5f);

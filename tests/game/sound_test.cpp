@@ -104,15 +104,17 @@ TEST_F(SoundTest, ReplayIntervalHoldsBackTheSameNameOnly) {
     EXPECT_EQ(plays("sound/Cat_Meow.ogg"), 2);
 }
 
-TEST_F(SoundTest, WallClockSetBackHoldsTheEffect) {
+// The replay interval runs on the monotonic clock: a wall clock set back (by the player or the
+// network time) must not silence effects until it catches up again.
+TEST_F(SoundTest, WallClockSetBackDoesNotHoldTheEffect) {
     const std::int64_t start = platform::clock::nowMicros();
     sound->PlaySoundEffect("Match", 150, false);
     platform::clock::setWallMicros(start - 10'000'000);  // ten seconds back
+    sound->PlaySoundEffect("Match", 150, false);          // same frame: held by the interval
+    h.step(10);                                           // 167 ms of frames later
     sound->PlaySoundEffect("Match", 150, false);
-    platform::clock::setWallMicros(start + 150'000);
-    sound->PlaySoundEffect("Match", 150, false);
-    platform::clock::setWallMicros(start + 151'000);
-    sound->PlaySoundEffect("Match", 150, false);
+    platform::clock::setWallMicros(start + 3'600'000'000LL);  // an hour ahead changes nothing either
+    sound->PlaySoundEffect("Match", 150, false);              // 0 ms of frames since the last play
     EXPECT_EQ(plays("sound/Match.ogg"), 2);
 }
 

@@ -1,0 +1,79 @@
+// Board obstacles: the big blocks that cover one or four cells, and the pinwheel's wings.
+#include "board/PuzzlePlay.h"
+#include "platform/log.h"
+#include "platform/sprite.h"
+
+namespace {
+
+struct BigSpec {
+    ENUM_BLOCK_TYPE kind;
+    int size;  // cells per side
+    int hitPoints;
+    const char* frame;
+    int z;
+};
+
+BigSpec bigSpecFor(ENUM_BLOCK_TYPE kind, int code) {
+    switch (kind) {
+        case BLOCK_STRONG_BOX: return {kind, 2, 5, "block_special_strongbox_01.png", 10};
+        case BLOCK_COOKIE_CABINET: return {kind, 2, 11, "block_special_cookieoven_01.png", 10};
+        case BLOCK_BIRD_HOUSE: return {kind, 2, 5, "block_special_doughnutoven_01.png", 20};
+        case BLOCK_BUSH: return {kind, 2, 5, "block_special_pinkbox_01.png", 10};
+        case BLOCK_DYNAMITE_CAKE: return {kind, 2, 8, "block_special_cake.png", 10};
+        case BLOCK_WHITE_CHOCOLATE:
+            if (code == 175) return {kind, 1, 2, "block_special_whitechoco_02.png", 10};
+            if (code == 176) return {kind, 1, 1, "block_special_whitechoco_03.png", 10};
+            return {kind, 1, 3, "block_special_whitechoco_01.png", 10};
+        default: return {BLOCK_EMPTY, 0, 0, "", 0};
+    }
+}
+
+}  // namespace
+
+void PuzzlePlay::Make_Big_Block(ENUM_BLOCK_TYPE kind, int col, int row, platform::Node* parent, int code) {
+    const BigSpec spec = bigSpecFor(kind, code);
+    if (spec.size == 0) {
+        platform::log("[PuzzlePlay] Make_Big_Block: no big block of kind %d", int(kind));
+        return;
+    }
+    if (col < 0 || row < 0 || col + spec.size > kCols || row + spec.size > kRows) {
+        platform::log("[PuzzlePlay] Make_Big_Block: kind %d at %d %d does not fit the board", int(kind), col, row);
+        return;
+    }
+    // The cake stands on the board node itself; the others on the parent handed in.
+    platform::Node* to = kind == BLOCK_DYNAMITE_CAKE ? static_cast<platform::Node*>(this) : parent;
+    if (!to) to = this;
+    auto* block = new BigBlockInfo();
+    block->BlockKind = kind;
+    block->HitPoint = spec.hitPoints;
+    for (int r = row; r < row + spec.size; ++r) {
+        for (int c = col; c < col + spec.size; ++c) {
+            block->CellList.push_back(platform::Vec2(float(c), float(r)));
+            BlockType& cell = Blocks[r][c];
+            releaseCellSpriteFor(c, r);
+            const bool anchor = r == row && c == col;
+            cell.Type = anchor ? kind : ENUM_BLOCK_TYPE(kind + 1);
+            if (kind == BLOCK_WHITE_CHOCOLATE) cell.Type = kind;
+            cell.TopType = 0;
+            cell.Special = SPECIAL_NONE;
+            cell.Hp = anchor ? spec.hitPoints : 0;
+            if (platform::SpriteNode* dummy = platform::SpriteNode::createWithFrameName("block_dummy.png")) {
+                dummy->setVisible(false);
+                dummy->setPosition(BlockPos[r][c]);
+                to->addChild(dummy, 10);
+                cell.Sprite = dummy;
+            }
+        }
+    }
+    const int last = spec.size - 1;
+    block->CenterPos = (BlockPos[row][col] + BlockPos[row + last][col + last]) * 0.5f;
+    if (platform::SpriteNode* picture = platform::SpriteNode::createWithFrameName(spec.frame)) {
+        picture->setPosition(block->CenterPos);
+        if (kind == BLOCK_WHITE_CHOCOLATE) picture->setScale(0.5f);
+        to->addChild(picture, spec.z);
+        block->BigSprite = picture;
+    }
+    BigBlocks.push_back(block);
+}
+
+void PuzzlePlay::Make_PinWheel_Wing_setting(BlockType& block) { (void)block; }

@@ -1,0 +1,290 @@
+// The board class, level codes, the area build, the start animation and the sound cues, on the
+// booted game with the shipped sample levels.
+#include <algorithm>
+#include <set>
+
+#include "board/PuzzlePlay.h"
+#include "game_fixture.h"
+#include "level/CMapParser.h"
+#include "platform/action.h"
+#include "platform/sprite.h"
+
+namespace {
+
+class BoardCoreTest : public velmora::test::GameFixture {
+protected:
+    PuzzlePlay* board() { return game()->getPuzzlePlay(); }
+    void boot() {
+        ASSERT_TRUE(bootGame());
+        runToTitleEnd();
+        step(60 * 8);  // the first launch's level 1 reaches its preview end
+    }
+    // Parses level n and builds area `area` the way the start of a level does.
+    void buildArea(int level, int area = 0) {
+        ASSERT_TRUE(CMapParser::_sm_SharedMapParser->Parser_map(level));
+        PuzzlePlay* b = board();
+        b->ClearMap();
+        b->setMapSubIndex(area);
+        b->FirstSetting_UseBlock();
+        b->CreateMapObject_Stone();
+        b->CreateMapObject_Stone_Crash();
+        b->CreateMapObject_Stone_Butterfly();
+        b->CreateMapBlock();
+        b->CreateMapBlock_ForTop();
+        b->CreateMapObject_Ice();
+        b->CreateMapObject_Statue();
+    }
+    static std::string frameOf(const BlockType& b) { return b.Sprite ? b.Sprite->frameName() : ""; }
+};
+
+TEST_F(BoardCoreTest, CellCentresAndEntranceDelays) {
+    boot();
+    for (int r = 0; r < 9; ++r) {
+        for (int c = 0; c < 9; ++c) EXPECT_EQ(board()->getBlockPos(c, r), platform::Vec2((c - 4) * 76.f, (r - 4) * 75.f));
+    }
+    EXPECT_FLOAT_EQ(PuzzlePlay::EntranceDelay(0, 5), 0.84f);
+    EXPECT_FLOAT_EQ(PuzzlePlay::EntranceDelay(8, 8), 0.20f);
+    EXPECT_FLOAT_EQ(PuzzlePlay::EntranceDelay(4, 4), 0.68f);
+    // The screen fit on a 1560 x 720 screen: scale 0.97, raised by 43.75 over the centre.
+    EXPECT_FLOAT_EQ(board()->scaleX(), 0.97f);
+}
+
+TEST_F(BoardCoreTest, LevelCodesFillTheCellAsTheTable) {
+    boot();
+    PuzzlePlay* b = board();
+    b->ClearMap();
+    b->BlockKindCount = 6;
+    const struct {
+        int code;
+        ENUM_BLOCK_TYPE type;
+        ENUM_SPECIAL_BLOCK_TYPE special;
+        int hp;
+        const char* frame;
+    } cases[] = {
+        {83, BLOCK_COLOR_3, SPECIAL_FISH, 0, "block_rocket0000.png"},
+        {53, BLOCK_COLOR_4, SPECIAL_COLUMN, 0, "block_vec_rocket0000.png"},
+        {64, BLOCK_COLOR_5, SPECIAL_ROW, 0, "block_vec_rocket0003.png"},
+        {70, BLOCK_COLOR_1, SPECIAL_BOMB, 0, "block_bomb0000.png"},
+        {12, BLOCK_STONE, SPECIAL_NONE, 3, "tile_stone_a0002.png"},
+        {152, BLOCK_BUTTERFLY_STONE, SPECIAL_NONE, 3, "tile_special_02.png"},
+        {168, BLOCK_MAGIC_HAT, SPECIAL_NONE, 3, "block_special_magichat_01.png"},
+        {180, BLOCK_VASE, SPECIAL_NONE, 2, "block_special_bowl.png"},
+        {7, BLOCK_BALLOON, SPECIAL_NONE, 0, "block_special_balloon.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        b->Blocks[4][4] = BlockType();
+        const BlockType& cell = b->MakeBlockSprite(4, 4, c.code, b->getBatchNode(), false);
+        EXPECT_EQ(cell.Type, c.type);
+        EXPECT_EQ(cell.Special, c.special);
+        EXPECT_EQ(cell.Hp, c.hp);
+        EXPECT_EQ(frameOf(cell), c.frame);
+    }
+    EXPECT_EQ(b->Blocks[4][4].Sprite->scaleX(), 0.5f);
+    b->MakeBlockSprite(4, 4, 12, b->getBatchNode(), false);
+    EXPECT_EQ(b->Blocks[4][4].Sprite->localZOrder(), 2100);
+    EXPECT_EQ(b->Blocks[4][4].Sprite->parent(), b->getBatchNode());
+
+    // Random colours stay within the colours in play; 80 is a five-match of colour 1 to 4.
+    b->BlockKindCount = 3;
+    for (int code : {0, 8, 9, 170, 179}) {
+        for (int i = 0; i < 20; ++i) {
+            b->Blocks[2][2] = BlockType();
+            b->Blocks[2][2].Special = SPECIAL_BOMB;  // kept by a random colour
+            const BlockType& cell = b->MakeBlockSprite(2, 2, code, b->getBatchNode(), false);
+            EXPECT_GE(cell.Type, BLOCK_COLOR_1);
+            EXPECT_LE(cell.Type, BLOCK_COLOR_3);
+            EXPECT_EQ(cell.Special, SPECIAL_BOMB);
+        }
+    }
+    b->BlockKindCount = 6;
+    std::set<int> fiveColours;
+    for (int i = 0; i < 60; ++i) fiveColours.insert(b->MakeBlockSprite(3, 3, 80, b->getBatchNode(), false).Type);
+    EXPECT_EQ(*fiveColours.begin(), 1);
+    EXPECT_LE(*fiveColours.rbegin(), 4);
+
+    // Part codes leave the cell as it was.
+    platform::SpriteNode* before = b->Blocks[3][3].Sprite;
+    for (int code : {165, 167, 172, 174}) {
+        const BlockType& cell = b->MakeBlockSprite(3, 3, code, b->getBatchNode(), false);
+        EXPECT_EQ(cell.Sprite, before);
+        EXPECT_EQ(cell.Special, SPECIAL_FIVE_MATCH);
+    }
+}
+
+TEST_F(BoardCoreTest, OutlineTableIncludingItsOwnSpellings) {
+    EXPECT_STREQ(PuzzlePlay::OutlineFrameFor(true, false, true, false), "2-04.png");
+    EXPECT_STREQ(PuzzlePlay::OutlineFrameFor(true, true, true, true), "4_0.png");
+    EXPECT_STREQ(PuzzlePlay::OutlineFrameFor(true, true, false, false), "6_01.png");
+    EXPECT_STREQ(PuzzlePlay::OutlineFrameFor(false, true, true, true), "3_01.png");
+    EXPECT_STREQ(PuzzlePlay::OutlineFrameFor(false, false, false, false), "");
+}
+
+TEST_F(BoardCoreTest, ColourCountAboveSixPlaysWithFive) {
+    boot();
+    buildArea(1);
+    board()->BlockKindCount = 8;
+    CMapParser::_sm_SharedMapParser->getMapDataLight()->Block_Kind_Count = 8;
+    board()->FirstSetting_UseBlock();
+    EXPECT_EQ(board()->BlockKindCount, 5);
+    CMapParser::_sm_SharedMapParser->getMapDataLight()->Block_Kind_Count = 6;
+    board()->FirstSetting_UseBlock();
+    EXPECT_EQ(board()->BlockKindCount, 6);
+}
+
+TEST_F(BoardCoreTest, SampleLevelsBuildTheirLayers) {
+    boot();
+    // Level 6: stones, boxes over box objects, web locks.
+    buildArea(6);
+    PuzzlePlay* b = board();
+    EXPECT_GT(b->getBlockCount(BLOCK_STONE, SPECIAL_NONE), 0);
+    int boxes = 0, webs = 0;
+    for (auto& row : b->Blocks) {
+        for (auto& cell : row) {
+            if (cell.TopType == 2) {
+                ++boxes;
+                EXPECT_NE(cell.Sprite->childByName("BoxBottom"), nullptr);
+            }
+            if (cell.TopType == 1) {
+                ++webs;
+                ASSERT_NE(cell.Sprite->childByName("Spider"), nullptr);
+                EXPECT_EQ(cell.Sprite->childByName("Spider")->scaleX(), 2.0f);
+            }
+        }
+    }
+    EXPECT_GT(boxes, 0);
+    EXPECT_GT(webs, 0);
+
+    // Level 7: ice; level 12: statues covering their cells under hidden tiles.
+    buildArea(7);
+    EXPECT_GT(b->getIceBlockCount(ICE_ICE), 0);
+    buildArea(12);
+    ASSERT_EQ(b->Statues.size(), 3u);
+    for (const Object_Statue& s : b->Statues) {
+        EXPECT_EQ(s.Sprite->position(), b->getBlockPos(s.Col, s.Row) - platform::Vec2(38, 38));
+        for (int r = s.Row; r < s.Row + s.Height; ++r) {
+            for (int c = s.Col; c < s.Col + s.Width; ++c) EXPECT_EQ(b->IceObjects[r][c].Kind, ICE_HIDDEN_TILE);
+        }
+    }
+    // Level 1: a full board of plain colours and one marker per weighted create point.
+    buildArea(1);
+    EXPECT_EQ(b->getBlockCount(BLOCK_EMPTY, SPECIAL_NONE), 81);
+    EXPECT_NE(b->DebugBoardText().find(':'), std::string::npos);
+}
+
+TEST_F(BoardCoreTest, OneAreaStartEndsAfterOnePointOneSeconds) {
+    boot();
+    // The first launch started level 1; run it to its preview end.
+    PuzzlePlay* b = board();
+    ASSERT_TRUE(CMapParser::_sm_SharedMapParser->Parser_map(1));
+    const std::size_t mark = logMark();
+    b->CreateAction_Start();
+    step(65);
+    EXPECT_FALSE(hasLog("[PuzzlePlay] CreateAction2_End", mark));
+    step(3);
+    EXPECT_TRUE(hasLog("[PuzzlePlay] CreateAction2_End", mark));
+}
+
+TEST_F(BoardCoreTest, ThreeAreaPreviewIsRemovedWhenItEnds) {
+    boot();
+    PuzzlePlay* b = board();
+    ASSERT_TRUE(CMapParser::_sm_SharedMapParser->Parser_map(20));
+    b->ClearMap();
+    b->CreateAction_Start();
+    EXPECT_EQ(b->getMapSubIndex(), 0);
+    EXPECT_FALSE(b->StartActionNodesA.empty());
+    EXPECT_FALSE(b->StartActionNodesB.empty());
+    step(int((1.0f + 3.5f + 0.5f) * 60) + 3);
+    EXPECT_TRUE(b->StartActionNodesA.empty());
+    EXPECT_TRUE(b->StartActionNodesB.empty());
+    EXPECT_EQ(b->position(), b->StartBoardPos);
+}
+
+TEST_F(BoardCoreTest, MovesLeftAreNeverNegativeAndNoMovesOpensFailure) {
+    boot();
+    PuzzlePlay* b = board();
+    ASSERT_TRUE(CMapParser::_sm_SharedMapParser->Parser_map(10));
+    const int limit = CMapParser::_sm_SharedMapParser->getMapDataLight()->Move_Count;
+    b->setUserMoveCount(limit + 5);
+    EXPECT_EQ(b->getMoveCount(), 0);
+    b->setUserMoveCount(1);
+    EXPECT_EQ(b->getMoveCount(), limit - 1);
+
+    b->setMapSubIndex(0);
+    b->setUserMoveCount(limit);
+    const int fails = b->getUserFailCount();
+    b->Remake_Game();
+    EXPECT_EQ(b->getMapSubIndex(), 1);
+    EXPECT_TRUE(b->getIsPlayGame());
+    EXPECT_EQ(b->getUserFailCount(), fails + 1);
+    EXPECT_TRUE(hasLog("PlayPuzzle::is_EndGame_Check 7"));
+}
+
+TEST_F(BoardCoreTest, StartRefusesLevelsThatCannotBeReadAndIgnoresZero) {
+    boot();
+    PuzzlePlay* b = board();
+    const int clears = b->getClearMapCount();
+    b->Start_SelectStage(0);
+    b->Start_SelectStage(999);
+    EXPECT_EQ(b->getClearMapCount(), clears);
+    EXPECT_TRUE(hasLog("[PuzzlePlay] Start_SelectStage: level 999 could not be read; staying home"));
+}
+
+TEST_F(BoardCoreTest, MissionColourNeverLoopsWhenEveryColourIsAMission) {
+    boot();
+    PuzzlePlay* b = board();
+    ASSERT_TRUE(CMapParser::_sm_SharedMapParser->Parser_map(1));
+    MapDataLight* head = CMapParser::_sm_SharedMapParser->getMapDataLight();
+    head->Block_Kind_Count = 2;
+    b->BlockKindCount = 2;  // the draw uses the colours of the area in play
+    head->Target_Type = {1, 2, 0};
+    head->Target_Count = {5, 5, 0};
+    b->setMapSubIndex(-1);
+    b->Remake_Game();  // area 0 again, with the mission colour drawn
+    EXPECT_EQ(b->getSelectMissionIndex(), 0);
+    head->Target_Type = {1, 0, 0};
+    for (int i = 0; i < 10; ++i) {
+        b->setMapSubIndex(-1);
+        b->Remake_Game();
+        EXPECT_EQ(b->getSelectMissionIndex(), 1);
+    }
+}
+
+TEST_F(BoardCoreTest, SoundCuesAndCombo) {
+    boot();
+    PuzzlePlay* b = board();
+    EXPECT_STREQ(PuzzlePlay::SoundNameAtIndex(12), "Explosion");
+    EXPECT_STREQ(PuzzlePlay::SoundNameAtIndex(22), PuzzlePlay::SoundNameAtIndex(37));
+    for (int silent : {16, 0, 54, -3}) EXPECT_STREQ(PuzzlePlay::SoundNameAtIndex(silent), "");
+    b->ComboCount = 0;
+    for (int i = 0; i < 15; ++i) b->fnSoundControllAtIndex(3);
+    EXPECT_EQ(b->ComboCount, 12);
+    b->fnSoundControllAtIndex(16);
+    EXPECT_EQ(b->ComboCount, 12);
+}
+
+TEST_F(BoardCoreTest, RandomNumberIsAPermutationAndIsActionsByConditions) {
+    boot();
+    PuzzlePlay* b = board();
+    std::vector<int> perm = b->fnRandomNumber(0, 8);
+    std::sort(perm.begin(), perm.end());
+    EXPECT_EQ(perm, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(b->fnRandomNumber(3, 3), std::vector<int>{3});
+
+    b->ClearMap();
+    b->stopActions();
+    EXPECT_FALSE(b->Is_Actions());
+    b->BlockMoveLock[3][5] = true;
+    EXPECT_TRUE(b->Is_Actions());
+    b->BlockMoveLock[3][5] = false;
+    b->Missiles.push_back(new tagMISSILEINFO());
+    EXPECT_TRUE(b->Is_Actions());
+    b->ClearMap();  // frees the missile
+    EXPECT_FALSE(b->Is_Actions());
+    platform::Action* change = platform::act::wait(1.f);
+    change->setTag(PuzzlePlay::kTagAreaChange);
+    b->run(change);
+    EXPECT_TRUE(b->Is_Actions());
+}
+
+}  // namespace
