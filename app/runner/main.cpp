@@ -14,7 +14,9 @@
 #include <vector>
 #include <algorithm>
 
+#include "app/GameManager.h"
 #include "app/runner/runner_app.h"
+#include "board/PuzzlePlay.h"
 #include "platform/audio.h"
 #include "platform/boot.h"
 #include "platform/dump.h"
@@ -39,6 +41,8 @@ struct Options {
     bool dumpTree = false;
     bool log = false;
     bool journal = false;
+    int level = 0;           // 0: no level is started by the runner
+    bool printBoard = false;
 };
 
 // One scripted input event, injected between frames.
@@ -67,6 +71,8 @@ void printHelp() {
         "                      <seconds> down|move|up|cancel <x> <y> [id]\n"
         "                      <seconds> tap <x> <y> [id]\n"
         "                      <seconds> key <code>      (6 = back; press then release)\n"
+        "  --level N         start level N on the board once the title has ended\n"
+        "  --print-board     print the board's 9 x 9 cells at the end\n"
         "  --dump-tree       print the node tree at the end\n"
         "  --log             print the game's log lines\n"
         "  --journal         print each sound, Java call and message box as it happens\n"
@@ -131,6 +137,12 @@ Options parseArgs(int argc, char** argv) {
             o.frames = n;
         } else if (a == "--script") {
             o.script = value(i);
+        } else if (a == "--level") {
+            long n = 0;
+            if (!parseLong(value(i), n) || n < 1 || n > 9999) fail("--level takes a level number from 1 to 9999");
+            o.level = static_cast<int>(n);
+        } else if (a == "--print-board") {
+            o.printBoard = true;
         } else if (a == "--dump-tree") {
             o.dumpTree = true;
         } else if (a == "--log") {
@@ -259,13 +271,32 @@ int main(int argc, char** argv) {
         fail("the game did not launch (see --log)");
     }
 
+    // The title ends two seconds after the root layer enters the scene; a level asked for on the
+    // command line starts just after that.
+    const long levelFrame = 2 * 60 + 2;
+    bool levelStarted = false;
     std::size_t next = 0;
     for (long f = 0; f < opt.frames && !rt.hasEnded(); ++f) {
         while (next < script.size() && script[next].frame <= f) inject(script[next++]);
+        if (opt.level > 0 && !levelStarted && f >= levelFrame) {
+            levelStarted = true;
+            GameManager* game = GameManager::PeekInstance();
+            PuzzlePlay* board = game ? game->getPuzzlePlay() : nullptr;
+            if (!board) fail("no board to start level " + std::to_string(opt.level) + " on");
+            board->Start_SelectStage(opt.level);
+        }
         rt.stepFrames(1);
+    }
+    if (opt.level > 0 && !levelStarted) {
+        std::fprintf(stderr, "velmora: the run ended before level %d could start (give more --seconds)\n", opt.level);
     }
     while (next < script.size() && !rt.hasEnded()) inject(script[next++]);
 
+    if (opt.printBoard) {
+        GameManager* game = GameManager::PeekInstance();
+        PuzzlePlay* board = game ? game->getPuzzlePlay() : nullptr;
+        std::fputs(board ? board->DebugBoardText().c_str() : "(no board)\n", stdout);
+    }
     if (opt.dumpTree) {
         if (auto* scene = rt.runningScene()) {
             std::fputs(platform::dumpTree(scene).c_str(), stdout);
