@@ -286,6 +286,10 @@ public:
     BlockType& MakeBlockSprite(int col, int row, int code, platform::Node* parent, bool animated);
     void Make_Block_Action(BlockType& block);
     void fnSpecialBlockStopAllActionReleaseSprite(platform::SpriteNode* sprite);
+    // A touch effect on a cell holding a colour block or a balloon; nothing for any other cell.
+    void Make_Effect_Blocks(int col, int row);
+    // Removes an effect node from its parent with clean-up.
+    void Remove_Delete_Effect(platform::Node* effect);
     // The entrance delay of an object of an area reached during the level.
     static float EntranceDelay(int col, int row) { return 0.84f - 0.01f * float(col) * float(row); }
     // Releases a cell's sprite (its touch production ended, removed from its parent).

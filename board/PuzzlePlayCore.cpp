@@ -20,6 +20,9 @@
 #include "platform/sprite.h"
 #include "savedata/DataInfo.h"
 #include "savedata/UserSaveData.h"
+#include "tutorial/ProductionManager.h"
+#include "tutorial/PuzzleTutorialManager.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
 
 namespace act = platform::act;
@@ -40,6 +43,29 @@ constexpr float kStalledFallWait = 0.15f;
 constexpr float kVanishStep = 0.07f;
 constexpr float kVanishFade = 0.5f;
 constexpr int kPopupFailure = 3;
+constexpr int kPopupOnLevel30 = 35;
+constexpr int kLevelWithPopup35 = 30;
+constexpr float kFocusStepWait = 0.5f;
+
+DataInfo* openTopic() {
+    UserSaveData* save = UserSaveData::GetInstance();
+    return save ? save->GetDataInfo(UserSaveData::OPEN_INFO) : nullptr;
+}
+
+void startTutorial(DataInfo::eOpenInfo feature) {
+    if (TutorialManager* tutorial = TutorialManager::GetInstance()) tutorial->StartTutorial(feature);
+}
+
+// A focus production plays, a tutorial step is open or a popup is open: the idle timer waits.
+bool idleTimerHeld() {
+    ProductionManager* production =
+        GameManager::PeekInstance() ? ProductionManager::getShareGameProductionMgr() : nullptr;
+    if (production && production->fnProductionPlaying(false)) return true;
+    TutorialManager* tutorial = TutorialManager::GetInstance();
+    if (tutorial && tutorial->IsOpenTutorial()) return true;
+    UIManager* ui = UIManager::PeekInstance();
+    return ui && ui->IsOpenPopup();
+}
 
 // The board's sound vocabulary: cue number -> sound name; "" plays nothing.
 const char* const kSoundCues[] = {
@@ -541,8 +567,10 @@ void PuzzlePlay::ClearMap() {
     deleteBigBlocks();
     IsEnddingAction = IsEnddingCrash = IsEnddingAquaSplash = IsMakeEnding = IsStatueAction = false;
     StartShuffleCount = 0;
-    // The touch-disable flags stay with the screen change that called for the clear; the
-    // phases that end (the start of play, the area change, the end of a swap) lower them.
+    // The touch-disable flags are left as they are: the root layer's move home clears the board
+    // first and must keep the back key and the HUD buttons held until its cover is gone. The
+    // phases that end on the board (the start of play, the area change, the end of a swap) lower
+    // them themselves.
     platform::textureStore().removeAll();
     if (m_pBatch) m_pBatch->removeAllChildren(true);
     for (platform::SpriteNode* marker : StartPointSprites) {
@@ -608,10 +636,38 @@ void PuzzlePlay::Remake_Game() {
 }
 
 void PuzzlePlay::PlayTutorial_at_MapIndex() {
-    // The start-of-play tutorials come with the tutorial subsystem; play starts here.
     IsPlayGame = true;
     ButlerApply = false;
+    if (MapIndex == kLevelWithPopup35) {
+        if (UIManager* ui = UIManager::PeekInstance()) ui->OpenPopup(ePOPUPTYPE(kPopupOnLevel30));
+    }
+    // The first in-game item tutorial that is open and not yet done runs instead of the rest.
+    DataInfo* open = openTopic();
+    if (open) {
+        for (DataInfo::eOpenInfo item : {DataInfo::OPEN_TUTO_INGAME_ITEM_1, DataInfo::OPEN_TUTO_INGAME_ITEM_2,
+                                         DataInfo::OPEN_TUTO_INGAME_ITEM_3, DataInfo::OPEN_TUTO_INGAME_ITEM_4}) {
+            if (open->CheckEventInfo(item) == 1) {
+                startTutorial(item);
+                return;
+            }
+        }
+        if (open->GetEventOpenLevel(DataInfo::OPEN_TUTO_GAUGE) == MapIndex) {
+            startTutorial(DataInfo::OPEN_TUTO_GAUGE);
+            return;
+        }
+    } else {
+        platform::log("[PuzzlePlay] PlayTutorial_at_MapIndex: no open-feature topic");
+    }
     setTouchLocks(false);
+    if (PuzzleTutorialManager* stage = PuzzleTutorialManager::GetInstance()) {
+        stage->fnTutorialDataSetting();
+        stage->m_bTutorialBusy = false;
+        run(act::sequence({act::wait(kFocusStepWait), act::call([] {
+                               if (PuzzleTutorialManager* m = PuzzleTutorialManager::GetInstance()) {
+                                   m->fnStageFocusTutorialSetting();
+                               }
+                           })}));
+    }
 }
 
 // ---- the frame loop ---------------------------------------------------------------------------
@@ -647,9 +703,7 @@ void PuzzlePlay::update(float dt) {
         IdleTime = 0.f;
         return;
     }
-    UIManager* ui = UIManager::PeekInstance();
-    const bool held = (ui && ui->IsOpenPopup());
-    if (!held) {
+    if (!idleTimerHeld()) {
         if (UseItemNumber != 0 || SuffleAction || BlockPDGuideLock) {
             IdleTime = 0.f;
         } else {

@@ -9,7 +9,9 @@
 #include "level/CMapParser.h"
 #include "level/MapData.h"
 #include "platform/action.h"
+#include "platform/frames.h"
 #include "platform/log.h"
+#include "platform/particle.h"
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
@@ -272,6 +274,39 @@ void PuzzlePlay::Make_Block_Action(BlockType& block) {
 void PuzzlePlay::fnSpecialBlockStopAllActionReleaseSprite(platform::SpriteNode* sprite) {
     if (!sprite) return;
     if (platform::Node* glow = sprite->childByName("eff_union")) glow->removeFromParentAndCleanup(true);
+}
+
+void PuzzlePlay::Make_Effect_Blocks(int col, int row) {
+    if (col < 0 || col >= kCols || row < 0 || row >= kRows) {
+        platform::log("[PuzzlePlay] Make_Effect_Blocks: no cell %d %d", col, row);
+        return;
+    }
+    const ENUM_BLOCK_TYPE type = Blocks[row][col].Type;
+    if (type < BLOCK_COLOR_1 || type > BLOCK_BALLOON) return;
+    const platform::Vec2 centre = BlockPos[row][col];
+    if (platform::SpriteNode* ring = platform::SpriteNode::createWithFrameName("eff_move_circle0001.png")) {
+        ring->setPosition(centre);
+        ring->setBlend(platform::blend::kOneMinusDstColor, platform::blend::kOne);
+        addChild(ring, 30);
+        platform::FrameAnimation* anim = platform::FrameAnimation::create(AnimationFrames[7], 0.02f);
+        std::vector<platform::Action*> steps;
+        if (anim) steps.push_back(act::frames(anim));
+        steps.push_back(act::call([this, ring] { Remove_Delete_Effect(ring); }));
+        ring->run(act::sequence(steps));
+    } else {
+        platform::log("[PuzzlePlay] Make_Effect_Blocks: no frame eff_move_circle0001.png");
+    }
+    if (platform::ParticleNode* sparks = platform::ParticleNode::createFromFile("Particles/block_select.plist")) {
+        sparks->setPosition(centre);
+        sparks->setAutoRemoveOnFinish(true);
+        addChild(sparks, 10000);
+    } else {
+        platform::log("[PuzzlePlay] Make_Effect_Blocks: no particles Particles/block_select.plist");
+    }
+}
+
+void PuzzlePlay::Remove_Delete_Effect(platform::Node* effect) {
+    if (effect && effect->parent()) effect->removeFromParentAndCleanup(true);
 }
 
 // ---- usable cells, tiles and outline ------------------------------------------------------------

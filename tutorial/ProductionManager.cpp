@@ -11,6 +11,7 @@ ProductionManager* ProductionManager::m_pInstance = nullptr;
 ProductionManager::ProductionManager() = default;
 
 ProductionManager::~ProductionManager() {
+    if (m_pCurrentProduction) m_pCurrentProduction->release();
     if (m_pInstance == this) m_pInstance = nullptr;
 }
 
@@ -30,3 +31,13 @@ ProductionManager* ProductionManager::getShareGameProductionMgr() {
 }
 
 bool ProductionManager::init() { return platform::LayerNode::init(); }
+
+bool ProductionManager::fnProductionPlaying(bool) const {
+    return m_pCurrentProduction && m_pCurrentProduction->isVisible();
+}
+
+void ProductionManager::setCurrentProduction(platform::Node* production) {
+    if (production) production->retain();
+    if (m_pCurrentProduction) m_pCurrentProduction->release();
+    m_pCurrentProduction = production;
+}

@@ -14,6 +14,11 @@ public:
     static ProductionManager* getShareGameProductionMgr();
 
     bool init() override;
+
+    // True while the current focus production exists and is visible (the flag is not used).
+    bool fnProductionPlaying(bool flag = false) const;
+    // The focus production on show, null for none (the productions set it; held while set).
+    void setCurrentProduction(platform::Node* production);
     const char* typeName() const override { return "ProductionManager"; }
 
 private:
@@ -21,4 +26,5 @@ private:
     ~ProductionManager() override;
 
     static ProductionManager* m_pInstance;
+    platform::Node* m_pCurrentProduction = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "common/LayerSingleton.h"
 #include "platform/log.h"
+#include "savedata/UserSaveData.h"
 
 PuzzleTutorialManager* PuzzleTutorialManager::m_pInstance = nullptr;
 
@@ -37,4 +38,17 @@ void PuzzleTutorialManager::fnTouchMoved(const platform::Vec2& location) {
 
 void PuzzleTutorialManager::fnTouchEnded(const platform::Vec2& location) {
     platform::log("[PuzzleTutorialManager] fnTouchEnded %.1f %.1f", location.x, location.y);
+}
+
+void PuzzleTutorialManager::fnTutorialDataSetting() {
+    UserSaveData* save = UserSaveData::GetInstance();
+    m_nLoadedStage = (save ? save->getGameClearCount() : 0) + 1;
+    m_nStepIndex = 0;
+    platform::log("[PuzzleTutorialManager] fnTutorialDataSetting %d", m_nLoadedStage);
+}
+
+void PuzzleTutorialManager::fnStageFocusTutorialSetting() {
+    if (m_bTutorialBusy) return;
+    // No stage has step data until the stage tutorial table is read.
+    platform::log("[PuzzleTutorialManager] fnStageFocusTutorialSetting %d", m_nStepIndex);
 }

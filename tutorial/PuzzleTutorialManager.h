@@ -23,6 +23,18 @@ public:
     virtual bool getisTutorialFinish() const { return m_bTutorialFinish; }
     virtual void setisTutorialFinish(bool finish) { m_bTutorialFinish = finish; }
 
+    // Loads the stage tutorial of the level to play (clear count + 1) and resets its step counter.
+    void fnTutorialDataSetting();
+    // Shows the next stage-tutorial step; does nothing while the busy flag is set.
+    void fnStageFocusTutorialSetting();
+    // The level whose stage tutorial was loaded last, 0 before the first load.
+    int getLoadedStage() const { return m_nLoadedStage; }
+    int getStepIndex() const { return m_nStepIndex; }
+
+    // Set while a stage-tutorial step is being prepared; the board clears it before it asks for
+    // the first step.
+    bool m_bTutorialBusy = false;
+
     // The stage tutorial's own touch handling (touch location in world space).
     void fnTouchBegan(const platform::Vec2& location);
     void fnTouchMoved(const platform::Vec2& location);
@@ -34,4 +46,6 @@ private:
 
     static PuzzleTutorialManager* m_pInstance;
     bool m_bTutorialFinish = false;
+    int m_nLoadedStage = 0;
+    int m_nStepIndex = 0;
 };

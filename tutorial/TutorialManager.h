@@ -19,6 +19,10 @@ public:
     // Runs the tutorial step filed under that feature; a feature without a step does nothing.
     void StartTutorial(DataInfo::eOpenInfo openInfo);
 
+    // True while a tutorial step's mask is shown (the steps raise and lower it).
+    virtual bool IsOpenTutorial() const { return m_bMaskShown; }
+    void setMaskShown(bool shown) { m_bMaskShown = shown; }
+
     // The feature of the last StartTutorial call, -1 before the first (for the callers' tests).
     int getLastStartedTutorial() const { return m_nLastStartedTutorial; }
 
@@ -28,4 +32,5 @@ private:
 
     static TutorialManager* m_pInstance;
     int m_nLastStartedTutorial = -1;
+    bool m_bMaskShown = false;
 };

@@ -5,30 +5,14 @@
 // It has the layout every popup shares (the board at the centre of the visible area, the usual
 // show and hide tagged with the popup-action tag); its contents and buttons come with its
 // feature.
-#include "ui/UIBasePopup.h"
+#include "ui/UIStandardPopup.h"
 #include "ui/UIManager.h"
 
-class UIGiveUpPopup : public UIBasePopup {
+class UIGiveUpPopup : public UIStandardPopup {
 public:
     static constexpr ePOPUPTYPE kPopupType = POPUP_GIVE_UP;
     static constexpr const char* kBoardFrame = "a_board.png";
 
-    bool init() override;
+    UIGiveUpPopup();
     const char* typeName() const override { return "UIGiveUpPopup"; }
-
-    bool UITouchBegan(platform::Touch& touch) override;
-    void UITouchEnded(platform::Touch& touch) override;
-    void RunShowAction() override;
-    void RunCloseAction() override;
-    void RunCloseActionOutSideRect() override;
-    float GetTimeShowAction() override;
-    float GetTimeCloseAction() override;
-    platform::Rect GetCollisionRect() override;
-    void touchEvent(platform::Node* sender, platform::ui::TouchEventType type) override;
-    bool setDefaultInfo() override;
-    bool initBackGround() override;
-    bool setInfoBeforeShowAction() override;
-    void onAfterHideAction() override;
-    platform::Action* actionShow() override;
-    platform::Action* actionHide() override;
 };

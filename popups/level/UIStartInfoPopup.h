@@ -5,15 +5,15 @@
 // It has the layout every popup shares (the board at the centre of the visible area, the usual
 // show and hide tagged with the popup-action tag); its contents and buttons come with its
 // feature.
-#include "ui/UIBasePopup.h"
+#include "ui/UIStandardPopup.h"
 #include "ui/UIManager.h"
 
-class UIStartInfoPopup : public UIBasePopup {
+class UIStartInfoPopup : public UIStandardPopup {
 public:
     static constexpr ePOPUPTYPE kPopupType = POPUP_START_INFO;
     static constexpr const char* kBoardFrame = "a_board.png";
 
-    bool init() override;
+    UIStartInfoPopup();
     const char* typeName() const override { return "UIStartInfoPopup"; }
 
     // How the popup closes; reset to CLOSE_TYPE_NONE at every show.
@@ -25,21 +25,7 @@ public:
     void setCloseType(eCLOSE_TYPE type) { m_eCloseType = type; }
     eCLOSE_TYPE getCloseType() const { return m_eCloseType; }
 
-    bool UITouchBegan(platform::Touch& touch) override;
-    void UITouchEnded(platform::Touch& touch) override;
     void RunShowAction() override;
-    void RunCloseAction() override;
-    void RunCloseActionOutSideRect() override;
-    float GetTimeShowAction() override;
-    float GetTimeCloseAction() override;
-    platform::Rect GetCollisionRect() override;
-    void touchEvent(platform::Node* sender, platform::ui::TouchEventType type) override;
-    bool setDefaultInfo() override;
-    bool initBackGround() override;
-    bool setInfoBeforeShowAction() override;
-    void onAfterHideAction() override;
-    platform::Action* actionShow() override;
-    platform::Action* actionHide() override;
 
 private:
     eCLOSE_TYPE m_eCloseType = CLOSE_TYPE_NONE;

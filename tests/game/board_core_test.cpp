@@ -1,6 +1,7 @@
 // The board class, level codes, the area build, the start animation and the sound cues, on the
 // booted game with the shipped sample levels.
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "board/PuzzlePlay.h"
@@ -8,6 +9,11 @@
 #include "level/CMapParser.h"
 #include "platform/action.h"
 #include "platform/sprite.h"
+#include "savedata/UserSaveData.h"
+#include "tutorial/ProductionManager.h"
+#include "tutorial/PuzzleTutorialManager.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -33,6 +39,22 @@ protected:
         b->CreateMapBlock_ForTop();
         b->CreateMapObject_Ice();
         b->CreateMapObject_Statue();
+    }
+    // The board in play on a still board with no popup, tutorial step or armed item.
+    void stillInPlay() {
+        UIManager::GetInstance()->CloseAllPopup();
+        for (int i = 0; i < 120 && UIManager::GetInstance()->IsOpenPopup(); ++i) step(1);
+        ASSERT_FALSE(UIManager::GetInstance()->IsOpenPopup());
+        PuzzlePlay* b = board();
+        b->stopActions();
+        b->setIsPlayGame(true);
+        b->setMoving(false);
+        b->WasMoving = false;
+        b->setUseItemNumber(0);
+        b->setSuffleAction(false);
+        b->setBlockPDGuideLock(false);
+        b->IdleTime = 0.f;
+        b->HintReady = true;
     }
     static std::string frameOf(const BlockType& b) { return b.Sprite ? b.Sprite->frameName() : ""; }
 };
@@ -285,6 +307,280 @@ TEST_F(BoardCoreTest, RandomNumberIsAPermutationAndIsActionsByConditions) {
     change->setTag(PuzzlePlay::kTagAreaChange);
     b->run(change);
     EXPECT_TRUE(b->Is_Actions());
+}
+
+TEST_F(BoardCoreTest, PreviewPanTimingForTwoAndFourAreas) {
+    const struct {
+        int areas;
+        float pan;
+    } cases[] = {{2, 2.0f}, {4, 4.0f}};
+    boot();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.areas);
+        PuzzlePlay* b = board();
+        ASSERT_TRUE(CMapParser::_sm_SharedMapParser->Parser_map(20));
+        // Level 20 has three areas; a fourth is missing (null) and builds nothing.
+        CMapParser::_sm_SharedMapParser->getMapDataLight()->Area_Total = c.areas;
+        b->ClearMap();
+        b->stopActions();
+        const std::size_t mark = logMark();
+        b->CreateAction_Start();
+        const float startX = b->position().x;
+        EXPECT_LT(startX, b->StartBoardPos.x);
+        step(55);  // the wait of 1.0 s before the pan
+        EXPECT_FLOAT_EQ(b->position().x, startX);
+        step(int((1.0f + c.pan * 0.5f) * 60) - 55);
+        EXPECT_GT(b->position().x, startX);
+        EXPECT_LT(b->position().x, b->StartBoardPos.x);
+        step(int(c.pan * 0.5f * 60) + 2);
+        EXPECT_EQ(b->position(), b->StartBoardPos);
+        EXPECT_FALSE(hasLog("[PuzzlePlay] CreateAction2_End", mark));
+        step(30);
+        EXPECT_TRUE(hasLog("[PuzzlePlay] CreateAction2_End", mark));
+        EXPECT_TRUE(b->StartActionNodesA.empty());
+        EXPECT_EQ(b->getMapSubIndex(), 0);
+    }
+}
+
+TEST_F(BoardCoreTest, VanishEndsAtTheLastCellAndTheAreaChangeHoldsTheTurn) {
+    boot();
+    PuzzlePlay* b = board();
+    ASSERT_TRUE(CMapParser::_sm_SharedMapParser->Parser_map(20));
+    buildArea(20);
+    b->stopActions();
+    ASSERT_NE(b->Blocks[8][8].Sprite, nullptr);
+    platform::SpriteNode* last = b->Blocks[8][8].Sprite;
+    platform::SpriteNode* first = b->Blocks[0][0].Sprite;
+    ASSERT_NE(first, nullptr);
+    const float length = b->SubMap_ChangeAction();
+    EXPECT_NEAR(length, 16 * 0.07f + 0.5f, 1e-5f);
+    for (platform::SpriteNode* tile : b->TileSprites) EXPECT_FALSE(tile->isVisible());
+    // The end of a turn builds the next area after the vanish and 0.1 s more (tag 777).
+    platform::Action* change = platform::act::sequence(
+        {platform::act::wait(length + 0.1f), platform::act::call([b] { b->Remake_Game(); })});
+    change->setTag(PuzzlePlay::kTagAreaChange);
+    b->run(change);
+    step(int(1.12f * 60) - 1);
+    EXPECT_GT(last->scaleX(), 0.f);  // (8, 8) waits 1.12 s
+    EXPECT_EQ(first->scaleX(), 0.f);
+    EXPECT_TRUE(b->Is_Actions());
+    step(int(0.5f * 60) + 3);
+    EXPECT_EQ(last->scaleX(), 0.f);
+    EXPECT_EQ(last->opacity(), 0);
+    EXPECT_EQ(b->getMapSubIndex(), 0);
+    step(int(0.1f * 60) + 1);
+    EXPECT_EQ(b->getMapSubIndex(), 1);
+    EXPECT_TRUE(b->getIsPlayGame());
+    EXPECT_EQ(b->actionByTag(PuzzlePlay::kTagAreaChange), nullptr);
+}
+
+TEST_F(BoardCoreTest, IdleHintShowsHidesAndShowsAgain) {
+    boot();
+    PuzzlePlay* b = board();
+    stillInPlay();
+    const std::size_t mark = logMark();
+    const std::string show = "[PuzzlePlay] fnSearchBlockConvex";
+    step(148);
+    EXPECT_EQ(countLog(show, mark), 0);
+    step(5);  // 2.5 s without input
+    EXPECT_EQ(countLog(show, mark), 1);
+    EXPECT_FALSE(b->HintReady);
+    step(int(3.6f * 60) - 5);
+    EXPECT_FALSE(b->HintReady);
+    step(8);  // shown for 3.6 s
+    EXPECT_TRUE(b->HintReady);
+    step(int(2.5f * 60) - 8);
+    EXPECT_EQ(countLog(show, mark), 1);
+    step(8);
+    EXPECT_EQ(countLog(show, mark), 2);
+    // Moving resets the timer.
+    b->setMoving(true);
+    step(1);
+    EXPECT_EQ(b->IdleTime, 0.f);
+    EXPECT_TRUE(b->HintReady);
+}
+
+TEST_F(BoardCoreTest, IdleHintWaitsOrNeverShowsUnderItsConditions) {
+    boot();
+    platform::Node* production = platform::Node::create();
+    ASSERT_NE(production, nullptr);
+    production->retain();  // the test's own reference while the cases run
+    const struct {
+        const char* name;
+        std::function<void(PuzzlePlay*, bool)> set;
+        bool keepsTime;  // the timer keeps its value rather than restarting
+    } cases[] = {
+        {"popup", [](PuzzlePlay*, bool on) {
+             if (on) UIManager::GetInstance()->OpenPopup(POPUP_PLAY_MISSION_INFO);
+             else UIManager::GetInstance()->CloseAllPopup();
+         }, true},
+        {"tutorial step", [](PuzzlePlay*, bool on) { TutorialManager::GetInstance()->setMaskShown(on); }, true},
+        {"focus production", [production](PuzzlePlay*, bool on) {
+             ProductionManager::getShareGameProductionMgr()->setCurrentProduction(on ? production : nullptr);
+         }, true},
+        {"armed item", [](PuzzlePlay* b, bool on) { b->setUseItemNumber(on ? 2 : 0); }, false},
+        {"shuffle", [](PuzzlePlay* b, bool on) { b->setSuffleAction(on); }, false},
+        {"guide lock", [](PuzzlePlay* b, bool on) { b->setBlockPDGuideLock(on); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stillInPlay();
+        PuzzlePlay* b = board();
+        step(60);  // 1 s of idle time before the condition
+        const float before = b->IdleTime;
+        EXPECT_GT(before, 0.9f);
+        const std::size_t mark = logMark();
+        c.set(b, true);
+        step(60 * 8);
+        EXPECT_EQ(countLog("[PuzzlePlay] fnSearchBlockConvex", mark), 0);
+        EXPECT_FLOAT_EQ(b->IdleTime, c.keepsTime ? before : 0.f);
+        c.set(b, false);
+        step(10);  // a closing popup holds the timer for a few frames more
+        EXPECT_GT(b->IdleTime, c.keepsTime ? before : 0.f);
+    }
+    production->release();
+}
+
+TEST_F(BoardCoreTest, StartOfPlayRunsTheFirstDueTutorial) {
+    boot();
+    DataInfo* open = UserSaveData::GetInstance()->GetDataInfo(UserSaveData::OPEN_INFO);
+    ASSERT_NE(open, nullptr);
+    const struct {
+        const char* name;
+        int cleared;
+        int level;
+        bool itemOneDone;
+        int tutorial;  // -1: none, the stage tutorial is loaded instead
+    } cases[] = {
+        {"no item open", 0, 5, false, -1},
+        {"first item open", 7, 8, false, DataInfo::OPEN_TUTO_INGAME_ITEM_1},
+        {"second item open", 9, 10, true, DataInfo::OPEN_TUTO_INGAME_ITEM_2},
+        {"gauge level", 7, 16, true, DataInfo::OPEN_TUTO_GAUGE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserSaveData::GetInstance()->setGameClearCount(c.cleared);
+        open->SetFinishEventInfo(DataInfo::OPEN_TUTO_INGAME_ITEM_1, c.itemOneDone);
+        PuzzlePlay* b = board();
+        b->stopActions();
+        b->setMapIndex(c.level);
+        b->setIsPlayGame(false);
+        b->setButlerApply(true);
+        game()->setTouchDisable(TOUCH_DISABLE_FIRST, true);
+        game()->setTouchDisable(TOUCH_DISABLE_SECOND, true);
+        const std::size_t mark = logMark();
+        b->PlayTutorial_at_MapIndex();
+        EXPECT_TRUE(b->getIsPlayGame());
+        EXPECT_FALSE(b->getButlerApply());
+        if (c.tutorial >= 0) {
+            EXPECT_EQ(logStartingWith("[TutorialManager] StartTutorial", mark).size(), 1u);
+            EXPECT_TRUE(hasLog("[TutorialManager] StartTutorial " + std::to_string(c.tutorial), mark));
+            EXPECT_EQ(TutorialManager::GetInstance()->getLastStartedTutorial(), c.tutorial);
+            EXPECT_TRUE(game()->m_bTouchDisable[0] && game()->m_bTouchDisable[1]);
+            EXPECT_TRUE(logStartingWith("[PuzzleTutorialManager] fnTutorialDataSetting", mark).empty());
+        } else {
+            EXPECT_TRUE(logStartingWith("[TutorialManager] StartTutorial", mark).empty());
+            EXPECT_FALSE(game()->m_bTouchDisable[0] || game()->m_bTouchDisable[1]);
+            EXPECT_EQ(PuzzleTutorialManager::GetInstance()->getLoadedStage(), c.cleared + 1);
+            EXPECT_FALSE(PuzzleTutorialManager::GetInstance()->m_bTutorialBusy);
+            step(27);
+            EXPECT_TRUE(logStartingWith("[PuzzleTutorialManager] fnStageFocusTutorialSetting", mark).empty());
+            step(5);
+            EXPECT_EQ(logStartingWith("[PuzzleTutorialManager] fnStageFocusTutorialSetting", mark).size(), 1u);
+        }
+    }
+    // Level 30 opens popup 35 as well.
+    UserSaveData::GetInstance()->setGameClearCount(0);
+    board()->setMapIndex(30);
+    const auto before = UIManager::GetInstance()->getOpenRequests().size();
+    board()->PlayTutorial_at_MapIndex();
+    const auto& requests = UIManager::GetInstance()->getOpenRequests();
+    ASSERT_GT(requests.size(), before);
+    EXPECT_NE(std::find(requests.begin() + std::ptrdiff_t(before), requests.end(), ePOPUPTYPE(35)), requests.end());
+}
+
+TEST_F(BoardCoreTest, CueTablePlaysItsNamesAndCombosCountToThirteen) {
+    boot();
+    PuzzlePlay* b = board();
+    const struct {
+        int index;
+        const char* name;
+    } table[] = {{1, "Block_swipe"}, {2, "Block_drop"}, {4, "No_Match"}, {15, "Shuffle"}, {17, "Item_Hammer"},
+                 {22, "Booster_Set"}, {29, "Perfact"}, {37, "Booster_Set"}, {53, "Crystal_Remove"}};
+    for (const auto& t : table) {
+        SCOPED_TRACE(t.index);
+        EXPECT_STREQ(PuzzlePlay::SoundNameAtIndex(t.index), t.name);
+        const std::string path = std::string("sound/") + t.name + ".ogg";
+        const std::size_t before = soundPlays(path).size();
+        step(12);  // past the replay interval of the previous cue
+        b->fnSoundControllAtIndex(t.index);
+        EXPECT_EQ(soundPlays(path).size(), before + 1);
+    }
+    // Silent cues play nothing at all.
+    step(12);
+    const std::size_t all = harness().sounds().size();
+    for (int silent : {16, 0, 54, -1, 1000}) b->fnSoundControllAtIndex(silent);
+    EXPECT_EQ(harness().sounds().size(), all);
+    // Fifteen combo cues: 1 to 12, then 13 three times.
+    b->ComboCount = 0;
+    for (int i = 1; i <= 15; ++i) {
+        step(12);
+        const std::string path = "sound/Combo_" + std::to_string(std::min(i, 13)) + ".ogg";
+        const std::size_t before = soundPlays(path).size();
+        b->fnSoundControllAtIndex(3);
+        EXPECT_EQ(soundPlays(path).size(), before + 1) << i;
+    }
+    EXPECT_EQ(b->ComboCount, 12);
+}
+
+TEST_F(BoardCoreTest, IsActionsWaitsForAPendingFall) {
+    boot();
+    PuzzlePlay* b = board();
+    b->ClearMap();
+    b->stopActions();
+    EXPECT_FALSE(b->Is_Actions());
+    platform::Action* fall = platform::act::wait(0.15f);
+    fall->setTag(PuzzlePlay::kTagFall);
+    b->run(fall);
+    EXPECT_TRUE(b->Is_Actions());
+    step(12);
+    EXPECT_FALSE(b->Is_Actions());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoardCoreTest, TouchEffectOnColourCellsOnly) {
+    boot();
+    PuzzlePlay* b = board();
+    buildArea(1);
+    b->stopActions();
+    auto rings = [b] {
+        std::vector<platform::SpriteNode*> out;
+        for (platform::Node* child : b->children()) {
+            auto* sprite = dynamic_cast<platform::SpriteNode*>(child);
+            if (sprite && sprite->frameName() == "eff_move_circle0001.png" && child->localZOrder() == 30) {
+                out.push_back(sprite);
+            }
+        }
+        return out;
+    };
+    const std::size_t before = rings().size();
+    b->Blocks[4][4].Type = BLOCK_STONE;
+    b->Make_Effect_Blocks(4, 4);
+    b->Make_Effect_Blocks(9, 0);
+    EXPECT_EQ(rings().size(), before);
+    b->Blocks[4][4].Type = BLOCK_COLOR_2;
+    b->Make_Effect_Blocks(4, 4);
+    const auto made = rings();
+    ASSERT_EQ(made.size(), before + 1);
+    platform::SpriteNode* ring = made.back();
+    EXPECT_EQ(ring->position(), b->getBlockPos(4, 4));
+    EXPECT_EQ(ring->blend().src, platform::blend::kOneMinusDstColor);
+    EXPECT_EQ(ring->blend().dst, platform::blend::kOne);
+    step(int(0.22f * 60) + 4);  // eleven frames at 0.02 s
+    EXPECT_EQ(rings().size(), before);
 }
 
 }  // namespace
