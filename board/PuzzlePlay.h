@@ -14,6 +14,7 @@
 #include "platform/geometry.h"
 #include "platform/input.h"
 #include "platform/node.h"
+#include "platform/value.h"
 
 namespace platform {
 class Frame;
@@ -271,6 +272,23 @@ public:
     int getMoveCount() const;
     void setting_tutorial_Off();
     void Skip_EndGame();
+    // Restarts the current level's start animation with fresh counters, keeping the board.
+    void Remake_Game_Reset();
+    // Tutorial and loading hooks that do nothing.
+    void setting_tutorial();
+    void setting_Color();
+    void setting_tuto_block_bright();
+    void setting_tuto_block_bright_Off();
+    void fnFirstStartSpineEffectLoading();
+    // Always true.
+    bool Skip_tutorial();
+    // Debug: picks a random cell holding a plain colour block or balloon and a random special
+    // kind 1 to 5 for it; nothing (logged) when no cell holds such a block.
+    void Cheat_Make_Block();
+    // Debug: the same for the given cell and kind; nothing (logged) for any other cell.
+    void Cheat_Make_Block(int kind, int col, int row);
+    // The cell holds a colour block or balloon without a special kind.
+    bool isPlainBlockCell(int col, int row) const;
 
     // ---- shared operations ------------------------------------------------------------------
     // Every integer of [a, b] once, in random order.
@@ -432,6 +450,14 @@ public:
     int ThrowBlockCount = 0;
     bool HintReady = true;
     bool GuideLineOn = false;
+    // Rocket particle definitions, read once at set-up and emptied by the destructor.
+    platform::ValueMap RocketEffectParticle;
+    platform::ValueMap RocketEffectParticle2;
+    static constexpr const char* kRocketParticleFile = "Particles/roket_effect.plist";
+    static constexpr const char* kRocketParticleFile2 = "img/particles/roket_effect_2.plist";
+    // A particle definition: the shipped file's dictionary; for a file that is not shipped but
+    // resolves, a dictionary of its timing ("duration", "particleLifespan"); else empty (logged).
+    static platform::ValueMap LoadParticleMap(const std::string& file);
 
 private:
     // The parsed header and the current area, or null.
@@ -441,6 +467,10 @@ private:
     void drawMissionColour();
     // Resets every per-level counter and flag (the start of a level).
     void resetLevelState();
+    // Sends the level-join analytics event for level `mapIndex`.
+    void sendJoinStageEvent(int mapIndex);
+    // Turns the cell's block into a special of the given maker kind.
+    void makeCheatSpecial(int kind, int col, int row);
     // Clears a cell's records without any fade (the start animation's per-area reset).
     void resetCellsQuietly();
     void resetTouchLocks();

@@ -13,6 +13,8 @@
 #include "level/CMapParser.h"
 #include "level/MapData.h"
 #include "platform/action.h"
+#include "platform/assets.h"
+#include "platform/files.h"
 #include "platform/frames.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -115,6 +117,8 @@ PuzzlePlay::~PuzzlePlay() {
         if (m_pBatch->parent()) m_pBatch->removeFromParentAndCleanup(true);
         m_pBatch = nullptr;
     }
+    RocketEffectParticle.clear();
+    RocketEffectParticle2.clear();
     platform::textureStore().removeUnused();
     for (auto& list : AnimationFrames) {
         for (platform::Frame* frame : list) frame->release();
@@ -149,6 +153,8 @@ bool PuzzlePlay::initPuzzle() {
     CreateMapBack();
     Create_Animations();
     scheduleUpdate();
+    RocketEffectParticle = LoadParticleMap(kRocketParticleFile);
+    RocketEffectParticle2 = LoadParticleMap(kRocketParticleFile2);
     return true;
 }
 
@@ -187,24 +193,24 @@ void PuzzlePlay::CreateMapBack() {
 }
 
 void PuzzlePlay::Create_Animations() {
-    struct ListSpec {
+    struct FrameList {
         int list;
         const char* format;
         int first, last;
     };
-    static const ListSpec kLists[] = {
+    static const FrameList kLists[] = {
         {0, "eff_light_circle00%02d.png", 1, 12},   {5, "eff_water_short_%d.png", 1, 2},
         {6, "eff_bomb_b_%d.png", 1, 1},             {7, "eff_move_circle00%02d.png", 1, 11},
         {9, "map_bottom_infect_bad_%02d.png", 1, 10}, {10, "eff_play_item_icon1_%02d.png", 1, 11},
     };
-    for (const ListSpec& spec : kLists) {
-        for (int i = spec.first; i <= spec.last; ++i) {
+    for (const FrameList& entry : kLists) {
+        for (int i = entry.first; i <= entry.last; ++i) {
             char name[64];
-            std::snprintf(name, sizeof(name), spec.format, i);
+            std::snprintf(name, sizeof(name), entry.format, i);
             platform::Frame* frame = platform::frameCache().frame(name);
             if (!frame) continue;
             frame->retain();
-            AnimationFrames[spec.list].push_back(frame);
+            AnimationFrames[entry.list].push_back(frame);
         }
     }
 }
@@ -249,12 +255,7 @@ void PuzzlePlay::Start_SelectStage(int mapIndex) {
     MapIndex = mapIndex;
     Match3ClearCheck = false;
 
-    char played[32];
-    const int before = (save && save->getMapClearData_at_MapIndex(mapIndex) == 1) ? kLevelPlayedBefore : 0;
-    std::snprintf(played, sizeof(played), "%d_%d", mapIndex, before);
-    if (JniManager* jni = JniManager::GetInstance()) {
-        jni->FirebaseAnalytics_SendLog("Join_stage1", "Join_stage", played, "Empty", "Empty", "Empty", "Empty");
-    }
+    sendJoinStageEvent(mapIndex);
 
     ClearMap();
     resetLevelState();
@@ -267,6 +268,90 @@ void PuzzlePlay::Start_SelectStage(int mapIndex) {
         // Without the root layer (the board on its own) the start runs on the board itself.
         run(start);
     }
+}
+
+void PuzzlePlay::sendJoinStageEvent(int mapIndex) {
+    UserSaveData* save = UserSaveData::GetInstance();
+    char played[32];
+    const int before = (save && save->getMapClearData_at_MapIndex(mapIndex) == 1) ? kLevelPlayedBefore : 0;
+    std::snprintf(played, sizeof(played), "%d_%d", mapIndex, before);
+    if (JniManager* jni = JniManager::GetInstance()) {
+        jni->FirebaseAnalytics_SendLog("Join_stage1", "Join_stage", played, "Empty", "Empty", "Empty", "Empty");
+    }
+}
+
+void PuzzlePlay::Remake_Game_Reset() {
+    platform::log("[PuzzlePlay] Remake_Game_Reset");
+    resetLevelState();
+    Match3ClearCheck = false;
+    fnSpecialBlockGuideLineInit(false);
+    sendJoinStageEvent(MapIndex);
+    CreateAction_Start();
+    drawMissionColour();
+}
+
+void PuzzlePlay::setting_tutorial() {}
+void PuzzlePlay::setting_Color() {}
+void PuzzlePlay::setting_tuto_block_bright() {}
+void PuzzlePlay::setting_tuto_block_bright_Off() {}
+void PuzzlePlay::fnFirstStartSpineEffectLoading() {}
+bool PuzzlePlay::Skip_tutorial() { return true; }
+
+bool PuzzlePlay::isPlainBlockCell(int col, int row) const {
+    if (col < 0 || col >= kCols || row < 0 || row >= kRows) return false;
+    const BlockType& cell = Blocks[row][col];
+    return cell.Special == SPECIAL_NONE && cell.Type >= BLOCK_COLOR_1 && cell.Type <= BLOCK_BALLOON;
+}
+
+void PuzzlePlay::Cheat_Make_Block() {
+    // Drawing until a plain block is hit would never end on a board without one.
+    bool any = false;
+    for (int r = 0; r < kRows && !any; ++r) {
+        for (int c = 0; c < kCols && !any; ++c) any = isPlainBlockCell(c, r);
+    }
+    if (!any) {
+        platform::log("[PuzzlePlay] Cheat_Make_Block: no plain block on the board");
+        return;
+    }
+    int col = 0;
+    int row = 0;
+    do {
+        col = platform::random::randInt(0, kCols - 1);
+        row = platform::random::randInt(0, kRows - 1);
+    } while (!isPlainBlockCell(col, row));
+    const int kind = platform::random::randInt(1, 5);
+    MatchAble_Action_AllStop(false);
+    makeCheatSpecial(kind, col, row);
+}
+
+void PuzzlePlay::Cheat_Make_Block(int kind, int col, int row) {
+    if (!isPlainBlockCell(col, row)) {
+        platform::log("[PuzzlePlay] Cheat_Make_Block: cell %d %d holds no plain block", col, row);
+        return;
+    }
+    MatchAble_Action_AllStop(false);
+    makeCheatSpecial(kind, col, row);
+}
+
+void PuzzlePlay::makeCheatSpecial(int kind, int col, int row) {
+    // The special-block maker belongs to the match step, which the board does not have yet.
+    platform::log("[PuzzlePlay] Cheat_Make_Block: no special-block maker for kind %d at %d %d", kind, col, row);
+}
+
+platform::ValueMap PuzzlePlay::LoadParticleMap(const std::string& file) {
+    if (platform::files().exists(file)) {
+        platform::ValueMap map = platform::files().readValueMap(file);
+        if (map.empty()) platform::log("[PuzzlePlay] particle definition %s cannot be read", file.c_str());
+        return map;
+    }
+    if (const auto info = platform::assets::particle(file)) {
+        platform::ValueMap map;
+        map["duration"] = platform::Value(info->duration);
+        map["particleLifespan"] = platform::Value(info->life);
+        return map;
+    }
+    platform::log("[PuzzlePlay] no particle definition %s", file.c_str());
+    return platform::ValueMap();
 }
 
 void PuzzlePlay::resetLevelState() {

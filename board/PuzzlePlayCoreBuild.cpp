@@ -237,7 +237,12 @@ BlockType& PuzzlePlay::MakeBlockSprite(int col, int row, int code, platform::Nod
     if (!sprite) return cell;
     if (white) sprite->setColor(platform::Color3B(255, 255, 255));
     if (linear) {
+        // Colour and special blocks sample smoothly and never wrap at the frame's edge.
         platform::TexParams params;
+        params.minFilter = platform::texparam::kLinear;
+        params.magFilter = platform::texparam::kLinear;
+        params.wrapS = platform::texparam::kClampToEdge;
+        params.wrapT = platform::texparam::kClampToEdge;
         sprite->setTexParameters(params);
     }
     sprite->setPosition(BlockPos[row][col]);
@@ -655,7 +660,7 @@ void PuzzlePlay::CreateMapBlock_ForTop() {
 
 namespace {
 
-struct BottomSpec {
+struct BottomPiece {
     int code;
     ENUM_OBJECT_ICE kind;
     int level;
@@ -663,7 +668,7 @@ struct BottomSpec {
     int z;
 };
 
-const BottomSpec kBottoms[] = {
+const BottomPiece kBottoms[] = {
     {20, ICE_ICE, 1, "tile_ice_a0001.png", 2},
     {21, ICE_ICE, 2, "tile_ice_a0002.png", 2},
     {22, ICE_ICE, 3, "tile_ice_a0003.png", 2},
@@ -676,8 +681,8 @@ const BottomSpec kBottoms[] = {
     {130, ICE_GOOD_INFECTION, 1, "map_bottom_infect_good.png", 5},
 };
 
-const BottomSpec* bottomFor(int code) {
-    for (const BottomSpec& b : kBottoms) {
+const BottomPiece* bottomFor(int code) {
+    for (const BottomPiece& b : kBottoms) {
         if (b.code == code) return &b;
     }
     return nullptr;
@@ -692,20 +697,20 @@ static void buildBottom(PuzzlePlay& board, bool animated) {
     for (int r = 0; r < PuzzlePlay::kRows; ++r) {
         for (int c = 0; c < PuzzlePlay::kCols; ++c) {
             if (!board.UseBlock[r][c]) continue;
-            const BottomSpec* spec = bottomFor(area->BottomLayer[MapCellIndex(r, c)]);
-            if (!spec) continue;
-            platform::SpriteNode* sprite = makeSprite(spec->frame);
+            const BottomPiece* entry = bottomFor(area->BottomLayer[MapCellIndex(r, c)]);
+            if (!entry) continue;
+            platform::SpriteNode* sprite = makeSprite(entry->frame);
             if (!sprite) continue;
             sprite->setPosition(board.BlockPos[r][c]);
             platform::Node* batch = board.getBatchNode();
-            (batch ? batch : &board)->addChild(sprite, spec->z);
+            (batch ? batch : &board)->addChild(sprite, entry->z);
             Object_Ice_Type& ice = board.IceObjects[r][c];
             ice.Sprite = sprite;
-            ice.Kind = spec->kind;
-            ice.Level = spec->level;
+            ice.Kind = entry->kind;
+            ice.Level = entry->level;
             const float d = PuzzlePlay::EntranceDelay(c, r);
-            const bool grows = spec->kind == ICE_ICE || spec->kind == ICE_BAD_INFECTION || spec->kind == ICE_GOOD_INFECTION;
-            if (spec->kind == ICE_BAD_INFECTION) {
+            const bool grows = entry->kind == ICE_ICE || entry->kind == ICE_BAD_INFECTION || entry->kind == ICE_GOOD_INFECTION;
+            if (entry->kind == ICE_BAD_INFECTION) {
                 const auto& frames = board.AnimationFrames[9];
                 if (!frames.empty()) {
                     platform::FrameAnimation* anim = platform::FrameAnimation::create(frames, animated ? 0.05f : 0.03f);
@@ -714,7 +719,7 @@ static void buildBottom(PuzzlePlay& board, bool animated) {
                     }
                 }
             }
-            if (spec->kind == ICE_GOOD_INFECTION) {
+            if (entry->kind == ICE_GOOD_INFECTION) {
                 board.InfectionFilled[r][c] = true;
                 board.HasGoodInfection = true;
             }

@@ -5,7 +5,7 @@
 
 namespace {
 
-struct BigSpec {
+struct BigBlockShape {
     ENUM_BLOCK_TYPE kind;
     int size;  // cells per side
     int hitPoints;
@@ -13,7 +13,7 @@ struct BigSpec {
     int z;
 };
 
-BigSpec bigSpecFor(ENUM_BLOCK_TYPE kind, int code) {
+BigBlockShape bigShapeFor(ENUM_BLOCK_TYPE kind, int code) {
     switch (kind) {
         case BLOCK_STRONG_BOX: return {kind, 2, 5, "block_special_strongbox_01.png", 10};
         case BLOCK_COOKIE_CABINET: return {kind, 2, 11, "block_special_cookieoven_01.png", 10};
@@ -31,12 +31,12 @@ BigSpec bigSpecFor(ENUM_BLOCK_TYPE kind, int code) {
 }  // namespace
 
 void PuzzlePlay::Make_Big_Block(ENUM_BLOCK_TYPE kind, int col, int row, platform::Node* parent, int code) {
-    const BigSpec spec = bigSpecFor(kind, code);
-    if (spec.size == 0) {
+    const BigBlockShape entry = bigShapeFor(kind, code);
+    if (entry.size == 0) {
         platform::log("[PuzzlePlay] Make_Big_Block: no big block of kind %d", int(kind));
         return;
     }
-    if (col < 0 || row < 0 || col + spec.size > kCols || row + spec.size > kRows) {
+    if (col < 0 || row < 0 || col + entry.size > kCols || row + entry.size > kRows) {
         platform::log("[PuzzlePlay] Make_Big_Block: kind %d at %d %d does not fit the board", int(kind), col, row);
         return;
     }
@@ -45,9 +45,9 @@ void PuzzlePlay::Make_Big_Block(ENUM_BLOCK_TYPE kind, int col, int row, platform
     if (!to) to = this;
     auto* block = new BigBlockInfo();
     block->BlockKind = kind;
-    block->HitPoint = spec.hitPoints;
-    for (int r = row; r < row + spec.size; ++r) {
-        for (int c = col; c < col + spec.size; ++c) {
+    block->HitPoint = entry.hitPoints;
+    for (int r = row; r < row + entry.size; ++r) {
+        for (int c = col; c < col + entry.size; ++c) {
             block->CellList.push_back(platform::Vec2(float(c), float(r)));
             BlockType& cell = Blocks[r][c];
             releaseCellSpriteFor(c, r);
@@ -56,7 +56,7 @@ void PuzzlePlay::Make_Big_Block(ENUM_BLOCK_TYPE kind, int col, int row, platform
             if (kind == BLOCK_WHITE_CHOCOLATE) cell.Type = kind;
             cell.TopType = 0;
             cell.Special = SPECIAL_NONE;
-            cell.Hp = anchor ? spec.hitPoints : 0;
+            cell.Hp = anchor ? entry.hitPoints : 0;
             if (platform::SpriteNode* dummy = platform::SpriteNode::createWithFrameName("block_dummy.png")) {
                 dummy->setVisible(false);
                 dummy->setPosition(BlockPos[r][c]);
@@ -65,12 +65,12 @@ void PuzzlePlay::Make_Big_Block(ENUM_BLOCK_TYPE kind, int col, int row, platform
             }
         }
     }
-    const int last = spec.size - 1;
+    const int last = entry.size - 1;
     block->CenterPos = (BlockPos[row][col] + BlockPos[row + last][col + last]) * 0.5f;
-    if (platform::SpriteNode* picture = platform::SpriteNode::createWithFrameName(spec.frame)) {
+    if (platform::SpriteNode* picture = platform::SpriteNode::createWithFrameName(entry.frame)) {
         picture->setPosition(block->CenterPos);
         if (kind == BLOCK_WHITE_CHOCOLATE) picture->setScale(0.5f);
-        to->addChild(picture, spec.z);
+        to->addChild(picture, entry.z);
         block->BigSprite = picture;
     }
     BigBlocks.push_back(block);

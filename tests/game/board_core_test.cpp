@@ -5,9 +5,14 @@
 #include <set>
 
 #include "board/PuzzlePlay.h"
+#include "fx/EffectSprite.h"
 #include "game_fixture.h"
 #include "level/CMapParser.h"
 #include "platform/action.h"
+#include "platform/assets.h"
+#include "platform/particle.h"
+#include "platform/render.h"
+#include "platform/shader.h"
 #include "platform/sprite.h"
 #include "savedata/UserSaveData.h"
 #include "tutorial/ProductionManager.h"
@@ -581,6 +586,194 @@ TEST_F(BoardCoreTest, TouchEffectOnColourCellsOnly) {
     EXPECT_EQ(ring->blend().dst, platform::blend::kOne);
     step(int(0.22f * 60) + 4);  // eleven frames at 0.02 s
     EXPECT_EQ(rings().size(), before);
+}
+
+TEST_F(BoardCoreTest, ColourAndSpecialBlocksSampleLinearAndClampOthersKeepDefaults) {
+    boot();
+    PuzzlePlay* b = board();
+    b->ClearMap();
+    struct Row {
+        int code;
+        bool linearClamp;
+    };
+    // Code 0 is the random colour and 50 to 86 are the special codes; code 1 (colour 1) is neither.
+    const Row rows[] = {{0, true}, {50, true}, {86, true}, {1, false}};
+    for (const Row& row : rows) {
+        b->Blocks[4][4] = BlockType();
+        BlockType& cell = b->MakeBlockSprite(4, 4, row.code, b->getBatchNode(), false);
+        ASSERT_NE(cell.Sprite, nullptr) << row.code;
+        EXPECT_EQ(cell.Sprite->hasTexParameters(), row.linearClamp) << row.code;
+        if (!row.linearClamp) continue;
+        const platform::TexParams& p = cell.Sprite->texParameters();
+        EXPECT_EQ(p.minFilter, platform::texparam::kLinear) << row.code;
+        EXPECT_EQ(p.magFilter, platform::texparam::kLinear) << row.code;
+        EXPECT_EQ(p.wrapS, platform::texparam::kClampToEdge) << row.code;
+        EXPECT_EQ(p.wrapT, platform::texparam::kClampToEdge) << row.code;
+    }
+}
+
+TEST_F(BoardCoreTest, EmptyHooksAndSkipTutorial) {
+    boot();
+    PuzzlePlay* b = board();
+    const std::string before = b->DebugBoardText();
+    b->setting_tutorial();
+    b->setting_Color();
+    b->setting_tuto_block_bright();
+    b->setting_tuto_block_bright_Off();
+    b->fnFirstStartSpineEffectLoading();
+    b->onKeyPressed(4, nullptr);
+    b->onKeyReleased(4, nullptr);
+    EXPECT_TRUE(b->Skip_tutorial());
+    EXPECT_EQ(b->DebugBoardText(), before);
+}
+
+TEST_F(BoardCoreTest, CheatMakeBlockOnlyOnPlainBlocksAndNeverHangs) {
+    boot();
+    PuzzlePlay* b = board();
+    buildArea(1);
+    b->stopActions();
+    struct Row {
+        ENUM_BLOCK_TYPE type;
+        ENUM_SPECIAL_BLOCK_TYPE special;
+        bool plain;
+    };
+    const Row rows[] = {
+        {BLOCK_COLOR_1, SPECIAL_NONE, true},  {BLOCK_BALLOON, SPECIAL_NONE, true},
+        {BLOCK_COLOR_3, SPECIAL_BOMB, false}, {BLOCK_STONE, SPECIAL_NONE, false},
+        {BLOCK_EMPTY, SPECIAL_NONE, false},
+    };
+    for (const Row& row : rows) {
+        b->Blocks[2][3].Type = row.type;
+        b->Blocks[2][3].Special = row.special;
+        EXPECT_EQ(b->isPlainBlockCell(3, 2), row.plain) << row.type << " " << row.special;
+        const std::size_t mark = logMark();
+        b->Cheat_Make_Block(1, 3, 2);
+        EXPECT_EQ(hasLog("[PuzzlePlay] Cheat_Make_Block: cell 3 2 holds no plain block", mark), !row.plain)
+            << row.type;
+    }
+    EXPECT_FALSE(b->isPlainBlockCell(-1, 0));
+    EXPECT_FALSE(b->isPlainBlockCell(0, 9));
+    b->Cheat_Make_Block(1, 9, 9);  // outside the board: logged, nothing else
+
+    // A board without any plain block: the random form returns at once.
+    for (auto& line : b->Blocks) {
+        for (BlockType& cell : line) cell.Type = BLOCK_STONE;
+    }
+    std::size_t mark = logMark();
+    b->Cheat_Make_Block();
+    EXPECT_TRUE(hasLog("[PuzzlePlay] Cheat_Make_Block: no plain block on the board", mark));
+    // One plain block: the draw finds exactly that cell.
+    b->Blocks[7][1].Type = BLOCK_COLOR_4;
+    mark = logMark();
+    b->Cheat_Make_Block();
+    EXPECT_FALSE(hasLog("[PuzzlePlay] Cheat_Make_Block: no plain block on the board", mark));
+    bool onThatCell = false;
+    for (const std::string& line : logSince(mark)) {
+        onThatCell = onThatCell || line.find("no special-block maker for kind") != std::string::npos;
+        if (line.find("no special-block maker for kind") != std::string::npos) {
+            EXPECT_NE(line.find(" at 1 7"), std::string::npos) << line;
+        }
+    }
+    EXPECT_TRUE(onThatCell);
+}
+
+TEST_F(BoardCoreTest, RemakeGameResetRestartsTheStartWithFreshCounters) {
+    boot();
+    PuzzlePlay* b = board();
+    stillInPlay();
+    b->setScore(900);
+    b->setUserMoveCount(7);
+    b->setMatch3ClearCheck(true);
+    b->GuideLineOn = true;
+    b->BreakBlockCount[2] = 5;
+    const std::size_t joinsBefore = javaCalls("FirebaseAnalyticsSendLog").size();
+    b->Remake_Game_Reset();
+    EXPECT_EQ(b->getScore(), 0);
+    EXPECT_EQ(b->getUserMoveCount(), 0);
+    EXPECT_FALSE(b->getMatch3ClearCheck());
+    EXPECT_FALSE(b->GuideLineOn);
+    EXPECT_EQ(b->BreakBlockCount[2], 0);
+    const auto sent = javaCalls("FirebaseAnalyticsSendLog");
+    ASSERT_EQ(sent.size(), joinsBefore + 1);
+    ASSERT_FALSE(sent.back().args.empty());
+    EXPECT_EQ(sent.back().args[0], "Join_stage1");
+    EXPECT_EQ(sent.back().args[2].rfind(std::to_string(b->getMapIndex()) + "_", 0), 0u);
+    // The start animation runs again on the kept board and ends as a normal start does.
+    step(60 * 8);
+    EXPECT_TRUE(b->getIsPlayGame());
+}
+
+TEST_F(BoardCoreTest, EffectSpriteDrawsNegativePassesFirstThenItselfThenTheRest) {
+    boot();
+    EXPECT_EQ(EffectSprite::create(""), nullptr);
+    EffectSprite* sprite = EffectSprite::create("block_basic0001.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_STREQ(sprite->typeName(), "EffectSprite");
+    auto makeEffect = [](const char* name) {
+        platform::ShaderProgramStub* program =
+            platform::create<platform::ShaderProgramStub>(name, "vertex", "fragment", false);
+        Effect* effect = platform::create<Effect>();
+        if (program && effect) effect->setProgramState(platform::ShaderState::getOrCreate(program));
+        return effect;
+    };
+    Effect* late = makeEffect("late");
+    Effect* early = makeEffect("early");
+    Effect* earlier = makeEffect("earlier");
+    Effect* own = makeEffect("own");
+    Effect* none = platform::create<Effect>();  // no program state: its pass is skipped
+    ASSERT_TRUE(late && early && earlier && own && none);
+    sprite->addEffect(late, 3);
+    sprite->addEffect(early, -1);
+    sprite->addEffect(none, 0);
+    sprite->addEffect(earlier, -5);
+    sprite->addEffect(nullptr, 1);
+    EXPECT_EQ(sprite->effectCount(), 4u);
+    sprite->setEffect(own);
+    EXPECT_EQ(sprite->getDefaultEffect(), own);
+    EXPECT_EQ(sprite->shaderState(), own->getProgramState());
+
+    platform::RenderRecorder recorder;
+    sprite->draw(recorder);
+    std::vector<std::string> states;
+    for (const platform::RenderCommand& c : recorder.commands()) {
+        states.push_back(c.state);
+        EXPECT_EQ(c.texture, sprite->textureKey());
+    }
+    EXPECT_EQ(states, (std::vector<std::string>{"earlier", "early", "own", "late"}));
+    // The sprite holds its effects after the release pool has drained.
+    sprite->retain();
+    step(2);
+    EXPECT_EQ(late->referenceCount(), 1);
+    sprite->release();
+}
+
+TEST_F(BoardCoreTest, RocketParticleMapsComeFromTheFileOrAreSynthesized) {
+    velmora::test::GameBootOptions options;
+    options.assetOverrides["Particles/roket_effect.plist"] =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+        "<key>duration</key><real>-1</real><key>particleLifespan</key><real>0.25</real>"
+        "<key>maxParticles</key><integer>40</integer></dict></plist>\n";
+    ASSERT_TRUE(bootGame(options));
+    runToTitleEnd();
+    PuzzlePlay* b = board();
+    const platform::ValueMap& shipped = b->RocketEffectParticle;
+    ASSERT_EQ(shipped.count("maxParticles"), 1u);
+    EXPECT_EQ(shipped.at("maxParticles").asInt(), 40);
+    EXPECT_FLOAT_EQ(shipped.at("duration").asFloat(), -1.f);
+    const platform::ValueMap& synthesized = b->RocketEffectParticle2;
+    ASSERT_EQ(synthesized.size(), 2u);
+    EXPECT_FLOAT_EQ(synthesized.at("duration").asFloat(), platform::ParticleNode::kDefaultDuration);
+    EXPECT_FLOAT_EQ(synthesized.at("particleLifespan").asFloat(), platform::ParticleNode::kDefaultLife);
+
+    struct Row {
+        const char* file;
+        std::size_t size;
+    };
+    platform::assets::setDenyList({"Particles/denied.plist"});
+    const Row rows[] = {{"Particles/roket_effect.plist", 3u}, {"Particles/absent.plist", 2u},
+                        {"Particles/denied.plist", 0u}, {"", 0u}};
+    for (const Row& row : rows) EXPECT_EQ(PuzzlePlay::LoadParticleMap(row.file).size(), row.size) << row.file;
+    platform::assets::setDenyList({});
 }
 
 }  // namespace
