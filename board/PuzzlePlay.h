@@ -268,6 +268,10 @@ public:
     void Remake_Game();
     void PlayTutorial_at_MapIndex();
     void update(float dt) override;
+    // The two per-frame ticks the board starts at set-up: the fall of the blocks (filled in by
+    // the gravity step) and the fish missiles' tick, which does nothing.
+    void tick_for_moving(float dt);
+    void tick_for_Fish_Missile(float dt);
     // Moves left, never negative; 0 without a level header.
     int getMoveCount() const;
     void setting_tutorial_Off();

@@ -6,6 +6,7 @@
 
 #include "app/GameManager.h"
 #include "board/PuzzlePlay.h"
+#include "platform/input.h"
 #include "bridge/JniManager.h"
 #include "common/MathManager.h"
 #include "common/SoundManager.h"
@@ -109,6 +110,8 @@ PuzzlePlay::PuzzlePlay() = default;
 
 PuzzlePlay::~PuzzlePlay() {
     unscheduleUpdate();
+    unschedule("tick_for_moving");
+    unschedule("tick_for_Fish_Missile");
     deleteBigBlocks();
     for (tagMISSILEINFO* m : Missiles) delete m;
     Missiles.clear();
@@ -152,7 +155,16 @@ bool PuzzlePlay::initPuzzle() {
     if (UserSaveData* save = UserSaveData::GetInstance()) MapIndex = save->Find_Now_MapIndex();
     CreateMapBack();
     Create_Animations();
+    // The board's key listener takes the keys without acting on them; the root layer handles
+    // the back key.
+    if (platform::KeyListener* keys = platform::KeyListener::create()) {
+        keys->onPressed = [this](int code, platform::KeyEvent& e) { onKeyPressed(code, &e); };
+        keys->onReleased = [this](int code, platform::KeyEvent& e) { onKeyReleased(code, &e); };
+        platform::Runtime::instance().input().addListener(keys, this);
+    }
     scheduleUpdate();
+    schedule("tick_for_moving", [this](float dt) { tick_for_moving(dt); }, 0.f);
+    schedule("tick_for_Fish_Missile", [this](float dt) { tick_for_Fish_Missile(dt); }, 0.f);
     RocketEffectParticle = LoadParticleMap(kRocketParticleFile);
     RocketEffectParticle2 = LoadParticleMap(kRocketParticleFile2);
     return true;
@@ -216,6 +228,10 @@ void PuzzlePlay::Create_Animations() {
 }
 
 void PuzzlePlay::onKeyPressed(int, void*) {}
+
+void PuzzlePlay::tick_for_moving(float) {}
+
+void PuzzlePlay::tick_for_Fish_Missile(float) {}
 
 void PuzzlePlay::onKeyReleased(int, void*) {}
 

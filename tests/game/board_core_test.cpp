@@ -777,3 +777,21 @@ TEST_F(BoardCoreTest, RocketParticleMapsComeFromTheFileOrAreSynthesized) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BoardCoreTest, SetUpStartsBothPerFrameTicksAndAKeyListener) {
+    boot();
+    PuzzlePlay* b = board();
+    EXPECT_TRUE(b->isUpdateScheduled());
+    EXPECT_TRUE(b->isScheduled("tick_for_moving"));
+    EXPECT_TRUE(b->isScheduled("tick_for_Fish_Missile"));
+    bool boardHearsKeys = false;
+    for (platform::EventListener* l :
+         platform::Runtime::instance().input().orderedListeners(platform::ListenerType::Keyboard)) {
+        if (l->node() == b) boardHearsKeys = true;
+    }
+    EXPECT_TRUE(boardHearsKeys);
+}
+
+}  // namespace
