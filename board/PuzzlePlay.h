@@ -364,6 +364,23 @@ public:
     void Tutorial_MoveBlock(int col1, int row1, int col2, int row2);
     void fnTutorialDelay_SpecialCrash_for_UseItem(int col, int row);
 
+    // ---- match detection ---------------------------------------------------------------------
+    // The end of a plain swap: the four separately allocated cell integers (source column, source
+    // row, target column, target row) go on to MatchCheck_Normal, which frees them.
+    void EndAction_BlockChange(int* col1, int* row1, int* col2, int* row2);
+    // Finds and removes every match after a swap; (col1, row1) is the source cell, (col2, row2)
+    // the target cell. Frees the four integers; a null pointer is logged and nothing is checked.
+    void MatchCheck_Normal(int* col1, int* row1, int* col2, int* row2);
+    // The line test from the cell (runs grow rightwards, then upwards); true when it made a special.
+    bool Check_Block(int row, int col);
+    // The 2 x 2 square test with the cell as its lower-left corner; true when it made a fish.
+    // The last two arguments are ignored.
+    bool Check_Block_for_Square(int row, int col, int unused1 = 0, int unused2 = 0);
+    void init_BlockMatchChecked();
+    // The match check's shape kinds: 0 line of three, 1 horizontal four, 2 vertical four,
+    // 3 crossing lines, 4 five or more, 5 square.
+    static ENUM_SPECIAL_BLOCK_TYPE SpecialForMatchKind(int kind);
+
     // ---- gravity ----------------------------------------------------------------------------
     void BlockMove_EmptyPos();
 
@@ -448,6 +465,14 @@ public:
     platform::Vec2 BoardPos;
     float IdleTime = 0.f;
     bool IsTickMoving = false;
+    // Source column, source row, target column, target row of the last swap started.
+    int SwapCells[4] = {};
+    // Set while the match check of a swap runs in which exactly one swapped cell held a special.
+    bool SkipCrashNext = false;
+    // Set by the shuffle; the next match check consumes it.
+    bool IsShuffle = false;
+    // Overlay nodes of a board tutorial (not owned); none is ever made, so they stay null.
+    platform::Node* TutorialNodes[7] = {};
     int ComboCount = 0;
     bool WasMoving = false;
     std::set<std::pair<int, int>> ThrowTargets;
@@ -487,6 +512,21 @@ private:
     void leaveWithFade(platform::SpriteNode* sprite, bool stopWiggle);
     void deleteBigBlocks();
     void fitToScreen();
+    // Match detection helpers.
+    bool isMatchOrigin(int col, int row) const;
+    // The cells beyond (col, row) of the run in direction (dc, dr).
+    int countRun(int col, int row, int dc, int dr) const;
+    // Same-type neighbour test of a square: on the board, same type, unlocked, plain, no box.
+    bool isSquarePartner(int col, int row, ENUM_BLOCK_TYPE type) const;
+    void takeMatchCell(int col, int row, std::vector<std::pair<int, int>>& list);
+    void fillInfectionAlong(const std::vector<std::pair<int, int>>& cells);
+    // The cell of a new special: a swapped cell of the list, else a random draw.
+    std::size_t chooseSpecialCell(const std::vector<std::pair<int, int>>& list, bool skipTopType,
+                                  bool consumeSwapCell);
+    // Turns the chosen cell's block into the special of the shape kind.
+    void makeMatchSpecial(int kind, int col, int row);
+    // Clears a matched cell's record and lets its sprite leave.
+    void removeMatchedCell(int col, int row);
 
     platform::SheetBatch* m_pBatch = nullptr;  // child with tag 100
     // Big blocks and statues of the later areas built for the start animation (the first
