@@ -325,8 +325,8 @@ std::string HeartInfo::fillTwoNumbers(const std::string& format, int first, int 
         }
         while (j < format.size() && format[j] >= '0' && format[j] <= '9' && j - i < 8) ++j;
         if (j < format.size() && (format[j] == 'd' || format[j] == 'i') && used < 2) {
-            const std::string spec = format.substr(i, j - i) + "d";
-            out += platform::format(spec.c_str(), values[used++]);
+            const std::string conversion = format.substr(i, j - i) + "d";
+            out += platform::format(conversion.c_str(), values[used++]);
             i = j;
             continue;
         }
