@@ -509,6 +509,7 @@ private:
     // Sprites built by the layer builders.
     platform::SpriteNode* addBatchSprite(const std::string& frame, int col, int row, int z);
     void releaseCellSprite(int col, int row, bool stopWiggle);
+    void clearTilesForAreaBuild();
     void leaveWithFade(platform::SpriteNode* sprite, bool stopWiggle);
     void deleteBigBlocks();
     void fitToScreen();

@@ -386,7 +386,9 @@ void PuzzlePlay::Make_Map_OutLine_SideCheck(int col, int row) {
     }
 }
 
-void PuzzlePlay::CreateMapBlock() {
+// Both area builders start alike: the previous area's tiles go, the guide lines are off, and the
+// screen sizes the layout uses are logged.
+void PuzzlePlay::clearTilesForAreaBuild() {
     for (platform::SpriteNode* tile : TileSprites) {
         if (tile->parent()) tile->removeFromParentAndCleanup(true);
     }
@@ -394,11 +396,15 @@ void PuzzlePlay::CreateMapBlock() {
     MatchAbleSprites.clear();
     fnSpecialBlockGuideLineInit(false);
     const platform::Runtime& rt = platform::Runtime::instance();
+    platform::log(" VisibleSize x = %f, y = %f, OrderSize x = %f, y = %f", rt.visibleSize().width,
+                  rt.visibleSize().height, rt.winSize().width, rt.winSize().height);
+}
+
+void PuzzlePlay::CreateMapBlock() {
+    clearTilesForAreaBuild();
+    const platform::Runtime& rt = platform::Runtime::instance();
     const platform::Size visible = rt.visibleSize();
     const platform::Vec2 origin = rt.visibleOrigin();
-    const platform::Size window = rt.winSize();
-    platform::log(" VisibleSize x = %f, y = %f, OrderSize x = %f, y = %f", visible.width, visible.height, window.width,
-                  window.height);
     MapData* area = currentArea();
     int minCol = kCols, maxCol = -1, minRow = kRows, maxRow = -1;
     for (int r = 0; r < kRows; ++r) {
@@ -437,17 +443,10 @@ void PuzzlePlay::CreateMapBlock() {
 }
 
 void PuzzlePlay::CreateMapBlock_ActionPlay() {
-    for (platform::SpriteNode* tile : TileSprites) {
-        if (tile->parent()) tile->removeFromParentAndCleanup(true);
-    }
-    TileSprites.clear();
-    MatchAbleSprites.clear();
-    fnSpecialBlockGuideLineInit(false);
+    clearTilesForAreaBuild();
     const platform::Runtime& rt = platform::Runtime::instance();
     const platform::Size visible = rt.visibleSize();
     const platform::Vec2 origin = rt.visibleOrigin();
-    platform::log(" VisibleSize x = %f, y = %f, OrderSize x = %f, y = %f", visible.width, visible.height,
-                  rt.winSize().width, rt.winSize().height);
     MapData* area = currentArea();
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kCols; ++c) {
