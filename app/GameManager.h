@@ -189,6 +189,10 @@ public:
     void callHomeTaskBtnExplain();
     // Sets one touch-disable flag; any other index is ignored.
     void setTouchDisable(ENUM_TOUCH_DISABLE index, bool disable);
+    // One touch-disable flag; false for any other index.
+    bool getTouchDisable(ENUM_TOUCH_DISABLE index) const {
+        return (index == TOUCH_DISABLE_FIRST || index == TOUCH_DISABLE_SECOND) && m_bTouchDisable[index];
+    }
     // True while either touch-disable flag is set or the board runs its end-of-level action.
     bool getIsGame_PlayAction() const;
 

@@ -382,12 +382,192 @@ public:
     static ENUM_SPECIAL_BLOCK_TYPE SpecialForMatchKind(int kind);
 
     // ---- gravity ----------------------------------------------------------------------------
+    // Starts a fall phase (unless a plain swap still runs); always clears EqualCrashAnimation.
     void BlockMove_EmptyPos();
+    // Runs BlockMove_EmptyPos after `delay` as board action tag 1 (firstTag) or 2, replacing it.
+    void fnPuzzlePlayCheckAction(float delay, bool firstTag);
+    // Moves the block of (col, row) one cell on; true when it did.
+    bool setting_Moving_Block(MapData* area, int col, int row, bool continuing);
+    // True when the cell will still be fed from upstream.
+    bool Check_Before_Blocked(int col, int row);
+    // Turns the fall phase on or off (no flow calls it).
+    void setMovingPhase(bool on);
+    void MoveTime_at_EmptyBlock();
+    void Check_MoveBlock_for_Gravity(int col, int row);
+    void Action_BlockBounce_201(platform::Node* node);
+    void Action_BlockBounce_202(platform::Node* node);
+    void Action_BlockBounce_203(platform::Node* node);
+    void Action_BlockBounce_204(platform::Node* node);
+    // The cell can never leave by gravity and bars diagonal slides.
+    bool isFixedKindCell(int col, int row) const;
+    // The cell may receive a block: on the board, empty, not locked, not falling.
+    bool isFreeCell(int col, int row) const;
+    void resetFallRecord(int col, int row);
 
-    // ---- touch ------------------------------------------------------------------------------
+    // ---- refill -----------------------------------------------------------------------------
+    bool CreateBlock_CreatePoint_forMoving();
+    bool CreateBlock_ConnectPoint_forMoving();
+    bool ConnectPoint_Moving(int col, int row);
+    void CreateBlock_CreatePoint();
+    void CreateBlock_ConnectPoint(bool (*moved)[kCols]);
+    void fnGravityConnectListSetting(MapData* area);
+    // The first flow path holding the cell, or null.
+    const std::vector<platform::Vec2>* fnGetGravityConnectList(const platform::Vec2& cell) const;
+    // The colour of a new block at a create point (uniform, or weighted after 3 retries).
+    int drawRefillColour();
+
+    // ---- the end of a turn -------------------------------------------------------------------
+    void CreateBlock_EmptyPos();
+
+    // ---- making a special block --------------------------------------------------------------
+    void Make_SpecialBlockInfo(BlockType& block, int kind, int col, int row, int explode, bool noCount,
+                               float delay, bool last);
+    void Make_SpecialBlock_Action(ENUM_BLOCK_TYPE colour, int col, int row, int targetCol, int targetRow);
+
+    // ---- block removal and cell hits --------------------------------------------------------
+    void Delete_Block_Action(int col, int row, float delay);
+    void Delete_Block_None_Action(int col, int row, float delay);
+    void Delete_Block_Action_Skip(int col, int row, float delay);
+    void CrashBlock_at_Point(int col, int row, float delay);
+    void Check_BlockAround_Crash(int col, int row, float delay, bool enabled);
+    void Check_BlockAround_Crash_For_ThrowingMission(int col, int row, float delay, bool enabled);
+    // Frees the two separately allocated integers.
+    void Delay_RemoveBlock(platform::Node* node, int* col, int* row);
+    void Delete_Block(platform::Node* node);
+    void setBlockMoveAction_Lock(int col, int row, bool locked);
+    bool isPossible_CrashBlock(const BlockType& block) const;
+    bool IsPossible_CheckHP(int col, int row) const;
+    BigBlockInfo* getBigBlockInfo_at_MapPos(int col, int row) const;
+    bool Check_SpecialLock_AllBlock() const;
+    std::vector<platform::Vec2> fnRandomBlockMapPos(int count, bool awayFromEdges);
+    void CBCrashObejctIce(int col, int row);
+    void Create_Delete_Effect(platform::Node* node);
+    void DelayAction_BitmapFont(platform::Node* node);
+    void Remove_Score_Font(platform::Node* node);
+    void Create_Score_Font(int col, int row);
+    void Create_Score_Font(const platform::Vec2& pos, int score);
+    // Clears a cell's block record and its fall record.
+    void clearCell(int col, int row);
+    // A thrown block (magic hat, bird house) has landed on (col, row): the cell's busy flag is
+    // cleared and it leaves ThrowTargets, whatever became of the cell's sprite.
+    void releaseThrowTarget(int col, int row);
+    // The landings take (row, column), as every magic-hat and bird-house operation does.
+    void ChangeBlock6_For_MagicHat(int row, int col);
+    void ChangeBlockMissionA_For_BirdHouse(int row, int col);
+
+    // ---- obstacles' own rules (hit entry points) -------------------------------------------
+    void Remove_StoneBlock(int col, int row);
+    void CrashBigBox_at_Point(int col, int row, ENUM_BLOCK_TYPE type, int colour);
+    void Action_For_MagicHat(int row, int col);
+    void Action_For_Vase(int row, int col, float delay);
+    void CrashObject_Box(int col, int row);
+    void CreateEffect_LockCrash(platform::SpriteNode* sprite);
+    void CreateEffect_InfectStoneCrash(platform::SpriteNode* sprite);
+    void Crash_Ice_Object(Object_Ice_Type& ice);
+    void Crash_Ice_Infection_Object(Object_Ice_Type& ice);
+    void Crash_Stone_Infection_Object(int col, int row, float delay);
+    void Crash_Stone_Object_Delay(int col, int row, float delay);
+    void Create_Fill_Infection_Object(int col, int row, int mode);
+    // True when it took the colour (the pinwheel then leaves when `removeWhenFull`).
+    bool Update_PinWheel_Wing_setting(BlockType& block, int colour, bool removeWhenFull);
+    void CrashAction_Balloon(int col, int row);
+    // The turn's stone hits; true when hits are still pending.
+    bool Crash_Stone_Play();
+    void Check_Statues_GetAble();
+    void Create_Stone_Infection_Object();
+    void Create_Ice_Infection_Object();
+    void ObjectCheck_Stone_1Type();
+
+    // ---- firing specials and combinations ----------------------------------------------------
+    // Fires the special of (col, row); 0 when nothing fired, else the kind's result code.
+    int SpecialBlock_Crash(BlockType& block, int col, int row, float delay);
+    // Frees the two separately allocated integers.
+    int Delay_SpecialBlock_Crash(int* col, int* row);
+    void Delay_SpecialCrash_for_UseItem(int* col, int* row);
+    void BlockAction_Before_Explore(platform::SpriteNode* sprite);
+    void EqualBlock_Crash_End();
+    void Boom_Crash_Part2(int radius);
+    void Make_SpineEffect_FiveMatch(const platform::Vec2& pos, float hold);
+    // The combinations; each frees its four separately allocated integers.
+    void CrashAction_Equal_Equal();
+    void CrashAction_Equal_Normal(int* col1, int* row1, int* col2, int* row2);
+    void CrashAction_Equal_WH(int* col1, int* row1, int* col2, int* row2, const platform::Vec2& p);
+    void CrashAction_Equal_Boom(int* col1, int* row1, int* col2, int* row2, const platform::Vec2& p);
+    void CrashAction_Square_Equal(int* col1, int* row1, int* col2, int* row2, const platform::Vec2& p);
+    void CrashAction_WH_WH(int* col1, int* row1, int* col2, int* row2);
+    void CrashAction_WH_Boom(int* col1, int* row1, int* col2, int* row2);
+    void CrashAction_Boom_Boom(int* col1, int* row1, int* col2, int* row2);
+    void CrashAction_Square_Width(int* col1, int* row1, int* col2, int* row2);
+    void CrashAction_Square_Height(int* col1, int* row1, int* col2, int* row2);
+    void CrashAction_Square_Boom(int* col1, int* row1, int* col2, int* row2);
+    void CrashAction_Square_Square(int* col1, int* row1, int* col2, int* row2);
+
+    // ---- hints, items, missions and the end of a level (board services) ---------------------
+    bool is_EndGame_Check();
+    void getBlock_forMission(int col, int row, float delay);
+    // True when a move exists; with `show` the found group wiggles.
+    bool Find_Match_Possible_Block(bool show);
+    void Suffle_Normal_Block();
+    void Serch_CrashBlock_for_BubbleGun();
+    void Action_AquaSplash();
+    void Action_AquaSplash2();
+    void Delay_EndFace_EndingAction();
+    void Make_SpecialBlock_GameSuccess();
+    bool Make_SpecialBlock_GameSuccess_CrashBlock();
+    void Delay_Result_UI_Action();
+    void Make_Use_Item_Effect(BlockType& block, int col, int row);
+    void Make_ItemUseAction_1();
+    void Make_ItemUseAction_2();
+    void Make_ItemUseAction_3();
+    void Play_Item_Action_1();
+    void Play_Item_Action_2();
+    void Play_Item_Action_3();
+    void UpCount_BreakClock();
+    void UpCount_BreakClock_2();
+    void UpCount_BreakClock_3();
+    void UpCount_PetSnack();
+    void UpCount_MailBox();
+    void UpCount_SpecialPig();
+    void UpCount_BreakCoin();
+    void UpCount_BreakBlock(int blockType);
+    void UpCount_BreakBlock7();
+    // The board settles once more: unless a fall tick runs, sets Moving, clears MatchChecked and
+    // sets both touch-disable flags, so that the next still board ends the turn again.
+    void keepFalling();
+
+    // ---- touch and swapping ------------------------------------------------------------------
+    // True when a cell took the touch.
     bool TouchBegin_CheckPuzzle(platform::Touch* touch);
-    void TouchMove_CheckPuzzle(platform::Touch* touch);
+    // False once a drag direction was taken.
+    bool TouchMove_CheckPuzzle(platform::Touch* touch);
     void TouchEnd_CheckPuzzle(platform::Touch* touch);
+    // The swap tests and the start of a swap for the selection and DragDirection.
+    void Checking_BlockMove(const platform::Vec2& point);
+    bool Check_Block_MoveAble_for_FiveMatch(BlockType& a, BlockType& b);
+    bool Check_Block_MoveAble(int col1, int row1, int col2, int row2);
+    bool Check_Block_MoveAble_Match3(int col, int row);
+    // Animates and routes a swap whose records were already exchanged; `moved` is the record of
+    // the target cell (tc, tr), which now holds the dragged block.
+    void Action_BlockChange(BlockType& moved, BlockType& other, int tc, int tr);
+    void BlockMoveAction_UserDrag_Moveimpossible(int col, int row, int direction);
+    void BlockMoveAction_UserDrag_MoveAndOrigin(int col, int row, int direction);
+    void BlockMoveAction_UserDrag_MoveEndCheck();
+    void BlockMoveAction_UserDrag_MoveSpecialAdd(BlockType& a, BlockType& b, int count);
+    void Remove_Arrow_Effect();
+    // The colours claimed by five-match swaps in progress.
+    bool Check_EnumType_for_FiveMatch(ENUM_BLOCK_TYPE type) const;
+    void setEnumType_for_FiveMatch(ENUM_BLOCK_TYPE type);
+    ENUM_BLOCK_TYPE getEnumType_for_FiveMatch();
+    // Frees the separately allocated colour and drops the first claim of it.
+    void ActionEnd_setEnumType_for_FiveMatch(ENUM_BLOCK_TYPE* type);
+    bool isPossible_MoveBlock(const BlockType& block) const;
+    bool isPossible_MatchPossibleBlock(const BlockType& block) const;
+    bool isPossible_NormalBlock(const BlockType& block) const;
+    bool isPossible_NormalBlockAndCoin(const BlockType& block) const;
+    bool isPossible_PigAndSnackAndCoin(const BlockType& block) const;
+    bool isBlockCountThree() const;
+    // (column, row) of the touched cell, or (-1, -1).
+    platform::Vec2 fnGetTouchMatPos(platform::Touch* touch) const;
 
     // ---- counting ---------------------------------------------------------------------------
     // Removed blocks of block type 1 to 7 and their twins; 0 for any other type.
@@ -471,6 +651,36 @@ public:
     bool SkipCrashNext = false;
     // Set by the shuffle; the next match check consumes it.
     bool IsShuffle = false;
+    // Touch: the touched cell, its sprite while a drag may start, the item target, the drag.
+    int SelectCol = 0;
+    int SelectRow = 0;
+    platform::SpriteNode* SelectBlockSprite = nullptr;
+    platform::SpriteNode* ItemTargetSprite = nullptr;
+    int DragDirection = 0;  // 0 none, 1 left, 2 up, 3 right, 4 down
+    // Target column, target row, source column, source row of the swap being animated.
+    int ChangeCells[4] = {};
+    // Colours claimed by five-match swaps in progress.
+    std::vector<ENUM_BLOCK_TYPE> FiveMatchTypes;
+    // Set while an in-game item or an item tutorial plays out: touches are ignored.
+    bool TouchLock = false;
+    // The hint arrow's entries (each owned; its node belongs to the tree).
+    struct tagARROWEFFECT {
+        platform::Node* Node = nullptr;
+    };
+    std::vector<tagARROWEFFECT*> ArrowEffects;
+    int ArrowIndex = 0;
+    // The lowest row holding a block able to fall into an empty cell (no flow reads it).
+    int TopEmptyRow = 0;
+    // Flow paths from each create point (owned lists).
+    std::vector<std::vector<platform::Vec2>*> GravityConnectList;
+    // The end of a level: the darkening backdrop (made on first use), the shuffle's tries, the
+    // end bonus' count and the flag raised while the end bonus makes its specials.
+    platform::SpriteNode* EndBackdropSprite = nullptr;
+    int ShuffleTryCount = 0;
+    // Re-colourings of the shuffle in a row that found no move (kept across shuffles).
+    int ShuffleChangeCount = 0;
+    int EndBonusCount = 0;
+    bool EndBonusMakeFlag = false;
     // Overlay nodes of a board tutorial (not owned); none is ever made, so they stay null.
     platform::Node* TutorialNodes[7] = {};
     int ComboCount = 0;
@@ -524,10 +734,33 @@ private:
     // The cell of a new special: a swapped cell of the list, else a random draw.
     std::size_t chooseSpecialCell(const std::vector<std::pair<int, int>>& list, bool skipTopType,
                                   bool consumeSwapCell);
-    // Turns the chosen cell's block into the special of the shape kind.
-    void makeMatchSpecial(int kind, int col, int row);
-    // Clears a matched cell's record and lets its sprite leave.
-    void removeMatchedCell(int col, int row);
+    // Locks the chosen cell and starts its balloon burst, the pictures flying in from `from`.
+    void startMatchBalloonBurst(const std::vector<std::pair<int, int>>& from, int col, int row);
+    // The end of a turn once the board is still: missions met, or missions still open.
+    void endTurnMissionsMet(MapDataLight* head, int movesLeft);
+    void endTurnMissionsOpen(int movesLeft);
+    // Some cell's CellFlagA is set: a missile or a shot is still on its way.
+    bool missileTargetPending() const;
+    // Sets the root layer's bubble-gun flag, empties the gauge and fires the gun.
+    void fireBubbleGun();
+    // The darkening backdrop of the level end (made on first use).
+    void showEndBackdrop();
+    // "Success_stage1" and "use_item1" of a cleared level.
+    void sendSuccessAnalytics(MapDataLight* head);
+    // The shuffle's steps: the show when a move exists (true), 100 random swaps of plain blocks
+    // (and coins), the conversion of one cookie, pig or coin, the re-colouring of plain blocks.
+    bool checkShuffle();
+    bool shuffleSwaps(bool withCoins);
+    void convertOneCollectable();
+    void recolourPlainBlocks();
+    // The common end of an in-game item's effect: counts the use and clears the selection.
+    void finishItemUse(int& useCount);
+    // Firing a special: the kind's dispatch (`deferred` for the relays and the end bonus), the
+    // web that takes a hit instead of its special, and the common end of a combination (frees the
+    // four integers, removes both blocks quietly and lets the board fall).
+    int fireSpecialKind(BlockType& block, int col, int row, float delay, bool deferred);
+    bool tearWebIfAny(BlockType& block);
+    void endCombination(int* col1, int* row1, int* col2, int* row2);
 
     platform::SheetBatch* m_pBatch = nullptr;  // child with tag 100
     // Big blocks and statues of the later areas built for the start animation (the first

@@ -115,6 +115,8 @@ PuzzlePlay::~PuzzlePlay() {
     deleteBigBlocks();
     for (tagMISSILEINFO* m : Missiles) delete m;
     Missiles.clear();
+    for (std::vector<platform::Vec2>* path : GravityConnectList) delete path;
+    GravityConnectList.clear();
     if (m_pBatch) {
         m_pBatch->removeAllChildren(true);
         if (m_pBatch->parent()) m_pBatch->removeFromParentAndCleanup(true);
@@ -228,8 +230,6 @@ void PuzzlePlay::Create_Animations() {
 }
 
 void PuzzlePlay::onKeyPressed(int, void*) {}
-
-void PuzzlePlay::tick_for_moving(float) {}
 
 void PuzzlePlay::tick_for_Fish_Missile(float) {}
 
@@ -869,29 +869,6 @@ void PuzzlePlay::fnSoundControllAtIndex(int index) {
     }
     if (SoundManager* player = SoundManager::GetInstance()) player->PlaySoundEffect(sound, kSoundIntervalMs, false);
 }
-
-// ---- touch (the turn comes with the touch handling) -------------------------------------------
-
-bool PuzzlePlay::TouchBegin_CheckPuzzle(platform::Touch* touch) {
-    if (!touch) {
-        platform::log("[PuzzlePlay] TouchBegin_CheckPuzzle without a touch");
-        return false;
-    }
-    platform::log("[PuzzlePlay] TouchBegin_CheckPuzzle %.1f %.1f", touch->location.x, touch->location.y);
-    return false;
-}
-
-void PuzzlePlay::TouchMove_CheckPuzzle(platform::Touch* touch) {
-    if (!touch) return;
-    platform::log("[PuzzlePlay] TouchMove_CheckPuzzle %.1f %.1f", touch->location.x, touch->location.y);
-}
-
-void PuzzlePlay::TouchEnd_CheckPuzzle(platform::Touch* touch) {
-    if (!touch) return;
-    platform::log("[PuzzlePlay] TouchEnd_CheckPuzzle %.1f %.1f", touch->location.x, touch->location.y);
-}
-
-void PuzzlePlay::BlockMove_EmptyPos() { platform::log("[PuzzlePlay] BlockMove_EmptyPos"); }
 
 // ---- counting ---------------------------------------------------------------------------------
 

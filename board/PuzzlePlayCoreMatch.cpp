@@ -5,6 +5,7 @@
 
 #include "app/GameManager.h"
 #include "board/PuzzlePlay.h"
+#include "fx/FxManager.h"
 #include "platform/action.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -17,6 +18,8 @@ constexpr float kSwapBackTime = 0.15f;
 constexpr float kFallDelayPlain = 0.3f;
 constexpr float kFallDelayFired = 0.4f;
 constexpr int kComboCue = 3;
+// The turn's flagged hits follow a match after this long.
+constexpr float kStoneHitsDelay = 0.2f;
 
 bool onBoard(int col, int row) {
     return col >= 0 && col < PuzzlePlay::kCols && row >= 0 && row < PuzzlePlay::kRows;
@@ -81,10 +84,7 @@ void PuzzlePlay::fillInfectionAlong(const std::vector<std::pair<int, int>>& cell
     bool filled = false;
     for (const auto& cell : cells) filled = filled || InfectionFilled[cell.second][cell.first];
     if (!filled) return;
-    // The good-infection spread is not on this board yet; the line that would spread is logged.
-    for (const auto& cell : cells) {
-        platform::log("[PuzzlePlay] match: good infection would fill %d %d", cell.first, cell.second);
-    }
+    for (const auto& cell : cells) Create_Fill_Infection_Object(cell.first, cell.second, 0);
 }
 
 std::size_t PuzzlePlay::chooseSpecialCell(const std::vector<std::pair<int, int>>& list, bool skipTopType,
@@ -116,16 +116,17 @@ std::size_t PuzzlePlay::chooseSpecialCell(const std::vector<std::pair<int, int>>
     return chosen;
 }
 
-void PuzzlePlay::makeMatchSpecial(int kind, int col, int row) {
-    BlockType& b = Blocks[row][col];
-    b.Special = SpecialForMatchKind(kind);
-    b.SkipCrash = SkipCrashNext;
-    platform::log("[PuzzlePlay] match: special %d made at %d %d", static_cast<int>(b.Special), col, row);
-}
-
-void PuzzlePlay::removeMatchedCell(int col, int row) {
-    releaseCellSpriteFor(col, row);
-    Blocks[row][col] = BlockType();
+// The balloon burst at a chosen cell: the cell stays busy until the show's end frees it.
+void PuzzlePlay::startMatchBalloonBurst(const std::vector<std::pair<int, int>>& from, int col, int row) {
+    BlockMoveLock[row][col] = true;
+    std::vector<platform::Vec2> points;
+    for (const auto& cell : from) points.push_back(getWorldPos_at_MapXY(cell.first, cell.second));
+    if (FxManager* fx = FxManager::PeekInstance()) {
+        fx->MakeEffectForBalloon(points, col, row, getWorldPos_at_MapXY(col, row), 0.f,
+                                 [this, col, row] { CrashAction_Balloon(col, row); });
+    } else {
+        CrashAction_Balloon(col, row);
+    }
 }
 
 bool PuzzlePlay::Check_Block(int row, int col) {
@@ -185,20 +186,34 @@ bool PuzzlePlay::Check_Block(int row, int col) {
     const int cr = list[at].second;
     const BlockType& chosen = Blocks[cr][cc];
     if (kind == 0) {
-        // Three balloons: the burst belongs to the balloon effects, which the board lacks yet.
+        // Three balloons burst at the chosen cell; the removal pass removes the taken cells.
         if (chosen.Type == BLOCK_BALLOON && (horizontal || (chosen.Special == SPECIAL_NONE && chosen.TopType == 0))) {
-            platform::log("[PuzzlePlay] match: balloon burst at %d %d", cc, cr);
+            startMatchBalloonBurst(list, cc, cr);
         }
-        return false;  // the taken cells go to the removal pass
+        return false;
     }
     if (!horizontal && (chosen.Special != SPECIAL_NONE || chosen.TopType != 0)) return false;
     MatchChecked[cr][cc] = false;
-    makeMatchSpecial(kind, cc, cr);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (i == at) continue;
-        MatchChecked[list[i].second][list[i].first] = false;
-        removeMatchedCell(list[i].first, list[i].second);
+    BlockType& made = Blocks[cr][cc];
+    Make_SpecialBlockInfo(made, kind, cc, cr, 0, false, 0.f, false);
+    Crash_Ice_Object(IceObjects[cr][cc]);
+    Crash_Ice_Infection_Object(IceObjects[cr][cc]);
+    const ENUM_BLOCK_TYPE colour = made.Type;
+    for (const auto& cell : list) {
+        Make_SpecialBlock_Action(colour, cell.first, cell.second, cc, cr);
+        Check_BlockAround_Crash(cell.first, cell.second, 0.f, true);
     }
+    auto removeOthers = [&] {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (i == at) continue;
+            MatchChecked[list[i].second][list[i].first] = false;
+            Delete_Block_Action(list[i].first, list[i].second, 0.f);
+            Check_BlockAround_Crash_For_ThrowingMission(list[i].first, list[i].second, 0.f, true);
+        }
+    };
+    if (!horizontal) removeOthers();
+    if (Blocks[cr][cc].Type == BLOCK_BALLOON) startMatchBalloonBurst({}, cc, cr);
+    if (horizontal) removeOthers();
     return true;
 }
 
@@ -229,14 +244,20 @@ bool PuzzlePlay::Check_Block_for_Square(int row, int col, int, int) {
     const int cr = list[at].second;
     if (Blocks[cr][cc].Special != SPECIAL_NONE || Blocks[cr][cc].TopType != 0) return false;
     MatchChecked[cr][cc] = false;
-    makeMatchSpecial(5, cc, cr);
-    if (Blocks[cr][cc].Type == BLOCK_BALLOON && !anyTakenBefore) {
-        platform::log("[PuzzlePlay] match: balloon burst at %d %d", cc, cr);
+    BlockType& made = Blocks[cr][cc];
+    Make_SpecialBlockInfo(made, 5, cc, cr, 0, false, 0.f, false);
+    Crash_Ice_Object(IceObjects[cr][cc]);
+    Crash_Ice_Infection_Object(IceObjects[cr][cc]);
+    const ENUM_BLOCK_TYPE colour = made.Type;
+    for (const auto& cell : list) {
+        Make_SpecialBlock_Action(colour, cell.first, cell.second, cc, cr);
+        Check_BlockAround_Crash(cell.first, cell.second, 0.f, true);
     }
+    if (Blocks[cr][cc].Type == BLOCK_BALLOON && !anyTakenBefore) startMatchBalloonBurst({}, cc, cr);
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (i == at) continue;
         MatchChecked[list[i].second][list[i].first] = false;
-        removeMatchedCell(list[i].first, list[i].second);
+        Delete_Block_Action(list[i].first, list[i].second, 0.f);
     }
     return true;
 }
@@ -283,11 +304,14 @@ void PuzzlePlay::MatchCheck_Normal(int* col1, int* row1, int* col2, int* row2) {
         return;
     }
 
+    // A swapped special fires in the next frame; at most one of the two does.
     bool fired = false;
-    if (Blocks[r2][c2].Special != SPECIAL_NONE || Blocks[r1][c1].Special != SPECIAL_NONE) {
-        // Firing a swapped special belongs to the special blocks, which the board lacks yet.
+    if (Blocks[r2][c2].Special != SPECIAL_NONE) {
+        Make_Use_Item_Effect(Blocks[r2][c2], c2, r2);
         fired = true;
-        platform::log("[PuzzlePlay] MatchCheck_Normal: a swapped special would fire");
+    } else if (Blocks[r1][c1].Special != SPECIAL_NONE) {
+        Make_Use_Item_Effect(Blocks[r1][c1], c1, r1);
+        fired = true;
     }
     bool matched = fired;
 
@@ -306,7 +330,13 @@ void PuzzlePlay::MatchCheck_Normal(int* col1, int* row1, int* col2, int* row2) {
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kCols; ++c) {
             if (!UseBlock[r][c] || !MatchChecked[r][c] || Blocks[r][c].Type == BLOCK_EMPTY) continue;
-            removeMatchedCell(c, r);
+            Check_BlockAround_Crash(c, r, 0.f, true);
+            if (Blocks[r][c].Special != SPECIAL_NONE) {
+                if (SpecialBlock_Crash(Blocks[r][c], c, r, 0.f) != 0) fired = true;
+            } else {
+                Delete_Block_Action(c, r, 0.f);
+            }
+            Check_BlockAround_Crash_For_ThrowingMission(c, r, 0.f, true);
             matched = true;
         }
     }
@@ -323,6 +353,7 @@ void PuzzlePlay::MatchCheck_Normal(int* col1, int* row1, int* col2, int* row2) {
         ScorePerBlock += 5;
         platform::log("match bug log :: MatchCheck_Normal 5");
         setting_tutorial_Off();
+        run(act::sequence({act::wait(kStoneHitsDelay), act::call([this] { Crash_Stone_Play(); })}));
     } else if (!(c1 == 0 && r1 == 0 && c2 == 0 && r2 == 0) && Blocks[r1][c1].Type != BLOCK_EMPTY &&
                Blocks[r2][c2].Type != BLOCK_EMPTY) {
         const platform::Vec2 to2 = BlockPos[r2][c2];

@@ -1,19 +1,37 @@
 // Hints, items, missions and the end of a level: the parts the board core calls so far.
+#include <algorithm>
+
 #include "board/PuzzlePlay.h"
 #include "platform/log.h"
 #include "platform/sprite.h"
 
+namespace {
+// A block's resting scale, which a stopped wiggle gives back.
+constexpr float kRestScale = 0.5f;
+
+void stopWiggle(platform::SpriteNode* sprite, int tag) {
+    if (!sprite->actionByTag(tag)) return;
+    sprite->setScale(kRestScale);
+    sprite->stopActionsByTag(tag);
+}
+}  // namespace
+
 void PuzzlePlay::MatchAble_Action_AllStop(bool rearm) {
     (void)rearm;
-    for (platform::SpriteNode* sprite : MatchAbleSprites) MatchAble_Action_Stop(sprite);
+    for (platform::SpriteNode* sprite : MatchAbleSprites) {
+        if (sprite) stopWiggle(sprite, kTagHintWiggleA);
+    }
     MatchAbleSprites.clear();
     HintReady = true;
 }
 
 void PuzzlePlay::MatchAble_Action_Stop(platform::SpriteNode* sprite) {
     if (!sprite) return;
-    sprite->stopActionByTag(kTagHintWiggleA);
     sprite->stopActionByTag(kTagHintWiggleB);
+    auto listed = std::find(MatchAbleSprites.begin(), MatchAbleSprites.end(), sprite);
+    if (listed == MatchAbleSprites.end()) return;
+    stopWiggle(sprite, kTagHintWiggleA);
+    MatchAbleSprites.erase(listed);
 }
 
 void PuzzlePlay::fnSearchBlockConvex() { platform::log("[PuzzlePlay] fnSearchBlockConvex"); }
@@ -35,10 +53,6 @@ void PuzzlePlay::fnSuffleInit() { platform::log("[PuzzlePlay] fnSuffleInit"); }
 void PuzzlePlay::fnSuffleProduction() { platform::log("[PuzzlePlay] fnSuffleProduction"); }
 
 void PuzzlePlay::fnSuffleFinish() { platform::log("[PuzzlePlay] fnSuffleFinish"); }
-
-void PuzzlePlay::Tutorial_MoveBlock(int col1, int row1, int col2, int row2) {
-    platform::log("[PuzzlePlay] Tutorial_MoveBlock %d %d %d %d", col1, row1, col2, row2);
-}
 
 void PuzzlePlay::fnTutorialDelay_SpecialCrash_for_UseItem(int col, int row) {
     platform::log("[PuzzlePlay] fnTutorialDelay_SpecialCrash_for_UseItem %d %d", col, row);

@@ -1,7 +1,12 @@
 #pragma once
 // The overlay layer: a process-wide singleton layer that makes every full-screen overlay once,
 // keeps them as its children for the whole run and hands them out by number.
+#include <functional>
 #include <map>
+#include <string>
+#include <vector>
+
+#include "platform/geometry.h"
 
 #include "platform/node.h"
 
@@ -56,9 +61,52 @@ public:
     // Moves the recorded productions along with their block sprites (none is recorded yet).
     void fnSpecialBlockEffectTick(float seconds) { (void)seconds; }
 
+    // ---- board effects and flights to the HUD ----------------------------------------------
+    // Call-backs run as timed-action call-backs on this layer, after the fixed lengths below;
+    // any of them may be empty. A layer outside the running scene cannot time a show: the show
+    // then ends at once (logged) so that no board cell waits for it for ever.
+    using Callback = std::function<void()>;
+    // Length of a fragment throw (each piece waits 0.4 s, then fades out in 0.1 s).
+    static constexpr float kBreakEffectSeconds = 0.5f;
+    // Length of an icon's flight to its mission panel, and of a mail's, after their delay.
+    static constexpr float kMissionFlightSeconds = 0.8f;
+    // A coin flies 0.9 s after its delay, plus a random share of up to 0.3 s.
+    static constexpr float kCoinFlightSeconds = 0.9f;
+    static constexpr float kCoinFlightSpreadSeconds = 0.3f;
+    // The balloon show after its delay: the pictures fly in 0.2 s, then the burst plays 0.5 s.
+    static constexpr float kBalloonShowSeconds = 0.7f;
+    // Plays a skeleton's "animation" at a world point for a block sprite; returns its length in
+    // seconds.
+    float fnSpecialEqualCreateProduction(const std::string& skelFile, const std::string& atlasFile,
+                                         const platform::Vec2& worldPos, platform::Node* blockSprite,
+                                         bool globalZ);
+    // Two copies of a frame spinning in opposite directions at a point.
+    void MakeEffect(const platform::Vec2& point, const std::string& frame, float scale, platform::Node* parent,
+                    int z);
+    // Fragments of the frames named by `format` ("%02d" the frame number) thrown from a point.
+    void MakeBreakEffect(const platform::Vec2& point, const std::string& format, int frames, int repeats,
+                         float scale, float spread, Callback done, float last);
+    void MakeBreakEffectBig(const platform::Vec2& point, const std::string& format, int frames, int repeats,
+                            float scale, float spread, Callback done, float last);
+    // The balloon show: pictures fly from `points` to `centre`, the balloon bursts, then
+    // actionEndForBalloon and `done` run. The effect count is raised by 1 while it runs.
+    void MakeEffectForBalloon(const std::vector<platform::Vec2>& points, int col, int row,
+                              const platform::Vec2& centre, float delay, Callback done);
+    // The end of a balloon show: lowers the effect count and frees the board cell.
+    void actionEndForBalloon(int col, int row);
+    void MakeEffectGetMissionForCoin(const platform::Vec2& start, const std::string& frame, float delay,
+                                     float scale, Callback done, bool toMission);
+    void MakeEffectGetMissionForMail(const platform::Vec2& start, const std::string& frame, float delay,
+                                     float scale, Callback done);
+    void MakeEffectGetMissionForOtherBlocks(const platform::Vec2& start, const std::string& icon, int missionKind,
+                                            float scale, Callback done, float delay);
+
 private:
     FxManager();
     ~FxManager() override;
+    // Runs `done` after `seconds` as a timed action on this layer; at once (logged with `what`)
+    // when the layer is not in the running scene.
+    void runAfter(float seconds, Callback done, const char* what);
 
     static FxManager* m_pInstance;
     std::map<eFxType, BaseFx*> m_mapFx;  // the layer's children keep the overlays alive

@@ -1,5 +1,8 @@
 #include "hud/MainHud.h"
 
+#include "app/GameManager.h"
+#include "board/PuzzlePlay.h"
+
 #include "platform/action.h"
 #include "platform/log.h"
 #include "platform/object.h"
@@ -137,7 +140,13 @@ platform::Vec2 MainHud::GetCoinMissionInfoPosition() const {
     return widgetWorldPosition(UI_TYPE_INGAME_MISSION_INFO_1, &found);
 }
 
-bool MainHud::getCheckedAllMission() const { return false; }
+// The mission cells do not report their missions yet, so the board's own end-of-game check
+// stands in for them: every mission counts as completed once the board says it is met.
+bool MainHud::getCheckedAllMission() const {
+    GameManager* game = GameManager::PeekInstance();
+    PuzzlePlay* board = game ? game->getPuzzlePlay() : nullptr;
+    return board && board->is_EndGame_Check();
+}
 
 float MainHud::Make_GetAction(const std::string&, const platform::Vec2&, int, int) { return 0.0f; }
 
@@ -177,3 +186,6 @@ void MainHud::fadeBackBG(bool show, float seconds) {
         m_pBackBG->run(platform::act::sequence({platform::act::fadeTo(seconds, 0), platform::act::hide()}));
     }
 }
+
+// The mission panels draw no icons yet, so there is nothing to pulse.
+void MainHud::MakeMissionIconToPulsated(int missionKind) { (void)missionKind; }

@@ -75,6 +75,10 @@ public:
     platform::Vec2 GetCoinMissionInfoPosition() const;
     // True when every mission cell reports its mission completed.
     bool getCheckedAllMission() const;
+    // Pulses the mission icon of that kind on the mission panels.
+    void MakeMissionIconToPulsated(int missionKind);
+    // Refreshes the mission counts (nothing to refresh on this HUD).
+    void Update_MissionCount() {}
 
     // Empty flight makers: each returns 0.0.
     float Make_GetAction(const std::string& frameName, const platform::Vec2& pos, int kind, int count);

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "app/GameManager.h"
+#include "app/runner/bot.h"
 #include "app/runner/runner_app.h"
 #include "board/PuzzlePlay.h"
 #include "platform/audio.h"
@@ -37,12 +38,14 @@ struct Options {
     std::string saveDir;
     std::optional<std::uint32_t> seed;
     long frames = 300;
+    bool framesGiven = false;  // --seconds or --frames on the command line
     std::string script;
     bool dumpTree = false;
     bool log = false;
     bool journal = false;
     int level = 0;           // 0: no level is started by the runner
     bool printBoard = false;
+    bool bot = false;
 };
 
 // One scripted input event, injected between frames.
@@ -72,6 +75,11 @@ void printHelp() {
         "                      <seconds> tap <x> <y> [id]\n"
         "                      <seconds> key <code>      (6 = back; press then release)\n"
         "  --level N         start level N on the board once the title has ended\n"
+        "  --bot             play the level of --level with a simple bot: each turn a legal\n"
+        "                    swap (the first found; a random one with --seed) dragged by\n"
+        "                    touch, then the board, score, moves left and missions; ends\n"
+        "                    with an outcome line (exit 0 on success or failure, 2 when\n"
+        "                    the run stalls); --seconds / --frames cap the whole run\n"
         "  --print-board     print the board's 9 x 9 cells at the end\n"
         "  --dump-tree       print the node tree at the end\n"
         "  --log             print the game's log lines\n"
@@ -131,16 +139,20 @@ Options parseArgs(int argc, char** argv) {
             double s = 0;
             if (!parseDouble(value(i), s) || s < 0) fail("--seconds takes a non-negative number");
             o.frames = framesFor(s);
+            o.framesGiven = true;
         } else if (a == "--frames") {
             long n = 0;
             if (!parseLong(value(i), n) || n < 0) fail("--frames takes a non-negative whole number");
             o.frames = n;
+            o.framesGiven = true;
         } else if (a == "--script") {
             o.script = value(i);
         } else if (a == "--level") {
             long n = 0;
             if (!parseLong(value(i), n) || n < 1 || n > 9999) fail("--level takes a level number from 1 to 9999");
             o.level = static_cast<int>(n);
+        } else if (a == "--bot") {
+            o.bot = true;
         } else if (a == "--print-board") {
             o.printBoard = true;
         } else if (a == "--dump-tree") {
@@ -153,6 +165,8 @@ Options parseArgs(int argc, char** argv) {
             fail("unknown option " + a + " (see --help)");
         }
     }
+    if (o.bot && o.level == 0) fail("--bot needs --level N");
+    if (o.bot && !o.script.empty()) fail("--bot plays by itself; it does not take --script");
     return o;
 }
 
@@ -272,23 +286,48 @@ int main(int argc, char** argv) {
     }
 
     // The title ends two seconds after the root layer enters the scene; a level asked for on the
-    // command line starts just after that.
-    const long levelFrame = 2 * 60 + 2;
+    // command line starts just after that, once a first launch has started its own first level
+    // (in the frame after the title's end), so that the level asked for is the one played.
+    const long levelFrame = 2 * 60 + 4;
     bool levelStarted = false;
     std::size_t next = 0;
-    for (long f = 0; f < opt.frames && !rt.hasEnded(); ++f) {
+    // The bot takes over the frames once the level has started.
+    const long loopFrames = opt.bot ? std::min(opt.framesGiven ? opt.frames : levelFrame + 1, levelFrame + 1) : opt.frames;
+    long ran = 0;
+    for (long f = 0; f < loopFrames && !rt.hasEnded(); ++f) {
         while (next < script.size() && script[next].frame <= f) inject(script[next++]);
         if (opt.level > 0 && !levelStarted && f >= levelFrame) {
             levelStarted = true;
             GameManager* game = GameManager::PeekInstance();
             PuzzlePlay* board = game ? game->getPuzzlePlay() : nullptr;
             if (!board) fail("no board to start level " + std::to_string(opt.level) + " on");
-            board->Start_SelectStage(opt.level);
+            // On a first launch the game starts its first level by itself when the title ends;
+            // starting the same level again would build it twice.
+            if (board->getStartSelectStageCount() == 0 || board->getMapIndex() != opt.level) {
+                board->Start_SelectStage(opt.level);
+            }
         }
         rt.stepFrames(1);
+        ++ran;
     }
     if (opt.level > 0 && !levelStarted) {
         std::fprintf(stderr, "velmora: the run ended before level %d could start (give more --seconds)\n", opt.level);
+    }
+    int exitCode = 0;
+    if (opt.bot) {
+        GameManager* game = GameManager::PeekInstance();
+        PuzzlePlay* board = game ? game->getPuzzlePlay() : nullptr;
+        if (!levelStarted || !board || rt.hasEnded()) {
+            std::puts("outcome: stalled: the run ended before the level could start");
+            exitCode = 2;
+        } else {
+            velmora::runner::BotOptions bot;
+            bot.randomPick = opt.seed.has_value();
+            bot.maxFrames = opt.framesGiven ? std::max(0L, opt.frames - ran) : -1;
+            const velmora::runner::BotResult result =
+                velmora::runner::playLevel(*board, bot, [](const std::string& line) { std::puts(line.c_str()); });
+            if (result.outcome == velmora::runner::BotOutcome::Stalled) exitCode = 2;
+        }
     }
     while (next < script.size() && !rt.hasEnded()) inject(script[next++]);
 
@@ -313,5 +352,5 @@ int main(int argc, char** argv) {
     platform::messagebox::setListener(nullptr);
     platform::shutdownPlatform();
     platform::logging::setSink(nullptr);
-    return 0;
+    return exitCode;
 }

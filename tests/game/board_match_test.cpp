@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "board/PuzzlePlay.h"
+#include "fx/FxManager.h"
 #include "game_fixture.h"
+#include "platform/sprite.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -37,14 +39,27 @@ protected:
         for (int r = 0; r < 9; ++r) {
             for (int c = 0; c < 9; ++c) {
                 b->releaseCellSpriteFor(c, r);
-                BlockType cell;
+                b->Blocks[r][c] = BlockType();
                 const char ch = picture[static_cast<std::size_t>(8 - r)][static_cast<std::size_t>(c)];
-                cell.Type = static_cast<ENUM_BLOCK_TYPE>(1 + (c + 2 * r) % 3);
-                if (ch != '.' && ch != '#') cell.Type = ch == '7' ? BLOCK_BALLOON : BLOCK_COLOR_6;
-                if (ch == 'W') cell.TopType = 1;
-                if (ch == 'X') cell.TopType = 2;
+                int code = 1 + (c + 2 * r) % 3;
+                if (ch != '.' && ch != '#') code = ch == '7' ? 7 : 6;
+                BlockType& cell = b->MakeBlockSprite(c, r, code, nullptr, false);
+                ASSERT_NE(cell.Sprite, nullptr);
+                auto piece = [&cell](const char* name) {
+                    platform::SpriteNode* p = platform::SpriteNode::createWithFrameName("map_top_web.png");
+                    ASSERT_NE(p, nullptr);
+                    p->setName(name);
+                    cell.Sprite->addChild(p, 10);
+                };
+                if (ch == 'W') {
+                    cell.TopType = 1;
+                    piece("Spider");
+                }
+                if (ch == 'X') {
+                    cell.TopType = 2;
+                    piece("BoxBottom");
+                }
                 if (ch == 'S') cell.Special = SPECIAL_ROW;
-                b->Blocks[r][c] = cell;
                 b->UseBlock[r][c] = ch != '#';
                 b->BlockMoveLock[r][c] = ch == 'L';
                 b->MatchChecked[r][c] = false;
@@ -174,7 +189,11 @@ TEST_F(BoardMatchTest, MatchedCellsAreMarkedForTheTurnsHits) {
         EXPECT_TRUE(board()->StoneCrashHistory[1][c]);
         EXPECT_TRUE(board()->TurnHit[1][c]);
     }
-    EXPECT_FALSE(board()->TurnHit[1][4]);
+    // The removal's hits flag the cells beside the match, and nothing further out.
+    EXPECT_TRUE(board()->TurnHit[1][4]);
+    EXPECT_TRUE(board()->StoneCrashHistory[2][2]);
+    EXPECT_FALSE(board()->TurnHit[1][5]);
+    EXPECT_FALSE(board()->TurnHit[3][2]);
 }
 
 TEST_F(BoardMatchTest, SquareUsesUpTheSwapCellItTook) {
@@ -204,7 +223,12 @@ TEST_F(BoardMatchTest, CascadeFiveGoesToARandomCellWithoutAWeb) {
     EXPECT_EQ(made[0].second, SPECIAL_FIVE_MATCH);
     EXPECT_EQ(made[0].first.row, 1);
     EXPECT_TRUE(made[0].first.col == 1 || made[0].first.col == 3);
-    EXPECT_EQ(countType(BLOCK_COLOR_6), 1);
+    // The plain block goes; the three webbed blocks lose only their webs.
+    EXPECT_EQ(countType(BLOCK_COLOR_6), 4);
+    for (int c : {0, 2, 4}) {
+        EXPECT_EQ(board()->Blocks[1][c].Type, BLOCK_COLOR_6) << c;
+        EXPECT_EQ(board()->Blocks[1][c].TopType, 0) << c;
+    }
 }
 
 TEST_F(BoardMatchTest, VerticalCascadeFiveOnAWebMakesNothing) {
@@ -279,9 +303,18 @@ TEST_F(BoardMatchTest, CellsThatNeverJoinAShape) {
 TEST_F(BoardMatchTest, ThreeBalloonsAreRemovedByTheRemovalPass) {
     fill({".........", ".........", ".........", ".........", ".........", ".........", ".........", "..777....",
           "........."});
+    FxManager* fx = FxManager::PeekInstance();
+    ASSERT_NE(fx, nullptr);
+    const int effects = fx->getCurrentEffectCount();
     swapEnds({3, 2}, {3, 1});
     EXPECT_EQ(countType(BLOCK_BALLOON), 0);
     EXPECT_TRUE(specials().empty());
+    // The burst at the swapped cell runs as a counted effect until its end frees the cell.
+    EXPECT_EQ(fx->getCurrentEffectCount(), effects + 1);
+    board()->stopActions();
+    step(int(FxManager::kBalloonShowSeconds * 60) + 2);
+    EXPECT_EQ(fx->getCurrentEffectCount(), effects);
+    EXPECT_FALSE(board()->BlockMoveLock[1][3]);
 }
 
 TEST_F(BoardMatchTest, BadCellIntegersAreRefused) {

@@ -1,0 +1,403 @@
+#include "app/runner/bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <utility>
+
+#include "app/GameManager.h"
+#include "board/PuzzlePlay.h"
+#include "level/CMapParser.h"
+#include "level/MapData.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/runtime.h"
+#include "ui/EventManager.h"
+#include "ui/UIManager.h"
+
+namespace velmora::runner {
+
+namespace {
+
+constexpr double kFps = 60.0;
+// The drag: 50 board units, well past the board's 35-unit threshold.
+constexpr float kDragDistance = 50.f;
+// Frames after a drag within which a turn must have started; otherwise the board refused it.
+constexpr long kStartWindowFrames = 30;
+// The mission introduction closes itself after about 2.5 s; past this the bot closes it.
+constexpr double kMissionIntroSeconds = 4.0;
+// After the introduction has gone, how long the bot waits for play to begin by itself.
+constexpr double kPlayBeginSeconds = 3.0;
+
+long framesFor(double seconds) { return static_cast<long>(std::ceil(seconds * kFps)); }
+
+UIManager* ui() { return UIManager::PeekInstance(); }
+
+bool popupOpen(ePOPUPTYPE type) {
+    UIManager* u = ui();
+    return u && u->IsOpenPopup(type);
+}
+
+bool anyPopupOpen() {
+    UIManager* u = ui();
+    return u && u->IsOpenPopup();
+}
+
+MapDataLight* levelHeader() {
+    CMapParser* parser = CMapParser::_sm_SharedMapParser;
+    return parser ? parser->getMapDataLight() : nullptr;
+}
+
+bool cellFree(const PuzzlePlay& b, int col, int row) {
+    if (col < 0 || row < 0 || col >= PuzzlePlay::kCols || row >= PuzzlePlay::kRows) return false;
+    if (!b.UseBlock[row][col]) return false;
+    const BlockType& block = b.Blocks[row][col];
+    if (!block.Sprite) return false;
+    if (!b.isPossible_MoveBlock(block)) return false;
+    return !b.BlockMoveLock[row][col] && !b.FallingBlocks[row][col].IsFalling;
+}
+
+// A five-match swapped with a plain block clears that block's colour; the board refuses a second
+// such swap for a colour that is still being cleared.
+bool fiveMatchColourFree(const PuzzlePlay& b, const BlockType& x, const BlockType& y) {
+    const bool fx = x.Special == SPECIAL_FIVE_MATCH;
+    const bool fy = y.Special == SPECIAL_FIVE_MATCH;
+    if (fx == fy) return true;
+    const ENUM_BLOCK_TYPE colour = fx ? y.Type : x.Type;
+    return colour == BLOCK_EMPTY || !b.Check_EnumType_for_FiveMatch(colour);
+}
+
+bool acceptsSwap(PuzzlePlay& b, int col, int row, int ncol, int nrow) {
+    if (!cellFree(b, col, row) || !cellFree(b, ncol, nrow)) return false;
+    if (!fiveMatchColourFree(b, b.Blocks[row][col], b.Blocks[nrow][ncol])) return false;
+    // The board's own test runs on the exchanged records: the selected cell then holds the
+    // neighbour's block and the neighbour's cell the dragged one.
+    std::swap(b.Blocks[row][col], b.Blocks[nrow][ncol]);
+    const bool ok = b.Check_Block_MoveAble(col, row, ncol, nrow);
+    std::swap(b.Blocks[row][col], b.Blocks[nrow][ncol]);
+    return ok;
+}
+
+// The progress of one mission kind on the board's counters; false for a kind without a counter.
+bool missionProgress(const PuzzlePlay& b, int kind, int target, int& count) {
+    if (kind >= 1 && kind <= 9) {
+        count = b.getBreakBlockCount(kind) + b.getBreakBlockCount_After(kind);
+        return true;
+    }
+    switch (kind) {
+        case 10: count = b.getScore(); return true;
+        case 30: count = b.getBreakDropObject_1() + b.getBreakDropObject_1After(); return true;
+        case 31: count = b.getBreakDropObject_2() + b.getBreakDropObject_2After(); return true;
+        case 32: count = b.getBreakDropObject_3() + b.getBreakDropObject_3After(); return true;
+        case 50: count = b.getBreakSpecialLineHeight(); return true;
+        case 51: count = b.getBreakSpecialLineWidth(); return true;
+        case 52: count = b.getBreakSpecialBoom(); return true;
+        case 53: count = b.getBreakSpecialFiveCrash(); return true;
+        case 54: count = b.getBreakSpecialFish(); return true;
+        case 160: count = b.getBreakPetSnackCount() + b.getBreakPetSnackCount_After(); return true;
+        case 162: count = b.getBreakMailBoxCount() + b.getBreakMailBoxCount_After(); return true;
+        case 163: count = b.getBreakSpecialPigCount(); return true;
+        case 166: count = b.getBreakCabinetCount(); return true;
+        case 170: count = b.getBreakBlockCount(BLOCK_BALLOON) + b.getBreakBlockCount_After(BLOCK_BALLOON); return true;
+        case 177: count = b.getBreakCoinCount() + b.getBreakCoinCount_After(); return true;
+        case 178: count = b.getBreakDynamiteCount(); return true;
+        case 180: count = b.getBreakVaseCount() + b.getBreakVaseCount_After(); return true;
+        default: break;
+    }
+    // Kinds met when nothing of them is left: progress is the target less what is left.
+    int left = -1;
+    switch (kind) {
+        case 11: left = b.getBlockCount(BLOCK_STONE, SPECIAL_NONE); break;
+        case 20: left = b.getIceBlockCount(ICE_ICE); break;
+        case 40: left = b.getIceBlockCount(ICE_BAD_INFECTION); break;
+        case 90: left = b.getBlockCount(BLOCK_AREA_INFECTION, SPECIAL_NONE); break;
+        case 100: left = b.getBlockCount(BLOCK_BOX_OBJECT, SPECIAL_NONE); break;
+        case 140: case 141: case 142: left = b.getStatueCount(kind - 140); break;
+        case 150: left = b.getBlockCount(BLOCK_BUTTERFLY_STONE, SPECIAL_NONE); break;
+        case 161: left = b.getBlockCount(BLOCK_PINWHEEL, SPECIAL_NONE); break;
+        case 164: left = b.getBigBoxCount_at_BoxType(BLOCK_STRONG_BOX); break;
+        case 169: left = b.getBigBoxCount_at_BoxType(BLOCK_WHITE_CHOCOLATE); break;
+        case 181: left = b.getIceBlockCount(ICE_WEEDS); break;
+        case 130: count = b.getIceBlockCount(ICE_GOOD_INFECTION); return true;
+        default: return false;
+    }
+    count = std::max(0, target - left);
+    return true;
+}
+
+// The cell that a touch at the centre of (col, row) selects: big obstacles' sprites may cover
+// their neighbours.
+bool touchReachesCell(const PuzzlePlay& b, int col, int row) {
+    platform::Touch touch;
+    touch.location = touch.startLocation = touch.previousLocation = b.toWorld(b.BlockPos[row][col]);
+    const platform::Vec2 hit = b.fnGetTouchMatPos(&touch);
+    return int(hit.x) == col && int(hit.y) == row;
+}
+
+std::string fmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string fmt(const char* format, ...) {
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return buffer;
+}
+
+}  // namespace
+
+std::string describeSwap(const BotSwap& s) { return fmt("(%d,%d)->(%d,%d)", s.col, s.row, s.toCol, s.toRow); }
+
+std::vector<BotSwap> findLegalSwaps(PuzzlePlay& board) {
+    std::vector<BotSwap> swaps;
+    for (int r = 0; r < PuzzlePlay::kRows; ++r) {
+        for (int c = 0; c < PuzzlePlay::kCols; ++c) {
+            if (acceptsSwap(board, c, r, c + 1, r)) swaps.push_back({c, r, c + 1, r});
+            if (acceptsSwap(board, c, r, c, r + 1)) swaps.push_back({c, r, c, r + 1});
+        }
+    }
+    return swaps;
+}
+
+void injectSwap(const PuzzlePlay& board, const BotSwap& swap, int touchId) {
+    const platform::Vec2 from = board.BlockPos[swap.row][swap.col];
+    const platform::Vec2 step(kDragDistance * float(swap.toCol - swap.col), kDragDistance * float(swap.toRow - swap.row));
+    const platform::Vec2 start = board.toWorld(from);
+    const platform::Vec2 end = board.toWorld(from + step);
+    auto& input = platform::Runtime::instance().input();
+    input.touchBegan(touchId, start);
+    input.touchMoved(touchId, end);
+    input.touchEnded(touchId, end);
+}
+
+BotBoardState botBoardState(const PuzzlePlay& board) {
+    if (popupOpen(POPUP_SUCCESS)) return BotBoardState::Success;
+    if (popupOpen(POPUP_FAIL)) return BotBoardState::Failure;
+    if (anyPopupOpen()) return BotBoardState::Busy;
+    // The root layer keeps drags from the board while a home event (or a popup's close) runs.
+    if (EventManager* events = EventManager::GetInstance(); events && events->IsEventRunning()) return BotBoardState::Busy;
+    if (!board.getIsPlayGame() || board.getMoving() || board.IsTickMoving) return BotBoardState::Busy;
+    const GameManager* game = GameManager::PeekInstance();
+    if (game && game->getTouchDisable(TOUCH_DISABLE_SECOND)) return BotBoardState::Busy;
+    return BotBoardState::Ready;
+}
+
+std::string botBusyReason(const PuzzlePlay& board) {
+    std::vector<std::string> reasons;
+    if (UIManager* u = ui()) {
+        std::string open;
+        for (UIBasePopup* popup : u->GetRenderList()) {
+            for (const auto& entry : u->GetPopupContainer()) {
+                if (entry.second == popup) open += (open.empty() ? "" : ",") + std::to_string(int(entry.first));
+            }
+        }
+        if (!open.empty()) reasons.push_back("popup " + open + " open");
+    }
+    if (EventManager* events = EventManager::GetInstance(); events && events->IsEventRunning())
+        reasons.push_back("a home event running");
+    if (!board.getIsPlayGame()) reasons.push_back("not in play");
+    if (board.getMoving()) reasons.push_back("blocks moving");
+    if (board.IsTickMoving) reasons.push_back("a swap running");
+    const GameManager* game = GameManager::PeekInstance();
+    if (game && game->getTouchDisable(TOUCH_DISABLE_SECOND)) reasons.push_back("touch-disable flag 1 set");
+    std::string text;
+    for (const std::string& r : reasons) text += (text.empty() ? "" : ", ") + r;
+    return text.empty() ? "ready" : text;
+}
+
+std::string botStatusLine(const PuzzlePlay& board) {
+    std::string line = fmt("score %d, moves left %d, missions", board.getScore(), board.getMoveCount());
+    const MapDataLight* head = levelHeader();
+    bool any = false;
+    if (head) {
+        for (std::size_t slot = 0; slot < head->Target_Type.size(); ++slot) {
+            const int kind = head->TargetTypeAt(slot);
+            if (kind <= 0) continue;
+            int count = 0;
+            const int target = head->TargetCountAt(slot);
+            if (missionProgress(board, kind, target, count)) {
+                line += fmt(" %d:%d/%d", kind, count, target);
+            } else {
+                line += fmt(" %d:?/%d", kind, target);
+            }
+            any = true;
+        }
+    }
+    if (!any) line += " none";
+    return line;
+}
+
+const char* outcomeName(BotOutcome o) {
+    switch (o) {
+        case BotOutcome::Success: return "success";
+        case BotOutcome::Failure: return "failure";
+        case BotOutcome::Stalled: return "stalled";
+    }
+    return "stalled";
+}
+
+BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::function<void(const std::string&)>& out,
+                    const std::function<void()>& stepFrame) {
+    BotResult result;
+    auto say = [&out](const std::string& line) {
+        if (out) out(line);
+    };
+    auto capReached = [&] { return options.maxFrames >= 0 && result.frames >= options.maxFrames; };
+    auto step = [&] {
+        if (stepFrame) {
+            stepFrame();
+        } else {
+            platform::Runtime::instance().stepFrames(1);
+        }
+        ++result.frames;
+    };
+    auto finish = [&](BotOutcome o, const std::string& reason) {
+        result.outcome = o;
+        result.reason = reason;
+        std::string line = fmt("outcome: %s (turns %d, %s, %.2f s)", outcomeName(o), result.turns,
+                               botStatusLine(board).c_str(), double(result.frames) / kFps);
+        if (!reason.empty()) line += ": " + reason;
+        say(line);
+        return result;
+    };
+    auto outcomeOf = [](BotBoardState s) { return s == BotBoardState::Success ? BotOutcome::Success : BotOutcome::Failure; };
+    auto ended = [](BotBoardState s) { return s == BotBoardState::Success || s == BotBoardState::Failure; };
+
+    // ---- the level's opening: the start animation, the mission introduction, the start items ----
+    {
+        const long openingStart = result.frames;
+        long introOpenFrames = 0;
+        long quietFrames = 0;  // frames with no popup while play has not begun
+        bool closedIntro = false;
+        bool handedOver = false;
+        bool startedPlay = false;
+        for (;;) {
+            const BotBoardState s = botBoardState(board);
+            if (s != BotBoardState::Busy) break;
+            if (capReached()) return finish(BotOutcome::Stalled, "the frame cap was reached during the level's opening");
+            if (result.frames - openingStart >= framesFor(options.openingCapSeconds)) {
+                return finish(BotOutcome::Stalled, fmt("play did not begin within %.0f s (%s)", options.openingCapSeconds,
+                                                       botBusyReason(board).c_str()));
+            }
+            if (popupOpen(POPUP_PLAY_MISSION_INFO)) {
+                quietFrames = 0;
+                if (++introOpenFrames > framesFor(kMissionIntroSeconds) && !closedIntro) {
+                    say("bot: the mission introduction did not close by itself; closing it");
+                    ui()->CloseTargetPopup(POPUP_PLAY_MISSION_INFO);
+                    closedIntro = true;
+                }
+            } else if (!anyPopupOpen() && !board.getIsPlayGame() && introOpenFrames > 0) {
+                // The introduction has gone; its hiding hands the level to the start items, which
+                // begin play. Stand in for a step that does not happen.
+                ++quietFrames;
+                if (closedIntro && !handedOver) {
+                    handedOver = true;
+                    if (GameManager* game = GameManager::PeekInstance()) {
+                        say("bot: handing the level to its start items");
+                        game->StartItem_Maker();
+                    }
+                } else if (quietFrames > framesFor(kPlayBeginSeconds) && !startedPlay) {
+                    startedPlay = true;
+                    say("bot: play did not begin after the level's opening; starting it");
+                    board.PlayTutorial_at_MapIndex();
+                }
+            }
+            step();
+        }
+    }
+
+    // ---- the turns ---------------------------------------------------------------------------
+    // The legal swaps less those the board refused since the last turn and those whose touch
+    // would select another cell.
+    auto candidates = [&board](const std::vector<BotSwap>& refused) {
+        std::vector<BotSwap> swaps = findLegalSwaps(board);
+        swaps.erase(std::remove_if(swaps.begin(), swaps.end(),
+                                   [&](const BotSwap& w) {
+                                       return std::find(refused.begin(), refused.end(), w) != refused.end() ||
+                                              !touchReachesCell(board, w.col, w.row);
+                                   }),
+                    swaps.end());
+        return swaps;
+    };
+    std::vector<BotSwap> refused;  // swaps the board refused since the last turn
+    long waitStart = result.frames;
+    for (;;) {
+        BotBoardState s = botBoardState(board);
+        if (ended(s)) return finish(outcomeOf(s), "");
+        if (capReached()) return finish(BotOutcome::Stalled, fmt("the frame cap of %ld frames was reached", options.maxFrames));
+        if (s == BotBoardState::Busy) {
+            if (result.frames - waitStart >= framesFor(options.turnCapSeconds)) {
+                return finish(BotOutcome::Stalled, fmt("the board did not come to rest within %.0f s (%s)",
+                                                       options.turnCapSeconds, botBusyReason(board).c_str()));
+            }
+            step();
+            continue;
+        }
+
+        // Ready: pick a swap the board accepts.
+        std::vector<BotSwap> swaps = candidates(refused);
+        if (swaps.empty()) {
+            // A shuffle or a late fall may still change the board: wait a little, looking again
+            // every half second.
+            const long noSwapStart = result.frames;
+            bool changed = false;
+            while (!changed && result.frames - noSwapStart < framesFor(options.noSwapWaitSeconds) && !capReached()) {
+                step();
+                if (botBoardState(board) != BotBoardState::Ready) changed = true;
+                if ((result.frames - noSwapStart) % 30 == 0 && !candidates(refused).empty()) changed = true;
+            }
+            if (changed) {
+                refused.clear();
+                waitStart = result.frames;
+                continue;
+            }
+            if (capReached()) continue;
+            return finish(BotOutcome::Stalled, refused.empty() ? "no legal swap on a board at rest"
+                                                               : "the board refused every legal swap");
+        }
+        const BotSwap swap =
+            options.randomPick ? swaps[std::size_t(platform::random::randInt(0, int(swaps.size()) - 1))] : swaps.front();
+
+        const int movesBefore = board.getMoveCount();
+        injectSwap(board, swap);
+        // The turn has started once the board is no longer ready; a refused drag leaves it ready.
+        bool started = botBoardState(board) != BotBoardState::Ready;
+        for (long f = 0; !started && f < kStartWindowFrames && !capReached(); ++f) {
+            step();
+            started = botBoardState(board) != BotBoardState::Ready || board.getMoveCount() != movesBefore;
+        }
+        if (!started) {
+            say(fmt("bot: the board refused swap %s", describeSwap(swap).c_str()));
+            refused.push_back(swap);
+            continue;
+        }
+        refused.clear();
+        ++result.turns;
+        say(fmt("turn %d: swap %s", result.turns, describeSwap(swap).c_str()));
+
+        // Wait for the end of the turn: the board ready again, or an outcome.
+        waitStart = result.frames;
+        bool overdue = false;
+        while (botBoardState(board) == BotBoardState::Busy && !capReached()) {
+            if (result.frames - waitStart >= framesFor(options.turnCapSeconds)) {
+                overdue = true;
+                break;
+            }
+            step();
+        }
+        if (options.printBoards) {
+            std::string text = board.DebugBoardText();
+            if (!text.empty() && text.back() == '\n') text.pop_back();
+            say(text);
+            say(botStatusLine(board));
+        }
+        if (overdue) {
+            return finish(BotOutcome::Stalled, fmt("turn %d did not end within %.0f s (%s)", result.turns,
+                                                   options.turnCapSeconds, botBusyReason(board).c_str()));
+        }
+        waitStart = result.frames;
+    }
+}
+
+}  // namespace velmora::runner

@@ -1,0 +1,93 @@
+#pragma once
+// A simple player for the runner: it finds a legal swap on the board, plays it through the
+// platform's touch input (the same path a finger takes: the root layer's touch routing, then the
+// board's touch handlers), waits for the turn to end and reports the board after each turn.
+//
+// The bot never changes the board's records except for the exchange-and-test-back of a swap it
+// considers; everything else goes through touches and frames.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class PuzzlePlay;
+
+namespace velmora::runner {
+
+// A swap of the block at (col, row) with its neighbour (toCol, toRow): the bot drags the first
+// block towards the second.
+struct BotSwap {
+    int col = 0;
+    int row = 0;
+    int toCol = 0;
+    int toRow = 0;
+    bool operator==(const BotSwap& o) const {
+        return col == o.col && row == o.row && toCol == o.toCol && toRow == o.toRow;
+    }
+};
+
+// "(c,r)->(c,r)"
+std::string describeSwap(const BotSwap& s);
+
+// Every swap the board would accept now, in a fixed order: cells row 0 to 8, in each row column 0
+// to 8, each with its right and then its upper neighbour. A pair qualifies when both cells are on
+// the board with sprites, both blocks are movable, neither cell is busy (locked or falling), a
+// five-match would not clear a colour already claimed, and the board's own match test accepts the
+// exchanged pair. The records are exchanged for the test and put back.
+std::vector<BotSwap> findLegalSwaps(PuzzlePlay& board);
+
+// Injects one drag for the swap: a touch begin on the block's centre, a move of 50 board units
+// towards the neighbour and a touch end, each converted to world coordinates with the board
+// node's transform. No frame runs in between.
+void injectSwap(const PuzzlePlay& board, const BotSwap& swap, int touchId = 0);
+
+// Where the level stands, as the bot sees it.
+enum class BotBoardState {
+    Busy,     // a turn, an animation or a popup runs
+    Ready,    // the player may move: in play, nothing moving, touch-disable flag 1 clear, no popup
+    Success,  // the success popup (2) is open
+    Failure,  // the failure popup (3) is open
+};
+BotBoardState botBoardState(const PuzzlePlay& board);
+
+// What keeps the board from being ready ("popup 0 open, not in play", ...); "ready" when nothing.
+std::string botBusyReason(const PuzzlePlay& board);
+
+// "score 120, moves left 17, missions 1:12/20"
+std::string botStatusLine(const PuzzlePlay& board);
+
+struct BotOptions {
+    // Pick a random legal swap (the platform's shared generator) instead of the first one.
+    bool randomPick = false;
+    // Simulated seconds a turn may take before the run counts as stalled.
+    double turnCapSeconds = 60.0;
+    // Simulated seconds the level's opening (preview, mission introduction) may take.
+    double openingCapSeconds = 30.0;
+    // Simulated seconds the bot waits on a ready board without a legal swap (a shuffle may run).
+    double noSwapWaitSeconds = 5.0;
+    // Frames the bot may step in all (negative: no cap beyond the per-turn caps).
+    long maxFrames = -1;
+    // Print the board and the status line after each turn.
+    bool printBoards = true;
+};
+
+enum class BotOutcome { Success, Failure, Stalled };
+
+struct BotResult {
+    BotOutcome outcome = BotOutcome::Stalled;
+    std::string reason;   // for a stalled run: what the bot waited for
+    int turns = 0;        // swaps that started a turn
+    long frames = 0;      // frames the bot stepped
+};
+
+// "success", "failure", "stalled"
+const char* outcomeName(BotOutcome o);
+
+// Plays the level that the board has started, frame by frame through the platform runtime, until
+// the success or failure popup opens or the run stalls. `out` gets every line the bot prints (no
+// trailing newline); the last is "outcome: ...". `stepFrame` runs one frame (default: the
+// platform runtime's stepFrames(1)).
+BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::function<void(const std::string&)>& out,
+                    const std::function<void()>& stepFrame = nullptr);
+
+}  // namespace velmora::runner

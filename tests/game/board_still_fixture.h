@@ -1,0 +1,119 @@
+#pragma once
+// A booted board in play that the tests fill cell by cell, with the level header under their
+// control: the ground of the end-of-turn and board-service tests.
+#include <string>
+#include <vector>
+
+#include "app/GameManager.h"
+#include "board/PuzzlePlay.h"
+#include "game_fixture.h"
+#include "level/CMapParser.h"
+#include "level/MapData.h"
+#include "ui/UIManager.h"
+
+namespace velmora::test {
+
+class StillBoardTest : public GameFixture {
+protected:
+    static PuzzlePlay* board() { return game()->getPuzzlePlay(); }
+    static MapDataLight* head() { return CMapParser::_sm_SharedMapParser->getMapDataLight(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(bootGame());
+        runToTitleEnd();
+        step(60 * 8);  // the first launch's level 1 is in play
+        UIManager::GetInstance()->CloseAllPopup();
+        for (int i = 0; i < 120 && UIManager::GetInstance()->IsOpenPopup(); ++i) step(1);
+        ASSERT_FALSE(UIManager::GetInstance()->IsOpenPopup());
+        inPlay();
+    }
+
+    // The board in play, still, between two moves, with nothing pending.
+    void inPlay() {
+        PuzzlePlay* b = board();
+        b->stopActions();
+        b->setIsPlayGame(true);
+        b->setMoving(false);
+        b->WasMoving = false;
+        b->IsTickMoving = false;
+        b->setIsMakeEnding(false);
+        b->setIsEnddingAction(false);
+        b->setSuccessGame(false);
+        b->setIsStatueAction(false);
+        b->setIsCoinMission(false);
+        b->setUserMoveCount(0);
+        b->setMapSubIndex(0);
+        b->setDeleteBlockCount(0);
+        b->setUserFailCount(0);
+        b->setScore(0);
+        b->ScorePerBlock = 10;
+        b->Statues.clear();
+        for (auto& row : b->CellFlagA) {
+            for (bool& f : row) f = false;
+        }
+        game()->setTouchDisable(TOUCH_DISABLE_FIRST, true);
+        game()->setTouchDisable(TOUCH_DISABLE_SECOND, true);
+    }
+
+    // The level's missions (kinds and targets) and moves.
+    static void setLevel(std::vector<int> kinds, std::vector<int> targets, int moves, int areas = 1) {
+        MapDataLight* h = head();
+        h->Target_Type = std::move(kinds);
+        h->Target_Count = std::move(targets);
+        h->Move_Count = moves;
+        h->Area_Total = areas;
+    }
+    // Missions that the board never meets during a test.
+    static void unmetMissions(int moves) { setLevel({1}, {9999}, moves); }
+    static void metMissions(int moves) { setLevel({10}, {0}, moves); }
+
+    // Fills the board from a picture, top row first, with real block sprites. '.' is a block of
+    // colour 1 to 3 in a pattern where no swap makes a line; '1' to '6' a block of that colour;
+    // 'R' a row clearer of colour 4; '#' a cell off the board.
+    void fill(const std::vector<std::string>& picture) {
+        PuzzlePlay* b = board();
+        ASSERT_EQ(picture.size(), 9u);
+        b->BlockKindCount = 3;
+        for (int r = 0; r < 9; ++r) {
+            for (int c = 0; c < 9; ++c) {
+                const char ch = picture[static_cast<std::size_t>(8 - r)][static_cast<std::size_t>(c)];
+                b->releaseCellSpriteFor(c, r);
+                b->Blocks[r][c] = BlockType();
+                b->IceObjects[r][c] = Object_Ice_Type();
+                b->UseBlock[r][c] = ch != '#';
+                b->BlockMoveLock[r][c] = false;
+                b->MatchChecked[r][c] = false;
+                b->FallingBlocks[r][c] = FallingBlock();
+                if (ch == '#') continue;
+                int code = 1 + (c + 2 * r) % 3;
+                if (ch >= '1' && ch <= '6') code = ch - '0';
+                if (ch == 'R') code = 4;
+                b->MakeBlockSprite(c, r, code, b->getBatchNode(), false);
+                if (ch == 'R') b->Blocks[r][c].Special = SPECIAL_ROW;
+            }
+        }
+    }
+    // The quiet board: every cell on the board, no move anywhere.
+    void fillQuiet() { fill(std::vector<std::string>(9, ".........")); }
+    // A board with exactly one kind of move: colour 6 at (0, 0), (0, 1) and (0, 3).
+    void fillWithMove() {
+        fill({".........", ".........", ".........", ".........", ".........", "6........", ".........",
+              "6........", "6........"});
+    }
+
+    int popupRequests(ePOPUPTYPE type) const {
+        int n = 0;
+        for (ePOPUPTYPE t : UIManager::GetInstance()->getOpenRequests()) n += t == type ? 1 : 0;
+        return n;
+    }
+    std::vector<platform::JavaCall> analytics(const std::string& event) const {
+        std::vector<platform::JavaCall> out;
+        for (const auto& c : javaCalls("FirebaseAnalyticsSendLog")) {
+            if (!c.args.empty() && c.args[0] == event) out.push_back(c);
+        }
+        return out;
+    }
+    int plays(const std::string& sound) const { return static_cast<int>(soundPlays("sound/" + sound + ".ogg").size()); }
+};
+
+}  // namespace velmora::test

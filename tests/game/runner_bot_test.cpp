@@ -1,0 +1,245 @@
+// The runner's bot: the legal swaps it finds, the drag it injects through the touch input, how it
+// reads the board's state, and a whole sample level played to its outcome.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/runner/bot.h"
+#include "board/PuzzlePlay.h"
+#include "game_fixture.h"
+#include "level/CMapParser.h"
+#include "level/MapData.h"
+#include "ui/EventManager.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+using velmora::runner::BotBoardState;
+using velmora::runner::BotOptions;
+using velmora::runner::BotOutcome;
+using velmora::runner::BotResult;
+using velmora::runner::BotSwap;
+
+class RunnerBotTest : public velmora::test::GameFixture {
+protected:
+    PuzzlePlay* board() { return game()->getPuzzlePlay(); }
+
+    // The first launch's level 1 at rest after its opening, the popups closed, every flag clear.
+    void bootToStillBoard() {
+        ASSERT_TRUE(bootGame());
+        runToTitleEnd();
+        step(60 * 8);
+        UIManager::GetInstance()->CloseAllPopup();
+        // The popups' close actions end too: the root layer keeps drags from the board until then.
+        auto busy = [] { return UIManager::GetInstance()->IsOpenPopup() || EventManager::GetInstance()->IsEventRunning(); };
+        for (int i = 0; i < 120 && busy(); ++i) step(1);
+        ASSERT_FALSE(busy());
+        MapDataLight* head = CMapParser::_sm_SharedMapParser->getMapDataLight();
+        ASSERT_NE(head, nullptr);
+        head->Move_Count = 30;
+        PuzzlePlay* b = board();
+        b->stopActions();
+        b->setIsPlayGame(true);
+        b->setMoving(false);
+        b->WasMoving = false;
+        b->IsTickMoving = false;
+        b->TouchLock = false;
+        b->setUseItemIndex(0);
+        b->setUserMoveCount(0);
+        b->setBlockPDGuideLock(true);  // no idle hint
+        game()->setTouchDisable(TOUCH_DISABLE_FIRST, false);
+        game()->setTouchDisable(TOUCH_DISABLE_SECOND, false);
+    }
+
+    // Fills the board from a picture, top row first: '.' a background of colours 1 to 4 that holds
+    // no move ((column + 2 x row) mod 4), a digit that colour, 'S' a stone, '#' off the board.
+    void fill(const std::vector<std::string>& picture) {
+        PuzzlePlay* b = board();
+        ASSERT_EQ(picture.size(), 9u);
+        for (int r = 0; r < 9; ++r) {
+            for (int c = 0; c < 9; ++c) {
+                b->releaseCellSpriteFor(c, r);
+                b->Blocks[r][c] = BlockType();
+                b->BlockMoveLock[r][c] = b->MatchChecked[r][c] = b->CellFlagA[r][c] = false;
+                b->FallingBlocks[r][c] = FallingBlock();
+                const char ch = picture[std::size_t(8 - r)][std::size_t(c)];
+                b->UseBlock[r][c] = ch != '#';
+                int code = 0;
+                if (ch == '.') code = 1 + (c + 2 * r) % 4;
+                if (ch >= '1' && ch <= '6') code = ch - '0';
+                if (ch == 'S') code = 10;
+                if (code != 0) b->MakeBlockSprite(c, r, code, b->getBatchNode(), false);
+            }
+        }
+    }
+
+    // Two moves: colour 5 at (0,0), (1,0), (3,0) (drag (2,0) right) and colour 6 at (8,8), (8,7),
+    // (8,5) (drag (8,5) up).
+    static std::vector<std::string> twoMoves() {
+        return {
+            "........6",
+            "........6",
+            ".........",
+            "........6",
+            ".........",
+            ".........",
+            ".........",
+            ".........",
+            "55.5.....",
+        };
+    }
+
+    std::vector<std::string> lines;
+    std::function<void(const std::string&)> collect() {
+        return [this](const std::string& l) { lines.push_back(l); };
+    }
+};
+
+TEST_F(RunnerBotTest, FindsTheAcceptedSwapsInScanOrderAndLeavesTheRecords) {
+    bootToStillBoard();
+    fill(std::vector<std::string>(9, "........."));
+    EXPECT_TRUE(velmora::runner::findLegalSwaps(*board()).empty()) << "the background holds no move";
+
+    fill(twoMoves());
+    std::vector<std::pair<ENUM_BLOCK_TYPE, const void*>> before;
+    for (const auto& row : board()->Blocks) {
+        for (const BlockType& b : row) before.emplace_back(b.Type, b.Sprite);
+    }
+    const std::vector<BotSwap> swaps = velmora::runner::findLegalSwaps(*board());
+    ASSERT_EQ(swaps.size(), 2u);
+    EXPECT_EQ(swaps[0], (BotSwap{2, 0, 3, 0}));
+    EXPECT_EQ(swaps[1], (BotSwap{8, 5, 8, 6}));
+    EXPECT_EQ(velmora::runner::describeSwap(swaps[1]), "(8,5)->(8,6)");
+    std::size_t i = 0;
+    for (const auto& row : board()->Blocks) {
+        for (const BlockType& b : row) {
+            EXPECT_EQ(b.Type, before[i].first);
+            EXPECT_EQ(static_cast<const void*>(b.Sprite), before[i].second);
+            ++i;
+        }
+    }
+
+    // Busy cells refuse: a locked cell, a falling cell; a stone never moves.
+    board()->BlockMoveLock[0][3] = true;
+    board()->FallingBlocks[6][8].IsFalling = true;
+    EXPECT_TRUE(velmora::runner::findLegalSwaps(*board()).empty());
+    board()->BlockMoveLock[0][3] = false;
+    board()->FallingBlocks[6][8].IsFalling = false;
+    std::vector<std::string> stone = twoMoves();
+    stone[8][2] = 'S';
+    fill(stone);
+    const std::vector<BotSwap> left = velmora::runner::findLegalSwaps(*board());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0], (BotSwap{8, 5, 8, 6}));
+}
+
+TEST_F(RunnerBotTest, TheInjectedDragSwapsThroughTheTouchPathAndEndsTheTurn) {
+    bootToStillBoard();
+    fill(twoMoves());
+    ASSERT_EQ(velmora::runner::botBoardState(*board()), BotBoardState::Ready);
+    const int scoreBefore = board()->getScore();
+    velmora::runner::injectSwap(*board(), BotSwap{2, 0, 3, 0});
+    EXPECT_EQ(board()->SwapCells[0], 2);
+    EXPECT_EQ(board()->SwapCells[1], 0);
+    EXPECT_EQ(board()->SwapCells[2], 3);
+    EXPECT_EQ(board()->SwapCells[3], 0);
+    EXPECT_EQ(velmora::runner::botBoardState(*board()), BotBoardState::Busy);
+    for (int i = 0; i < 60 * 20 && velmora::runner::botBoardState(*board()) != BotBoardState::Ready; ++i) step(1);
+    EXPECT_EQ(velmora::runner::botBoardState(*board()), BotBoardState::Ready)
+        << velmora::runner::botBusyReason(*board());
+    EXPECT_EQ(board()->getUserMoveCount(), 1);
+    // The three blocks of colour 5 were removed and scored.
+    EXPECT_GE(board()->getScore(), scoreBefore + 30);
+}
+
+TEST_F(RunnerBotTest, BoardStateReadsPopupsAndFlags) {
+    bootToStillBoard();
+    PuzzlePlay* b = board();
+    EXPECT_EQ(velmora::runner::botBoardState(*b), BotBoardState::Ready);
+    EXPECT_EQ(velmora::runner::botBusyReason(*b), "ready");
+    struct Case {
+        const char* name;
+        std::function<void(bool)> set;
+    };
+    const std::vector<Case> busy = {
+        {"not in play", [b](bool on) { b->setIsPlayGame(!on); }},
+        {"blocks moving", [b](bool on) { b->setMoving(on); }},
+        {"a swap running", [b](bool on) { b->IsTickMoving = on; }},
+        {"touch-disable flag 1 set", [this](bool on) { game()->setTouchDisable(TOUCH_DISABLE_SECOND, on); }},
+    };
+    for (const Case& c : busy) {
+        c.set(true);
+        EXPECT_EQ(velmora::runner::botBoardState(*b), BotBoardState::Busy) << c.name;
+        EXPECT_EQ(velmora::runner::botBusyReason(*b), c.name);
+        c.set(false);
+        EXPECT_EQ(velmora::runner::botBoardState(*b), BotBoardState::Ready) << c.name;
+    }
+    // Touch-disable flag 0 alone does not hold the player back.
+    game()->setTouchDisable(TOUCH_DISABLE_FIRST, true);
+    EXPECT_EQ(velmora::runner::botBoardState(*b), BotBoardState::Ready);
+    game()->setTouchDisable(TOUCH_DISABLE_FIRST, false);
+
+    UIManager::GetInstance()->OpenPopup(POPUP_FAIL);
+    EXPECT_EQ(velmora::runner::botBoardState(*b), BotBoardState::Failure);
+    UIManager::GetInstance()->CloseAllPopup();
+    for (int i = 0; i < 120 && UIManager::GetInstance()->IsOpenPopup(); ++i) step(1);
+    UIManager::GetInstance()->OpenPopup(POPUP_SUCCESS);
+    EXPECT_EQ(velmora::runner::botBoardState(*b), BotBoardState::Success);
+}
+
+TEST_F(RunnerBotTest, ARunWithoutAMoveOrPastItsCapStallsWithAReason) {
+    bootToStillBoard();
+    fill(std::vector<std::string>(9, "........."));
+    BotOptions options;
+    options.noSwapWaitSeconds = 0.5;
+    BotResult r = velmora::runner::playLevel(*board(), options, collect());
+    EXPECT_EQ(r.outcome, BotOutcome::Stalled);
+    EXPECT_EQ(r.reason, "no legal swap on a board at rest");
+    EXPECT_EQ(r.turns, 0);
+    EXPECT_EQ(r.frames, 30);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("outcome: stalled (turns 0, score ", 0), 0u) << lines.back();
+
+    // A board that never comes to rest: the frame cap ends the run.
+    lines.clear();
+    board()->setMoving(true);
+    board()->setIsPlayGame(false);
+    options.maxFrames = 10;
+    r = velmora::runner::playLevel(*board(), options, collect());
+    EXPECT_EQ(r.outcome, BotOutcome::Stalled);
+    EXPECT_EQ(r.frames, 10);
+    EXPECT_EQ(r.reason, "the frame cap was reached during the level's opening");
+}
+
+TEST_F(RunnerBotTest, PlaysSampleLevelOneToItsOutcome) {
+    // A first launch starts level 1 when the title ends.
+    ASSERT_TRUE(bootGame());
+    runToTitleEnd();
+    step(2);
+    ASSERT_EQ(board()->getMapIndex(), 1);
+    BotOptions options;
+    const BotResult r = velmora::runner::playLevel(*board(), options, collect());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(r.outcome, BotOutcome::Stalled) << lines.back();
+    EXPECT_GT(r.turns, 0);
+    EXPECT_EQ(lines.back().rfind(std::string("outcome: ") + velmora::runner::outcomeName(r.outcome), 0), 0u)
+        << lines.back();
+    // Each turn prints its swap, the nine rows of the board and the status line.
+    std::size_t turnLine = 0;
+    while (turnLine < lines.size() && lines[turnLine].rfind("turn 1: swap (", 0) != 0) ++turnLine;
+    ASSERT_LT(turnLine + 2, lines.size());
+    const std::string& boardText = lines[turnLine + 1];
+    EXPECT_EQ(std::count(boardText.begin(), boardText.end(), '\n'), 8);
+    EXPECT_EQ(lines[turnLine + 2].rfind("score ", 0), 0u) << lines[turnLine + 2];
+    EXPECT_NE(lines[turnLine + 2].find("moves left "), std::string::npos);
+    EXPECT_NE(lines[turnLine + 2].find(" 1:"), std::string::npos) << "level 1's mission counts colour 1";
+    if (r.outcome == BotOutcome::Success) {
+        EXPECT_TRUE(UIManager::GetInstance()->IsOpenPopup(POPUP_SUCCESS));
+    } else {
+        EXPECT_TRUE(UIManager::GetInstance()->IsOpenPopup(POPUP_FAIL));
+    }
+}
+
+}  // namespace
