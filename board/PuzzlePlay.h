@@ -732,6 +732,9 @@ private:
     void takeMatchCell(int col, int row, std::vector<std::pair<int, int>>& list);
     void fillInfectionAlong(const std::vector<std::pair<int, int>>& cells);
     // The cell of a new special: a swapped cell of the list, else a random draw.
+    // Turns the chosen cell (cc, cr) of a shape into the special of the maker kind, with the
+    // bottom-layer hits under it and the merge and neighbour hits of every cell of the shape.
+    void makeShapeSpecial(int kind, const std::vector<std::pair<int, int>>& list, int cc, int cr);
     std::size_t chooseSpecialCell(const std::vector<std::pair<int, int>>& list, bool skipTopType,
                                   bool consumeSwapCell);
     // Locks the chosen cell and starts its balloon burst, the pictures flying in from `from`.

@@ -27,8 +27,12 @@
 #include "tutorial/PuzzleTutorialManager.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
+#include "board/PuzzlePlayCells.h"
 
 namespace act = platform::act;
+
+using board_cells::endTouchProduction;
+using board_cells::setBothTouchDisable;
 
 namespace {
 
@@ -87,18 +91,7 @@ const char* const kSoundCues[] = {
 };
 constexpr int kSoundCueCount = int(sizeof(kSoundCues) / sizeof(kSoundCues[0]));  // 54
 
-void setTouchLocks(bool on) {
-    GameManager* game = GameManager::PeekInstance();
-    if (!game) return;
-    game->setTouchDisable(TOUCH_DISABLE_FIRST, on);
-    game->setTouchDisable(TOUCH_DISABLE_SECOND, on);
-}
-
 FxManager* fx() { return FxManager::PeekInstance(); }
-
-void endTouchProduction(platform::SpriteNode* sprite) {
-    if (FxManager* f = fx()) f->fnBlockTouchEffectFinish(sprite);
-}
 
 }  // namespace
 
@@ -430,7 +423,7 @@ void PuzzlePlay::CreateAction_Start() {
     if (n != 0) {
         StartAreaCount = n;
         MapSubIndex = n - 1;
-        setTouchLocks(true);
+        setBothTouchDisable(true);
         BoardPos = platform::Vec2();
     }
     m_nPreviewBigBlocks = 0;
@@ -572,7 +565,7 @@ void PuzzlePlay::CreateAction2_End() {
 
 void PuzzlePlay::CreateAction_End() {
     IsTickMoving = false;
-    setTouchLocks(false);
+    setBothTouchDisable(false);
 }
 
 void PuzzlePlay::drawMissionColour() {
@@ -724,7 +717,7 @@ void PuzzlePlay::Remake_Game() {
     CreateConnection_IN_Image();
     CreateObjectOutGate_Image();
     for (auto& row : MatchChecked) std::fill(std::begin(row), std::end(row), false);
-    setTouchLocks(false);
+    setBothTouchDisable(false);
     run(act::sequence({act::wait(1.0f), act::call([this] { Play_Arrow_Effect(); })}));
     IsPlayGame = true;
     IdleTime = 0.f;
@@ -759,7 +752,7 @@ void PuzzlePlay::PlayTutorial_at_MapIndex() {
     } else {
         platform::log("[PuzzlePlay] PlayTutorial_at_MapIndex: no open-feature topic");
     }
-    setTouchLocks(false);
+    setBothTouchDisable(false);
     if (PuzzleTutorialManager* stage = PuzzleTutorialManager::GetInstance()) {
         stage->fnTutorialDataSetting();
         stage->m_bTutorialBusy = false;

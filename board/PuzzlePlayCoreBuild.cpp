@@ -16,8 +16,11 @@
 #include "platform/render.h"
 #include "platform/runtime.h"
 #include "platform/sprite.h"
+#include "board/PuzzlePlayCells.h"
 
 namespace act = platform::act;
+
+using board_cells::endTouchProduction;
 
 namespace {
 
@@ -38,10 +41,6 @@ platform::SpriteNode* makeSprite(const std::string& frame) {
     platform::SpriteNode* sprite = platform::SpriteNode::createWithFrameName(frame);
     if (!sprite) platform::log("[PuzzlePlay] no sprite frame %s", frame.c_str());
     return sprite;
-}
-
-void endTouchProduction(platform::SpriteNode* sprite) {
-    if (FxManager* f = FxManager::PeekInstance()) f->fnBlockTouchEffectFinish(sprite);
 }
 
 // Hidden, then: wait the delay, show, grow to the normal scale with back-out easing.

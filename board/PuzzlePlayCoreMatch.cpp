@@ -5,6 +5,7 @@
 
 #include "app/GameManager.h"
 #include "board/PuzzlePlay.h"
+#include "board/PuzzlePlayCells.h"
 #include "fx/FxManager.h"
 #include "platform/action.h"
 #include "platform/log.h"
@@ -20,11 +21,9 @@ constexpr float kFallDelayFired = 0.4f;
 constexpr int kComboCue = 3;
 // The turn's flagged hits follow a match after this long.
 constexpr float kStoneHitsDelay = 0.2f;
-
-bool onBoard(int col, int row) {
-    return col >= 0 && col < PuzzlePlay::kCols && row >= 0 && row < PuzzlePlay::kRows;
-}
 }  // namespace
+
+using board_cells::onBoard;
 
 ENUM_SPECIAL_BLOCK_TYPE PuzzlePlay::SpecialForMatchKind(int kind) {
     switch (kind) {
@@ -129,6 +128,20 @@ void PuzzlePlay::startMatchBalloonBurst(const std::vector<std::pair<int, int>>& 
     }
 }
 
+void PuzzlePlay::makeShapeSpecial(int kind, const std::vector<std::pair<int, int>>& list, int cc, int cr) {
+    MatchChecked[cr][cc] = false;
+    BlockType& made = Blocks[cr][cc];
+    Make_SpecialBlockInfo(made, kind, cc, cr, 0, false, 0.f, false);
+    Crash_Ice_Object(IceObjects[cr][cc]);
+    Crash_Ice_Infection_Object(IceObjects[cr][cc]);
+    // Every block of the shape slides into the new special, which hits the cells beside it.
+    const ENUM_BLOCK_TYPE colour = made.Type;
+    for (const auto& cell : list) {
+        Make_SpecialBlock_Action(colour, cell.first, cell.second, cc, cr);
+        Check_BlockAround_Crash(cell.first, cell.second, 0.f, true);
+    }
+}
+
 bool PuzzlePlay::Check_Block(int row, int col) {
     if (!onBoard(col, row)) {
         platform::log("[PuzzlePlay] Check_Block: no cell %d %d", col, row);
@@ -193,16 +206,7 @@ bool PuzzlePlay::Check_Block(int row, int col) {
         return false;
     }
     if (!horizontal && (chosen.Special != SPECIAL_NONE || chosen.TopType != 0)) return false;
-    MatchChecked[cr][cc] = false;
-    BlockType& made = Blocks[cr][cc];
-    Make_SpecialBlockInfo(made, kind, cc, cr, 0, false, 0.f, false);
-    Crash_Ice_Object(IceObjects[cr][cc]);
-    Crash_Ice_Infection_Object(IceObjects[cr][cc]);
-    const ENUM_BLOCK_TYPE colour = made.Type;
-    for (const auto& cell : list) {
-        Make_SpecialBlock_Action(colour, cell.first, cell.second, cc, cr);
-        Check_BlockAround_Crash(cell.first, cell.second, 0.f, true);
-    }
+    makeShapeSpecial(kind, list, cc, cr);
     auto removeOthers = [&] {
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (i == at) continue;
@@ -243,16 +247,7 @@ bool PuzzlePlay::Check_Block_for_Square(int row, int col, int, int) {
     const int cc = list[at].first;
     const int cr = list[at].second;
     if (Blocks[cr][cc].Special != SPECIAL_NONE || Blocks[cr][cc].TopType != 0) return false;
-    MatchChecked[cr][cc] = false;
-    BlockType& made = Blocks[cr][cc];
-    Make_SpecialBlockInfo(made, 5, cc, cr, 0, false, 0.f, false);
-    Crash_Ice_Object(IceObjects[cr][cc]);
-    Crash_Ice_Infection_Object(IceObjects[cr][cc]);
-    const ENUM_BLOCK_TYPE colour = made.Type;
-    for (const auto& cell : list) {
-        Make_SpecialBlock_Action(colour, cell.first, cell.second, cc, cr);
-        Check_BlockAround_Crash(cell.first, cell.second, 0.f, true);
-    }
+    makeShapeSpecial(5, list, cc, cr);
     if (Blocks[cr][cc].Type == BLOCK_BALLOON && !anyTakenBefore) startMatchBalloonBurst({}, cc, cr);
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (i == at) continue;

@@ -14,8 +14,12 @@
 #include "platform/action.h"
 #include "platform/log.h"
 #include "platform/sprite.h"
+#include "board/PuzzlePlayCells.h"
 
 namespace act = platform::act;
+
+using board_cells::flowAt;
+using board_cells::onBoard;
 
 namespace {
 
@@ -30,10 +34,6 @@ constexpr int kCueBlockDrop = 2;
 // loop of flow codes and can never reach a source.
 constexpr int kMaxUpstreamSteps = PuzzlePlay::kRows * PuzzlePlay::kCols;
 
-bool inBoard(int col, int row) {
-    return col >= 0 && col < PuzzlePlay::kCols && row >= 0 && row < PuzzlePlay::kRows;
-}
-
 // One step of a flow code; false for a code that moves nothing.
 bool flowStep(int flow, int& dc, int& dr) {
     switch (flow) {
@@ -44,8 +44,6 @@ bool flowStep(int flow, int& dc, int& dr) {
         default: return false;
     }
 }
-
-int flowAt(const MapData& area, int col, int row) { return area.GravityLayer[MapCellIndex(row, col)]; }
 
 void setTouchLock(ENUM_TOUCH_DISABLE index, bool on) {
     if (GameManager* game = GameManager::PeekInstance()) game->setTouchDisable(index, on);
@@ -63,7 +61,7 @@ float approach(float from, float to, float step) {
 // ---- cell tests -----------------------------------------------------------------------------
 
 bool PuzzlePlay::isFixedKindCell(int col, int row) const {
-    if (!inBoard(col, row)) return true;
+    if (!onBoard(col, row)) return true;
     const BlockType& b = Blocks[row][col];
     if (b.TopType == 1 || b.TopType == 2) return true;
     switch (b.Type) {
@@ -84,12 +82,12 @@ bool PuzzlePlay::isFixedKindCell(int col, int row) const {
 }
 
 bool PuzzlePlay::isFreeCell(int col, int row) const {
-    return inBoard(col, row) && UseBlock[row][col] && Blocks[row][col].Type == BLOCK_EMPTY &&
+    return onBoard(col, row) && UseBlock[row][col] && Blocks[row][col].Type == BLOCK_EMPTY &&
            !BlockMoveLock[row][col] && !FallingBlocks[row][col].IsFalling;
 }
 
 void PuzzlePlay::resetFallRecord(int col, int row) {
-    if (!inBoard(col, row)) return;
+    if (!onBoard(col, row)) return;
     FallingBlocks[row][col] = FallingBlock();
 }
 
@@ -125,7 +123,7 @@ void PuzzlePlay::setMovingPhase(bool on) {
 // ---- moving a block on ----------------------------------------------------------------------
 
 bool PuzzlePlay::setting_Moving_Block(MapData* area, int col, int row, bool continuing) {
-    if (!area || !inBoard(col, row) || !UseBlock[row][col]) return false;
+    if (!area || !onBoard(col, row) || !UseBlock[row][col]) return false;
     if (isFixedKindCell(col, row)) return false;
     if (FallingBlocks[row][col].IsFalling && !continuing) return false;
     if (BlockMoveLock[row][col]) return false;
@@ -135,7 +133,7 @@ bool PuzzlePlay::setting_Moving_Block(MapData* area, int col, int row, bool cont
     if (!flowStep(flow, dc, dr)) return false;
     const int sc = col + dc, sr = row + dr;
     // A cell at the edge in its flow direction never gives up its block.
-    if (!inBoard(sc, sr)) return false;
+    if (!onBoard(sc, sr)) return false;
 
     int tc = -1, tr = -1;
     if (isFreeCell(sc, sr)) {
@@ -153,7 +151,7 @@ bool PuzzlePlay::setting_Moving_Block(MapData* area, int col, int row, bool cont
         }
         for (int i = 0; i < 2 && tc < 0; ++i) {
             const int dcol = side[i][0], drow = side[i][1];
-            if (!inBoard(dcol, drow) || !isFreeCell(dcol, drow)) continue;
+            if (!onBoard(dcol, drow) || !isFreeCell(dcol, drow)) continue;
             if (flow == MAP_GRAVITY_RIGHT) {
                 // Rightward flow: the lower slide only from rest, the upper one only while the
                 // straight destination is not receiving a block.
@@ -162,7 +160,7 @@ bool PuzzlePlay::setting_Moving_Block(MapData* area, int col, int row, bool cont
             }
             // The cell from which the flow would fill the destination must have nothing to give.
             const int uc = dcol - dc, ur = drow - dr;
-            if (inBoard(uc, ur) && UseBlock[ur][uc] && !isFixedKindCell(uc, ur)) continue;
+            if (onBoard(uc, ur) && UseBlock[ur][uc] && !isFixedKindCell(uc, ur)) continue;
             if (Check_Before_Blocked(dcol, drow)) continue;
             tc = dcol;
             tr = drow;
@@ -188,7 +186,7 @@ bool PuzzlePlay::setting_Moving_Block(MapData* area, int col, int row, bool cont
 // ---- fed from upstream ----------------------------------------------------------------------
 
 bool PuzzlePlay::Check_Before_Blocked(int col, int row) {
-    if (!inBoard(col, row)) return false;
+    if (!onBoard(col, row)) return false;
     MapData* area = currentArea();
     if (!area) return false;
     CMapParser* parser = CMapParser::_sm_SharedMapParser;
@@ -212,12 +210,12 @@ bool PuzzlePlay::Check_Before_Blocked(int col, int row) {
         int dc = 0, dr = 0;
         if (!flowStep(flow, dc, dr)) return false;
         const int uc = xc - dc, ur = xr - dr;
-        if (!inBoard(uc, ur)) return false;
+        if (!onBoard(uc, ur)) return false;
         if (UseBlock[ur][uc] && !isFixedKindCell(uc, ur)) return true;
         if (!UseBlock[ur][uc]) return false;
         if (Blocks[ur][uc].Type != BLOCK_EMPTY) return false;
         // Downward flow: an empty cell under a hole is fed by nothing, whatever it is.
-        if (flow == MAP_GRAVITY_DOWN && inBoard(xc, xr + 2) && !UseBlock[xr + 2][xc]) return false;
+        if (flow == MAP_GRAVITY_DOWN && onBoard(xc, xr + 2) && !UseBlock[xr + 2][xc]) return false;
         xc = uc;
         xr = ur;
     }
@@ -323,7 +321,7 @@ void PuzzlePlay::MoveTime_at_EmptyBlock() {
             int dc = 0, dr = 0;
             flowStep(flow, dc, dr);
             const int nc = c + dc, nr = r + dr;
-            if (inBoard(nc, nr) && UseBlock[nr][nc] && area->MaskLayer[MapCellIndex(nr, nc)] != 0 &&
+            if (onBoard(nc, nr) && UseBlock[nr][nc] && area->MaskLayer[MapCellIndex(nr, nc)] != 0 &&
                 Blocks[nr][nc].Type == BLOCK_EMPTY) {
                 TopEmptyRow = r;
                 return;

@@ -9,14 +9,13 @@
 #include "platform/action.h"
 #include "platform/log.h"
 #include "platform/sprite.h"
+#include "board/PuzzlePlayCells.h"
 
 namespace act = platform::act;
 
-namespace {
+using board_cells::onBoard;
 
-bool onBoard(int col, int row) {
-    return col >= 0 && col < PuzzlePlay::kCols && row >= 0 && row < PuzzlePlay::kRows;
-}
+namespace {
 
 void removeSprite(platform::SpriteNode*& sprite) {
     if (!sprite) return;

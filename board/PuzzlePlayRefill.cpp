@@ -15,8 +15,12 @@
 #include "platform/random.h"
 #include "platform/sprite.h"
 #include "savedata/UserSaveData.h"
+#include "board/PuzzlePlayCells.h"
 
 namespace act = platform::act;
+
+using board_cells::flowAt;
+using board_cells::onBoard;
 
 namespace {
 
@@ -36,12 +40,6 @@ constexpr int kMaxWeight = 18;
 constexpr int kMaxWeightSixColours = 24;
 // A flow path that reaches this many steps is dropped.
 constexpr std::size_t kMaxPathSteps = 101;
-
-bool inBoard(int col, int row) {
-    return col >= 0 && col < PuzzlePlay::kCols && row >= 0 && row < PuzzlePlay::kRows;
-}
-
-int flowAt(const MapData& area, int col, int row) { return area.GravityLayer[MapCellIndex(row, col)]; }
 
 // Where a block entering a cell starts: half its size upstream of the centre, against the flow.
 platform::Vec2 entryPoint(const platform::Vec2& centre, const platform::SpriteNode& sprite, int flow) {
@@ -144,7 +142,7 @@ bool PuzzlePlay::CreateBlock_CreatePoint_forMoving() {
         return true;
     };
     auto canFill = [&](int col, int row) {
-        return inBoard(col, row) && Blocks[row][col].Type == BLOCK_EMPTY && !BlockMoveLock[row][col] &&
+        return onBoard(col, row) && Blocks[row][col].Type == BLOCK_EMPTY && !BlockMoveLock[row][col] &&
                UseBlock[row][col];
     };
     auto weightsOf = [&](std::size_t point) -> const MapCreateRate* {
@@ -247,7 +245,7 @@ void carryThrough(PuzzlePlay& board, const MapData& area, const MapConnectPoint&
 }
 
 bool linkInBoard(const MapConnectPoint& link) {
-    return inBoard(link.SourceCol, link.SourceRow) && inBoard(link.TargetCol, link.TargetRow) &&
+    return onBoard(link.SourceCol, link.SourceRow) && onBoard(link.TargetCol, link.TargetRow) &&
            !(link.SourceCol == link.TargetCol && link.SourceRow == link.TargetRow);
 }
 
@@ -269,7 +267,7 @@ bool PuzzlePlay::CreateBlock_ConnectPoint_forMoving() {
 
 bool PuzzlePlay::ConnectPoint_Moving(int col, int row) {
     MapData* area = currentArea();
-    if (!area || !inBoard(col, row)) return false;
+    if (!area || !onBoard(col, row)) return false;
     const ENUM_BLOCK_TYPE type = Blocks[row][col].Type;
     if (type == BLOCK_EMPTY || type == BLOCK_STONE || type == BLOCK_BUTTERFLY_STONE) return false;
     for (const MapConnectPoint& link : area->ConnectPoint) {
@@ -289,7 +287,7 @@ void PuzzlePlay::CreateBlock_CreatePoint() {
     if (!area || BlockKindCount <= 0) return;
     for (const platform::Vec2& point : area->CreatePoint) {
         const int col = int(point.x), row = int(point.y);
-        if (!inBoard(col, row) || !UseBlock[row][col] || BlockMoveLock[row][col]) continue;
+        if (!onBoard(col, row) || !UseBlock[row][col] || BlockMoveLock[row][col]) continue;
         if (Blocks[row][col].Type != BLOCK_EMPTY) continue;
         releaseCellSpriteFor(col, row);
         BlockType& cell =
@@ -334,7 +332,7 @@ void PuzzlePlay::fnGravityConnectListSetting(MapData* area) {
     };
     for (const platform::Vec2& start : area->CreatePoint) {
         int col = int(start.x), row = int(start.y);
-        if (!inBoard(col, row)) continue;
+        if (!onBoard(col, row)) continue;
         auto* path = new std::vector<platform::Vec2>{platform::Vec2(float(col), float(row))};
         bool dropped = false;
         for (;;) {
@@ -348,7 +346,7 @@ void PuzzlePlay::fnGravityConnectListSetting(MapData* area) {
             }
             if (dc == 0 && dr == 0) break;
             const int nc = col + dc, nr = row + dr;
-            if (!inBoard(nc, nr) || area->MaskLayer[MapCellIndex(nr, nc)] == 0 || isCreatePoint(nc, nr)) break;
+            if (!onBoard(nc, nr) || area->MaskLayer[MapCellIndex(nr, nc)] == 0 || isCreatePoint(nc, nr)) break;
             const platform::Vec2 next{float(nc), float(nr)};
             if (std::find(path->begin(), path->end(), next) != path->end()) break;
             path->push_back(next);

@@ -22,9 +22,13 @@
 #include "savedata/DataInfo.h"
 #include "savedata/UserSaveData.h"
 #include "ui/UIManager.h"
+#include "board/PuzzlePlayCells.h"
 
 namespace act = platform::act;
 using platform::act::EaseKind;
+
+using board_cells::endTouchProduction;
+using board_cells::onBoard;
 
 namespace {
 
@@ -46,16 +50,8 @@ constexpr int kCueCoin = 43;
 constexpr int kCuePlate = 47;
 constexpr int kCuePotion = 51;
 
-bool onBoard(int col, int row) {
-    return col >= 0 && col < PuzzlePlay::kCols && row >= 0 && row < PuzzlePlay::kRows;
-}
-
 void playSound(const char* name) {
     if (SoundManager* sound = SoundManager::GetInstance()) sound->PlaySoundEffect(name, kSoundIntervalMs, false);
-}
-
-void endTouchProduction(platform::Node* sprite) {
-    if (FxManager* fx = FxManager::PeekInstance()) fx->fnBlockTouchEffectFinish(sprite);
 }
 
 void pulseMissionIcon(int kind) {

@@ -14,8 +14,11 @@
 #include "platform/random.h"
 #include "platform/sprite.h"
 #include "ui/UIManager.h"
+#include "board/PuzzlePlayCells.h"
 
 namespace act = platform::act;
+
+using board_cells::onBoard;
 
 namespace {
 
@@ -32,10 +35,6 @@ constexpr int kBonusOrderSteps = 100;
 constexpr int kScoreMissionFallback = 10000;
 // A balloon's count waits for its removal show.
 constexpr int kBalloonType = 7;
-
-bool onBoard(int col, int row) {
-    return col >= 0 && col < PuzzlePlay::kCols && row >= 0 && row < PuzzlePlay::kRows;
-}
 
 MainHud* hud() {
     UIManager* ui = UIManager::PeekInstance();

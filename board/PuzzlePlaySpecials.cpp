@@ -11,8 +11,11 @@
 #include "platform/action.h"
 #include "platform/log.h"
 #include "platform/sprite.h"
+#include "board/PuzzlePlayCells.h"
 
 namespace act = platform::act;
+
+using board_cells::onBoard;
 
 namespace {
 
@@ -26,10 +29,6 @@ constexpr int kSpineZ = 10000;
 constexpr const char* kCoinFrame = "block_special_coin_01.png";
 constexpr int kTagGuideLockRelease = 542843;
 constexpr float kGuideLockHold = 4.f;
-
-bool onBoard(int col, int row) {
-    return col >= 0 && col < PuzzlePlay::kCols && row >= 0 && row < PuzzlePlay::kRows;
-}
 
 // Coins that a fired special sends to the coin counter during the end bonus.
 int bonusCoins(ENUM_SPECIAL_BLOCK_TYPE kind) {

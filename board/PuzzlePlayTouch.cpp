@@ -18,8 +18,13 @@
 #include "platform/random.h"
 #include "platform/sprite.h"
 #include "ui/UIManager.h"
+#include "board/PuzzlePlayCells.h"
 
 namespace act = platform::act;
+
+using board_cells::endTouchProduction;
+using board_cells::onBoard;
+using board_cells::setBothTouchDisable;
 
 namespace {
 
@@ -62,22 +67,6 @@ constexpr float kItem1Play = 0.7f;
 constexpr float kItem2FallWait = 1.65f;
 constexpr float kItem2Play = 1.35f;
 constexpr float kItem3Play = 0.589f;
-
-bool onBoard(int col, int row) {
-    return col >= 0 && col < PuzzlePlay::kCols && row >= 0 && row < PuzzlePlay::kRows;
-}
-
-void setTouchLocks(bool on) {
-    GameManager* game = GameManager::PeekInstance();
-    if (!game) return;
-    game->setTouchDisable(TOUCH_DISABLE_FIRST, on);
-    game->setTouchDisable(TOUCH_DISABLE_SECOND, on);
-}
-
-void endTouchProduction(platform::SpriteNode* sprite) {
-    if (!sprite) return;
-    if (FxManager* f = FxManager::PeekInstance()) f->fnBlockTouchEffectFinish(sprite);
-}
 
 void setHudPlaying() {
     if (UIManager* ui = UIManager::PeekInstance()) ui->SetHudMode(HUD_MODE_PLAY_GAME);
@@ -146,7 +135,7 @@ bool PuzzlePlay::TouchBegin_CheckPuzzle(platform::Touch* touch) {
         if (Moving || IsTickMoving) return false;
         Moving = true;
         init_BlockMatchChecked();
-        setTouchLocks(true);
+        setBothTouchDisable(true);
         return false;
     }
 
@@ -223,7 +212,7 @@ void PuzzlePlay::TouchEnd_CheckPuzzle(platform::Touch* touch) {
 
     const bool selectionOnBoard = onBoard(SelectCol, SelectRow);
     auto lockForItem = [this] {
-        setTouchLocks(true);
+        setBothTouchDisable(true);
         TouchLock = true;
     };
 
@@ -492,7 +481,7 @@ void PuzzlePlay::Action_BlockChange(BlockType& moved, BlockType& other, int tc, 
         movedSprite->setLocalZOrder(kZSwapFront);
     }
 
-    setTouchLocks(true);
+    setBothTouchDisable(true);
     ChangeCells[0] = tc;
     ChangeCells[1] = tr;
     ChangeCells[2] = sc;
@@ -704,7 +693,7 @@ void PuzzlePlay::BlockMoveAction_UserDrag_MoveEndCheck() {
     IsTickMoving = false;
     Moving = true;
     init_BlockMatchChecked();
-    setTouchLocks(true);
+    setBothTouchDisable(true);
 }
 
 void PuzzlePlay::BlockMoveAction_UserDrag_MoveSpecialAdd(BlockType& a, BlockType& b, int count) {

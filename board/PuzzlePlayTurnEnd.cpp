@@ -14,8 +14,11 @@
 #include "savedata/DataInfo.h"
 #include "savedata/UserSaveData.h"
 #include "ui/UIManager.h"
+#include "board/PuzzlePlayCells.h"
 
 namespace act = platform::act;
+
+using board_cells::setBothTouchDisable;
 
 namespace {
 
@@ -48,13 +51,6 @@ constexpr std::uint8_t kEndBackdropOpacity = 200;
 constexpr float kEndBackdropFade = 0.2f;
 constexpr float kEndBackdropHold = 3.1f;
 constexpr float kEndBackdropGlobalZ = 218.f;
-
-void setBothTouchLocks() {
-    if (GameManager* game = GameManager::PeekInstance()) {
-        game->setTouchDisable(TOUCH_DISABLE_FIRST, true);
-        game->setTouchDisable(TOUCH_DISABLE_SECOND, true);
-    }
-}
 
 int runningEffects() {
     FxManager* fx = FxManager::PeekInstance();
@@ -197,7 +193,7 @@ void PuzzlePlay::endTurnMissionsMet(MapDataLight* head, int movesLeft) {
     UIManager* ui = UIManager::PeekInstance();
     if (ui && ui->IsOpenPopup(POPUP_SUCCESS)) return;
     platform::log("PlayPuzzle::is_EndGame_Check 1");
-    setBothTouchLocks();
+    setBothTouchDisable(true);
 
     const int areas = head ? head->Area_Total : 1;
     if (MapSubIndex + 1 < areas) {

@@ -28,10 +28,7 @@ protected:
     MapData* area() { return parser()->getMapData(board()->getMapSubIndex()); }
 
     void SetUp() override {
-        ASSERT_TRUE(bootGame());
-        runToTitleEnd();
-        step(60 * 8);  // the first launch's level 1 is on the board
-        UIManager::GetInstance()->CloseAllPopup();
+        ASSERT_TRUE(bootToFirstLevel());
         PuzzlePlay* b = board();
         b->stopActions();
         b->setIsPlayGame(false);  // no idle hint or stalled-fall restart between our frames

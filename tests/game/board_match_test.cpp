@@ -22,10 +22,7 @@ protected:
     PuzzlePlay* board() { return game()->getPuzzlePlay(); }
 
     void SetUp() override {
-        ASSERT_TRUE(bootGame());
-        runToTitleEnd();
-        step(60 * 8);
-        UIManager::GetInstance()->CloseAllPopup();
+        ASSERT_TRUE(bootToFirstLevel());
         board()->stopActions();
     }
 

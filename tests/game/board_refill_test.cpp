@@ -48,10 +48,7 @@ protected:
     MapDataLight* head() { return parser()->getMapDataLight(); }
 
     void SetUp() override {
-        ASSERT_TRUE(bootGame());
-        runToTitleEnd();
-        step(60 * 8);  // the first launch's level 1 is on the board
-        UIManager::GetInstance()->CloseAllPopup();
+        ASSERT_TRUE(bootToFirstLevel());
         PuzzlePlay* b = board();
         b->stopActions();
         b->setIsPlayGame(false);

@@ -19,10 +19,7 @@ protected:
     PuzzlePlay* board() { return game()->getPuzzlePlay(); }
 
     void SetUp() override {
-        ASSERT_TRUE(bootGame());
-        runToTitleEnd();
-        step(60 * 8);
-        UIManager::GetInstance()->CloseAllPopup();
+        ASSERT_TRUE(bootToFirstLevel());
         PuzzlePlay* b = board();
         b->stopActions();
         // A quiet board: background colours in a pattern with no pair side by side.

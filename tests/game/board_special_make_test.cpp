@@ -16,10 +16,7 @@ protected:
     PuzzlePlay* board() { return game()->getPuzzlePlay(); }
 
     void SetUp() override {
-        ASSERT_TRUE(bootGame());
-        runToTitleEnd();
-        step(60 * 8);
-        UIManager::GetInstance()->CloseAllPopup();
+        ASSERT_TRUE(bootToFirstLevel());
         board()->stopActions();
         board()->EndBonusMakeFlag = false;
         board()->SkipCrashNext = false;

@@ -19,10 +19,7 @@ protected:
     static MapDataLight* head() { return CMapParser::_sm_SharedMapParser->getMapDataLight(); }
 
     void SetUp() override {
-        ASSERT_TRUE(bootGame());
-        runToTitleEnd();
-        step(60 * 8);  // the first launch's level 1 is in play
-        UIManager::GetInstance()->CloseAllPopup();
+        ASSERT_TRUE(bootToFirstLevel());
         for (int i = 0; i < 120 && UIManager::GetInstance()->IsOpenPopup(); ++i) step(1);
         ASSERT_FALSE(UIManager::GetInstance()->IsOpenPopup());
         inPlay();

@@ -31,10 +31,7 @@ protected:
     MapDataLight* header() { return CMapParser::_sm_SharedMapParser->getMapDataLight(); }
 
     void SetUp() override {
-        ASSERT_TRUE(bootGame());
-        runToTitleEnd();
-        step(60 * 8);
-        UIManager::GetInstance()->CloseAllPopup();
+        ASSERT_TRUE(bootToFirstLevel());
         for (int i = 0; i < 120 && UIManager::GetInstance()->IsOpenPopup(); ++i) step(1);
         ASSERT_NE(header(), nullptr);
         header()->Move_Count = 30;

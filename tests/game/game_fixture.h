@@ -30,6 +30,7 @@
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/testing/harness.h"
+#include "ui/UIManager.h"
 
 #ifndef VELMORA_ASSETS_DIR
 #error "game tests need VELMORA_ASSETS_DIR"
@@ -131,6 +132,15 @@ protected:
 
     void step(int frames = 1) { m_harness->step(frames); }
     void runToTitleEnd() { step(kFramesToTitleEnd); }
+    // A first launch up to its first level in play: boot, the title's end, eight seconds of the
+    // level's opening, every popup asked to close. False when the game did not boot.
+    bool bootToFirstLevel() {
+        if (!bootGame()) return false;
+        runToTitleEnd();
+        step(60 * 8);
+        UIManager::GetInstance()->CloseAllPopup();
+        return true;
+    }
 
     // ---- log --------------------------------------------------------------------------------
     // A mark for logSince / countLog: the journal's length now.

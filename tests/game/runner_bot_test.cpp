@@ -28,10 +28,7 @@ protected:
 
     // The first launch's level 1 at rest after its opening, the popups closed, every flag clear.
     void bootToStillBoard() {
-        ASSERT_TRUE(bootGame());
-        runToTitleEnd();
-        step(60 * 8);
-        UIManager::GetInstance()->CloseAllPopup();
+        ASSERT_TRUE(bootToFirstLevel());
         // The popups' close actions end too: the root layer keeps drags from the board until then.
         auto busy = [] { return UIManager::GetInstance()->IsOpenPopup() || EventManager::GetInstance()->IsEventRunning(); };
         for (int i = 0; i < 120 && busy(); ++i) step(1);
