@@ -6,6 +6,7 @@
 // the root layer's to drop (it keeps the board for the whole run and releases that reference in
 // its destructor); the child reference keeps the board in the tree. Every other code reaches the
 // board through GameManager::getPuzzlePlay and never releases it.
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -479,6 +480,89 @@ public:
     void ObjectCheck_Stone_1Type();
 
     // ---- firing specials and combinations ----------------------------------------------------
+    // The runner's trace: one line per firing and per combination (operation, cells, delay).
+    using TraceSink = std::function<void(const std::string&)>;
+    static void setTraceSink(TraceSink sink);
+    void traceFiring(const char* operation, int col, int row, float delay) const;
+    void traceCombination(const char* operation, int col1, int row1, int col2, int row2, float delay) const;
+    // Fire in turn every special of the colour that a five-match combination has just made.
+    void Relay_WH_Crash(ENUM_BLOCK_TYPE colour, ENUM_SPECIAL_BLOCK_TYPE kind);
+    void Relay_Boom_Crash(ENUM_BLOCK_TYPE colour, ENUM_SPECIAL_BLOCK_TYPE kind);
+    void Relay_Fish_Crash(ENUM_BLOCK_TYPE colour, ENUM_SPECIAL_BLOCK_TYPE kind);
+    // The end-of-level form of the dispatcher (no flow calls it); true when the kind fires.
+    bool SpecialBlock_Crash_EndingAction(BlockType& block, int col, int row, float delay);
+    // The fish's missile (its flight comes later; launches nothing yet).
+    void Serch_CrashBlock_for_Fish(BlockType& block, int payload, float delay);
+
+    // ---- row and column clearers --------------------------------------------------------------
+    void Width_Crash_OneLine(int col, int row, float delay);
+    void Height_Crash_OneLine(int col, int row, float delay);
+    // Start the two sweeps of a row or column from (col, row) after the delay; the result is the
+    // time in seconds after which the clear counts as done.
+    float Width_Crash(int col, int row, float delay);
+    float Height_Crash(int col, int row, float delay, int unused);
+    // One step of a sweep.
+    void Left_Crash_Action(int col, int row);
+    void Right_Crash_Action(int col, int row);
+    void Up_Crash_Action(int col, int row);
+    void Down_Crash_Action(int col, int row);
+    // Sweeps that leave the starting cell alone.
+    float Width_Crash_for_Fish(int col, int row, float delay);
+    float Height_Crash_for_Fish(int col, int row, float delay, int unused);
+    // Three neighbouring rows or columns at once.
+    float Width_Crash_ThreeLine(int col, int row, float delay);
+    float Height_Crash_ThreeLine(int col, int row, float delay);
+    void Create_Eff_Stripe(int col, int row, int direction, float delay, bool unused);
+    void Create_Eff_Stripe2(int col, int row, int unused, float delay);
+    void Create_Eff_Stripe_WB(int col, int row, int direction, float delay);
+    void Width_Crash_OneLine_EndingAction(int col, int row, float delay);
+    void Height_Crash_OneLine_EndingAction(int col, int row, float delay);
+    float Width_Crash_EndingAction(int col, int row, float delay);
+    float Height_Crash_EndingAction(int col, int row, float delay);
+    void Wave_Width(int a, int b);
+    void Wave_Height(int a, int b);
+
+    // ---- bomb ---------------------------------------------------------------------------------
+    void Boom_Crash_Part1(int col, int row, int radius, float delay);
+    void Boom_Crash_ShockWaveAction(BlockType& block, const platform::Vec2& centre, int direction);
+    void Create_Eff_Boom(int col, int row, float scale, ENUM_BLOCK_TYPE unused);
+    void Action_Quake();
+    void Boom_Crash_Part2_Big();
+    void CreateEffect_LineBoomCrash(const platform::Vec2& pos, float delay);
+
+    // ---- five-match colour clearer ------------------------------------------------------------
+    void EqualBlock_Crash(BlockType& block, int col, int row);
+    void FiveMatchBlock_Action(ENUM_BLOCK_TYPE colour, const platform::Vec2& start);
+    void CreateEffect_Equal_Lazer(BlockType& target, const platform::Vec2& start, float delay, float lifetime);
+    void CBEqualLazerFinish(platform::Node* beam, const platform::Vec2& targetPos);
+    void fnEqualBlackShakeAction(platform::SpriteNode* sprite);
+    void CBDelayCrashBlockAtPointFromEqual(int col, int row);
+    void fnCrashBlockAtPointFromEqual(int col, int row, float delay);
+    void CBSpecialEqualPositionEffect(const platform::Vec2& pos);
+    void Make_SpineEffect_BigFiveMatch(const platform::Vec2& pos);
+    void CreateLazerEffectAni(platform::Node* node);
+    void CreateEffect_Equal_NormalSprite(int col, int row);
+    void EqualCrash_Crash(int col, int row, ENUM_BLOCK_TYPE colour);
+
+    // ---- four-neighbour hit -------------------------------------------------------------------
+    void Square_Crash(int col, int row, int unused);
+    void Square_Crash_Effect(int col, int row, int direction);
+
+    // ---- steps of the combinations ------------------------------------------------------------
+    void CrashAction_Equal_Equal_CallBack(int col, int row);
+    void CrashAction_Equal_WH_DelayMakeBlock(int pCol, int pRow, int col, int row, ENUM_BLOCK_TYPE colour,
+                                             ENUM_SPECIAL_BLOCK_TYPE kind);
+    void CrashAction_Equal_Boom_DelayMakeBlock(int pCol, int pRow, int col, int row, ENUM_BLOCK_TYPE colour,
+                                               ENUM_SPECIAL_BLOCK_TYPE kind);
+    void CrashAction_Square_Equal_DelayMakeBlock(int pCol, int pRow, int col, int row, ENUM_BLOCK_TYPE colour,
+                                                 ENUM_SPECIAL_BLOCK_TYPE kind);
+    void CrashAction_Equal_WH_CallBack(int col1, int row1, int col2, int row2, ENUM_BLOCK_TYPE colour,
+                                       ENUM_SPECIAL_BLOCK_TYPE kind);
+    void CrashAction_Equal_Boom_CallBack(int col1, int row1, int col2, int row2, ENUM_BLOCK_TYPE colour,
+                                         ENUM_SPECIAL_BLOCK_TYPE kind);
+    void CrashAction_Square_Equal_CallBack(int col1, int row1, int col2, int row2, ENUM_BLOCK_TYPE colour,
+                                           ENUM_SPECIAL_BLOCK_TYPE kind);
+    void CrashAction_Equal_Normal_CallBack();
     // Fires the special of (col, row); 0 when nothing fired, else the kind's result code.
     int SpecialBlock_Crash(BlockType& block, int col, int row, float delay);
     // Frees the two separately allocated integers.

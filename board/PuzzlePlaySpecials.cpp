@@ -222,116 +222,29 @@ void PuzzlePlay::EqualBlock_Crash_End() {
     Crash_Stone_Play();
 }
 
-void PuzzlePlay::Boom_Crash_Part2(int radius) {
-    // The second blast is not on this board yet: each pending blast only hits its cell's bottom
-    // layer and turns back into a plain block, and the board settles again.
-    platform::log("[PuzzlePlay] Boom_Crash_Part2 %d", radius);
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kCols; ++c) {
-            BlockType& b = Blocks[r][c];
-            if (b.Special != SPECIAL_BOTTOM_HIT_1 && b.Special != SPECIAL_BOTTOM_HIT_2) continue;
-            if (b.Sprite) b.Sprite->stopActionByTag(kTagSpecialBlink);
-            b.Special = SPECIAL_NONE;
-            Crash_Ice_Object(IceObjects[r][c]);
-            Crash_Ice_Infection_Object(IceObjects[r][c]);
-        }
-    }
-    keepFalling();
+// ---- to be built ----
+
+void PuzzlePlay::setTraceSink(TraceSink) {
 }
 
-void PuzzlePlay::Make_SpineEffect_FiveMatch(const platform::Vec2& pos, float hold) {
-    // The charge effect, kept for `hold` seconds; the idle hint waits meanwhile.
-    if (SpineManager* spine = SpineManager::getInstance()) {
-        if (platform::Node* effect =
-                spine->MakeSpine_Delay(kSpineFolder, "00", this, kSpineZ, pos, 1.1f, 1.1f, 1.f, "animation", 0.f, false)) {
-            effect->setName("tag_fivematchSpine");
-            effect->run(act::sequence({act::wait(hold), act::ease(platform::act::EaseKind::SineOut, act::scaleTo(0.15f, 0.f)),
-                                       act::removeSelf()}));
-        }
-    }
-    BlockPDGuideLock = true;
-    stopActionsByTag(kTagGuideLockRelease);
-    platform::Action* release = act::sequence({act::wait(kGuideLockHold), act::call([this] { setBlockPDGuideLock(false); })});
-    release->setTag(kTagGuideLockRelease);
-    run(release);
-    fnSoundControllAtIndex(kSpecialCastCue);
+void PuzzlePlay::traceFiring(const char*, int, int, float) const {
 }
 
-// ---- combinations ------------------------------------------------------------------------------
-
-void PuzzlePlay::endCombination(int* col1, int* row1, int* col2, int* row2) {
-    int cells[2][2] = {};
-    const bool first = takeCell(col1, row1, cells[0][0], cells[0][1]);
-    const bool second = takeCell(col2, row2, cells[1][0], cells[1][1]);
-    if (!first || !second) platform::log("[PuzzlePlay] combination: a cell is missing");
-    for (int i = 0; i < 2; ++i) {
-        if ((i == 0 ? !first : !second) || !onBoard(cells[i][0], cells[i][1])) continue;
-        BlockMoveLock[cells[i][1]][cells[i][0]] = false;
-        Delete_Block_None_Action(cells[i][0], cells[i][1], 0.f);
-    }
-    EqualCrashAnimation = false;
-    fnPuzzlePlayCheckAction(kCombinationFallWait, true);
+void PuzzlePlay::traceCombination(const char*, int, int, int, int, float) const {
 }
 
-void PuzzlePlay::CrashAction_Equal_Equal() {
-    // Both five-matches stand on the cells of the swap.
-    platform::log("stopAllActions Point :: 16");
-    stopActionsByTag(kTagFall);
-    BreakSpecialFiveCrash += 2;
-    endCombination(new int(ChangeCells[0]), new int(ChangeCells[1]), new int(ChangeCells[2]), new int(ChangeCells[3]));
+void PuzzlePlay::Relay_WH_Crash(ENUM_BLOCK_TYPE, ENUM_SPECIAL_BLOCK_TYPE) {
 }
 
-void PuzzlePlay::CrashAction_Equal_Normal(int* col1, int* row1, int* col2, int* row2) {
-    platform::log("stopAllActions Point :: 17");
-    stopActionsByTag(kTagFall);
-    ++BreakSpecialFiveCrash;
-    endCombination(col1, row1, col2, row2);
+void PuzzlePlay::Relay_Boom_Crash(ENUM_BLOCK_TYPE, ENUM_SPECIAL_BLOCK_TYPE) {
 }
 
-void PuzzlePlay::CrashAction_Equal_WH(int* col1, int* row1, int* col2, int* row2, const platform::Vec2&) {
-    ++BreakSpecialFiveCrash;
-    endCombination(col1, row1, col2, row2);
+void PuzzlePlay::Relay_Fish_Crash(ENUM_BLOCK_TYPE, ENUM_SPECIAL_BLOCK_TYPE) {
 }
 
-void PuzzlePlay::CrashAction_Equal_Boom(int* col1, int* row1, int* col2, int* row2, const platform::Vec2&) {
-    ++BreakSpecialFiveCrash;
-    endCombination(col1, row1, col2, row2);
+bool PuzzlePlay::SpecialBlock_Crash_EndingAction(BlockType&, int, int, float) {
+    return false;
 }
 
-void PuzzlePlay::CrashAction_Square_Equal(int* col1, int* row1, int* col2, int* row2, const platform::Vec2&) {
-    ++BreakSpecialFiveCrash;
-    endCombination(col1, row1, col2, row2);
-}
-
-void PuzzlePlay::CrashAction_WH_WH(int* col1, int* row1, int* col2, int* row2) {
-    endCombination(col1, row1, col2, row2);
-}
-
-void PuzzlePlay::CrashAction_WH_Boom(int* col1, int* row1, int* col2, int* row2) {
-    endCombination(col1, row1, col2, row2);
-}
-
-void PuzzlePlay::CrashAction_Boom_Boom(int* col1, int* row1, int* col2, int* row2) {
-    fnSoundControllAtIndex(kExplosionCue);
-    endCombination(col1, row1, col2, row2);
-}
-
-void PuzzlePlay::CrashAction_Square_Width(int* col1, int* row1, int* col2, int* row2) {
-    ++BreakSpecialFish;
-    endCombination(col1, row1, col2, row2);
-}
-
-void PuzzlePlay::CrashAction_Square_Height(int* col1, int* row1, int* col2, int* row2) {
-    ++BreakSpecialFish;
-    endCombination(col1, row1, col2, row2);
-}
-
-void PuzzlePlay::CrashAction_Square_Boom(int* col1, int* row1, int* col2, int* row2) {
-    ++BreakSpecialFish;
-    endCombination(col1, row1, col2, row2);
-}
-
-void PuzzlePlay::CrashAction_Square_Square(int* col1, int* row1, int* col2, int* row2) {
-    BreakSpecialFish += 3;
-    endCombination(col1, row1, col2, row2);
+void PuzzlePlay::Serch_CrashBlock_for_Fish(BlockType&, int, float) {
 }
