@@ -1,57 +1,505 @@
-// The bomb: the blast of its square, the shock wave around it, the quake and the second blast.
+// The bomb: the blast of its square, the shock wave around it, the quake and the second blast;
+// and the fish's hit on its four neighbours.
+//
+// Every timed step here captures the cells it needs by value, so a step that is cancelled (its
+// sprite removed, its tag replaced, the board cleared) leaves nothing behind.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "board/PuzzlePlay.h"
 #include "board/PuzzlePlayCells.h"
 #include "fx/FxManager.h"
-#include "fx/SpineManager.h"
 #include "platform/action.h"
 #include "platform/log.h"
+#include "platform/random.h"
+#include "platform/render.h"
 #include "platform/sprite.h"
 
 namespace act = platform::act;
+using platform::act::EaseKind;
 
 using board_cells::onBoard;
 
-void PuzzlePlay::Boom_Crash_Part2(int radius) {
-    // The second blast is not on this board yet: each pending blast only hits its cell's bottom
-    // layer and turns back into a plain block, and the board settles again.
-    platform::log("[PuzzlePlay] Boom_Crash_Part2 %d", radius);
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kCols; ++c) {
-            BlockType& b = Blocks[r][c];
-            if (b.Special != SPECIAL_BOTTOM_HIT_1 && b.Special != SPECIAL_BOTTOM_HIT_2) continue;
-            if (b.Sprite) b.Sprite->stopActionByTag(kTagSpecialBlink);
-            b.Special = SPECIAL_NONE;
-            Crash_Ice_Object(IceObjects[r][c]);
-            Crash_Ice_Infection_Object(IceObjects[r][c]);
+namespace {
+
+constexpr int kExplosionCue = 12;
+constexpr int kTagQuake = 2312;
+constexpr int kZBoomPicture = 10000;
+constexpr int kZBoomUnderlay = 7999;
+constexpr int kZStreak = 10000;
+constexpr int kZDebris = 2100;
+constexpr float kFallAfterBlast = 0.5f;
+constexpr float kWebFade = 0.1f;
+constexpr float kPushSeconds = 0.15f;
+constexpr float kQuakeStep = 0.07f;
+constexpr int kMaxRadius = 98;
+
+bool isDropObject(ENUM_BLOCK_TYPE t) {
+    return t == BLOCK_DROP_OBJECT_1 || t == BLOCK_DROP_OBJECT_2 || t == BLOCK_DROP_OBJECT_3;
+}
+
+// Empty cells and drop objects are never removed by a blast.
+bool blastSkips(ENUM_BLOCK_TYPE t) { return t == BLOCK_EMPTY || isDropObject(t); }
+
+bool isStoneKind(ENUM_BLOCK_TYPE t) {
+    return t == BLOCK_STONE || t == BLOCK_BUTTERFLY_STONE || t == BLOCK_AREA_INFECTION;
+}
+
+// The offset by which the shock wave pushes a block standing at place `code` outside the square.
+platform::Vec2 pushOffset(int code) {
+    static const float kOffsets[12][2] = {{-10, 5},  {-15, 0}, {-10, -5}, {-5, -10}, {0, -15}, {5, -10},
+                                          {10, -5},  {15, 0},  {10, 5},   {5, 10},   {0, 15},  {-5, 10}};
+    if (code < 0 || code > 11) return platform::Vec2(0.f, 0.f);
+    return platform::Vec2(kOffsets[code][0], kOffsets[code][1]);
+}
+
+// The neighbour cell that shock-wave code `code` names, seen from the border cell (col, row).
+void pushedCell(int code, int col, int row, int& nc, int& nr) {
+    nc = col;
+    nr = row;
+    switch (code) {
+        case 0: case 1: case 2: nc = col - 1; break;     // left
+        case 3: case 4: case 5: nr = row - 1; break;     // below
+        case 6: case 7: case 8: nc = col + 1; break;     // right
+        default: nr = row + 1; break;                    // above
+    }
+}
+
+// The web of the cell breaks when its "Spider" child is there; the block stays.
+void breakWeb(PuzzlePlay& board, BlockType& b) {
+    platform::Node* web = b.Sprite ? b.Sprite->childByName("Spider") : nullptr;
+    if (!web) return;
+    board.CreateEffect_LockCrash(b.Sprite);
+    web->run(act::sequence({act::fadeOut(kWebFade), act::removeSelf()}));
+    b.TopType = 0;
+}
+
+// The top layer takes the hit of a blast: true when the cell has one (the block then stays).
+bool hitTopLayer(PuzzlePlay& board, int col, int row) {
+    BlockType& b = board.Blocks[row][col];
+    if (b.TopType == 0) return false;
+    if (b.TopType == 1) {
+        breakWeb(board, b);
+    } else if (b.TopType == 2) {
+        board.CrashObject_Box(col, row);
+        board.TurnHit[row][col] = false;
+    }
+    return true;
+}
+
+// The balloon's burst on a cell whose balloon was just taken: the cell stays busy until it ends.
+void startBalloonBurst(PuzzlePlay& board, int col, int row) {
+    board.BlockMoveLock[row][col] = true;
+    if (FxManager* fx = FxManager::PeekInstance()) {
+        PuzzlePlay* self = &board;
+        fx->MakeEffectForBalloon({}, col, row, board.getWorldPos_at_MapXY(col, row), 0.f,
+                                 [self, col, row] { self->CrashAction_Balloon(col, row); });
+    } else {
+        board.CrashAction_Balloon(col, row);
+    }
+}
+
+// The shock waves of a block removed at (col, row), on the border of the square of radius r
+// around (cc, cr); each pushed neighbour must lie on the board.
+void pushOutside(PuzzlePlay& board, int col, int row, int cc, int cr, int r) {
+    const int dc = col - cc;
+    const int dr = row - cr;
+    int codes[2] = {-1, -1};
+    if (dc == -r) {
+        if (dr == r) {
+            codes[0] = 11;
+            codes[1] = 0;
+        } else if (dr == -r) {
+            codes[0] = 2;
+            codes[1] = 3;
+        } else {
+            codes[0] = 1;
+        }
+    } else if (dc == r) {
+        if (dr == -r) {
+            codes[0] = 5;
+            codes[1] = 6;
+        } else if (dr == r) {
+            codes[0] = 8;
+            codes[1] = 9;
+        } else {
+            codes[0] = 7;
+        }
+    } else if (dr == r) {
+        codes[0] = 10;
+    } else if (dr == -r) {
+        codes[0] = 4;
+    }
+    for (int code : codes) {
+        if (code < 0) continue;
+        int nc = 0;
+        int nr = 0;
+        pushedCell(code, col, row, nc, nr);
+        if (!onBoard(nc, nr)) continue;
+        board.Boom_Crash_ShockWaveAction(board.Blocks[nr][nc], board.BlockPos[nr][nc], code);
+    }
+}
+
+// The columns (or rows) of the square of radius r around `centre` that lie on the board.
+void squareRange(int centre, int r, int& lo, int& hi) {
+    const long long a = static_cast<long long>(centre) - r;
+    const long long b = static_cast<long long>(centre) + r;
+    lo = static_cast<int>(std::max<long long>(a, 0));
+    hi = static_cast<int>(std::min<long long>(b, PuzzlePlay::kCols - 1));
+}
+
+// The second blast of every cell whose special kind is `pending`, with the square of `radius` and
+// the picture at `scale` (none when scale is 0).
+void secondBlast(PuzzlePlay& board, bool (*pending)(ENUM_SPECIAL_BLOCK_TYPE), int radius, float scale) {
+    bool done[PuzzlePlay::kRows][PuzzlePlay::kCols] = {};
+    for (int row = 0; row < PuzzlePlay::kRows; ++row) {
+        for (int col = 0; col < PuzzlePlay::kCols; ++col) {
+            BlockType& centre = board.Blocks[row][col];
+            if (!pending(centre.Special) || done[row][col]) continue;
+            if (centre.Type != BLOCK_EMPTY) {
+                board.Action_Quake();
+                if (scale > 0.f) board.Create_Eff_Boom(col, row, scale, static_cast<ENUM_BLOCK_TYPE>(radius));
+                board.Delete_Block_Action(col, row, 0.f);
+                done[row][col] = true;
+                board.Crash_Stone_Infection_Object(col, row, 0.f);
+                board.Create_Fill_Infection_Object(col, row, 3);
+            } else {
+                // A pending blast without a block would be found again by every cascade.
+                centre.Special = SPECIAL_NONE;
+            }
+            if (radius < 0) continue;
+            int c0 = 0, c1 = -1, r0 = 0, r1 = -1;
+            squareRange(col, radius, c0, c1);
+            squareRange(row, radius, r0, r1);
+            for (int c = c0; c <= c1; ++c) {
+                for (int r = r0; r <= r1; ++r) {
+                    if (c == col && r == row) continue;
+                    BlockType& b = board.Blocks[r][c];
+                    if (hitTopLayer(board, c, r)) continue;
+                    if (blastSkips(b.Type) || board.BlockMoveLock[r][c]) continue;
+                    if (isStoneKind(b.Type)) {
+                        board.StoneCrashHistory[r][c] = true;
+                        board.TurnHit[r][c] = true;
+                        continue;
+                    }
+                    if (b.Special != SPECIAL_NONE) {
+                        board.SpecialBlock_Crash(b, c, r, 0.f);
+                        continue;
+                    }
+                    board.Delete_Block_Action(c, r, 0.f);
+                    done[r][c] = true;
+                    board.StoneCrashHistory[r][c] = true;
+                    board.TurnHit[r][c] = true;
+                    pushOutside(board, c, r, col, row, radius);
+                }
+            }
         }
     }
-    keepFalling();
 }
 
-// ---- to be built ----
+bool isNormalPending(ENUM_SPECIAL_BLOCK_TYPE k) { return k == SPECIAL_BOTTOM_HIT_1; }
+bool isBigPending(ENUM_SPECIAL_BLOCK_TYPE k) { return k == SPECIAL_BOTTOM_HIT_2; }
+bool isAnyPending(ENUM_SPECIAL_BLOCK_TYPE k) { return isNormalPending(k) || isBigPending(k); }
 
-void PuzzlePlay::Boom_Crash_Part1(int, int, int, float) {
+// The common end of a second blast: score, the turn's stone hits and the fall after 0.5 s.
+void endSecondBlast(PuzzlePlay& board) {
+    board.ScorePerBlock += 5;
+    board.Crash_Stone_Play();
+    platform::log("stopAllActions Point :: 22");
+    board.fnPuzzlePlayCheckAction(kFallAfterBlast, true);
 }
 
-void PuzzlePlay::Boom_Crash_ShockWaveAction(BlockType&, const platform::Vec2&, int) {
+// One sprite of the explosion picture.
+struct BoomPiece {
+    const char* frame;
+    float startScale;  // times S
+    bool shown;
+    int opacity;
+    bool blended;
+};
+
+}  // namespace
+
+// ---- the blast ----------------------------------------------------------------------------------
+
+void PuzzlePlay::Boom_Crash_Part1(int col, int row, int radius, float delay) {
+    if (radius > kMaxRadius) {
+        // Any radius beyond the board covers the same cells; the fill's square modes end at 99.
+        platform::log("[PuzzlePlay] Boom_Crash_Part1: radius %d taken as %d", radius, kMaxRadius);
+        radius = kMaxRadius;
+    }
+    const float scale = radius == 1 ? 1.0f : (radius < 3 ? 1.5f : 2.5f);
+    Create_Eff_Boom(col, row, scale, static_cast<ENUM_BLOCK_TYPE>(radius));
+
+    if (onBoard(col, row)) {
+        if (radius >= 2 && Blocks[row][col].Type != BLOCK_EMPTY) Delete_Block_Action(col, row, 0.f);
+        // A negative radius leaves the centre block to the caller and blasts radius 2.
+        if (radius < 0) radius = 2;
+        Action_Quake();
+        Crash_Ice_Object(IceObjects[row][col]);
+        Crash_Ice_Infection_Object(IceObjects[row][col]);
+        Crash_Stone_Infection_Object(col, row, 0.f);
+        Crash_Stone_Object_Delay(col, row, 0.f);
+        Create_Fill_Infection_Object(col, row, radius + 1);
+    } else {
+        platform::log("[PuzzlePlay] Boom_Crash_Part1: centre %d %d is off the board", col, row);
+    }
+
+    if (radius >= 0) {
+        int c0 = 0, c1 = -1, r0 = 0, r1 = -1;
+        squareRange(col, radius, c0, c1);
+        squareRange(row, radius, r0, r1);
+        for (int c = c0; c <= c1; ++c) {
+            for (int r = r0; r <= r1; ++r) {
+                if (c == col && r == row) continue;
+                BlockType& b = Blocks[r][c];
+                if (hitTopLayer(*this, c, r)) continue;
+                if (blastSkips(b.Type) || BlockMoveLock[r][c]) continue;
+                if (b.Special != SPECIAL_NONE) {
+                    SpecialBlock_Crash(b, c, r, 0.f);
+                    continue;
+                }
+                const bool balloon = b.Type == BLOCK_BALLOON;
+                Delete_Block_Action(c, r, delay);
+                if (balloon) startBalloonBurst(*this, c, r);
+                pushOutside(*this, c, r, col, row, radius);
+            }
+        }
+    }
+
+    ScorePerBlock += 5;
+    platform::log("stopAllActions Point :: 8");
+    fnPuzzlePlayCheckAction(delay + kFallAfterBlast, true);
 }
 
-void PuzzlePlay::Create_Eff_Boom(int, int, float, ENUM_BLOCK_TYPE) {
+void PuzzlePlay::Boom_Crash_ShockWaveAction(BlockType& block, const platform::Vec2& centre, int direction) {
+    platform::SpriteNode* sprite = block.Sprite;
+    if (!sprite || block.Type < BLOCK_COLOR_1 || block.Type > BLOCK_BALLOON) return;
+    if (platform::Node* glow = sprite->childByName("eff_union")) glow->removeFromParentAndCleanup(true);
+    sprite->stopActions();
+    if (block.Special == SPECIAL_BOTTOM_HIT_1 || block.Special == SPECIAL_BOTTOM_HIT_2) {
+        sprite->stopActionsByTag(kTagSpecialBlink);
+        platform::Action* blink =
+            act::forever(act::sequence({act::tintTo(0.2f, 255, 255, 255), act::tintTo(0.2f, 50, 50, 50)}));
+        blink->setTag(kTagSpecialBlink);
+        sprite->run(blink);
+    }
+    Make_Block_Action(block);
+    sprite->setPosition(centre);
+    sprite->run(act::sequence({act::ease(EaseKind::BackOut, act::moveTo(kPushSeconds, centre + pushOffset(direction))),
+                               act::moveTo(kPushSeconds, centre)}));
+}
+
+void PuzzlePlay::Create_Eff_Boom(int col, int row, float scale, ENUM_BLOCK_TYPE) {
+    if (!onBoard(col, row)) {
+        platform::log("[PuzzlePlay] Create_Eff_Boom: no cell %d %d", col, row);
+        return;
+    }
+    const float S = scale + 0.3f;
+    const platform::Vec2 at = BlockPos[row][col];
+
+    static const BoomPiece kPieces[] = {
+        {"eff_bomb_a_1.png", 0.36f, true, 255, false},  {"eff_bomb_a_2.png", 0.36f, true, 255, true},
+        {"eff_bomb_b_1.png", 0.56f, false, 255, false}, {"eff_bomb_b_2.png", 0.56f, false, 255, true},
+        {"eff_bomb_c_1.png", 0.63f, false, 0, false},   {"eff_bomb_c_2.png", 0.76f, false, 130, true},
+        {"eff_bomb_c_3.png", 1.22f, false, 191, true},  {"eff_bomb_d_1.png", 1.f, false, 255, false},
+        {"eff_bomb_d_2.png", 1.f, false, 255, true},    {"eff_bomb_d_3.png", 1.f, false, 255, true},
+        {"eff_bomb_e_1.png", 0.65f, false, 25, false},  {"eff_bomb_e_2.png", 0.4f, false, 145, true},
+        {"eff_bomb_f_1.png", 1.f, false, 255, false},   {"eff_bomb_f_3.png", 0.66f, false, 255, true},
+        {"eff_bomb_g_4.png", 0.8f, false, 255, true},
+    };
+    // The timelines, in the order of kPieces.
+    const auto timeline = [S](int i) -> platform::Action* {
+        switch (i) {
+            case 0:
+            case 1: return act::sequence({act::scaleTo(0.07f, 0.82f), act::scaleTo(0.1167f, S)});
+            case 2:
+            case 3: return act::sequence({act::wait(0.0933f), act::show(), act::scaleTo(0.14f, S), act::wait(0.0933f)});
+            case 4:
+                return act::sequence({act::wait(0.1633f), act::show(),
+                                      act::together({act::scaleTo(0.1867f, S), act::fadeTo(0.21f, 255)}),
+                                      act::fadeTo(0.0233f, 0)});
+            case 5:
+                return act::sequence({act::wait(0.1633f), act::show(),
+                                      act::together({act::fadeTo(0.28f, 255), act::scaleTo(0.1633f, S * 1.22f)}),
+                                      act::fadeTo(0.0467f, 0), act::wait(0.0233f)});
+            case 6:
+                return act::sequence(
+                    {act::wait(0.1633f), act::show(), act::scaleTo(0.1633f, S * 1.22f), act::wait(0.3033f)});
+            case 7:
+            case 8:
+            case 9: {
+                const float to = i == 7 ? S * 1.13f : S * 1.27f;
+                return act::sequence(
+                    {act::wait(0.3967f), act::show(),
+                     act::together({act::sequence({act::wait(0.1167f), act::fadeTo(0.07f, 0)}), act::scaleTo(0.1867f, to)})});
+            }
+            case 10:
+            case 11: {
+                const float to = i == 10 ? S : S * 1.09f;
+                const float d = i == 10 ? 0.3033f : 0.5133f;
+                return act::sequence(
+                    {act::wait(0.28f), act::show(),
+                     act::together({act::sequence({act::fadeTo(0.1867f, 255), act::wait(0.07f), act::fadeTo(0.2567f, 0)}),
+                                    act::scaleTo(d, to)})});
+            }
+            case 12: return act::sequence({act::wait(0.35f), act::show(), act::scaleTo(0.35f, 0.f)});
+            case 13:
+                return act::sequence({act::wait(0.35f), act::show(),
+                                      act::together({act::scaleTo(0.35f, S),
+                                                     act::sequence({act::wait(0.35f), act::fadeTo(0.525f, 0)}),
+                                                     act::sequence({act::wait(0.0933f), act::rotateTo(0.5367f, 40.f)})})});
+            default:
+                return act::sequence({act::wait(0.455f), act::show(),
+                                      act::together({act::scaleTo(0.1867f, S), act::fadeTo(0.3267f, 0),
+                                                     act::rotateTo(0.35f, 15.f)})});
+        }
+    };
+
+    int index = 0;
+    for (const BoomPiece& piece : kPieces) {
+        const int i = index++;
+        platform::SpriteNode* s = platform::SpriteNode::createWithFrameName(piece.frame);
+        if (!s) {
+            // Only the underlay may be missing from a sheet; any other gap is worth a line.
+            if (i != 13) platform::log("[PuzzlePlay] Create_Eff_Boom: no frame %s", piece.frame);
+            continue;
+        }
+        s->setPosition(at);
+        s->setScale(S * piece.startScale);
+        s->setVisible(piece.shown);
+        s->setOpacity(static_cast<std::uint8_t>(piece.opacity));
+        if (piece.blended) s->setBlend(platform::blend::kOneMinusDstColor, platform::blend::kOne);
+        addChild(s, i == 13 ? kZBoomUnderlay : kZBoomPicture);
+        s->run(act::sequence({timeline(i), act::removeSelf()}));
+    }
+    fnSoundControllAtIndex(kExplosionCue);
 }
 
 void PuzzlePlay::Action_Quake() {
+    platform::Node* batch = getBatchNode();
+    if (!batch) {
+        platform::log("[PuzzlePlay] Action_Quake: no batch node");
+        return;
+    }
+    batch->stopActionsByTag(kTagQuake);
+    const platform::Vec2 a(4.f, 4.f);
+    const platform::Vec2 b(-4.f, -4.f);
+    platform::Action* quake =
+        act::sequence({act::moveTo(kQuakeStep, a), act::moveTo(kQuakeStep, b), act::moveTo(kQuakeStep, a),
+                       act::moveTo(kQuakeStep, b), act::moveTo(kQuakeStep, a), act::moveTo(kQuakeStep, b),
+                       act::moveTo(kQuakeStep, platform::Vec2(0.f, 0.f))});
+    quake->setTag(kTagQuake);
+    batch->run(quake);
+}
+
+// ---- the second blast ---------------------------------------------------------------------------
+
+void PuzzlePlay::Boom_Crash_Part2(int radius) {
+    platform::log("[PuzzlePlay] Boom_Crash_Part2 %d", radius);
+    fnSoundControllAtIndex(kExplosionCue);
+    const float scale = radius == 2 ? 1.5f : (radius == 4 ? 2.5f : 0.f);
+    // The cascade sets off every pending blast through this call, the big kind included: nothing
+    // else would ever set that kind off, and the cascade would find it again after every fall.
+    secondBlast(*this, isAnyPending, radius, scale);
+    endSecondBlast(*this);
 }
 
 void PuzzlePlay::Boom_Crash_Part2_Big() {
+    fnSoundControllAtIndex(kExplosionCue);
+    secondBlast(*this, isBigPending, 2, 1.5f);
+    endSecondBlast(*this);
 }
 
-void PuzzlePlay::CreateEffect_LineBoomCrash(const platform::Vec2&, float) {
+void PuzzlePlay::CreateEffect_LineBoomCrash(const platform::Vec2& pos, float delay) {
+    platform::Node* batch = getBatchNode();
+    if (!batch) {
+        platform::log("[PuzzlePlay] CreateEffect_LineBoomCrash: no batch node");
+        return;
+    }
+    static const float kQuadrants[4][2] = {{-10.f, 10.f}, {10.f, 10.f}, {-10.f, -10.f}, {10.f, -10.f}};
+    const float wait = delay > 0.f ? delay : 0.f;
+    for (int i = 0; i < 4; ++i) {
+        const std::string frame = "eff_hor_big_center_piece000" + std::to_string(i + 1) + ".png";
+        platform::SpriteNode* piece = platform::SpriteNode::createWithFrameName(frame);
+        if (!piece) {
+            platform::log("[PuzzlePlay] CreateEffect_LineBoomCrash: no frame %s", frame.c_str());
+            continue;
+        }
+        const float side = kQuadrants[i][0] < 0.f ? -1.f : 1.f;
+        piece->setPosition(pos + platform::Vec2(kQuadrants[i][0], kQuadrants[i][1]));
+        piece->setVisible(false);
+        batch->addChild(piece, kZDebris);
+        // Each piece drifts outwards by its own random amount while it falls and turns.
+        const float drift = side * static_cast<float>(platform::random::randInt(20, 80));
+        const float turn = side * static_cast<float>(platform::random::randInt(180, 540));
+        piece->run(act::sequence(
+            {act::wait(wait), act::show(),
+             act::together({act::rotateBy(1.8f, turn),
+                            act::ease(EaseKind::QuadIn, act::moveBy(1.8f, platform::Vec2(drift, -300.f))),
+                            act::sequence({act::wait(1.7f), act::fadeOut(0.3f)})}),
+             act::removeSelf()}));
+    }
 }
 
-void PuzzlePlay::Square_Crash(int, int, int) {
+// ---- the four-neighbour hit ---------------------------------------------------------------------
+
+void PuzzlePlay::Square_Crash(int col, int row, int) {
+    if (!onBoard(col, row) || !UseBlock[row][col]) return;
+    Crash_Stone_Infection_Object(col, row, 0.f);
+    Crash_Stone_Object_Delay(col, row, 0.f);
+    // The row's good-infection check (mode 100) belongs here; the board has no such check yet.
+    BlockType& b = Blocks[row][col];
+    if (blastSkips(b.Type) || b.Special == SPECIAL_BOTTOM_HIT_1 || !b.Sprite) return;
+    ScorePerBlock += 5;
+    if (hitTopLayer(*this, col, row)) return;
+    if (BlockMoveLock[row][col]) return;
+    if (b.Special != SPECIAL_NONE) {
+        SpecialBlock_Crash(b, col, row, 0.f);
+        return;
+    }
+    // The balloon's cell is locked after the removal, which would otherwise free it again.
+    const bool balloon = b.Type == BLOCK_BALLOON;
+    Delete_Block_Action(col, row, 0.f);
+    if (balloon) startBalloonBurst(*this, col, row);
 }
 
-void PuzzlePlay::Square_Crash_Effect(int, int, int) {
+void PuzzlePlay::Square_Crash_Effect(int col, int row, int direction) {
+    if (!onBoard(col, row)) {
+        platform::log("[PuzzlePlay] Square_Crash_Effect: no cell %d %d", col, row);
+        return;
+    }
+    float dx = -1.f, dy = 0.f, rotation = 180.f;
+    if (direction == 1) {
+        dx = 0.f;
+        dy = 1.f;
+        rotation = 270.f;
+    } else if (direction == 2) {
+        dx = 1.f;
+        dy = 0.f;
+        rotation = 0.f;
+    } else if (direction == 3) {
+        dx = 0.f;
+        dy = -1.f;
+        rotation = 90.f;
+    }
+    const platform::Vec2 start = BlockPos[row][col] + platform::Vec2(30.f * dx, 30.f * dy);
+    for (float wait : {0.f, 0.2f}) {
+        platform::SpriteNode* streak = platform::SpriteNode::createWithFrameName("eff_block_hor.png");
+        if (!streak) {
+            platform::log("[PuzzlePlay] Square_Crash_Effect: no frame eff_block_hor.png");
+            return;
+        }
+        streak->setVisible(false);
+        streak->setPosition(start);
+        streak->setRotation(rotation);
+        streak->setOpacity(80);
+        streak->setScale(0.2f, 2.5f);
+        addChild(streak, kZStreak);
+        streak->run(act::sequence({act::wait(wait), act::show(),
+                                   act::together({act::scaleTo(0.5f, 1.2f, 1.5f), act::fadeTo(0.5f, 200),
+                                                  act::moveBy(0.5f, platform::Vec2(60.f * dx, 60.f * dy))}),
+                                   act::fadeOut(0.1f), act::removeSelf()}));
+    }
 }

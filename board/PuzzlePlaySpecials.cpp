@@ -1,34 +1,58 @@
-// Firing special blocks and the combinations of two specials.
+// Firing special blocks: the dispatcher by special kind, its deferred and end-of-level forms, the
+// relays that fire the specials a five-match combination has made, the glow of a block about to
+// explode, the end of a colour clear and the runner's trace of firings and combinations.
 //
-// The kinds' own effects (line sweeps, blasts, the colour clear, the fish's missile) and the full
-// combination shows are not on this board yet: a fired special, and a combination, removes its
-// own blocks quietly and lets the board fall, so that every turn still ends.
+// Timed call-backs capture their cells by value; where an operation still takes separately
+// allocated integers, the copies are made only when the timed call-back runs, so a cancelled
+// step (board actions stopped, board cleared) leaves nothing behind.
+#include <cstdio>
 #include <string>
+#include <utility>
 
 #include "board/PuzzlePlay.h"
+#include "board/PuzzlePlayCells.h"
 #include "fx/FxManager.h"
 #include "fx/SpineManager.h"
 #include "platform/action.h"
 #include "platform/log.h"
 #include "platform/sprite.h"
-#include "board/PuzzlePlayCells.h"
 
 namespace act = platform::act;
 
+using board_cells::endTouchProduction;
 using board_cells::onBoard;
 
 namespace {
 
 constexpr int kExplosionCue = 12;
 constexpr int kSpecialCastCue = 13;
+constexpr int kBombRadius = 2;
+constexpr float kBombExtraDelay = 0.2f;
 constexpr float kWebFade = 0.1f;
-constexpr float kFiredFallWait = 0.4f;
-constexpr float kCombinationFallWait = 0.3f;
 constexpr const char* kSpineFolder = "Img/play/spine/effect/";
 constexpr int kSpineZ = 10000;
 constexpr const char* kCoinFrame = "block_special_coin_01.png";
-constexpr int kTagGuideLockRelease = 542843;
-constexpr float kGuideLockHold = 4.f;
+constexpr float kCoinScale = 0.5f;
+
+// Spacing of the relayed firings and the wait before a relay's closing fall.
+constexpr float kRelayLineStep = 0.05f;
+constexpr float kRelayBombStep = 0.08f;
+constexpr float kRelayFishStep = 0.05f;  // added twice per fish
+constexpr float kRelayCloseWait = 0.4f;
+constexpr float kRelayFishCloseWait = 1.4f;
+
+// The relays' delay accumulators; each relay call spaces its firings from 0 and resets its own.
+float g_relayLineDelay = 0.f;
+float g_relayBombDelay = 0.f;
+float g_relayFishDelay = 0.f;
+
+// The three forms of the dispatcher.
+enum class FireMode { kDirect, kDeferred, kEnding };
+
+PuzzlePlay::TraceSink& traceSink() {
+    static PuzzlePlay::TraceSink sink;
+    return sink;
+}
 
 // Coins that a fired special sends to the coin counter during the end bonus.
 int bonusCoins(ENUM_SPECIAL_BLOCK_TYPE kind) {
@@ -54,96 +78,161 @@ bool takeCell(int* col, int* row, int& c, int& r) {
     return ok;
 }
 
+// A skeletal effect of the firing at the cell centre, played at once, not looping.
+void playFiringSpine(PuzzlePlay& board, const char* name, const char* animation, int col, int row) {
+    if (SpineManager* spine = SpineManager::getInstance()) {
+        spine->MakeSpine_Delay(kSpineFolder, name, &board, kSpineZ, board.BlockPos[row][col], 1.f, 1.f, 1.f, animation,
+                               0.f, false);
+    }
+}
+
+// During the end bonus, the fired kind's coins fly from the cell centre to the coin counter.
+void sendBonusCoins(PuzzlePlay& board, ENUM_SPECIAL_BLOCK_TYPE kind, int col, int row) {
+    if (!board.SuccessGame) return;
+    FxManager* fx = FxManager::PeekInstance();
+    if (!fx) return;
+    const platform::Vec2 start = board.toWorld(board.BlockPos[row][col]);
+    const int coins = bonusCoins(kind);
+    for (int i = 0; i < coins; ++i) {
+        PuzzlePlay* b = &board;
+        fx->MakeEffectGetMissionForCoin(start, kCoinFrame, 0.f, kCoinScale, [b] { b->UpCount_BreakCoin(); }, false);
+    }
+}
+
+// The fish's four neighbours, left, up, right, down.
+void hitFishNeighbours(PuzzlePlay& board, int col, int row) {
+    board.Square_Crash(col - 1, row, 0);
+    board.Square_Crash(col, row + 1, 0);
+    board.Square_Crash(col + 1, row, 0);
+    board.Square_Crash(col, row - 1, 0);
+}
+
+void showFishStreaks(PuzzlePlay& board, int col, int row) {
+    for (int d = 0; d < 4; ++d) board.Square_Crash_Effect(col, row, d);
+}
+
+// The relayed firing of (col, row) after `delay`; the cell is busy until it fires.
+void scheduleRelayedFiring(PuzzlePlay& board, int col, int row, float delay) {
+    board.BlockMoveLock[row][col] = true;
+    PuzzlePlay* b = &board;
+    board.run(act::sequence({act::wait(delay), act::call([b, col, row] {
+                                 b->Delay_SpecialBlock_Crash(new int(col), new int(row));
+                             })}));
+}
+
+// The relay's closing sequence: the end of the colour clear and the fall, as board tag 1.
+void scheduleRelayClose(PuzzlePlay& board, float wait) {
+    PuzzlePlay* b = &board;
+    platform::Action* close = act::sequence({act::wait(wait), act::call([b] { b->EqualBlock_Crash_End(); }),
+                                             act::call([b] { b->BlockMove_EmptyPos(); })});
+    close->setTag(PuzzlePlay::kTagFall);
+    board.run(close);
+}
+
 }  // namespace
 
-// Fires the kind of (col, row). `deferred` is the relays' and the end bonus' form: no extra delay,
-// its own log lines and skeletal animation names.
+// ---- trace ---------------------------------------------------------------------------------------
+
+void PuzzlePlay::setTraceSink(TraceSink sink) {
+    traceSink() = std::move(sink);
+}
+
+void PuzzlePlay::traceFiring(const char* operation, int col, int row, float delay) const {
+    const TraceSink& sink = traceSink();
+    if (!sink) return;
+    char line[160];
+    std::snprintf(line, sizeof(line), "%s %d,%d delay %.3f", operation ? operation : "", col, row,
+                  static_cast<double>(delay));
+    sink(line);
+}
+
+void PuzzlePlay::traceCombination(const char* operation, int col1, int row1, int col2, int row2, float delay) const {
+    const TraceSink& sink = traceSink();
+    if (!sink) return;
+    char line[160];
+    std::snprintf(line, sizeof(line), "%s %d,%d %d,%d delay %.3f", operation ? operation : "", col1, row1, col2, row2,
+                  static_cast<double>(delay));
+    sink(line);
+}
+
+// ---- firing ----------------------------------------------------------------------------------------
+
+// Starts the effect of the cell's kind. The direct form passes its delay on (the bomb 0.2 s
+// later); the deferred form fires at once with its own log lines; the end-of-level form uses the
+// end-of-level line clearers. Returns the kind's result code, 0 when nothing fired.
 int PuzzlePlay::fireSpecialKind(BlockType& block, int col, int row, float delay, bool deferred) {
+    const FireMode mode = deferred ? FireMode::kDeferred : FireMode::kDirect;
     const ENUM_SPECIAL_BLOCK_TYPE kind = block.Special;
-    const platform::Vec2 centre = BlockPos[row][col];
+    const char* operation = mode == FireMode::kDirect ? "SpecialBlock_Crash" : "Delay_SpecialBlock_Crash";
+    if (mode == FireMode::kDeferred) delay = 0.f;
     int result = 0;
-    bool ownEffect = false;
     switch (kind) {
         case SPECIAL_ROW:
         case SPECIAL_COLUMN:
+            traceFiring(operation, col, row, delay);
             if (!EqualCrashAnimation) {
                 stopActionsByTag(kTagFall);
-                if (deferred) platform::log(kind == SPECIAL_ROW ? "stopAllActions Point :: 3" : "stopAllActions Point :: 4");
+                if (mode == FireMode::kDeferred) {
+                    platform::log(kind == SPECIAL_ROW ? "stopAllActions Point :: 3" : "stopAllActions Point :: 4");
+                }
             }
-            // The line sweep would start here with `delay`.
             if (kind == SPECIAL_ROW) {
+                Width_Crash_OneLine(col, row, delay);
                 ++BreakSpecialLineWidth;
                 result = 1;
             } else {
+                Height_Crash_OneLine(col, row, delay);
                 ++BreakSpecialLineHeight;
                 result = 2;
             }
-            ownEffect = true;
             break;
         case SPECIAL_BOMB:
+            traceFiring(operation, col, row, delay);
             if (!EqualCrashAnimation) {
                 stopActionsByTag(kTagFall);
-                if (deferred) platform::log("stopAllActions Point :: 5");
+                if (mode == FireMode::kDeferred) platform::log("stopAllActions Point :: 5");
             }
-            // The blast would start here, `delay` + 0.2 s from now (at once when deferred).
+            Boom_Crash_Part1(col, row, kBombRadius, mode == FireMode::kDirect ? delay + kBombExtraDelay : 0.f);
             ++BreakSpecialBoom;
-            if (SpineManager* spine = SpineManager::getInstance()) {
-                spine->MakeSpine_Delay(kSpineFolder, "06", this, kSpineZ, centre, 1.f, 1.f, 1.f,
-                                       deferred ? "animation" : "animation2", 0.f, false);
-            }
+            playFiringSpine(*this, "06", mode == FireMode::kDirect ? "animation2" : "animation", col, row);
             fnSoundControllAtIndex(kExplosionCue);
             result = 3;
-            ownEffect = true;
             break;
         case SPECIAL_BOTTOM_HIT_1:
         case SPECIAL_BOTTOM_HIT_2:
+            traceFiring(operation, col, row, delay);
             Crash_Ice_Object(IceObjects[row][col]);
             Crash_Ice_Infection_Object(IceObjects[row][col]);
             result = 4;
             break;
         case SPECIAL_FIVE_MATCH:
-            if (deferred) {
+            traceFiring(operation, col, row, delay);
+            if (mode == FireMode::kDeferred) {
                 platform::log("stopAllActions Point :: 6");
                 stopActionsByTag(kTagFall);
             } else {
                 fnSoundControllAtIndex(kSpecialCastCue);
             }
-            // The colour clear would start here.
+            EqualBlock_Crash(block, col, row);
             ++BreakSpecialFiveCrash;
             result = 5;
-            ownEffect = true;
             break;
         case SPECIAL_FISH:
-            if (deferred) platform::log("stopAllActions Point :: 7");
-            // The missile and the four-neighbour hit would start here. The missile's target flag
-            // is not set: with no missile in flight nothing would ever clear it.
+            traceFiring(operation, col, row, delay);
+            if (mode == FireMode::kDeferred) platform::log("stopAllActions Point :: 7");
+            CellFlagA[row][col] = true;
+            Serch_CrashBlock_for_Fish(block, 0, delay);
+            Delete_Block_None_Action(col, row, 0.f);
+            hitFishNeighbours(*this, col, row);
+            if (mode == FireMode::kDeferred) showFishStreaks(*this, col, row);
             ++BreakSpecialFish;
-            if (!deferred) {
-                if (SpineManager* spine = SpineManager::getInstance()) {
-                    spine->MakeSpine_Delay(kSpineFolder, "04", this, kSpineZ, centre, 1.f, 1.f, 1.f, "animation", 0.f,
-                                           false);
-                }
-            }
+            if (mode == FireMode::kDirect) playFiringSpine(*this, "04", "animation", col, row);
             result = 6;
-            ownEffect = true;
             break;
         default:
             return 0;
     }
-    (void)delay;
-
-    if (SuccessGame) {
-        const int coins = bonusCoins(kind);
-        FxManager* fx = FxManager::PeekInstance();
-        for (int i = 0; i < coins && fx; ++i) {
-            fx->MakeEffectGetMissionForCoin(toWorld(centre), kCoinFrame, 0.f, 0.5f, [this] { UpCount_BreakCoin(); },
-                                            false);
-        }
-    }
-    if (ownEffect) {
-        Delete_Block_None_Action(col, row, 0.f);
-        if (!EqualCrashAnimation) fnPuzzlePlayCheckAction(kFiredFallWait, true);
-    }
+    sendBonusCoins(*this, kind, col, row);
     return result;
 }
 
@@ -168,7 +257,7 @@ int PuzzlePlay::SpecialBlock_Crash(BlockType& block, int col, int row, float del
     }
     if (tearWebIfAny(block)) return 0;
     BlockMoveLock[row][col] = false;
-    if (FxManager* fx = FxManager::PeekInstance()) fx->fnBlockTouchEffectFinish(block.Sprite);
+    endTouchProduction(block.Sprite);
     return fireSpecialKind(block, col, row, delay, false);
 }
 
@@ -195,6 +284,143 @@ void PuzzlePlay::Delay_SpecialCrash_for_UseItem(int* col, int* row) {
     SpecialBlock_Crash(Blocks[r][c], c, r, 0.f);
 }
 
+bool PuzzlePlay::SpecialBlock_Crash_EndingAction(BlockType& block, int col, int row, float delay) {
+    if (!onBoard(col, row)) {
+        platform::log("[PuzzlePlay] SpecialBlock_Crash_EndingAction: no cell %d %d", col, row);
+        return false;
+    }
+    if (tearWebIfAny(block)) return false;
+    const ENUM_SPECIAL_BLOCK_TYPE kind = block.Special;
+    const char* operation = "SpecialBlock_Crash_EndingAction";
+    switch (kind) {
+        case SPECIAL_ROW:
+        case SPECIAL_COLUMN:
+            traceFiring(operation, col, row, delay);
+            if (!EqualCrashAnimation) {
+                stopActionsByTag(kTagFall);
+                platform::log(kind == SPECIAL_ROW ? "stopAllActions Point :: 3" : "stopAllActions Point :: 4");
+            }
+            if (kind == SPECIAL_ROW) {
+                Width_Crash_OneLine_EndingAction(col, row, delay);
+                ++BreakSpecialLineWidth;
+            } else {
+                Height_Crash_OneLine_EndingAction(col, row, delay);
+                ++BreakSpecialLineHeight;
+            }
+            break;
+        case SPECIAL_BOMB:
+            traceFiring(operation, col, row, delay);
+            if (!EqualCrashAnimation) {
+                stopActionsByTag(kTagFall);
+                platform::log("stopAllActions Point :: 5");
+            }
+            Boom_Crash_Part1(col, row, kBombRadius, delay);
+            ++BreakSpecialBoom;
+            break;
+        case SPECIAL_BOTTOM_HIT_1:
+        case SPECIAL_BOTTOM_HIT_2:
+            // The bottom layer still takes its hit; the result reports no firing.
+            traceFiring(operation, col, row, delay);
+            Crash_Ice_Object(IceObjects[row][col]);
+            Crash_Ice_Infection_Object(IceObjects[row][col]);
+            return false;
+        case SPECIAL_FIVE_MATCH:
+            traceFiring(operation, col, row, delay);
+            platform::log("stopAllActions Point :: 6");
+            stopActionsByTag(kTagFall);
+            Moving = false;
+            if (GameManager* game = GameManager::PeekInstance()) game->setTouchDisable(TOUCH_DISABLE_FIRST, false);
+            EqualBlock_Crash(block, col, row);
+            ++BreakSpecialFiveCrash;
+            break;
+        case SPECIAL_FISH:
+            traceFiring(operation, col, row, delay);
+            platform::log("stopAllActions Point :: 7");
+            Serch_CrashBlock_for_Fish(block, 0, 0.f);
+            Delete_Block_None_Action(col, row, 0.f);
+            hitFishNeighbours(*this, col, row);
+            showFishStreaks(*this, col, row);
+            ++BreakSpecialFish;
+            playFiringSpine(*this, "04", "animation", col, row);
+            break;
+        default:
+            return false;
+    }
+    sendBonusCoins(*this, kind, col, row);
+    return true;
+}
+
+void PuzzlePlay::Serch_CrashBlock_for_Fish(BlockType& block, int payload, float delay) {
+    // No missile flies yet: the target flag that the firing set on the fish's own cell is
+    // released at once, so that the end of the turn does not wait for a missile that never lands.
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            if (&Blocks[r][c] != &block) continue;
+            CellFlagA[r][c] = false;
+            platform::log("[PuzzlePlay] Serch_CrashBlock_for_Fish %d %d payload %d delay %.3f", c, r, payload,
+                          static_cast<double>(delay));
+            return;
+        }
+    }
+    platform::log("[PuzzlePlay] Serch_CrashBlock_for_Fish: not a board cell, payload %d delay %.3f", payload,
+                  static_cast<double>(delay));
+}
+
+// ---- relays ----------------------------------------------------------------------------------------
+
+void PuzzlePlay::Relay_WH_Crash(ENUM_BLOCK_TYPE colour, ENUM_SPECIAL_BLOCK_TYPE kind) {
+    if (colour != BLOCK_EMPTY && (kind == SPECIAL_ROW || kind == SPECIAL_COLUMN)) {
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kCols; ++c) {
+                const BlockType& b = Blocks[r][c];
+                if (b.Type != colour || (b.Special != SPECIAL_ROW && b.Special != SPECIAL_COLUMN)) continue;
+                scheduleRelayedFiring(*this, c, r, g_relayLineDelay);
+                g_relayLineDelay += kRelayLineStep;
+            }
+        }
+    }
+    stopActionsByTag(kTagFall);
+    platform::log("stopAllActions Point :: 11");
+    scheduleRelayClose(*this, kRelayCloseWait);
+    g_relayLineDelay = 0.f;
+}
+
+void PuzzlePlay::Relay_Boom_Crash(ENUM_BLOCK_TYPE colour, ENUM_SPECIAL_BLOCK_TYPE kind) {
+    if (colour != BLOCK_EMPTY && kind == SPECIAL_BOMB) {
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kCols; ++c) {
+                const BlockType& b = Blocks[r][c];
+                if (b.Type != colour || b.Special != SPECIAL_BOMB) continue;
+                scheduleRelayedFiring(*this, c, r, g_relayBombDelay);
+                g_relayBombDelay += kRelayBombStep;
+            }
+        }
+    }
+    stopActionsByTag(kTagFall);
+    platform::log("stopAllActions Point :: 12");
+    scheduleRelayClose(*this, kRelayCloseWait);
+    g_relayBombDelay = 0.f;
+}
+
+void PuzzlePlay::Relay_Fish_Crash(ENUM_BLOCK_TYPE colour, ENUM_SPECIAL_BLOCK_TYPE kind) {
+    if (colour != BLOCK_EMPTY && kind == SPECIAL_FISH) {
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kCols; ++c) {
+                const BlockType& b = Blocks[r][c];
+                if (b.Type != colour || b.Special != SPECIAL_FISH) continue;
+                scheduleRelayedFiring(*this, c, r, g_relayFishDelay);
+                g_relayFishDelay += kRelayFishStep;
+                g_relayFishDelay += kRelayFishStep;
+            }
+        }
+    }
+    stopActionsByTag(kTagFall);
+    scheduleRelayClose(*this, kRelayFishCloseWait);
+    g_relayFishDelay = 0.f;
+}
+
+// ---- the glow before an explosion and the end of a colour clear --------------------------------
+
 void PuzzlePlay::BlockAction_Before_Explore(platform::SpriteNode* sprite) {
     if (!sprite || sprite->childByName("eff_union")) return;
     const float d = 0.05f;
@@ -220,31 +446,4 @@ void PuzzlePlay::BlockAction_Before_Explore(platform::SpriteNode* sprite) {
 void PuzzlePlay::EqualBlock_Crash_End() {
     EqualCrashAnimation = false;
     Crash_Stone_Play();
-}
-
-// ---- to be built ----
-
-void PuzzlePlay::setTraceSink(TraceSink) {
-}
-
-void PuzzlePlay::traceFiring(const char*, int, int, float) const {
-}
-
-void PuzzlePlay::traceCombination(const char*, int, int, int, int, float) const {
-}
-
-void PuzzlePlay::Relay_WH_Crash(ENUM_BLOCK_TYPE, ENUM_SPECIAL_BLOCK_TYPE) {
-}
-
-void PuzzlePlay::Relay_Boom_Crash(ENUM_BLOCK_TYPE, ENUM_SPECIAL_BLOCK_TYPE) {
-}
-
-void PuzzlePlay::Relay_Fish_Crash(ENUM_BLOCK_TYPE, ENUM_SPECIAL_BLOCK_TYPE) {
-}
-
-bool PuzzlePlay::SpecialBlock_Crash_EndingAction(BlockType&, int, int, float) {
-    return false;
-}
-
-void PuzzlePlay::Serch_CrashBlock_for_Fish(BlockType&, int, float) {
 }

@@ -228,6 +228,35 @@ std::string botStatusLine(const PuzzlePlay& board) {
     return line;
 }
 
+void OpeningHelper::beforeFrame(PuzzlePlay& board, const std::function<void(const std::string&)>& out) {
+    auto say = [&out](const std::string& line) {
+        if (out) out(line);
+    };
+    if (popupOpen(POPUP_PLAY_MISSION_INFO)) {
+        m_quietFrames = 0;
+        if (++m_introOpenFrames > framesFor(kMissionIntroSeconds) && !m_closedIntro) {
+            say("the mission introduction did not close by itself; closing it");
+            ui()->CloseTargetPopup(POPUP_PLAY_MISSION_INFO);
+            m_closedIntro = true;
+        }
+    } else if (!anyPopupOpen() && !board.getIsPlayGame() && m_introOpenFrames > 0) {
+        // The introduction has gone; its hiding hands the level to the start items, which begin
+        // play. Stand in for a step that does not happen.
+        ++m_quietFrames;
+        if (m_closedIntro && !m_handedOver) {
+            m_handedOver = true;
+            if (GameManager* game = GameManager::PeekInstance()) {
+                say("handing the level to its start items");
+                game->StartItem_Maker();
+            }
+        } else if (m_quietFrames > framesFor(kPlayBeginSeconds) && !m_startedPlay) {
+            m_startedPlay = true;
+            say("play did not begin after the level's opening; starting it");
+            board.PlayTutorial_at_MapIndex();
+        }
+    }
+}
+
 const char* outcomeName(BotOutcome o) {
     switch (o) {
         case BotOutcome::Success: return "success";
@@ -267,11 +296,8 @@ BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::fun
     // ---- the level's opening: the start animation, the mission introduction, the start items ----
     {
         const long openingStart = result.frames;
-        long introOpenFrames = 0;
-        long quietFrames = 0;  // frames with no popup while play has not begun
-        bool closedIntro = false;
-        bool handedOver = false;
-        bool startedPlay = false;
+        OpeningHelper opening;
+        const auto standIn = [&say](const std::string& line) { say("bot: " + line); };
         for (;;) {
             const BotBoardState s = botBoardState(board);
             if (s != BotBoardState::Busy) break;
@@ -280,29 +306,7 @@ BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::fun
                 return finish(BotOutcome::Stalled, fmt("play did not begin within %.0f s (%s)", options.openingCapSeconds,
                                                        botBusyReason(board).c_str()));
             }
-            if (popupOpen(POPUP_PLAY_MISSION_INFO)) {
-                quietFrames = 0;
-                if (++introOpenFrames > framesFor(kMissionIntroSeconds) && !closedIntro) {
-                    say("bot: the mission introduction did not close by itself; closing it");
-                    ui()->CloseTargetPopup(POPUP_PLAY_MISSION_INFO);
-                    closedIntro = true;
-                }
-            } else if (!anyPopupOpen() && !board.getIsPlayGame() && introOpenFrames > 0) {
-                // The introduction has gone; its hiding hands the level to the start items, which
-                // begin play. Stand in for a step that does not happen.
-                ++quietFrames;
-                if (closedIntro && !handedOver) {
-                    handedOver = true;
-                    if (GameManager* game = GameManager::PeekInstance()) {
-                        say("bot: handing the level to its start items");
-                        game->StartItem_Maker();
-                    }
-                } else if (quietFrames > framesFor(kPlayBeginSeconds) && !startedPlay) {
-                    startedPlay = true;
-                    say("bot: play did not begin after the level's opening; starting it");
-                    board.PlayTutorial_at_MapIndex();
-                }
-            }
+            opening.beforeFrame(board, standIn);
             step();
         }
     }

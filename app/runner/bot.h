@@ -71,6 +71,23 @@ struct BotOptions {
     bool printBoards = true;
 };
 
+// Stands in, one frame at a time, for the steps of a level's opening that do not happen by
+// themselves: the mission introduction closing (after it has been open for 4 s), the hand-over to
+// the start items once it has gone, and the start of play when nothing began it within 3 s more.
+// Call beforeFrame once before each frame while the board is busy with the opening; `out` gets
+// one line per step stood in for (no prefix, no trailing newline).
+class OpeningHelper {
+public:
+    void beforeFrame(PuzzlePlay& board, const std::function<void(const std::string&)>& out);
+
+private:
+    long m_introOpenFrames = 0;
+    long m_quietFrames = 0;  // frames with no popup while play has not begun
+    bool m_closedIntro = false;
+    bool m_handedOver = false;
+    bool m_startedPlay = false;
+};
+
 enum class BotOutcome { Success, Failure, Stalled };
 
 struct BotResult {

@@ -46,6 +46,7 @@ struct Options {
     int level = 0;           // 0: no level is started by the runner
     bool printBoard = false;
     bool bot = false;
+    bool trace = false;
 };
 
 // One scripted input event, injected between frames.
@@ -75,11 +76,15 @@ void printHelp() {
         "                      <seconds> tap <x> <y> [id]\n"
         "                      <seconds> key <code>      (6 = back; press then release)\n"
         "  --level N         start level N on the board once the title has ended\n"
+        "                    with --script, the runner stands in for the steps of the\n"
+        "                    level's opening that do not happen by themselves (as the bot)\n"
         "  --bot             play the level of --level with a simple bot: each turn a legal\n"
         "                    swap (the first found; a random one with --seed) dragged by\n"
         "                    touch, then the board, score, moves left and missions; ends\n"
         "                    with an outcome line (exit 0 on success or failure, 2 when\n"
         "                    the run stalls); --seconds / --frames cap the whole run\n"
+        "  --trace           print one line per special fired and per combination:\n"
+        "                      trace <frame>: <operation> <col>,<row> [<col2>,<row2>] delay <s>\n"
         "  --print-board     print the board's 9 x 9 cells at the end\n"
         "  --dump-tree       print the node tree at the end\n"
         "  --log             print the game's log lines\n"
@@ -153,6 +158,8 @@ Options parseArgs(int argc, char** argv) {
             o.level = static_cast<int>(n);
         } else if (a == "--bot") {
             o.bot = true;
+        } else if (a == "--trace") {
+            o.trace = true;
         } else if (a == "--print-board") {
             o.printBoard = true;
         } else if (a == "--dump-tree") {
@@ -279,8 +286,16 @@ int main(int argc, char** argv) {
         });
     }
 
+    if (opt.trace) {
+        PuzzlePlay::setTraceSink([](const std::string& line) {
+            const unsigned long long frame = platform::Runtime::exists() ? platform::Runtime::instance().frameIndex() : 0;
+            std::printf("trace %llu: %s\n", frame, line.c_str());
+        });
+    }
+
     auto& rt = platform::Runtime::instance();
     if (!rt.launch(velmora::runner::makeApplication())) {
+        PuzzlePlay::setTraceSink(nullptr);
         platform::shutdownPlatform();
         fail("the game did not launch (see --log)");
     }
@@ -294,6 +309,10 @@ int main(int argc, char** argv) {
     // The bot takes over the frames once the level has started.
     const long loopFrames = opt.bot ? std::min(opt.framesGiven ? opt.frames : levelFrame + 1, levelFrame + 1) : opt.frames;
     long ran = 0;
+    // Without the bot, the runner stands in for the opening's missing steps as the bot would, so
+    // that a script finds the level in play; it says once when play has begun.
+    velmora::runner::OpeningHelper opening;
+    bool openingOver = false;
     for (long f = 0; f < loopFrames && !rt.hasEnded(); ++f) {
         while (next < script.size() && script[next].frame <= f) inject(script[next++]);
         if (opt.level > 0 && !levelStarted && f >= levelFrame) {
@@ -305,6 +324,17 @@ int main(int argc, char** argv) {
             // starting the same level again would build it twice.
             if (board->getStartSelectStageCount() == 0 || board->getMapIndex() != opt.level) {
                 board->Start_SelectStage(opt.level);
+            }
+        }
+        if (levelStarted && !opt.bot && !openingOver) {
+            GameManager* game = GameManager::PeekInstance();
+            PuzzlePlay* board = game ? game->getPuzzlePlay() : nullptr;
+            if (!board || velmora::runner::botBoardState(*board) != velmora::runner::BotBoardState::Busy) {
+                openingOver = true;
+                std::printf("velmora: level %d in play at frame %llu (%.2f s)\n", opt.level,
+                            static_cast<unsigned long long>(rt.frameIndex()), static_cast<double>(rt.frameIndex()) / 60.0);
+            } else {
+                opening.beforeFrame(*board, [](const std::string& line) { std::printf("opening: %s\n", line.c_str()); });
             }
         }
         rt.stepFrames(1);
@@ -347,6 +377,7 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(rt.frameIndex()), static_cast<double>(rt.frameIndex()) / 60.0);
     std::fflush(stdout);
 
+    PuzzlePlay::setTraceSink(nullptr);
     platform::audio().setListener(nullptr);
     platform::java().setListener(nullptr);
     platform::messagebox::setListener(nullptr);

@@ -405,9 +405,6 @@ TEST_F(BoardServicesTest, DispatcherResultsCountersAndSounds) {
             EXPECT_EQ(plays(k.sound), sounds + 1);
         }
         EXPECT_FALSE(b->CellFlagA[4][5]) << "no missile is in flight to clear a target flag";
-        platform::Action* fall = b->actionByTag(PuzzlePlay::kTagFall);
-        ASSERT_NE(fall, nullptr);
-        EXPECT_FLOAT_EQ(fall->duration(), 0.4f);
     }
 }
 
@@ -453,16 +450,19 @@ TEST_F(BoardServicesTest, DispatcherSkipsWebsSkipFlagsAndKindsThatDoNothing) {
 }
 
 TEST_F(BoardServicesTest, EndBonusFiringsSendCoins) {
-    fillQuiet();
     PuzzlePlay* b = board();
     const struct {
         ENUM_SPECIAL_BLOCK_TYPE kind;
         int coins;
     } cases[] = {{SPECIAL_ROW, 1}, {SPECIAL_BOMB, 2}, {SPECIAL_FIVE_MATCH, 3}, {SPECIAL_FISH, 1}};
     for (bool success : {false, true}) {
-        b->setSuccessGame(success);
         for (const auto& k : cases) {
             SCOPED_TRACE(k.kind);
+            // A fresh board each time, so that no sweep or colour clear of the case before runs on.
+            b->ClearMap();
+            inPlay();
+            fillQuiet();
+            b->setSuccessGame(success);
             b->Blocks[3][3].Special = k.kind;
             const int before = b->getBreakCoinCount();
             b->SpecialBlock_Crash(b->Blocks[3][3], 3, 3, 0.f);
@@ -493,11 +493,8 @@ TEST_F(BoardServicesTest, DeferredFiringFreesItsIntegersAndFiresAtOnce) {
 
 TEST_F(BoardServicesTest, CombinationsReleaseTheirCellsAndLetTheBoardFall) {
     using Combo = std::function<void(PuzzlePlay*, int*, int*, int*, int*)>;
+    // The pairs with a fish (the pairs without one have their own combination tests).
     const std::vector<Combo> combos = {
-        [](PuzzlePlay* b, int* a, int* c, int* d, int* e) { b->CrashAction_Equal_Normal(a, c, d, e); },
-        [](PuzzlePlay* b, int* a, int* c, int* d, int* e) { b->CrashAction_WH_WH(a, c, d, e); },
-        [](PuzzlePlay* b, int* a, int* c, int* d, int* e) { b->CrashAction_WH_Boom(a, c, d, e); },
-        [](PuzzlePlay* b, int* a, int* c, int* d, int* e) { b->CrashAction_Boom_Boom(a, c, d, e); },
         [](PuzzlePlay* b, int* a, int* c, int* d, int* e) { b->CrashAction_Square_Width(a, c, d, e); },
         [](PuzzlePlay* b, int* a, int* c, int* d, int* e) { b->CrashAction_Square_Height(a, c, d, e); },
         [](PuzzlePlay* b, int* a, int* c, int* d, int* e) { b->CrashAction_Square_Boom(a, c, d, e); },
@@ -543,6 +540,7 @@ TEST_F(BoardServicesTest, SecondBlastSettlesTheBoardAndEqualCrashEndClearsItsFla
     b->Boom_Crash_Part2(2);
     EXPECT_EQ(b->Blocks[2][2].Special, SPECIAL_NONE);
     EXPECT_EQ(b->Blocks[7][7].Special, SPECIAL_NONE);
+    step(31);  // the second blast lets the board fall 0.5 s later
     EXPECT_TRUE(b->getMoving());
     EXPECT_TRUE(game()->getTouchDisable(TOUCH_DISABLE_FIRST));
     b->setEqualCrashAnimation(true);

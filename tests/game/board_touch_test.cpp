@@ -536,8 +536,14 @@ TEST_F(BoardTouchTest, SpecialPairsCountTheMoveLockTheirCellsAndStartTheirCombin
         {"bomb + fish", 'B', 'F', "CrashAction_Square_Boom", 0.f, {}},
         {"fish + fish", 'F', 'F', "CrashAction_Square_Square", 0.f, {"Merge_Cast"}},
     };
+    // A mission the board never meets: the whole-board clear of the first pair must not end the
+    // level for the pairs after it.
+    header()->Target_Type = {1};
+    header()->Target_Count = {9999};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
+        // The sweeps a pair left running on the root layer end with the board they started on.
+        board()->ClearMap();
         fill(withRow(4, std::string("....") + k.dragged + k.other + "..."));
         step(12);
         std::vector<int> before;

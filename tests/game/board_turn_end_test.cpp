@@ -310,6 +310,7 @@ TEST_F(BoardTurnEndTest, PendingSecondBlastsOfEitherKindAreSettledSoTheTurnEnds)
         step(1);
         EXPECT_TRUE(hasLog("[PuzzlePlay] Boom_Crash_Part2 2", mark));
         EXPECT_EQ(b->Blocks[3][6].Special, SPECIAL_NONE);
+        step(31);  // the second blast lets the board fall 0.5 s later
         EXPECT_TRUE(b->getMoving());
     }
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kSampleLevels = 20;
+constexpr int kSampleLevels = 21;
 const int kDemoLevels[] = {1, 2, 3, 4, 5, 7, 12};
 const int kPresetLevels[] = {3, 9, 15};
 
