@@ -16,6 +16,22 @@ void removeAtEnd(platform::SkeletonNode* node) {
 }
 }  // namespace
 
+SpineManager::~SpineManager() {
+    for (auto& entry : m_data) entry.second->release();
+}
+
+platform::skel::SkeletonData* SpineManager::skeletonData(const std::string& base) {
+    auto it = m_data.find(base);
+    if (it != m_data.end()) return it->second;
+    // Read through a node, which owns what it reads; the cache keeps its own reference.
+    platform::SkeletonNode* reader = platform::SkeletonNode::createFromFiles(base + ".skel", base + ".atlas", 1.f);
+    if (!reader || !reader->data()) return nullptr;
+    platform::skel::SkeletonData* data = reader->data();
+    data->retain();
+    m_data[base] = data;
+    return data;
+}
+
 SpineManager* SpineManager::getInstance() {
     if (!g_instance) g_instance = new SpineManager();
     return g_instance;
@@ -35,7 +51,8 @@ platform::Node* SpineManager::MakeSpine_Delay(const std::string& folder, const s
         platform::log("[SpineManager] MakeSpine_Delay %s: no parent", base.c_str());
         return nullptr;
     }
-    platform::SkeletonNode* node = platform::SkeletonNode::createFromFiles(base + ".skel", base + ".atlas", 1.f);
+    platform::skel::SkeletonData* data = skeletonData(base);
+    platform::SkeletonNode* node = data ? platform::SkeletonNode::createWithData(data) : nullptr;
     if (!node) {
         platform::log("[SpineManager] MakeSpine_Delay: no skeleton %s", base.c_str());
         return nullptr;

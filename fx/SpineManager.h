@@ -1,11 +1,15 @@
 #pragma once
 // The cache of loaded skeletal animations: a shared instance made on first use.
+#include <map>
 #include <string>
 
 #include "platform/geometry.h"
 
 namespace platform {
 class Node;
+namespace skel {
+class SkeletonData;
+}
 }
 
 class SpineManager {
@@ -21,4 +25,16 @@ public:
     platform::Node* MakeSpine_Delay(const std::string& folder, const std::string& name, platform::Node* parent,
                                     int z, const platform::Vec2& point, float scale, float targetScale,
                                     float timeScale, const std::string& animation, float delay, bool loop);
+
+    // The skeleton data read from `base` + ".skel" / ".atlas", read once and kept; null (logged)
+    // when the files do not resolve.
+    platform::skel::SkeletonData* skeletonData(const std::string& base);
+
+    SpineManager() = default;
+    ~SpineManager();
+    SpineManager(const SpineManager&) = delete;
+    SpineManager& operator=(const SpineManager&) = delete;
+
+private:
+    std::map<std::string, platform::skel::SkeletonData*> m_data;  // retained
 };

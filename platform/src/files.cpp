@@ -81,9 +81,15 @@ AssetFiles& files() {
     return instance;
 }
 
-void AssetFiles::setAssetRoot(const std::string& dir) { m_assetRoot = withoutTrailingSlash(dir); }
+void AssetFiles::setAssetRoot(const std::string& dir) {
+    m_assetRoot = withoutTrailingSlash(dir);
+    m_canonicalRoots.clear();
+}
 
-void AssetFiles::setWritablePath(const std::string& dir) { m_writable = withoutTrailingSlash(dir); }
+void AssetFiles::setWritablePath(const std::string& dir) {
+    m_writable = withoutTrailingSlash(dir);
+    m_canonicalRoots.clear();
+}
 
 std::string AssetFiles::writablePath() const {
     if (m_writable.empty()) return std::string();
@@ -92,6 +98,16 @@ std::string AssetFiles::writablePath() const {
 
 void AssetFiles::setToolOutputDir(const std::string& dir) {
     m_toolOutputDir = withoutTrailingSlash(dir);
+    m_canonicalRoots.clear();
+}
+
+const std::string& AssetFiles::canonicalRoot(const std::string& root) {
+    static const std::string none;
+    auto it = m_canonicalRoots.find(root);
+    if (it != m_canonicalRoots.end()) return it->second;
+    std::string resolved = canonical(root);
+    if (resolved.empty()) return none;  // not there yet: asked again next time
+    return m_canonicalRoots.emplace(root, std::move(resolved)).first->second;
 }
 
 void AssetFiles::refuse(const char* operation, const std::string& name, const std::string& reason) {
@@ -144,7 +160,7 @@ std::string AssetFiles::resolve(const std::string& name, Access access, const ch
         for (const std::string& r : roots) {
             if (r.empty()) continue;
             const std::string lexicalRoot = join(components(r), r[0] == '/');
-            if (relativeTo(lexical, lexicalRoot, rel) || relativeTo(lexical, canonical(r), rel)) {
+            if (relativeTo(lexical, lexicalRoot, rel) || relativeTo(lexical, canonicalRoot(r), rel)) {
                 root = r;
                 found = true;
                 break;
@@ -158,8 +174,8 @@ std::string AssetFiles::resolve(const std::string& name, Access access, const ch
         }
     }
 
-    const std::string canonicalRoot = canonical(root);
-    if (canonicalRoot.empty()) {
+    const std::string rootPath = canonicalRoot(root);
+    if (rootPath.empty()) {
         log("files: %s \"%s\": the root \"%s\" does not exist", operation, name.c_str(),
             root.c_str());
         return std::string();
@@ -170,7 +186,7 @@ std::string AssetFiles::resolve(const std::string& name, Access access, const ch
     if (access == Access::Read) {
         const std::string target = canonical(host);
         if (target.empty()) return std::string();  // absent (or a dangling link)
-        if (!inside(target, canonicalRoot)) {
+        if (!inside(target, rootPath)) {
             refuse(operation, name, "a symlink leads outside the root");
             return std::string();
         }
@@ -185,7 +201,7 @@ std::string AssetFiles::resolve(const std::string& name, Access access, const ch
         log("files: %s \"%s\": the directory does not exist", operation, name.c_str());
         return std::string();
     }
-    if (!inside(parent, canonicalRoot)) {
+    if (!inside(parent, rootPath)) {
         refuse(operation, name, "a symlink leads outside the root");
         return std::string();
     }
@@ -195,7 +211,7 @@ std::string AssetFiles::resolve(const std::string& name, Access access, const ch
     if (::lstat(inParent.c_str(), &st) == 0) {
         if (S_ISLNK(st.st_mode)) {
             const std::string target = canonical(inParent);
-            if (target.empty() || !inside(target, canonicalRoot)) {
+            if (target.empty() || !inside(target, rootPath)) {
                 refuse(operation, name, "a symlink leads outside the root");
                 return std::string();
             }

@@ -43,9 +43,15 @@ void CountedObject::retain() {
 }
 
 void CountedObject::release() {
+#ifndef NDEBUG
+    // Debug builds look the object up in the registry, so a release of a freed object aborts here
+    // instead of corrupting memory; optimised builds check the count only.
     auto& s = state();
-    auto it = s.live.find(this);
-    if (it == s.live.end() || m_refs <= 0) {
+    const bool alive = s.live.find(this) != s.live.end();
+#else
+    const bool alive = true;
+#endif
+    if (!alive || m_refs <= 0) {
         std::fprintf(stderr, "platform: release of an object that is not alive\n");
         std::abort();
     }

@@ -8,6 +8,7 @@
 // whose symlinks lead outside its root is refused: the call gives "", empty or false, logs a line
 // and is journaled as a refused path. Only regular files count as present.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -60,11 +61,15 @@ private:
     std::string resolve(const std::string& name, Access access, const char* operation);
     void refuse(const char* operation, const std::string& name, const std::string& reason);
     bool writeRaw(const std::string& path, const char* data, std::size_t size);
+    // The canonical form of a root directory, remembered once it exists (roots are resolved on
+    // every look-up; their links do not change while they are set).
+    const std::string& canonicalRoot(const std::string& root);
 
     std::string m_assetRoot;
     std::string m_writable;
     std::string m_toolOutputDir;
     std::vector<RefusedPath> m_refused;
+    std::map<std::string, std::string> m_canonicalRoots;  // cleared whenever a root is set
 };
 
 // The process's file accessor (engine thread only).
