@@ -139,9 +139,14 @@ struct Object_Statue {
     bool IsCollected = false;
 };
 
-// One fish missile in flight, owned by the board's list Missiles.
+// One fish missile: owned by its pending targeting call until it has a target, then by the
+// board's list Missiles until its payload is delivered.
 struct tagMISSILEINFO {
-    platform::Node* Missile = nullptr;  // belongs to the node tree
+    platform::Node* MissileNode = nullptr;   // the missile's animation, a child of the board
+    platform::Vec2 TargetPos{-1.f, -1.f};    // x = column, y = row; (-1, -1) until targeted
+    int ReCheckCount = 0;                    // times it was sent on to a new target on landing
+    int MissileType = 0;                     // 0 plain hit, 1 row clear, 2 column clear, 3 bomb
+    bool IsArrived = false;
 };
 
 // Generated property: a member, a virtual getter and a virtual setter that only stores.
@@ -491,8 +496,25 @@ public:
     void Relay_Fish_Crash(ENUM_BLOCK_TYPE colour, ENUM_SPECIAL_BLOCK_TYPE kind);
     // The end-of-level form of the dispatcher (no flow calls it); true when the kind fires.
     bool SpecialBlock_Crash_EndingAction(BlockType& block, int col, int row, float delay);
-    // The fish's missile (its flight comes later; launches nothing yet).
+    // ---- fish missiles -------------------------------------------------------------------------
+    // Starts one missile of the given payload from the cell whose record `block` is.
     void Serch_CrashBlock_for_Fish(BlockType& block, int payload, float delay);
+    // Makes the missile's node and record at `start` (board space) and schedules its targeting.
+    void fnCreateMissile(const platform::Vec2& start, int missileType);
+    // Chooses the target and starts the flight.
+    void CBMissileTargetSetting(tagMISSILEINFO* missile, const platform::Vec2& start);
+    // The candidate target cells for the missile's payload (x = column, y = row).
+    std::vector<platform::Vec2> fnMissileCalculPoint(tagMISSILEINFO* missile);
+    // Rebuilds MissionScoreMap from the open missions and the board.
+    void fnBlockMissionScoreUpdate();
+    // The end of a flight: redirect or deliver.
+    void CBMissileFinish(tagMISSILEINFO* missile);
+    void fnMissileMissionReCheck(int col, int row);
+    // The hits that a missile (or a bubble-gun shot) delivers to a cell.
+    void Remove_Block_at_BubbleGun_Fish(int col, int row);
+    void Remove_Block_at_BubbleGun_Width(int col, int row);
+    void Remove_Block_at_BubbleGun_Height(int col, int row);
+    void Remove_Block_at_BubbleGun_Boom(int col, int row);
 
     // ---- row and column clearers --------------------------------------------------------------
     void Width_Crash_OneLine(int col, int row, float delay);
@@ -705,6 +727,8 @@ public:
     bool BlockMoveLock[kRows][kCols] = {};
     // Owned; freed when the missile lands or the board is cleared.
     std::vector<tagMISSILEINFO*> Missiles;
+    // The mission weight of each cell, [row][column], rebuilt before every target choice.
+    int MissionScoreMap[kRows][kCols] = {};
     bool InfectionFilled[kRows][kCols] = {};
     // Copies of the sprites of areas 2 to 4 during the start animation: [3 x (area - 1) + layer].
     platform::Node* CellEffectNodes[9][kRows][kCols] = {};

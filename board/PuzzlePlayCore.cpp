@@ -639,7 +639,7 @@ void PuzzlePlay::ClearMap() {
         list->clear();
     }
     for (tagMISSILEINFO* missile : Missiles) {
-        if (missile->Missile && missile->Missile->parent()) missile->Missile->removeFromParentAndCleanup(true);
+        if (missile->MissileNode && missile->MissileNode->parent()) missile->MissileNode->removeFromParentAndCleanup(true);
         delete missile;
     }
     Missiles.clear();

@@ -554,3 +554,13 @@ void PuzzlePlay::Play_Item_Action_3() {
     finishItemUse(UseItemCount_3);
     keepFalling();
 }
+
+// ---- to be built ----
+
+void PuzzlePlay::Remove_Block_at_BubbleGun_Fish(int, int) {}
+
+void PuzzlePlay::Remove_Block_at_BubbleGun_Width(int, int) {}
+
+void PuzzlePlay::Remove_Block_at_BubbleGun_Height(int, int) {}
+
+void PuzzlePlay::Remove_Block_at_BubbleGun_Boom(int, int) {}

@@ -350,22 +350,6 @@ bool PuzzlePlay::SpecialBlock_Crash_EndingAction(BlockType& block, int col, int 
     return true;
 }
 
-void PuzzlePlay::Serch_CrashBlock_for_Fish(BlockType& block, int payload, float delay) {
-    // No missile flies yet: the target flag that the firing set on the fish's own cell is
-    // released at once, so that the end of the turn does not wait for a missile that never lands.
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kCols; ++c) {
-            if (&Blocks[r][c] != &block) continue;
-            CellFlagA[r][c] = false;
-            platform::log("[PuzzlePlay] Serch_CrashBlock_for_Fish %d %d payload %d delay %.3f", c, r, payload,
-                          static_cast<double>(delay));
-            return;
-        }
-    }
-    platform::log("[PuzzlePlay] Serch_CrashBlock_for_Fish: not a board cell, payload %d delay %.3f", payload,
-                  static_cast<double>(delay));
-}
-
 // ---- relays ----------------------------------------------------------------------------------------
 
 void PuzzlePlay::Relay_WH_Crash(ENUM_BLOCK_TYPE colour, ENUM_SPECIAL_BLOCK_TYPE kind) {
