@@ -441,6 +441,9 @@ public:
     void Delay_RemoveBlock(platform::Node* node, int* col, int* row);
     void Delete_Block(platform::Node* node);
     void setBlockMoveAction_Lock(int col, int row, bool locked);
+    // Locks the balloon's cell and starts its burst (pictures fly in from the world points of
+    // `from`); the cell is freed and the balloon's rule runs when the show ends.
+    void startBalloonBurst(int col, int row, const std::vector<std::pair<int, int>>& from = {});
     bool isPossible_CrashBlock(const BlockType& block) const;
     bool IsPossible_CheckHP(int col, int row) const;
     BigBlockInfo* getBigBlockInfo_at_MapPos(int col, int row) const;
@@ -845,8 +848,6 @@ private:
     void makeShapeSpecial(int kind, const std::vector<std::pair<int, int>>& list, int cc, int cr);
     std::size_t chooseSpecialCell(const std::vector<std::pair<int, int>>& list, bool skipTopType,
                                   bool consumeSwapCell);
-    // Locks the chosen cell and starts its balloon burst, the pictures flying in from `from`.
-    void startMatchBalloonBurst(const std::vector<std::pair<int, int>>& from, int col, int row);
     // The end of a turn once the board is still: missions met, or missions still open.
     void endTurnMissionsMet(MapDataLight* head, int movesLeft);
     void endTurnMissionsOpen(int movesLeft);
@@ -866,12 +867,10 @@ private:
     void recolourPlainBlocks();
     // The common end of an in-game item's effect: counts the use and clears the selection.
     void finishItemUse(int& useCount);
-    // Firing a special: the kind's dispatch (`deferred` for the relays and the end bonus), the
-    // web that takes a hit instead of its special, and the common end of a combination (frees the
-    // four integers, removes both blocks quietly and lets the board fall).
+    // Firing a special: the kind's dispatch (`deferred` for the relays and the end bonus), and the
+    // web that takes a hit instead of its special.
     int fireSpecialKind(BlockType& block, int col, int row, float delay, bool deferred);
     bool tearWebIfAny(BlockType& block);
-    void endCombination(int* col1, int* row1, int* col2, int* row2);
 
     platform::SheetBatch* m_pBatch = nullptr;  // child with tag 100
     // Big blocks and statues of the later areas built for the start animation (the first

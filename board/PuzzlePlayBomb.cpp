@@ -88,18 +88,6 @@ bool hitTopLayer(PuzzlePlay& board, int col, int row) {
     return true;
 }
 
-// The balloon's burst on a cell whose balloon was just taken: the cell stays busy until it ends.
-void startBalloonBurst(PuzzlePlay& board, int col, int row) {
-    board.BlockMoveLock[row][col] = true;
-    if (FxManager* fx = FxManager::PeekInstance()) {
-        PuzzlePlay* self = &board;
-        fx->MakeEffectForBalloon({}, col, row, board.getWorldPos_at_MapXY(col, row), 0.f,
-                                 [self, col, row] { self->CrashAction_Balloon(col, row); });
-    } else {
-        board.CrashAction_Balloon(col, row);
-    }
-}
-
 // The shock waves of a block removed at (col, row), on the border of the square of radius r
 // around (cc, cr); each pushed neighbour must lie on the board.
 void pushOutside(PuzzlePlay& board, int col, int row, int cc, int cr, int r) {
@@ -262,7 +250,7 @@ void PuzzlePlay::Boom_Crash_Part1(int col, int row, int radius, float delay) {
                 }
                 const bool balloon = b.Type == BLOCK_BALLOON;
                 Delete_Block_Action(c, r, delay);
-                if (balloon) startBalloonBurst(*this, c, r);
+                if (balloon) startBalloonBurst(c, r);
                 pushOutside(*this, c, r, col, row, radius);
             }
         }
@@ -462,7 +450,7 @@ void PuzzlePlay::Square_Crash(int col, int row, int) {
     // The balloon's cell is locked after the removal, which would otherwise free it again.
     const bool balloon = b.Type == BLOCK_BALLOON;
     Delete_Block_Action(col, row, 0.f);
-    if (balloon) startBalloonBurst(*this, col, row);
+    if (balloon) startBalloonBurst(col, row);
 }
 
 void PuzzlePlay::Square_Crash_Effect(int col, int row, int direction) {

@@ -498,69 +498,131 @@ void PuzzlePlay::CrashAction_Boom_Boom(int* col1, int* row1, int* col2, int* row
 }
 
 // ---- pairs with a fish ----------------------------------------------------------------------------
-// The fish's missiles are not on this board yet: these pairs launch nothing, remove both blocks
-// quietly and let the board fall.
-
-void PuzzlePlay::endCombination(int* col1, int* row1, int* col2, int* row2) {
-    SwapPair s;
-    bool firstOk = false;
-    bool secondOk = false;
-    takeSwapPair("combination", col1, row1, col2, row2, s, firstOk, secondOk);
-    if (firstOk) {
-        BlockMoveLock[s.r1][s.c1] = false;
-        Delete_Block_None_Action(s.c1, s.r1, 0.f);
-    }
-    if (secondOk) {
-        BlockMoveLock[s.r2][s.c2] = false;
-        Delete_Block_None_Action(s.c2, s.r2, 0.f);
-    }
-    EqualCrashAnimation = false;
-    fnPuzzlePlayCheckAction(kCombinationFallWait, true);
-}
 
 namespace {
 
-// The trace line of a pair with a fish, read before the cells are freed.
-void traceFishPair(const PuzzlePlay& board, const char* operation, const int* c1, const int* r1, const int* c2,
-                   const int* r2) {
-    if (c1 && r1 && c2 && r2) board.traceCombination(operation, *c1, *r1, *c2, *r2, 0.f);
+constexpr float kFishPairFallWait = 0.5f;
+constexpr float kFishFishMissileStep = 0.1f;
+constexpr int kFishFishMissiles = 3;
+constexpr int kFishFishBlastRadius = 1;
+
+// The missile payloads of the fish.
+constexpr int kMissilePlain = 0;
+constexpr int kMissileRow = 1;
+constexpr int kMissileColumn = 2;
+constexpr int kMissileBomb = 3;
+
+// A fish with a line clearer or a bomb: one missile of the partner's payload from the first cell,
+// both blocks removed quietly, the four neighbours of the second cell struck, the fall after 0.5 s.
+// The bomb's pair frees its cells before the strikes, the line clearers' after them.
+void fishWithSpecial(PuzzlePlay& board, const SwapPair& s, int payload, bool unlockFirst) {
+    board.Serch_CrashBlock_for_Fish(board.Blocks[s.r1][s.c1], payload, 0.f);
+    board.BreakSpecialFish += 1;
+    board.Delete_Block_None_Action(s.c1, s.r1, 0.f);
+    board.Delete_Block_None_Action(s.c2, s.r2, 0.f);
+    if (unlockFirst) {
+        board.BlockMoveLock[s.r1][s.c1] = false;
+        board.BlockMoveLock[s.r2][s.c2] = false;
+    }
+    board.Square_Crash(s.c2 - 1, s.r2, 0);
+    board.Square_Crash(s.c2, s.r2 + 1, 0);
+    board.Square_Crash(s.c2 + 1, s.r2, 0);
+    board.Square_Crash(s.c2, s.r2 - 1, 0);
+    for (int d = 0; d < 4; ++d) board.Square_Crash_Effect(s.c2, s.r2, d);
+    if (!unlockFirst) {
+        board.BlockMoveLock[s.r1][s.c1] = false;
+        board.BlockMoveLock[s.r2][s.c2] = false;
+    }
+    scheduleFall(board, kFishPairFallWait, false);
 }
+
+void startFishWithSpecial(PuzzlePlay& board, const char* operation, int* col1, int* row1, int* col2, int* row2,
+                          int payload, bool unlockFirst) {
+    SwapPair s;
+    bool firstOk = false;
+    bool secondOk = false;
+    if (!takeSwapPair(operation, col1, row1, col2, row2, s, firstOk, secondOk)) {
+        abandonCombination(board, s, firstOk, secondOk);
+        return;
+    }
+    board.traceCombination(operation, s.c1, s.r1, s.c2, s.r2, 0.f);
+    fishWithSpecial(board, s, payload, unlockFirst);
+}
+
+const EqualPairSettings kEqualFish{"CrashAction_Square_Equal", SPECIAL_FISH,
+                                   &PuzzlePlay::CrashAction_Square_Equal_DelayMakeBlock,
+                                   &PuzzlePlay::CrashAction_Square_Equal_CallBack};
+
+constexpr int kMakeFish = 5;
 
 }  // namespace
 
-void PuzzlePlay::CrashAction_Square_Equal(int* col1, int* row1, int* col2, int* row2, const platform::Vec2&) {
-    traceFishPair(*this, "CrashAction_Square_Equal", col1, row1, col2, row2);
-    ++BreakSpecialFiveCrash;
-    endCombination(col1, row1, col2, row2);
-}
-
 void PuzzlePlay::CrashAction_Square_Width(int* col1, int* row1, int* col2, int* row2) {
-    traceFishPair(*this, "CrashAction_Square_Width", col1, row1, col2, row2);
-    ++BreakSpecialFish;
-    endCombination(col1, row1, col2, row2);
+    startFishWithSpecial(*this, "CrashAction_Square_Width", col1, row1, col2, row2, kMissileRow, false);
 }
 
 void PuzzlePlay::CrashAction_Square_Height(int* col1, int* row1, int* col2, int* row2) {
-    traceFishPair(*this, "CrashAction_Square_Height", col1, row1, col2, row2);
-    ++BreakSpecialFish;
-    endCombination(col1, row1, col2, row2);
+    startFishWithSpecial(*this, "CrashAction_Square_Height", col1, row1, col2, row2, kMissileColumn, false);
 }
 
 void PuzzlePlay::CrashAction_Square_Boom(int* col1, int* row1, int* col2, int* row2) {
-    traceFishPair(*this, "CrashAction_Square_Boom", col1, row1, col2, row2);
-    ++BreakSpecialFish;
-    endCombination(col1, row1, col2, row2);
+    startFishWithSpecial(*this, "CrashAction_Square_Boom", col1, row1, col2, row2, kMissileBomb, true);
 }
 
 void PuzzlePlay::CrashAction_Square_Square(int* col1, int* row1, int* col2, int* row2) {
-    traceFishPair(*this, "CrashAction_Square_Square", col1, row1, col2, row2);
-    BreakSpecialFish += 3;
-    endCombination(col1, row1, col2, row2);
+    SwapPair s;
+    bool firstOk = false;
+    bool secondOk = false;
+    if (!takeSwapPair("CrashAction_Square_Square", col1, row1, col2, row2, s, firstOk, secondOk)) {
+        abandonCombination(*this, s, firstOk, secondOk);
+        return;
+    }
+    traceCombination("CrashAction_Square_Square", s.c1, s.r1, s.c2, s.r2, 0.f);
+    // Three plain missiles from the first cell, 0.1 s apart; each later one targets after the
+    // earlier ones have made their claims.
+    for (int i = 0; i < kFishFishMissiles; ++i) {
+        Serch_CrashBlock_for_Fish(Blocks[s.r1][s.c1], kMissilePlain, kFishFishMissileStep * float(i));
+        BreakSpecialFish += 1;
+    }
+    Delete_Block_Action(s.c1, s.r1, 0.f);
+    Delete_Block_Action(s.c2, s.r2, 0.f);
+    Boom_Crash_Part1(s.c2, s.r2, kFishFishBlastRadius, 0.f);
+    BlockMoveLock[s.r1][s.c1] = false;
+    BlockMoveLock[s.r2][s.c2] = false;
+    // Replaces the blast's own pending fall.
+    scheduleFall(*this, kFishPairFallWait, false);
 }
 
-// The five-match with a fish converts nothing yet, so its conversion step and its end do nothing.
-void PuzzlePlay::CrashAction_Square_Equal_DelayMakeBlock(int, int, int, int, ENUM_BLOCK_TYPE, ENUM_SPECIAL_BLOCK_TYPE) {
+// ---- a five-match with a fish ---------------------------------------------------------------------
+
+void PuzzlePlay::CrashAction_Square_Equal(int* col1, int* row1, int* col2, int* row2, const platform::Vec2& p) {
+    SwapPair s;
+    bool firstOk = false;
+    bool secondOk = false;
+    if (!takeSwapPair(kEqualFish.name, col1, row1, col2, row2, s, firstOk, secondOk)) {
+        abandonCombination(*this, s, firstOk, secondOk);
+        return;
+    }
+    traceCombination(kEqualFish.name, s.c1, s.r1, s.c2, s.r2, 0.f);
+    int pc = int(p.x);
+    int pr = int(p.y);
+    if (!onBoard(pc, pr)) {
+        platform::log("[PuzzlePlay] CrashAction_Square_Equal: no cell %d %d for the beams, the target cell is used", pc,
+                      pr);
+        pc = s.c2;
+        pr = s.r2;
+    }
+    startEqualWithSpecial(*this, s, pc, pr, kEqualFish);
 }
 
-void PuzzlePlay::CrashAction_Square_Equal_CallBack(int, int, int, int, ENUM_BLOCK_TYPE, ENUM_SPECIAL_BLOCK_TYPE) {
+void PuzzlePlay::CrashAction_Square_Equal_DelayMakeBlock(int pCol, int pRow, int col, int row, ENUM_BLOCK_TYPE colour,
+                                                         ENUM_SPECIAL_BLOCK_TYPE) {
+    makeFromColour(*this, "CrashAction_Square_Equal_DelayMakeBlock", pCol, pRow, col, row, colour,
+                   [] { return kMakeFish; });
+}
+
+void PuzzlePlay::CrashAction_Square_Equal_CallBack(int col1, int row1, int col2, int row2, ENUM_BLOCK_TYPE colour,
+                                                   ENUM_SPECIAL_BLOCK_TYPE kind) {
+    finishEqualWithSpecial(*this, "CrashAction_Square_Equal_CallBack", col1, row1, col2, row2, colour, kind,
+                           "stopAllActions Point :: 21", &PuzzlePlay::Relay_Fish_Crash);
 }

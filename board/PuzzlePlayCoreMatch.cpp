@@ -116,7 +116,7 @@ std::size_t PuzzlePlay::chooseSpecialCell(const std::vector<std::pair<int, int>>
 }
 
 // The balloon burst at a chosen cell: the cell stays busy until the show's end frees it.
-void PuzzlePlay::startMatchBalloonBurst(const std::vector<std::pair<int, int>>& from, int col, int row) {
+void PuzzlePlay::startBalloonBurst(int col, int row, const std::vector<std::pair<int, int>>& from) {
     BlockMoveLock[row][col] = true;
     std::vector<platform::Vec2> points;
     for (const auto& cell : from) points.push_back(getWorldPos_at_MapXY(cell.first, cell.second));
@@ -201,7 +201,7 @@ bool PuzzlePlay::Check_Block(int row, int col) {
     if (kind == 0) {
         // Three balloons burst at the chosen cell; the removal pass removes the taken cells.
         if (chosen.Type == BLOCK_BALLOON && (horizontal || (chosen.Special == SPECIAL_NONE && chosen.TopType == 0))) {
-            startMatchBalloonBurst(list, cc, cr);
+            startBalloonBurst(cc, cr, list);
         }
         return false;
     }
@@ -216,7 +216,7 @@ bool PuzzlePlay::Check_Block(int row, int col) {
         }
     };
     if (!horizontal) removeOthers();
-    if (Blocks[cr][cc].Type == BLOCK_BALLOON) startMatchBalloonBurst({}, cc, cr);
+    if (Blocks[cr][cc].Type == BLOCK_BALLOON) startBalloonBurst(cc, cr);
     if (horizontal) removeOthers();
     return true;
 }
@@ -248,7 +248,7 @@ bool PuzzlePlay::Check_Block_for_Square(int row, int col, int, int) {
     const int cr = list[at].second;
     if (Blocks[cr][cc].Special != SPECIAL_NONE || Blocks[cr][cc].TopType != 0) return false;
     makeShapeSpecial(5, list, cc, cr);
-    if (Blocks[cr][cc].Type == BLOCK_BALLOON && !anyTakenBefore) startMatchBalloonBurst({}, cc, cr);
+    if (Blocks[cr][cc].Type == BLOCK_BALLOON && !anyTakenBefore) startBalloonBurst(cc, cr);
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (i == at) continue;
         MatchChecked[list[i].second][list[i].first] = false;

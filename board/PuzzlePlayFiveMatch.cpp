@@ -343,13 +343,7 @@ void PuzzlePlay::fnCrashBlockAtPointFromEqual(int col, int row, float delay) {
         return;
     }
     if (b.Type == BLOCK_BALLOON) {
-        BlockMoveLock[row][col] = true;
-        if (FxManager* fx = FxManager::PeekInstance()) {
-            fx->MakeEffectForBalloon({}, col, row, getWorldPos_at_MapXY(col, row), 0.f,
-                                     [this, col, row] { CrashAction_Balloon(col, row); });
-        } else {
-            CrashAction_Balloon(col, row);
-        }
+        startBalloonBurst(col, row);
     }
 
     // The flash: at the cell, or at the centre of the strong box that covers its anchor cell.

@@ -306,14 +306,7 @@ void sweepStep(PuzzlePlay& board, SweepDir dir, int col, int row) {
         } else if (b.Special != SPECIAL_NONE) {
             board.SpecialBlock_Crash(b, col, row, 0.f);
         } else if (b.Type == BLOCK_BALLOON) {
-            board.BlockMoveLock[row][col] = true;
-            PuzzlePlay* owner = &board;
-            if (FxManager* fx = FxManager::PeekInstance()) {
-                fx->MakeEffectForBalloon({}, col, row, board.getWorldPos_at_MapXY(col, row), 0.f,
-                                         [owner, col, row] { owner->CrashAction_Balloon(col, row); });
-            } else {
-                board.CrashAction_Balloon(col, row);
-            }
+            board.startBalloonBurst(col, row);
             board.Delete_Block_Action(col, row, 0.f);
         } else {
             board.Delete_Block_Action(col, row, 0.f);

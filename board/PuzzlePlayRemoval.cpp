@@ -491,13 +491,7 @@ void PuzzlePlay::CrashBlock_at_Point(int col, int row, float delay) {
         return;
     }
     if (b.Type == BLOCK_BALLOON) {
-        BlockMoveLock[row][col] = true;
-        if (FxManager* fx = FxManager::PeekInstance()) {
-            fx->MakeEffectForBalloon({}, col, row, getWorldPos_at_MapXY(col, row), 0.f,
-                                     [this, col, row] { CrashAction_Balloon(col, row); });
-        } else {
-            CrashAction_Balloon(col, row);
-        }
+        startBalloonBurst(col, row);
     }
     // The blast flare: two glows turning opposite ways.
     platform::Vec2 centre = BlockPos[row][col];

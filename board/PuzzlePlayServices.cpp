@@ -555,12 +555,77 @@ void PuzzlePlay::Play_Item_Action_3() {
     keepFalling();
 }
 
-// ---- to be built ----
+// ---- the hits of a missile or a bubble-gun shot ------------------------------------------------
 
-void PuzzlePlay::Remove_Block_at_BubbleGun_Fish(int, int) {}
+void PuzzlePlay::Remove_Block_at_BubbleGun_Fish(int col, int row) {
+    if (!onBoard(col, row)) {
+        platform::log("[PuzzlePlay] Remove_Block_at_BubbleGun_Fish: no cell %d %d", col, row);
+        return;
+    }
+    constexpr int kHitCue = 11;
+    CellFlagA[row][col] = false;
+    CrashBlock_at_Point(col, row, 0.f);
+    stopActionsByTag(kTagFall);
+    fnSoundControllAtIndex(kHitCue);
+    run(act::sequence({act::wait(0.1f), act::call([this] { Crash_Stone_Play(); })}));
+    fnPuzzlePlayCheckAction(0.35f, true);
+}
 
-void PuzzlePlay::Remove_Block_at_BubbleGun_Width(int, int) {}
+void PuzzlePlay::Remove_Block_at_BubbleGun_Width(int col, int row) {
+    if (!onBoard(col, row)) {
+        platform::log("[PuzzlePlay] Remove_Block_at_BubbleGun_Width: no cell %d %d", col, row);
+        return;
+    }
+    constexpr int kRowStripe = 0;
+    CellFlagA[row][col] = false;
+    CrashBlock_at_Point(col, row, 0.f);
+    Create_Eff_Stripe(col, row, kRowStripe, 0.f, false);
+    stopActionsByTag(kTagFall);
+    Width_Crash_for_Fish(col, row, 0.f);
+    platform::Action* fall = act::sequence({act::wait(0.8f), act::call([this] {
+                                                EqualBlock_Crash_End();
+                                                BlockMove_EmptyPos();
+                                            })});
+    fall->setTag(kTagFall);
+    run(fall);
+}
 
-void PuzzlePlay::Remove_Block_at_BubbleGun_Height(int, int) {}
+void PuzzlePlay::Remove_Block_at_BubbleGun_Height(int col, int row) {
+    if (!onBoard(col, row)) {
+        platform::log("[PuzzlePlay] Remove_Block_at_BubbleGun_Height: no cell %d %d", col, row);
+        return;
+    }
+    constexpr int kColumnStripe = 1;
+    CellFlagA[row][col] = false;
+    CrashBlock_at_Point(col, row, 0.f);
+    Create_Eff_Stripe(col, row, kColumnStripe, 0.f, false);
+    stopActionsByTag(kTagFall);
+    Height_Crash_for_Fish(col, row, 0.f, 0);
+    platform::Action* fall = act::sequence({act::wait(0.8f), act::call([this] {
+                                                EqualBlock_Crash_End();
+                                                BlockMove_EmptyPos();
+                                            })});
+    fall->setTag(kTagFall);
+    run(fall);
+}
 
-void PuzzlePlay::Remove_Block_at_BubbleGun_Boom(int, int) {}
+void PuzzlePlay::Remove_Block_at_BubbleGun_Boom(int col, int row) {
+    if (!onBoard(col, row)) {
+        platform::log("[PuzzlePlay] Remove_Block_at_BubbleGun_Boom: no cell %d %d", col, row);
+        return;
+    }
+    constexpr int kExplosionCue = 12;
+    constexpr int kBlastKeepsCentre = -2;
+    CellFlagA[row][col] = false;
+    CrashBlock_at_Point(col, row, 0.f);
+    fnSoundControllAtIndex(kExplosionCue);
+    Boom_Crash_Part1(col, row, kBlastKeepsCentre, 0.f);
+    // The blast schedules its own fall; this one, sooner, replaces it.
+    stopActionsByTag(kTagFall);
+    platform::Action* fall = act::sequence({act::wait(0.4f), act::call([this] {
+                                                EqualBlock_Crash_End();
+                                                BlockMove_EmptyPos();
+                                            })});
+    fall->setTag(kTagFall);
+    run(fall);
+}

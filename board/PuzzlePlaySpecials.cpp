@@ -37,7 +37,7 @@ constexpr float kCoinScale = 0.5f;
 // Spacing of the relayed firings and the wait before a relay's closing fall.
 constexpr float kRelayLineStep = 0.05f;
 constexpr float kRelayBombStep = 0.08f;
-constexpr float kRelayFishStep = 0.05f;  // added twice per fish
+constexpr float kRelayFishStep = 0.05f;  // doubled between two fish
 constexpr float kRelayCloseWait = 0.4f;
 constexpr float kRelayFishCloseWait = 1.4f;
 
@@ -352,55 +352,52 @@ bool PuzzlePlay::SpecialBlock_Crash_EndingAction(BlockType& block, int col, int 
 
 // ---- relays ----------------------------------------------------------------------------------------
 
-void PuzzlePlay::Relay_WH_Crash(ENUM_BLOCK_TYPE colour, ENUM_SPECIAL_BLOCK_TYPE kind) {
-    if (colour != BLOCK_EMPTY && (kind == SPECIAL_ROW || kind == SPECIAL_COLUMN)) {
-        for (int r = 0; r < kRows; ++r) {
-            for (int c = 0; c < kCols; ++c) {
-                const BlockType& b = Blocks[r][c];
-                if (b.Type != colour || (b.Special != SPECIAL_ROW && b.Special != SPECIAL_COLUMN)) continue;
-                scheduleRelayedFiring(*this, c, r, g_relayLineDelay);
-                g_relayLineDelay += kRelayLineStep;
+namespace {
+
+// Fires, in row-major order from row 0, every special of `colour` that `relayed` accepts, each
+// `step` seconds after the one before (the accumulator spaces them), then stops the pending fall
+// and closes the relay after `closeWait`; the accumulator starts from 0 again at the next call.
+template <typename Accepts>
+void relaySpecials(PuzzlePlay& board, bool active, ENUM_BLOCK_TYPE colour, Accepts relayed, float& accumulator,
+                   float step, const char* stopLog, float closeWait) {
+    if (active) {
+        for (int r = 0; r < PuzzlePlay::kRows; ++r) {
+            for (int c = 0; c < PuzzlePlay::kCols; ++c) {
+                const BlockType& b = board.Blocks[r][c];
+                if (b.Type != colour || !relayed(b.Special)) continue;
+                scheduleRelayedFiring(board, c, r, accumulator);
+                accumulator += step;
             }
         }
     }
-    stopActionsByTag(kTagFall);
-    platform::log("stopAllActions Point :: 11");
-    scheduleRelayClose(*this, kRelayCloseWait);
-    g_relayLineDelay = 0.f;
+    board.stopActionsByTag(PuzzlePlay::kTagFall);
+    if (stopLog) platform::log("%s", stopLog);
+    scheduleRelayClose(board, closeWait);
+    accumulator = 0.f;
+}
+
+}  // namespace
+
+void PuzzlePlay::Relay_WH_Crash(ENUM_BLOCK_TYPE colour, ENUM_SPECIAL_BLOCK_TYPE kind) {
+    relaySpecials(
+        *this, colour != BLOCK_EMPTY && (kind == SPECIAL_ROW || kind == SPECIAL_COLUMN), colour,
+        [](ENUM_SPECIAL_BLOCK_TYPE s) { return s == SPECIAL_ROW || s == SPECIAL_COLUMN; }, g_relayLineDelay,
+        kRelayLineStep, "stopAllActions Point :: 11", kRelayCloseWait);
 }
 
 void PuzzlePlay::Relay_Boom_Crash(ENUM_BLOCK_TYPE colour, ENUM_SPECIAL_BLOCK_TYPE kind) {
-    if (colour != BLOCK_EMPTY && kind == SPECIAL_BOMB) {
-        for (int r = 0; r < kRows; ++r) {
-            for (int c = 0; c < kCols; ++c) {
-                const BlockType& b = Blocks[r][c];
-                if (b.Type != colour || b.Special != SPECIAL_BOMB) continue;
-                scheduleRelayedFiring(*this, c, r, g_relayBombDelay);
-                g_relayBombDelay += kRelayBombStep;
-            }
-        }
-    }
-    stopActionsByTag(kTagFall);
-    platform::log("stopAllActions Point :: 12");
-    scheduleRelayClose(*this, kRelayCloseWait);
-    g_relayBombDelay = 0.f;
+    relaySpecials(
+        *this, colour != BLOCK_EMPTY && kind == SPECIAL_BOMB, colour,
+        [](ENUM_SPECIAL_BLOCK_TYPE s) { return s == SPECIAL_BOMB; }, g_relayBombDelay, kRelayBombStep,
+        "stopAllActions Point :: 12", kRelayCloseWait);
 }
 
 void PuzzlePlay::Relay_Fish_Crash(ENUM_BLOCK_TYPE colour, ENUM_SPECIAL_BLOCK_TYPE kind) {
-    if (colour != BLOCK_EMPTY && kind == SPECIAL_FISH) {
-        for (int r = 0; r < kRows; ++r) {
-            for (int c = 0; c < kCols; ++c) {
-                const BlockType& b = Blocks[r][c];
-                if (b.Type != colour || b.Special != SPECIAL_FISH) continue;
-                scheduleRelayedFiring(*this, c, r, g_relayFishDelay);
-                g_relayFishDelay += kRelayFishStep;
-                g_relayFishDelay += kRelayFishStep;
-            }
-        }
-    }
-    stopActionsByTag(kTagFall);
-    scheduleRelayClose(*this, kRelayFishCloseWait);
-    g_relayFishDelay = 0.f;
+    // Fish are spaced twice as far apart; this relay writes no log line.
+    relaySpecials(
+        *this, colour != BLOCK_EMPTY && kind == SPECIAL_FISH, colour,
+        [](ENUM_SPECIAL_BLOCK_TYPE s) { return s == SPECIAL_FISH; }, g_relayFishDelay, 2.f * kRelayFishStep,
+        nullptr, kRelayFishCloseWait);
 }
 
 // ---- the glow before an explosion and the end of a colour clear --------------------------------

@@ -514,7 +514,7 @@ TEST_F(BoardComboTest, PairsWithAFishRemoveBothBlocksAndFall) {
         EXPECT_FALSE(locked(first));
         EXPECT_FALSE(locked(second));
         EXPECT_EQ(b->getBreakSpecialFish(), k.fish);
-        EXPECT_FLOAT_EQ(pendingFall(), 0.3f);
+        EXPECT_FLOAT_EQ(pendingFall(), 0.5f);
     }
 }
 

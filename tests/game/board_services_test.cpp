@@ -510,10 +510,9 @@ TEST_F(BoardServicesTest, CombinationsReleaseTheirCellsAndLetTheBoardFall) {
         combos[i](b, new int(4), new int(4), new int(5), new int(4));
         EXPECT_FALSE(b->BlockMoveLock[4][4]);
         EXPECT_FALSE(b->BlockMoveLock[4][5]);
-        EXPECT_FALSE(b->getEqualCrashAnimation());
         platform::Action* fall = b->actionByTag(PuzzlePlay::kTagFall);
         ASSERT_NE(fall, nullptr);
-        EXPECT_FLOAT_EQ(fall->duration(), 0.3f);
+        EXPECT_FLOAT_EQ(fall->duration(), 0.5f);
     }
     // The five-match pairs with a point, and the pair of five-matches on the swap's cells.
     PuzzlePlay* b = board();

@@ -198,7 +198,11 @@ TEST_F(BoardSpecialFireTest, DispatcherFiresEachKindWithItsResultCounterAndCue) 
         EXPECT_EQ(sentinelRuns(), !k.stopsFall);
         EXPECT_EQ(plays("Explosion") - explosions, k.kind == SPECIAL_BOMB ? 1 : 0);
         EXPECT_EQ(plays("Special_Cast") - casts, k.kind == SPECIAL_FIVE_MATCH ? 1 : 0);
-        if (k.result != 0) {
+        if (k.kind == SPECIAL_FISH) {
+            // The fish also traces its missile's launch.
+            EXPECT_EQ(traceLines(), (std::vector<std::string>{"SpecialBlock_Crash 4,4 delay 0.250",
+                                                              "Serch_CrashBlock_for_Fish 4,4 delay 0.250"}));
+        } else if (k.result != 0) {
             EXPECT_EQ(traceLines(), std::vector<std::string>{"SpecialBlock_Crash 4,4 delay 0.250"});
         } else {
             EXPECT_TRUE(traceLines().empty());
@@ -290,6 +294,7 @@ TEST_F(BoardSpecialFireTest, FishHitsItsFourNeighboursLeftUpRightDown) {
         if (form == kEnding) b->SpecialBlock_Crash_EndingAction(fish, 4, 4, 0.f);
         EXPECT_EQ(traceLines(), (std::vector<std::string>{
                                     std::string(names[form]) + " 4,4 delay 0.000",
+                                    "Serch_CrashBlock_for_Fish 4,4 delay 0.000",
                                     "SpecialBlock_Crash 3,4 delay 0.000",
                                     "SpecialBlock_Crash 4,5 delay 0.000",
                                     "SpecialBlock_Crash 5,4 delay 0.000",
@@ -343,7 +348,9 @@ TEST_F(BoardSpecialFireTest, DeferredFormFiresAtOnceWithItsOwnLogLines) {
 
         EXPECT_FALSE(b->BlockMoveLock[6][3]);
         EXPECT_TRUE(counters() == raised(before, k.kind));
-        EXPECT_EQ(traceLines(), std::vector<std::string>{"Delay_SpecialBlock_Crash 3,6 delay 0.000"});
+        std::vector<std::string> expectedTrace{"Delay_SpecialBlock_Crash 3,6 delay 0.000"};
+        if (k.kind == SPECIAL_FISH) expectedTrace.push_back("Serch_CrashBlock_for_Fish 3,6 delay 0.000");
+        EXPECT_EQ(traceLines(), expectedTrace);
         const auto stops = ownStops(mark);
         if (k.logLine) {
             EXPECT_EQ(stops, std::vector<std::string>{k.logLine});
@@ -433,7 +440,7 @@ TEST_F(BoardSpecialFireTest, EndingActionFiresWithoutSkipLockOrCues) {
         }
         EXPECT_EQ(plays("Special_Cast"), casts);
         const bool acts = k.result != 0;  // kinds 6 and 7 still hit the bottom layer
-        EXPECT_EQ(traceLines().size(), acts ? 1u : 0u);
+        EXPECT_EQ(traceLines().size(), acts ? (k.kind == SPECIAL_FISH ? 2u : 1u) : 0u);  // the fish's launch
         if (acts) {
             EXPECT_EQ(traceLines()[0], "SpecialBlock_Crash_EndingAction 6,2 delay 0.500");
         }
