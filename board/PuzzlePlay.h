@@ -465,6 +465,13 @@ public:
     void ChangeBlockMissionA_For_BirdHouse(int row, int col);
 
     // ---- obstacles' own rules (hit entry points) -------------------------------------------
+    // ---- top layer and balloons (more declarations below this line) --------------------------
+    // ---- ice, weeds, hidden tiles and statues (more declarations below this line) -----------
+    // ---- infections (more declarations below this line) -------------------------------------
+    // ---- stones and butterflies (more declarations below this line) -------------------------
+    // ---- drop-object exits and the pinwheel (more declarations below this line) -------------
+    // ---- obstacle break effects (more declarations below this line) -------------------------
+    // ---- mission counters and flights (more declarations below this line) -------------------
     void Remove_StoneBlock(int col, int row);
     void CrashBigBox_at_Point(int col, int row, ENUM_BLOCK_TYPE type, int colour);
     void Action_For_MagicHat(int row, int col);

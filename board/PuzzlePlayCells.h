@@ -5,6 +5,7 @@
 #include "board/PuzzlePlay.h"
 #include "fx/FxManager.h"
 #include "level/MapData.h"
+#include "platform/sprite.h"
 
 namespace board_cells {
 
@@ -25,6 +26,14 @@ inline void setBothTouchDisable(bool on) {
 inline void endTouchProduction(platform::Node* sprite) {
     if (!sprite) return;
     if (FxManager* fx = FxManager::PeekInstance()) fx->fnBlockTouchEffectFinish(sprite);
+}
+
+// Ends a sprite's touch production, takes it out of the tree and forgets it (nothing for null).
+inline void removeSprite(platform::SpriteNode*& sprite) {
+    if (!sprite) return;
+    endTouchProduction(sprite);
+    if (sprite->parent()) sprite->removeFromParentAndCleanup(true);
+    sprite = nullptr;
 }
 
 // The flow code of a cell of the area; the caller checks the range.
