@@ -471,6 +471,12 @@ public:
     // ---- stones and butterflies (more declarations below this line) -------------------------
     // ---- drop-object exits and the pinwheel (more declarations below this line) -------------
     // ---- obstacle break effects (more declarations below this line) -------------------------
+    void CreateEffect_IceCrash(const platform::Vec2& point, int levelAfter, ENUM_OBJECT_ICE kind);
+    void CreateEffect_IceCoverCrash(const platform::Vec2& point, int levelAfter);
+    void CreateEffect_InfectIceCrash(const platform::Vec2& point);
+    void CreateEffect_InfectStoneCrash(const platform::Vec2& point);
+    void CreateEffect_StoneCrash(const platform::Vec2& point, int hpAfter);
+    void CreateEffect_ButterFlyCrash(const platform::Vec2& point, int hpAfter);
     // ---- mission counters and flights (more declarations below this line) -------------------
     void Remove_StoneBlock(int col, int row);
     void CrashBigBox_at_Point(int col, int row, ENUM_BLOCK_TYPE type, int colour);
@@ -478,7 +484,6 @@ public:
     void Action_For_Vase(int row, int col, float delay);
     void CrashObject_Box(int col, int row);
     void CreateEffect_LockCrash(platform::SpriteNode* sprite);
-    void CreateEffect_InfectStoneCrash(platform::SpriteNode* sprite);
     void Crash_Ice_Object(Object_Ice_Type& ice);
     void Crash_Ice_Infection_Object(Object_Ice_Type& ice);
     void Crash_Stone_Infection_Object(int col, int row, float delay);

@@ -328,7 +328,7 @@ void PuzzlePlay::Delete_Block_Action(int col, int row, float delay) {
             resetFallRecord(col, row);
             return;
         case BLOCK_AREA_INFECTION:
-            CreateEffect_InfectStoneCrash(sprite);
+            CreateEffect_InfectStoneCrash(sprite->position());
             pulseMissionIcon(90);
             BreakStoneInfectionObject += 1;
             StoneInfectionRemoved = true;
