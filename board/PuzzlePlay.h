@@ -652,6 +652,11 @@ public:
     void UpCount_BreakCoin();
     void UpCount_BreakBlock(int blockType);
     void UpCount_BreakBlock7();
+    void UpCount_BreakBoxKey();
+    void UpCount_BreakButterFly();
+    void UpCount_PinWheel();
+    void UpCount_BreakVase();
+    void UpCount_Statue_Object();
     // The board settles once more: unless a fall tick runs, sets Moving, clears MatchChecked and
     // sets both touch-disable flags, so that the next still board ends the turn again.
     void keepFalling();

@@ -629,3 +629,15 @@ void PuzzlePlay::Remove_Block_at_BubbleGun_Boom(int col, int row) {
     fall->setTag(kTagFall);
     run(fall);
 }
+
+// ---- to be built (flight-end counters) ----
+
+void PuzzlePlay::UpCount_BreakBoxKey() {}
+
+void PuzzlePlay::UpCount_BreakButterFly() {}
+
+void PuzzlePlay::UpCount_PinWheel() {}
+
+void PuzzlePlay::UpCount_BreakVase() {}
+
+void PuzzlePlay::UpCount_Statue_Object() {}

@@ -98,6 +98,15 @@ public:
                                      float scale, Callback done, bool toMission);
     void MakeEffectGetMissionForMail(const platform::Vec2& start, const std::string& frame, float delay,
                                      float scale, Callback done);
+    // The pinwheel's icon flies to the mission panel after `delay`; `done` runs at its end.
+    void MakeEffectGetMissionForPinwheel(const platform::Vec2& point, float delay, Callback done);
+    // A butterfly flies from `point` to the mission panel of `missionKind`; returns the flight's length.
+    float MakeEffectGetMissionForButterfly(int missionKind, const platform::Vec2& point, float unused, Callback done);
+    // A statue flies from `point` to the mission panel of `missionKind` (140 to 142); returns the
+    // whole show's length in seconds.
+    float MakeGetMissionForStatue(int missionKind, const platform::Vec2& point, float unused, Callback done);
+    // The pinwheel's particle at `point`, removed when finished.
+    void MakeParticleForPinwheel(const platform::Vec2& point);
     void MakeEffectGetMissionForOtherBlocks(const platform::Vec2& start, const std::string& icon, int missionKind,
                                             float scale, Callback done, float delay);
 

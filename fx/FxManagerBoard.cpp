@@ -104,3 +104,21 @@ void FxManager::MakeEffectGetMissionForOtherBlocks(const platform::Vec2&, const 
     runAfter(kMissionFlightSeconds + (delay < 0.f ? 0.f : delay), std::move(done),
              "MakeEffectGetMissionForOtherBlocks");
 }
+
+// ---- to be built ----
+
+void FxManager::MakeEffectGetMissionForPinwheel(const platform::Vec2&, float, Callback done) {
+    if (done) done();
+}
+
+float FxManager::MakeEffectGetMissionForButterfly(int, const platform::Vec2&, float, Callback done) {
+    if (done) done();
+    return 0.f;
+}
+
+float FxManager::MakeGetMissionForStatue(int, const platform::Vec2&, float, Callback done) {
+    if (done) done();
+    return 0.f;
+}
+
+void FxManager::MakeParticleForPinwheel(const platform::Vec2&) {}
