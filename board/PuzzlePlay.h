@@ -466,10 +466,48 @@ public:
 
     // ---- obstacles' own rules (hit entry points) -------------------------------------------
     // ---- top layer and balloons (more declarations below this line) --------------------------
+    // One hit on the cell's top layer: a web tears away, a box loses its outermost part.
+    void Crash_Top_Objects(int col, int row);
+    // Tears the web of a web-locked cell (its "Spider" child fades out and goes, TopType 0);
+    // `withSound` plays "EFF_map_bl_remove". False when the cell has no web to tear.
+    bool breakWebLock(int col, int row, bool withSound);
+    // The fragment burst of one box part (0 bottom, 1 top, 2 line, 3 ribbon) at a point.
+    void CreateEffect_BoxCrash(const platform::Vec2& point, int part);
+    // A balloon's explosion on the board: the cell, then the square of `radius` around it.
+    void Balloon_Crash(int col, int row, int radius, float delay);
+    void CBDuck_Skill_Balloon_Crash(int col, int row);
     // ---- ice, weeds, hidden tiles and statues (more declarations below this line) -----------
+    // Sends every uncovered statue of the area to the HUD; true when none is still covered.
+    bool Check_Statues_GetAble();
     // ---- infections (more declarations below this line) -------------------------------------
+    // The tag of an area infection's scheduled removal on its own sprite.
+    static constexpr int kTagInfectRemoval = 61101;
+    // The scheduled removal of the area infection of (col, row), run by `sprite` itself; nothing
+    // when the cell no longer holds that area infection.
+    void Delay_Remove_InfectBlock(platform::Node* sprite, int col, int row);
+    // True while the cell's area infection has a removal scheduled (already counted).
+    bool isInfectionRemovalPending(int col, int row) const;
+    // Good infection on one cell of a row (100) or column (101) clear when that line holds some.
+    void Check_Fill_Infection_Object(int col, int row, int mode);
     // ---- stones and butterflies (more declarations below this line) -------------------------
+    // One immediate hit on a stone tile or special stone (any other record is left alone).
+    void Crash_Stone_Object(BlockType& block);
+    // The delayed hit scheduled by Crash_Stone_Object_Delay, run by the stone's own sprite.
+    void Delay_Remove_StoneBlock(platform::Node* sprite, int col, int row);
+    // Sets the cell's StoneCrashHistory and TurnHit; the flag is ignored.
+    void setting_StoneCrashHistory(int col, int row, bool unused);
+    // Frees one butterfly at a point of board space and counts it when its flight ends.
+    void Create_Butterfly_Effect(const platform::Vec2& point);
     // ---- drop-object exits and the pinwheel (more declarations below this line) -------------
+    // Builds the wings a pinwheel body lacks, one per colour in play (the integer is unused).
+    void Make_PinWheel_Wing_setting(platform::Node* body, int unused);
+    // The wing-mask rules: a colour can still be filled; the mask with a colour added; the
+    // full mask of n wings; the bit of colour n; the filled wings of a mask.
+    bool IsColor_Fill(int colour, int mask) const;
+    static int setHp_for_Add_HP(int mask, int colour);
+    static int calculator_Bin_to_Dex(int n);
+    static int calculator_Temp_Bin_to_Dex(int n);
+    static int calculator_success_count(int mask);
     // ---- obstacle break effects (more declarations below this line) -------------------------
     void CreateEffect_IceCrash(const platform::Vec2& point, int levelAfter, ENUM_OBJECT_ICE kind);
     void CreateEffect_IceCoverCrash(const platform::Vec2& point, int levelAfter);
@@ -489,15 +527,15 @@ public:
     void Crash_Stone_Infection_Object(int col, int row, float delay);
     void Crash_Stone_Object_Delay(int col, int row, float delay);
     void Create_Fill_Infection_Object(int col, int row, int mode);
-    // True when it took the colour (the pinwheel then leaves when `removeWhenFull`).
-    bool Update_PinWheel_Wing_setting(BlockType& block, int colour, bool removeWhenFull);
+    // Fills one wing (`random`: a random empty one); true when the pinwheel is complete.
+    bool Update_PinWheel_Wing_setting(BlockType& block, int colour, bool random);
     void CrashAction_Balloon(int col, int row);
     // The turn's stone hits; true when hits are still pending.
     bool Crash_Stone_Play();
-    void Check_Statues_GetAble();
     void Create_Stone_Infection_Object();
     void Create_Ice_Infection_Object();
-    void ObjectCheck_Stone_1Type();
+    // Collects the drop objects resting on exits; true when one was collected.
+    bool ObjectCheck_Stone_1Type();
 
     // ---- firing specials and combinations ----------------------------------------------------
     // The runner's trace: one line per firing and per combination (operation, cells, delay).

@@ -437,7 +437,7 @@ void PuzzlePlay::Square_Crash(int col, int row, int) {
     if (!onBoard(col, row) || !UseBlock[row][col]) return;
     Crash_Stone_Infection_Object(col, row, 0.f);
     Crash_Stone_Object_Delay(col, row, 0.f);
-    // The row's good-infection check (mode 100) belongs here; the board has no such check yet.
+    Check_Fill_Infection_Object(col, row, 100);
     BlockType& b = Blocks[row][col];
     if (blastSkips(b.Type) || b.Special == SPECIAL_BOTTOM_HIT_1 || !b.Sprite) return;
     ScorePerBlock += 5;

@@ -130,13 +130,7 @@ bool breakWeb(PuzzlePlay& board, BlockType& block) {
 
 // One hit on a special stone. The removal's stone hit is the same hit; it clears the cell's
 // pending delayed-hit flag, which this hit leaves as it was.
-void hitStoneOnce(PuzzlePlay& board, int col, int row) {
-    BlockType& b = board.Blocks[row][col];
-    const bool pending = board.StoneCrashHistory[row][col];
-    if (b.Hp <= 1 && b.Sprite) board.MatchAble_Action_Stop(b.Sprite);
-    board.Remove_StoneBlock(col, row);
-    board.StoneCrashHistory[row][col] = pending;
-}
+void hitStoneOnce(PuzzlePlay& board, int col, int row) { board.Crash_Stone_Object(board.Blocks[row][col]); }
 
 // Takes every "effblock" overlay of the colour-clear beams off the board.
 void clearBeamOverlays(PuzzlePlay& board) {

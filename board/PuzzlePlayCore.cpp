@@ -921,18 +921,27 @@ platform::Vec2 PuzzlePlay::getBlockPos(int col, int row) const {
 }
 
 std::string PuzzlePlay::DebugBoardText() const {
-    // One line per row, top row first; per cell "type/colour.special:top.bottom" or "--" for a
-    // cell that is not on the board.
+    // One line per row, top row first; per cell "type.special:top.bottom.level/hp.box", each cell
+    // padded to the same width, or "--" for a cell that is not on the board. `hp` is the cell's
+    // hit points (a stone's, a pinwheel's mask of filled wings), `box` the parts of a box still on
+    // the block (0 without a box).
+    static const char* const kBoxParts[] = {"BoxBottom", "BoxTop", "BoxLine", "BoxRibbon"};
     std::string out;
-    char cell[40];
+    char cell[64];
     for (int r = kRows - 1; r >= 0; --r) {
         for (int c = 0; c < kCols; ++c) {
             if (!UseBlock[r][c]) {
-                std::snprintf(cell, sizeof(cell), "%-10s", "--");
+                std::snprintf(cell, sizeof(cell), "%-16s", "--");
             } else {
                 const BlockType& b = Blocks[r][c];
-                std::snprintf(cell, sizeof(cell), "%2d.%d:%d.%d.%d ", int(b.Type), int(b.Special), b.TopType,
-                              int(IceObjects[r][c].Kind), IceObjects[r][c].Level);
+                int parts = 0;
+                if (b.TopType == 2 && b.Sprite) {
+                    for (const char* part : kBoxParts) parts += b.Sprite->childByName(part) ? 1 : 0;
+                }
+                char text[48];
+                std::snprintf(text, sizeof(text), "%2d.%d:%d.%d.%d/%d.%d", int(b.Type), int(b.Special), b.TopType,
+                              int(IceObjects[r][c].Kind), IceObjects[r][c].Level, b.Hp, parts);
+                std::snprintf(cell, sizeof(cell), "%-15s ", text);
             }
             out += cell;
         }

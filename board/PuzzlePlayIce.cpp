@@ -1,30 +1,178 @@
 // Ice, weeds and hidden tiles on the bottom layer, and the statues under hidden tiles.
 #include <algorithm>
+#include <vector>
 
+#include "app/GameManager.h"
 #include "board/PuzzlePlay.h"
-#include "common/SoundManager.h"
+#include "board/PuzzlePlayCells.h"
 #include "fx/FxManager.h"
+#include "hud/MainHud.h"
 #include "platform/action.h"
 #include "platform/log.h"
+#include "platform/render.h"
 #include "platform/sprite.h"
-#include "board/PuzzlePlayCells.h"
+#include "ui/UIManager.h"
 
 namespace act = platform::act;
 
 using board_cells::onBoard;
-
 using board_cells::removeSprite;
 
+namespace {
+
+constexpr int kCueMissionGet = 5;
+constexpr int kCueBiscuit = 24;
+constexpr int kZBottomObject = 2;
+constexpr int kMissionIce = 20;
+constexpr int kMissionWeeds = 181;
+constexpr int kMissionStatueFirst = 140;
+// The statue sprite's corner lies this far left of and below its bottom-left cell's centre.
+constexpr float kStatueCornerShift = 38.f;
+constexpr float kStatueFade = 0.5f;
+constexpr float kStatueCountLag = 0.1f;
+constexpr float kFlashFrameTime = 0.05f;
+
+// The look of an object left standing after a hit, by kind and the level after the hit.
+const char* stageFrame(ENUM_OBJECT_ICE kind, int level) {
+    switch (kind) {
+        case ICE_ICE: return level == 2 ? "tile_ice_a0002.png" : "tile_ice_a0001.png";
+        case ICE_WEEDS: return level == 2 ? "tile_weeds_02.png" : "tile_weeds_01.png";
+        case ICE_HIDDEN_TILE: return "hidden_tiles_01.png";
+        default: return nullptr;
+    }
+}
+
+void pulseMissionIcon(int kind) {
+    UIManager* ui = UIManager::PeekInstance();
+    if (MainHud* hud = ui ? ui->getMainHud() : nullptr) {
+        hud->MakeMissionIconToPulsated(kind);
+        hud->Update_MissionCount();
+    }
+}
+
+// A bottom object, a drop object, a stone, a special stone, an area infection or a top layer
+// on any cell of the statue keeps it covered.
+bool isStatueCovered(const PuzzlePlay& board, const Object_Statue& statue) {
+    for (int r = statue.Row; r < statue.Row + statue.Height; ++r) {
+        for (int c = statue.Col; c < statue.Col + statue.Width; ++c) {
+            if (!onBoard(c, r)) continue;
+            if (board.IceObjects[r][c].Kind != ICE_NONE) return true;
+            const BlockType& block = board.Blocks[r][c];
+            if (block.TopType != 0) return true;
+            switch (block.Type) {
+                case BLOCK_DROP_OBJECT_1:
+                case BLOCK_STONE:
+                case BLOCK_BUTTERFLY_STONE:
+                case BLOCK_AREA_INFECTION:
+                case BLOCK_DROP_OBJECT_2:
+                case BLOCK_DROP_OBJECT_3: return true;
+                default: break;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void PuzzlePlay::Crash_Ice_Object(Object_Ice_Type& ice) {
-    if (ice.Kind != ICE_ICE && ice.Kind != ICE_WEEDS && ice.Kind != ICE_HIDDEN_TILE) return;
+    const ENUM_OBJECT_ICE kind = ice.Kind;
+    if (kind != ICE_ICE && kind != ICE_WEEDS && kind != ICE_HIDDEN_TILE) return;
+    if (kind != ICE_WEEDS) fnSoundControllAtIndex(kCueBiscuit);
+    if (ice.Level <= 0) {
+        platform::log("[PuzzlePlay] Crash_Ice_Object: kind %d with level %d, broken at once", int(kind), ice.Level);
+        ice.Level = 1;
+    }
     ice.Level -= 1;
-    if (ice.Level > 0) return;  // the stage looks are not built yet
-    if (ice.Kind == ICE_ICE) BreakIceObject += 1;
+
+    platform::SpriteNode* old = ice.Sprite;
+    platform::Node* parent = old ? old->parent() : nullptr;
+    const platform::Vec2 at = old ? old->position() : platform::Vec2();
+    if (!old) platform::log("[PuzzlePlay] Crash_Ice_Object: kind %d has no sprite", int(kind));
+
+    if (old) {
+        if (kind == ICE_HIDDEN_TILE) {
+            CreateEffect_IceCoverCrash(at, ice.Level);
+        } else {
+            CreateEffect_IceCrash(at, ice.Level, kind);
+        }
+    }
+
+    if (ice.Level >= 1) {
+        removeSprite(ice.Sprite);
+        if (!parent) return;
+        platform::SpriteNode* stage = platform::SpriteNode::createWithFrameName(stageFrame(kind, ice.Level));
+        if (!stage) {
+            platform::log("[PuzzlePlay] Crash_Ice_Object: no stage picture for kind %d level %d", int(kind), ice.Level);
+            return;
+        }
+        parent->addChild(stage, kZBottomObject);
+        stage->setPosition(at);
+        ice.Sprite = stage;
+        return;
+    }
+
+    if (parent) {
+        if (platform::SpriteNode* flash = platform::SpriteNode::createWithFrameName("eff_light_circle0001.png")) {
+            flash->setBlend(platform::blend::kSrcColor, platform::blend::kOne);
+            flash->setPosition(at);
+            parent->addChild(flash);
+            std::vector<platform::Action*> steps;
+            if (platform::FrameAnimation* anim = platform::FrameAnimation::create(AnimationFrames[0], kFlashFrameTime)) {
+                steps.push_back(act::frames(anim));
+            }
+            steps.push_back(act::callWithNode([this](platform::Node* n) { Remove_Delete_Effect(n); }));
+            flash->run(act::sequence(steps));
+        }
+    }
     removeSprite(ice.Sprite);
     ice.Kind = ICE_NONE;
     ice.Level = 0;
+    if (kind == ICE_HIDDEN_TILE) return;  // the statue beneath counts, once uncovered
+    fnSoundControllAtIndex(kCueMissionGet);
+    pulseMissionIcon(kind == ICE_ICE ? kMissionIce : kMissionWeeds);
 }
 
-void PuzzlePlay::Check_Statues_GetAble() {
-    if (!Statues.empty()) platform::log("[PuzzlePlay] Check_Statues_GetAble: the statues' flight is not built yet");
+bool PuzzlePlay::Check_Statues_GetAble() {
+    if (!currentArea() || !header() || Statues.empty()) return true;
+    bool allUncovered = true;
+    for (Object_Statue& statue : Statues) {
+        if (statue.IsCollected) continue;
+        if (!onBoard(statue.Col, statue.Row)) {
+            platform::log("[PuzzlePlay] Check_Statues_GetAble: statue at %d %d lies off the board", statue.Col,
+                          statue.Row);
+            continue;
+        }
+        if (isStatueCovered(*this, statue)) {
+            allUncovered = false;
+            continue;
+        }
+        platform::SpriteNode* sprite = statue.Sprite;
+        platform::Vec2 centre = BlockPos[statue.Row][statue.Col];
+        if (sprite) {
+            centre.x += sprite->contentSize().width * 0.5f - kStatueCornerShift;
+            centre.y += sprite->contentSize().height * 0.5f - kStatueCornerShift;
+        } else {
+            platform::log("[PuzzlePlay] Check_Statues_GetAble: statue at %d %d has no sprite", statue.Col, statue.Row);
+        }
+        const platform::Vec2 world = m_pBatch ? m_pBatch->toWorld(centre) : toWorld(centre);
+
+        float flight = 0.f;
+        if (FxManager* fx = FxManager::PeekInstance()) {
+            flight = fx->MakeGetMissionForStatue(kMissionStatueFirst + statue.Kind, world, 1.0f, nullptr);
+        } else {
+            platform::log("[PuzzlePlay] Check_Statues_GetAble: no effect manager, the statue is counted at once");
+        }
+        if (GameManager* game = GameManager::PeekInstance()) {
+            game->run(act::sequence({act::wait(flight + kStatueCountLag), act::call([this] { UpCount_Statue_Object(); })}));
+        } else {
+            platform::log("[PuzzlePlay] Check_Statues_GetAble: no root layer to count the statue");
+        }
+        statue.IsCollected = true;
+        if (sprite) {
+            sprite->run(act::sequence({act::fadeOut(kStatueFade), act::wait(std::max(0.f, flight - kStatueFade)), act::hide()}));
+        }
+        IsStatueAction = true;
+    }
+    return allUncovered;
 }

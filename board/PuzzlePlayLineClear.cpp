@@ -54,8 +54,6 @@ constexpr float kEmitterFlight = 1.1f;
 constexpr float kEmitterHold = 0.5f;
 constexpr const char* kTrailTexture = "streak_1.png";
 constexpr const char* kEmitterTexture = "Particles/Mission_Starbubble.png";
-constexpr const char* kGoodInfectionFrame = "map_bottom_infect_good.png";
-constexpr int kZGoodInfection = 5;
 
 enum class SweepDir { Left, Right, Up, Down };
 
@@ -124,29 +122,7 @@ void hitTopLayer(PuzzlePlay& board, int col, int row) {
 
 // Good infection on one cell of a swept line when that line already holds good infection.
 void fillInfectionOnLine(PuzzlePlay& board, int col, int row, int mode) {
-    if (!onBoard(col, row) || !board.UseBlock[row][col]) return;
-    bool lineHasInfection = false;
-    for (int i = 0; i < 9; ++i) {
-        if (mode == kFillRow && board.IceObjects[row][i].Kind == ICE_GOOD_INFECTION) lineHasInfection = true;
-        if (mode == kFillColumn && board.IceObjects[i][col].Kind == ICE_GOOD_INFECTION) lineHasInfection = true;
-    }
-    Object_Ice_Type& ice = board.IceObjects[row][col];
-    if (!lineHasInfection || ice.Kind == ICE_GOOD_INFECTION) return;
-    platform::Node* batch = board.getBatchNode();
-    platform::SpriteNode* sprite = platform::SpriteNode::createWithFrameName(kGoodInfectionFrame);
-    if (!batch || !sprite) {
-        platform::log("[PuzzlePlay] no good infection for %d %d", col, row);
-        return;
-    }
-    // The infection takes the cell's bottom layer; a sprite it replaces must not stay behind.
-    if (ice.Sprite && ice.Sprite->parent()) ice.Sprite->removeFromParentAndCleanup(true);
-    sprite->setScale(0.3f);
-    sprite->setPosition(board.BlockPos[row][col]);
-    batch->addChild(sprite, kZGoodInfection);
-    sprite->run(act::ease(platform::act::EaseKind::BounceOut, act::scaleTo(0.5f, 1.f)));
-    ice.Sprite = sprite;
-    ice.Kind = ICE_GOOD_INFECTION;
-    board.InfectionFilled[row][col] = true;
+    board.Check_Fill_Infection_Object(col, row, mode);
 }
 
 // The starting cell of a row or column clear: the firing clearer itself leaves with its hits.

@@ -75,5 +75,3 @@ void PuzzlePlay::Make_Big_Block(ENUM_BLOCK_TYPE kind, int col, int row, platform
     }
     BigBlocks.push_back(block);
 }
-
-void PuzzlePlay::Make_PinWheel_Wing_setting(BlockType& block) { (void)block; }

@@ -330,8 +330,11 @@ void PuzzlePlay::Delete_Block_Action(int col, int row, float delay) {
         case BLOCK_AREA_INFECTION:
             CreateEffect_InfectStoneCrash(sprite->position());
             pulseMissionIcon(90);
-            BreakStoneInfectionObject += 1;
-            StoneInfectionRemoved = true;
+            // A blast's own area-infection hit has already counted this block.
+            if (!isInfectionRemovalPending(col, row)) {
+                BreakStoneInfectionObject += 1;
+                StoneInfectionRemoved = true;
+            }
             Crash_Stone_Object_Delay(col, row, 0.f);
             break;
         case BLOCK_PET_SNACK:

@@ -242,27 +242,29 @@ void PuzzlePlay::getBlock_forMission(int col, int row, float delay) {
 void PuzzlePlay::UpCount_BreakBlock(int blockType) {
     if (blockType >= BLOCK_COLOR_1 && blockType <= BLOCK_BALLOON) {
         countArrival(BreakBlockCount[blockType - 1], &BreakBlockCount_After[blockType - 1]);
+        refreshMission(blockType);
     }
     fnSoundControllAtIndex(kMissionGetCue);
 }
 
 void PuzzlePlay::UpCount_BreakBlock7() {
     countArrival(BreakBlockCount[kBalloonType - 1], &BreakBlockCount_After[kBalloonType - 1]);
+    refreshMission(kBalloonType);
 }
 
 void PuzzlePlay::UpCount_BreakClock() {
     countArrival(BreakDropObject_1, &BreakDropObject_1After);
-    refreshMission(0);
+    refreshMission(30);
 }
 
 void PuzzlePlay::UpCount_BreakClock_2() {
     countArrival(BreakDropObject_2, &BreakDropObject_2After);
-    refreshMission(0);
+    refreshMission(31);
 }
 
 void PuzzlePlay::UpCount_BreakClock_3() {
     countArrival(BreakDropObject_3, &BreakDropObject_3After);
-    refreshMission(0);
+    refreshMission(32);
 }
 
 void PuzzlePlay::UpCount_PetSnack() {
@@ -630,14 +632,53 @@ void PuzzlePlay::Remove_Block_at_BubbleGun_Boom(int col, int row) {
     run(fall);
 }
 
-// ---- to be built (flight-end counters) ----
+// ---- flight-end counters of the obstacles ----
 
-void PuzzlePlay::UpCount_BreakBoxKey() {}
+void PuzzlePlay::UpCount_BreakBoxKey() {
+    countArrival(BreakBoxObject_1, &BreakBoxObject_1After);
+    refreshMission(100);
+}
 
-void PuzzlePlay::UpCount_BreakButterFly() {}
+void PuzzlePlay::UpCount_BreakButterFly() {
+    // The twin counts the butterflies still on their way, so the arrival takes one off it.
+    countArrival(BreakButterFly, &BreakButterFly_After);
+    fnSoundControllAtIndex(kMissionGetCue);
+    refreshMission(0);
+}
 
-void PuzzlePlay::UpCount_PinWheel() {}
+void PuzzlePlay::UpCount_PinWheel() {
+    // One pinwheel arrives: it leaves the twin of those still flying.
+    countArrival(BreakPinWheelCount, &BreakPinWheelCount_After);
+    refreshMission(161);
+}
 
-void PuzzlePlay::UpCount_BreakVase() {}
+void PuzzlePlay::UpCount_BreakVase() {
+    // One vase moves from the twin to the shown count, so that the two together stay the number
+    // of vases broken (what the end-of-game check adds up).
+    countArrival(BreakVaseCount, &BreakVaseCount_After);
+    refreshMission(180);
+}
 
-void PuzzlePlay::UpCount_Statue_Object() {}
+void PuzzlePlay::UpCount_Statue_Object() {
+    IsStatueAction = false;
+    bool removed = false;
+    for (auto it = Statues.begin(); it != Statues.end();) {
+        platform::SpriteNode* sprite = it->Sprite;
+        if (sprite && sprite->isVisible()) {
+            ++it;
+            continue;
+        }
+        if (sprite && sprite->parent()) sprite->removeFromParent();
+        it = Statues.erase(it);
+        removed = true;
+    }
+    if (removed) {
+        if (MainHud* h = hud()) h->Update_MissionCount();
+    }
+    if (Moving || IsTickMoving) return;
+    Moving = true;
+    for (auto& row : MatchChecked) {
+        for (bool& checked : row) checked = false;
+    }
+    board_cells::setBothTouchDisable(true);
+}

@@ -75,6 +75,18 @@ public:
     static constexpr float kCoinFlightSpreadSeconds = 0.3f;
     // The balloon show after its delay: the pictures fly in 0.2 s, then the burst plays 0.5 s.
     static constexpr float kBalloonShowSeconds = 0.7f;
+    // The pinwheel's icon spins, grows and flies to its mission panel in 1.0 s after its delay.
+    static constexpr float kPinwheelFlightSeconds = 1.0f;
+    // A butterfly's flight to its mission panel (the length MakeEffectGetMissionForButterfly returns).
+    static constexpr float kButterflyFlightSeconds = 1.2f;
+    // A statue's whole show: it leaves its place and flies to its mission panel (the length
+    // MakeGetMissionForStatue returns).
+    static constexpr float kStatueShowSeconds = 1.5f;
+    // The pinwheel's particle emits for 0.5 s; its last particles live 0.5 s more, then it goes.
+    static constexpr float kPinwheelParticleSeconds = 0.5f;
+    static constexpr float kPinwheelParticleLife = 0.5f;
+    // Local z of the pinwheel's particle on this layer.
+    static constexpr int kPinwheelParticleZ = 1000;
     // Plays a skeleton's "animation" at a world point for a block sprite; returns its length in
     // seconds.
     float fnSpecialEqualCreateProduction(const std::string& skelFile, const std::string& atlasFile,
@@ -88,6 +100,32 @@ public:
                          float scale, float spread, Callback done, float last);
     void MakeBreakEffectBig(const platform::Vec2& point, const std::string& format, int frames, int repeats,
                             float scale, float spread, Callback done, float last);
+    // The tunable fragment throw: `waves` times over the `pieces` frames named by `format` (one
+    // integer field, filled with 1 to `pieces`), each piece a sprite of this layer at local z 2100
+    // around `point` (a point of this layer), shown after `delay` at `scale`, rising, falling,
+    // drifting, spinning and fading within the bounds below and removing itself when its fall
+    // ends; `done` runs `delay` after the call. A missing frame skips its piece; a format without
+    // exactly one integer field throws nothing.
+    //   fDriftScale       multiplies the sideways drift
+    //   fRiseScale        multiplies the rise
+    //   fFadeDelayScale   multiplies the wait before the 0.1 s fade
+    //   fDriftTimeScale   multiplies the drift's duration
+    //   fJumpTimeScale    multiplies the rise's and the fall's durations
+    //   fSpinTimeScale    the first spin lasts fSpinTimeScale x 0.6 s
+    //   fFadeDelayMin/Max, fRiseTimeMin/Max, fFallTimeMin/Max, fDriftTimeMin/Max: ranges of the
+    //                     fade's wait and of the rise's, fall's and drift's durations before scaling
+    //   fSpinTimeMin/Max  range of u; the second spin lasts u x u s
+    //   fDriftMin/Max     range of the drift distance before fDriftScale
+    //   fOffsetMin/Max    range of each coordinate of a piece's start offset
+    void MakeBreakEffectBigNew(const platform::Vec2& point, const std::string& format, int pieces, int waves,
+                               float delay, float scale, Callback done, float fDriftScale, float fRiseScale,
+                               float fFadeDelayScale, float fDriftTimeScale, float fJumpTimeScale,
+                               float fSpinTimeScale, float fFadeDelayMin, float fFadeDelayMax, float fRiseTimeMin,
+                               float fRiseTimeMax, float fFallTimeMin, float fFallTimeMax, float fDriftTimeMin,
+                               float fDriftTimeMax, float fSpinTimeMin, float fSpinTimeMax, float fDriftMin,
+                               float fDriftMax, float fOffsetMin, float fOffsetMax);
+    // Local z of the pieces of the fragment throws.
+    static constexpr int kBreakPieceZ = 2100;
     // The balloon show: pictures fly from `points` to `centre`, the balloon bursts, then
     // actionEndForBalloon and `done` run. The effect count is raised by 1 while it runs.
     void MakeEffectForBalloon(const std::vector<platform::Vec2>& points, int col, int row,

@@ -187,5 +187,16 @@ void MainHud::fadeBackBG(bool show, float seconds) {
     }
 }
 
-// The mission panels draw no icons yet, so there is nothing to pulse.
-void MainHud::MakeMissionIconToPulsated(int missionKind) { (void)missionKind; }
+// The mission panels draw no icons yet: the pulse is recorded and logged in their place.
+void MainHud::MakeMissionIconToPulsated(int missionKind) {
+    if (missionKind <= 0) {
+        platform::log("[MainHud] MakeMissionIconToPulsated: no mission kind (%d)", missionKind);
+        return;
+    }
+    m_vecPulsedKinds.push_back(missionKind);
+    if (missionKind == 177) {
+        platform::log("[MainHud] MakeMissionIconToPulsated %d (coin, first panel)", missionKind);
+    } else {
+        platform::log("[MainHud] MakeMissionIconToPulsated %d", missionKind);
+    }
+}

@@ -75,8 +75,13 @@ public:
     platform::Vec2 GetCoinMissionInfoPosition() const;
     // True when every mission cell reports its mission completed.
     bool getCheckedAllMission() const;
-    // Pulses the mission icon of that kind on the mission panels.
+    // Pulses the mission icon of that kind on the mission panels (the coin variant on the first
+    // panel only, for kind 177). The panels draw no icons yet, so each pulse is recorded and
+    // written as "[MainHud] MakeMissionIconToPulsated <kind>"; a kind of 0 or below is refused
+    // (logged, not recorded).
     void MakeMissionIconToPulsated(int missionKind);
+    // The kinds pulsed so far, oldest first.
+    const std::vector<int>& getPulsedMissionKinds() const { return m_vecPulsedKinds; }
     // Refreshes the mission counts (nothing to refresh on this HUD).
     void Update_MissionCount() {}
 
@@ -110,4 +115,5 @@ private:
     std::map<eUI_TYPE, UIBaseBtn*> m_mapUIBtn;           // id registry
     platform::Node* m_pBackBG = nullptr;                 // child of the HUD
     int m_nLastSetHudMode = -1;
+    std::vector<int> m_vecPulsedKinds;                   // every pulse, oldest first
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/PuzzlePlay.h"
+#include "fx/FxManager.h"
 #include "board_still_fixture.h"
 #include "platform/action.h"
 #include "platform/render.h"
@@ -380,6 +381,7 @@ TEST_F(BoardBombTest, SecondBlastOfEachPendingCell) {
         put({4, 4}, 2, SPECIAL_BOTTOM_HIT_1);
         BlockType& stone = at({3, 3});
         stone.Type = BLOCK_STONE;  // a stone tile is only flagged for the turn's stone hits
+        stone.Hp = 2;              // and takes one hit from them, which leaves it standing
         const std::size_t mark = logSince().size();
         b->Boom_Crash_Part2(k.radius);
         int removed = 0;
@@ -449,6 +451,8 @@ TEST_F(BoardBombTest, CancelledBlastLeavesNothingBehind) {
     step(3);
     b->ClearMap();
     b->stopActions();
+    // The balloon's show runs on the effect layer; its end would restart the fall.
+    if (FxManager* fx = FxManager::PeekInstance()) fx->stopActions();
     step(200);
     EXPECT_EQ(b->runningActionCountByTag(PuzzlePlay::kTagFall), 0);
 }

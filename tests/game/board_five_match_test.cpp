@@ -341,9 +341,10 @@ TEST_F(BoardFiveMatchTest, AQuietlyRemovedFiveMatchStillHitsTheIceUnderIt) {
     step(18);
     EXPECT_EQ(b->IceObjects[4][4].Kind, ICE_ICE);
     step(1);
-    EXPECT_EQ(batch->childCount(), children - 2) << "the five-match's sprite and the ice have left";
+    EXPECT_EQ(batch->childCount(), children - 1)
+        << "the five-match's sprite and the ice have left; the ice's break flash stands in the batch";
     EXPECT_EQ(b->IceObjects[4][4].Kind, ICE_NONE) << "the bottom layer is hit 0.3 s later";
-    EXPECT_EQ(b->getBreakIceObject(), broken + 1);
+    EXPECT_EQ(b->getBreakIceObject(), broken) << "breaking ice raises no board counter";
 }
 
 TEST_F(BoardFiveMatchTest, ACancelledClearLeavesNothingBehind) {
