@@ -471,6 +471,9 @@ public:
     // Tears the web of a web-locked cell (its "Spider" child fades out and goes, TopType 0);
     // `withSound` plays "EFF_map_bl_remove". False when the cell has no web to tear.
     bool breakWebLock(int col, int row, bool withSound);
+    // The web of a web-locked record tears (its burst, "Spider" fades out in 0.1 s and goes,
+    // TopType 0; with `withSound` "EFF_map_bl_remove"); false when there is no web to tear.
+    bool tearWebIfAny(BlockType& block, bool withSound = false);
     // The fragment burst of one box part (0 bottom, 1 top, 2 line, 3 ribbon) at a point.
     void CreateEffect_BoxCrash(const platform::Vec2& point, int part);
     // A balloon's explosion on the board: the cell, then the square of `radius` around it.
@@ -922,10 +925,8 @@ private:
     void recolourPlainBlocks();
     // The common end of an in-game item's effect: counts the use and clears the selection.
     void finishItemUse(int& useCount);
-    // Firing a special: the kind's dispatch (`deferred` for the relays and the end bonus), and the
-    // web that takes a hit instead of its special.
+    // Firing a special: the kind's dispatch (`deferred` for the relays and the end bonus).
     int fireSpecialKind(BlockType& block, int col, int row, float delay, bool deferred);
-    bool tearWebIfAny(BlockType& block);
 
     platform::SheetBatch* m_pBatch = nullptr;  // child with tag 100
     // Big blocks and statues of the later areas built for the start animation (the first

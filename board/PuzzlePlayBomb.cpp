@@ -66,21 +66,12 @@ void pushedCell(int code, int col, int row, int& nc, int& nr) {
     }
 }
 
-// The web of the cell breaks when its "Spider" child is there; the block stays.
-void breakWeb(PuzzlePlay& board, BlockType& b) {
-    platform::Node* web = b.Sprite ? b.Sprite->childByName("Spider") : nullptr;
-    if (!web) return;
-    board.CreateEffect_LockCrash(b.Sprite);
-    web->run(act::sequence({act::fadeOut(kWebFade), act::removeSelf()}));
-    b.TopType = 0;
-}
-
 // The top layer takes the hit of a blast: true when the cell has one (the block then stays).
 bool hitTopLayer(PuzzlePlay& board, int col, int row) {
     BlockType& b = board.Blocks[row][col];
     if (b.TopType == 0) return false;
     if (b.TopType == 1) {
-        breakWeb(board, b);
+        board.tearWebIfAny(b);
     } else if (b.TopType == 2) {
         board.CrashObject_Box(col, row);
         board.TurnHit[row][col] = false;

@@ -117,17 +117,6 @@ void abandonCombination(PuzzlePlay& board, const SwapPair& s, bool firstOk, bool
     scheduleFall(board, kCombinationFallWait, false);
 }
 
-// The web of a web-locked block breaks and the block stays; false when the sprite has no web.
-bool breakWeb(PuzzlePlay& board, BlockType& block) {
-    platform::Node* web = block.Sprite ? block.Sprite->childByName("Spider") : nullptr;
-    if (!web) return false;
-    board.CreateEffect_LockCrash(block.Sprite);
-    PuzzlePlay* self = &board;
-    web->run(act::sequence({act::fadeOut(kWebFade), act::call([self, web] { self->Remove_Delete_Effect(web); })}));
-    block.TopType = 0;
-    return true;
-}
-
 // One hit on a special stone. The removal's stone hit is the same hit; it clears the cell's
 // pending delayed-hit flag, which this hit leaves as it was.
 void hitStoneOnce(PuzzlePlay& board, int col, int row) { board.Crash_Stone_Object(board.Blocks[row][col]); }
@@ -245,7 +234,7 @@ void makeFromColour(PuzzlePlay& board, const char* operation, int pCol, int pRow
     board.CreateEffect_Equal_Lazer(b, board.BlockPos[pRow][pCol], 0.f, 0.f);
     switch (b.TopType) {
         case 0: board.Make_SpecialBlockInfo(b, makerKind(), col, row, 1, false, kMakeShowDelay, false); break;
-        case 1: breakWeb(board, b); break;
+        case 1: board.tearWebIfAny(b); break;
         case 2: board.CrashObject_Box(col, row); break;
         default: break;
     }
@@ -312,7 +301,7 @@ void PuzzlePlay::CrashAction_Equal_Equal_CallBack(int col, int row) {
             BlockType& b = Blocks[r][c];
             const float delay = BlockPos[r][c].distance(centre) / kRingPointsPerStep * kRingStep;
             if (b.TopType == 1) {
-                breakWeb(*this, b);
+                tearWebIfAny(b);
             } else if (b.TopType == 2) {
                 CrashObject_Box(c, r);
             } else if (b.TopType == 0 && b.Sprite) {

@@ -323,11 +323,7 @@ void PuzzlePlay::fnCrashBlockAtPointFromEqual(int col, int row, float delay) {
     Create_Fill_Infection_Object(col, row, 0);
 
     if (b.TopType == 1) {
-        if (platform::Node* web = b.Sprite ? b.Sprite->childByName("Spider") : nullptr) {
-            CreateEffect_LockCrash(b.Sprite);
-            web->run(act::sequence({act::fadeOut(0.1f), act::call([this, web] { Remove_Delete_Effect(web); })}));
-            b.TopType = 0;
-        }
+        tearWebIfAny(b);
         return;
     }
     if (b.TopType == 2) {

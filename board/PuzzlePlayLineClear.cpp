@@ -108,12 +108,7 @@ platform::Node* rootLayer() { return GameManager::PeekInstance(); }
 void hitTopLayer(PuzzlePlay& board, int col, int row) {
     BlockType& b = board.Blocks[row][col];
     if (b.TopType == 1) {
-        platform::Node* spider = b.Sprite ? b.Sprite->childByName("Spider") : nullptr;
-        if (!spider) return;
-        board.CreateEffect_LockCrash(b.Sprite);
-        PuzzlePlay* owner = &board;
-        spider->run(act::sequence({act::fadeOut(0.1f), act::call([owner, spider] { owner->Remove_Delete_Effect(spider); })}));
-        b.TopType = 0;
+        board.tearWebIfAny(b);
     } else if (b.TopType == 2) {
         board.CrashObject_Box(col, row);
         board.TurnHit[row][col] = false;

@@ -200,15 +200,7 @@ enum class TopHit { kNone, kTaken, kIgnored };
 // break; `webless` is what a web flag without its "Spider" child gives.
 static TopHit hitTopLayer(PuzzlePlay& board, int col, int row, bool sound, TopHit webless) {
     BlockType& b = board.Blocks[row][col];
-    if (b.TopType == 1) {
-        platform::Node* web = b.Sprite ? b.Sprite->childByName("Spider") : nullptr;
-        if (!web) return webless;
-        board.CreateEffect_LockCrash(b.Sprite);
-        web->run(act::sequence({act::fadeOut(0.1f), act::call([&board, web] { board.Remove_Delete_Effect(web); })}));
-        b.TopType = 0;
-        if (sound) playSound("EFF_map_bl_remove");
-        return TopHit::kTaken;
-    }
+    if (b.TopType == 1) return board.tearWebIfAny(b, sound) ? TopHit::kTaken : webless;
     if (b.TopType == 2) {
         board.CrashObject_Box(col, row);
         board.TurnHit[row][col] = false;

@@ -236,16 +236,6 @@ int PuzzlePlay::fireSpecialKind(BlockType& block, int col, int row, float delay,
     return result;
 }
 
-bool PuzzlePlay::tearWebIfAny(BlockType& block) {
-    if (block.TopType != 1 || !block.Sprite) return false;
-    platform::Node* spider = block.Sprite->childByName("Spider");
-    if (!spider) return false;
-    CreateEffect_LockCrash(block.Sprite);
-    spider->run(act::sequence({act::fadeOut(kWebFade), act::call([this, spider] { Remove_Delete_Effect(spider); })}));
-    block.TopType = 0;
-    return true;
-}
-
 int PuzzlePlay::SpecialBlock_Crash(BlockType& block, int col, int row, float delay) {
     if (!onBoard(col, row)) {
         platform::log("[PuzzlePlay] SpecialBlock_Crash: no cell %d %d", col, row);

@@ -88,13 +88,16 @@ bool PuzzlePlay::breakWebLock(int col, int row, bool withSound) {
         platform::log("[PuzzlePlay] breakWebLock: no cell %d %d", col, row);
         return false;
     }
-    BlockType& b = Blocks[row][col];
-    if (b.TopType != 1 || !b.Sprite) return false;
-    platform::Node* web = b.Sprite->childByName("Spider");
+    return tearWebIfAny(Blocks[row][col], withSound);
+}
+
+bool PuzzlePlay::tearWebIfAny(BlockType& block, bool withSound) {
+    if (block.TopType != 1 || !block.Sprite) return false;
+    platform::Node* web = block.Sprite->childByName("Spider");
     if (!web) return false;
-    CreateEffect_LockCrash(b.Sprite);
+    CreateEffect_LockCrash(block.Sprite);
     web->run(act::sequence({act::fadeOut(0.1f), act::call([this, web] { Remove_Delete_Effect(web); })}));
-    b.TopType = 0;
+    block.TopType = 0;
     if (withSound) playSound("EFF_map_bl_remove");
     return true;
 }
