@@ -32,34 +32,8 @@ protected:
         b->FiveMatchTypes.clear();
     }
 
-    // The frame, counted from the call, in which a wait of `d` seconds started by the call ends.
-    static int framesFor(float d) { return int(std::ceil((double(d) - 1e-6) / double(0.016666668f))) + 1; }
-
-    // Every cell on the board and empty.
-    void emptyBoard() {
-        PuzzlePlay* b = board();
-        for (int r = 0; r < 9; ++r) {
-            for (int c = 0; c < 9; ++c) {
-                b->releaseCellSpriteFor(c, r);
-                b->Blocks[r][c] = BlockType();
-                b->IceObjects[r][c] = Object_Ice_Type();
-                b->UseBlock[r][c] = true;
-                b->BlockMoveLock[r][c] = false;
-                b->FallingBlocks[r][c] = FallingBlock();
-            }
-        }
-    }
-    // A block of that colour (and special kind) in the cell, with a real sprite.
     BlockType& put(Cell at, int colour, ENUM_SPECIAL_BLOCK_TYPE special = SPECIAL_NONE) {
-        PuzzlePlay* b = board();
-        b->releaseCellSpriteFor(at.col, at.row);
-        b->Blocks[at.row][at.col] = BlockType();
-        b->UseBlock[at.row][at.col] = true;
-        b->BlockMoveLock[at.row][at.col] = false;
-        BlockType& cell = b->MakeBlockSprite(at.col, at.row, colour, b->getBatchNode(), false);
-        EXPECT_NE(cell.Sprite, nullptr);
-        cell.Special = special;
-        return cell;
+        return putBlock(at.col, at.row, colour, special);
     }
     // A named child on the cell's sprite (a web "Spider" or a box part).
     static void addPart(BlockType& cell, const char* name) {

@@ -1,6 +1,7 @@
 #pragma once
 // A booted board in play that the tests fill cell by cell, with the level header under their
 // control: the ground of the end-of-turn and board-service tests.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,36 @@ protected:
             }
         }
     }
+    // The frame, counted from the call, in which a wait of `d` seconds started by the call ends.
+    static int framesFor(float d) { return int(std::ceil((double(d) - 1e-6) / double(0.016666668f))) + 1; }
+
+    // Every cell on the board and empty.
+    void emptyBoard() {
+        PuzzlePlay* b = board();
+        for (int r = 0; r < 9; ++r) {
+            for (int c = 0; c < 9; ++c) {
+                b->releaseCellSpriteFor(c, r);
+                b->Blocks[r][c] = BlockType();
+                b->IceObjects[r][c] = Object_Ice_Type();
+                b->UseBlock[r][c] = true;
+                b->BlockMoveLock[r][c] = false;
+                b->FallingBlocks[r][c] = FallingBlock();
+            }
+        }
+    }
+    // A block of that colour (and special kind) in the cell, with a real sprite.
+    BlockType& putBlock(int col, int row, int colour, ENUM_SPECIAL_BLOCK_TYPE special = SPECIAL_NONE) {
+        PuzzlePlay* b = board();
+        b->releaseCellSpriteFor(col, row);
+        b->Blocks[row][col] = BlockType();
+        b->UseBlock[row][col] = true;
+        b->BlockMoveLock[row][col] = false;
+        BlockType& cell = b->MakeBlockSprite(col, row, colour, b->getBatchNode(), false);
+        EXPECT_NE(cell.Sprite, nullptr);
+        cell.Special = special;
+        return cell;
+    }
+
     // The quiet board: every cell on the board, no move anywhere.
     void fillQuiet() { fill(std::vector<std::string>(9, ".........")); }
     // A board with exactly one kind of move: colour 6 at (0, 0), (0, 1) and (0, 3).
