@@ -21,6 +21,8 @@ using platform::act::EaseKind;
 
 using board_cells::onBoard;
 
+using board_cells::isDropObject;
+
 namespace {
 
 constexpr int kExplosionCue = 12;
@@ -34,10 +36,6 @@ constexpr float kWebFade = 0.1f;
 constexpr float kPushSeconds = 0.15f;
 constexpr float kQuakeStep = 0.07f;
 constexpr int kMaxRadius = 98;
-
-bool isDropObject(ENUM_BLOCK_TYPE t) {
-    return t == BLOCK_DROP_OBJECT_1 || t == BLOCK_DROP_OBJECT_2 || t == BLOCK_DROP_OBJECT_3;
-}
 
 // Empty cells and drop objects are never removed by a blast.
 bool blastSkips(ENUM_BLOCK_TYPE t) { return t == BLOCK_EMPTY || isDropObject(t); }

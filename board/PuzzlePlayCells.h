@@ -14,6 +14,11 @@ inline bool onBoard(int col, int row) {
     return col >= 0 && col < PuzzlePlay::kCols && row >= 0 && row < PuzzlePlay::kRows;
 }
 
+// One of the three drop objects, which leave the board only through its exits.
+inline bool isDropObject(ENUM_BLOCK_TYPE type) {
+    return type == BLOCK_DROP_OBJECT_1 || type == BLOCK_DROP_OBJECT_2 || type == BLOCK_DROP_OBJECT_3;
+}
+
 // Raises or lowers both touch-disable flags of the root layer (nothing without one).
 inline void setBothTouchDisable(bool on) {
     GameManager* game = GameManager::PeekInstance();

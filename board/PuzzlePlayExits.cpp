@@ -19,6 +19,8 @@ using platform::act::EaseKind;
 
 using board_cells::onBoard;
 
+using board_cells::isDropObject;
+
 namespace {
 
 constexpr int kCuePinwheelMatch = 33;  // "Propeller_Match"
@@ -26,10 +28,6 @@ constexpr int kCuePinwheelGet = 34;    // "Propeller_Get"
 constexpr float kRefillDelay = 0.2f;
 constexpr int kShuffleSwaps = 100;
 constexpr int kMaxColours = 6;
-
-bool isDropObject(ENUM_BLOCK_TYPE type) {
-    return type == BLOCK_DROP_OBJECT_1 || type == BLOCK_DROP_OBJECT_2 || type == BLOCK_DROP_OBJECT_3;
-}
 
 // An exit point from the level file, as a cell. The level reader drops points off the board, so
 // one here is a fault of whoever filled the area in; it is skipped.

@@ -23,6 +23,8 @@ namespace act = platform::act;
 
 using board_cells::onBoard;
 
+using board_cells::isDropObject;
+
 namespace {
 
 constexpr float kStepWait = 0.05f;
@@ -65,10 +67,6 @@ const char* sweepName(SweepDir dir) {
         case SweepDir::Down: return "Down_Crash_Action";
     }
     return "";
-}
-
-bool isDropObject(ENUM_BLOCK_TYPE type) {
-    return type == BLOCK_DROP_OBJECT_1 || type == BLOCK_DROP_OBJECT_2 || type == BLOCK_DROP_OBJECT_3;
 }
 
 // d of the clear's done time: the distance to the far end, counted from the middle of the line.
@@ -461,42 +459,43 @@ void PuzzlePlay::Height_Crash_OneLine_EndingAction(int col, int row, float delay
     run(act::sequence({act::wait(kEndingFallWait), act::call([this] { BlockMove_EmptyPos(); })}));
 }
 
-float PuzzlePlay::Width_Crash_EndingAction(int col, int row, float delay) {
+namespace {
+
+// The end-of-level clear of a row (`alongRow`) or a column from (col, row): a line clearer
+// standing there leaves and counts, then both sweeps start after the ending's extra wait.
+// Returns the time after which the clear counts as done.
+float endingLineClear(PuzzlePlay& board, const char* name, int col, int row, float delay, bool alongRow) {
     if (!onBoard(col, row)) {
-        platform::log("[PuzzlePlay] Width_Crash_EndingAction: no cell %d %d", col, row);
+        platform::log("[PuzzlePlay] %s: no cell %d %d", name, col, row);
         return 0.f;
     }
-    const BlockType& b = Blocks[row][col];
+    const BlockType& b = board.Blocks[row][col];
     if (b.Type != BLOCK_EMPTY && (b.Special == SPECIAL_ROW || b.Special == SPECIAL_COLUMN)) {
-        Delete_Block_Action(col, row, delay);
-        ScorePerBlock += kScorePerSweptBlock;
-        Crash_Stone_Infection_Object(col, row, 0.f);
-        Crash_Stone_Object_Delay(col, row, 0.f);
+        board.Delete_Block_Action(col, row, delay);
+        board.ScorePerBlock += kScorePerSweptBlock;
+        board.Crash_Stone_Infection_Object(col, row, 0.f);
+        board.Crash_Stone_Object_Delay(col, row, 0.f);
     }
-    Create_Fill_Infection_Object(col, row, kFillRow);
+    board.Create_Fill_Infection_Object(col, row, alongRow ? kFillRow : kFillColumn);
     const float start = delay + kEndingSweepDelay;
-    if (col > 0) scheduleStep(*this, rootLayer(), SweepDir::Left, col - 1, row, start);
-    if (col <= 7) scheduleStep(*this, rootLayer(), SweepDir::Right, col + 1, row, start);
-    return delay + kDoneMargin + lineSpan(col) * kRowStepTime;
+    if (alongRow) {
+        if (col > 0) scheduleStep(board, rootLayer(), SweepDir::Left, col - 1, row, start);
+        if (col <= 7) scheduleStep(board, rootLayer(), SweepDir::Right, col + 1, row, start);
+        return delay + kDoneMargin + lineSpan(col) * kRowStepTime;
+    }
+    if (row > 0) scheduleStep(board, rootLayer(), SweepDir::Down, col, row - 1, start);
+    if (row <= 7) scheduleStep(board, rootLayer(), SweepDir::Up, col, row + 1, start);
+    return delay + kDoneMargin + lineSpan(row) * kColumnStepTime;
+}
+
+}  // namespace
+
+float PuzzlePlay::Width_Crash_EndingAction(int col, int row, float delay) {
+    return endingLineClear(*this, "Width_Crash_EndingAction", col, row, delay, true);
 }
 
 float PuzzlePlay::Height_Crash_EndingAction(int col, int row, float delay) {
-    if (!onBoard(col, row)) {
-        platform::log("[PuzzlePlay] Height_Crash_EndingAction: no cell %d %d", col, row);
-        return 0.f;
-    }
-    const BlockType& b = Blocks[row][col];
-    if (b.Type != BLOCK_EMPTY && (b.Special == SPECIAL_ROW || b.Special == SPECIAL_COLUMN)) {
-        Delete_Block_Action(col, row, delay);
-        ScorePerBlock += kScorePerSweptBlock;
-        Crash_Stone_Infection_Object(col, row, 0.f);
-        Crash_Stone_Object_Delay(col, row, 0.f);
-    }
-    Create_Fill_Infection_Object(col, row, kFillColumn);
-    const float start = delay + kEndingSweepDelay;
-    if (row > 0) scheduleStep(*this, rootLayer(), SweepDir::Down, col, row - 1, start);
-    if (row <= 7) scheduleStep(*this, rootLayer(), SweepDir::Up, col, row + 1, start);
-    return delay + kDoneMargin + lineSpan(row) * kColumnStepTime;
+    return endingLineClear(*this, "Height_Crash_EndingAction", col, row, delay, false);
 }
 
 // ---- unused wave forms ------------------------------------------------------------------------

@@ -5,8 +5,11 @@
 
 #include "app/GameManager.h"
 #include "board/PuzzlePlay.h"
+#include "board/PuzzlePlayCells.h"
 #include "level/MapData.h"
 #include "platform/log.h"
+
+using board_cells::isDropObject;
 
 namespace {
 
@@ -20,10 +23,6 @@ int temporaryOf(GameManager* game, int kind) { return game ? game->fnGetTemporar
 int weightOf(int points) { return points != 0 ? points : 1; }
 
 bool isColour(ENUM_BLOCK_TYPE type) { return type >= BLOCK_COLOR_1 && type <= BLOCK_BALLOON; }
-
-bool isDropObject(ENUM_BLOCK_TYPE type) {
-    return type == BLOCK_DROP_OBJECT_1 || type == BLOCK_DROP_OBJECT_2 || type == BLOCK_DROP_OBJECT_3;
-}
 
 // Kinds that stay open while their progress is below the target.
 bool countsUpToTarget(int kind) {

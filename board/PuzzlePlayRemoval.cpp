@@ -475,8 +475,7 @@ void PuzzlePlay::CrashBlock_at_Point(int col, int row, float delay) {
     BlockMoveLock[row][col] = false;
     resetFallRecord(col, row);
     BlockType& b = Blocks[row][col];
-    const bool drop = b.Type == BLOCK_DROP_OBJECT_1 || b.Type == BLOCK_DROP_OBJECT_2 || b.Type == BLOCK_DROP_OBJECT_3;
-    if (drop && b.TopType == 0) return;  // drop objects leave only through their exits
+    if (board_cells::isDropObject(b.Type) && b.TopType == 0) return;  // drop objects leave only through their exits
     Crash_Stone_Infection_Object(col, row, delay);
     Crash_Stone_Object_Delay(col, row, delay);
     Create_Fill_Infection_Object(col, row, 0);

@@ -75,8 +75,7 @@ void throwPiece(platform::Node* batch, const std::string& frame, const platform:
 const platform::Vec2 kPieceOffsets[5] = {{10.f, 10.f}, {-10.f, 10.f}, {10.f, -10.f}, {-10.f, -10.f}, {0.f, 0.f}};
 
 bool isUnblastable(ENUM_BLOCK_TYPE type) {
-    return type == BLOCK_EMPTY || type == BLOCK_DROP_OBJECT_1 || type == BLOCK_DROP_OBJECT_2 ||
-           type == BLOCK_DROP_OBJECT_3;
+    return type == BLOCK_EMPTY || board_cells::isDropObject(type);
 }
 
 }  // namespace
