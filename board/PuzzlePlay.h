@@ -113,6 +113,37 @@ public:
     ENUM_BLOCK_TYPE BlockKind = BLOCK_EMPTY;
 };
 
+class PuzzlePlay;
+
+// The cake with dynamite: a 2 x 2 big block carrying eight sticks, two for each of the colours
+// 1 to 4. Each stick is a child of the cake's picture named by its bit ("1" to "128").
+class DynamiteBlock : public BigBlockInfo {
+public:
+    DynamiteBlock() = default;
+    ~DynamiteBlock() override;
+
+    // Stores the board and adds the eight standing sticks to the picture.
+    void Init(PuzzlePlay* board);
+    // Lights one stick: colour 0 a random standing one, colours 1 to 4 the lower stick of that
+    // colour, then the upper one. True when a stick started burning.
+    bool Crash(ENUM_BLOCK_TYPE colour);
+    // The burning of one stick (0.5 s), which ends in change_Texture.
+    void action(int bit);
+    void set_State(int bit);
+    void set_ActionState(int bit);
+    // Shows the burnt stick; after the last one the cake explodes.
+    void change_Texture(platform::SpriteNode* stick, int bit);
+    // Every stick's small spark becomes a big one.
+    void change_Spark();
+    // Takes the cake off the board (its cells cleared, its record removed) and deletes it.
+    void delete_this();
+    bool isAllDynamiteDown() const { return FuseState == 0 && FuseActionState == 0; }
+
+    PuzzlePlay* Board = nullptr;  // not owned
+    unsigned char FuseState = 0xff;
+    unsigned char FuseActionState = 0;
+};
+
 // The bottom layer of one cell.
 struct Object_Ice_Type {
     platform::SpriteNode* Sprite = nullptr;  // belongs to the node tree
@@ -351,7 +382,41 @@ public:
     void CreateMapObject_Stone_Butterfly_Action();
 
     // ---- obstacles --------------------------------------------------------------------------
-    void Make_Big_Block(ENUM_BLOCK_TYPE kind, int col, int row, platform::Node* parent, int code);
+    // Makes the big block of `kind` with its lowest-left cell at (col, row); `code` is the level
+    // code (it picks the white chocolate's hit points). False when nothing was made.
+    bool Make_Big_Block(ENUM_BLOCK_TYPE kind, int col, int row, platform::Node* parent, int code = 0);
+    // Turns the width x height cells from (col, row) into covered cells of `info`; false when a
+    // cell is not part of the board (cells already prepared stay as they are).
+    bool init_Make_Big_Block(BigBlockInfo* info, int col, int row, int width, int height, platform::Node* parent);
+    // One hit on the big block of `kind` covering (col, row); colour 0 for a hit without colour.
+    void CrashBigBox_at_Point(ENUM_BLOCK_TYPE kind, int col, int row, int colour);
+    // Applies one hit to a big block; true when it broke (the caller then destroys the record).
+    bool setting_Bigbox_Sprite_Changer(BigBlockInfo* info, bool flag, int colour);
+    void IncreaseBreakDynamiteCount();
+    // The hit throttle of the big blocks: a hit less than this after the previous attempt is ignored.
+    static constexpr long long kBigBlockHitThrottleMs = 100;
+    // ---- bush, bird house and cookie cabinet (row, column order) ----
+    std::vector<platform::Vec2> Get_PossiblePos_Mission20_For_Bush(int row, int col);
+    void HideOriginalBlock_For_Bush(int row, int col);
+    void ChangeBlock20_For_Bush(int row, int col);
+    void MakeBlock_Effect_Bush(const std::string& frame, std::function<void()> first, std::function<void()> second,
+                               const platform::Vec2& start, const platform::Vec2& end, float delay, float scale);
+    void Make_Bird_For_BirdHouse(int count, platform::SpriteNode* house);
+    std::vector<platform::Vec2> Get_PossiblePos_Mission30_For_BirdHouse();
+    void HideOriginalBlock_For_BirdHouse(int row, int col);
+    void Make_Cookie_For_Cabinet(platform::SpriteNode* cabinet, int count);
+    // ---- magic hat (row, column order) ----
+    int Get_Block6_Count_For_MagicHat() const;
+    std::vector<platform::Vec2> Get_PossibleIndexThrowBlock_For_MagicHat(int count);
+    void CallFunc_Effect_For_MagicHat(int row, int col, const std::vector<platform::Vec2>& targets);
+    void HideOriginalBlock_For_MagicHat(int row, int col);
+    void Remove_Effect_For_MagicHat(int row, int col);
+    void Create_Cover_For_MagicHat();
+    // Action tags on a hat's sprite while it wobbles and while it throws.
+    static constexpr int kTagMagicHatWobble = 336;
+    static constexpr int kTagMagicHatThrow = 337;
+    // ---- vase ----
+    void Change_Sprite_For_Vase(int row, int col, const std::string& frame);
     void Make_PinWheel_Wing_setting(BlockType& block);
 
     // ---- hints, items and missions ----------------------------------------------------------
@@ -520,7 +585,6 @@ public:
     void CreateEffect_ButterFlyCrash(const platform::Vec2& point, int hpAfter);
     // ---- mission counters and flights (more declarations below this line) -------------------
     void Remove_StoneBlock(int col, int row);
-    void CrashBigBox_at_Point(int col, int row, ENUM_BLOCK_TYPE type, int colour);
     void Action_For_MagicHat(int row, int col);
     void Action_For_Vase(int row, int col, float delay);
     void CrashObject_Box(int col, int row);
@@ -697,6 +761,8 @@ public:
     void UpCount_BreakButterFly();
     void UpCount_PinWheel();
     void UpCount_BreakVase();
+    // Appends the cells that serve a mission kind (kind 168: the magic hat's throw targets).
+    void FindBlockPos_at_MissionType(int kind, std::vector<platform::Vec2>& out) const;
     void UpCount_Statue_Object();
     // The board settles once more: unless a fall tick runs, sets Moving, clears MatchChecked and
     // sets both touch-disable flags, so that the next still board ends the turn again.

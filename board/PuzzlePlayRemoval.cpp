@@ -353,12 +353,12 @@ void PuzzlePlay::Delete_Block_Action(int col, int row, float delay) {
             break;
         case BLOCK_STRONG_BOX:
         case BLOCK_STRONG_BOX_PART:
-            CrashBigBox_at_Point(col, row, BLOCK_STRONG_BOX, 0);
+            CrashBigBox_at_Point(BLOCK_STRONG_BOX, col, row, 0);
             fnSoundControllAtIndex(kCuePlate);
             return;
         case BLOCK_COOKIE_CABINET:
         case BLOCK_COOKIE_CABINET_PART:
-            CrashBigBox_at_Point(col, row, BLOCK_COOKIE_CABINET, 0);
+            CrashBigBox_at_Point(BLOCK_COOKIE_CABINET, col, row, 0);
             fnSoundControllAtIndex(kCuePotion);
             return;
         case BLOCK_MAGIC_HAT:
@@ -366,16 +366,16 @@ void PuzzlePlay::Delete_Block_Action(int col, int row, float delay) {
             return;
         case BLOCK_BIRD_HOUSE:
         case BLOCK_BIRD_HOUSE_PART:
-            CrashBigBox_at_Point(col, row, BLOCK_BIRD_HOUSE, 0);
+            CrashBigBox_at_Point(BLOCK_BIRD_HOUSE, col, row, 0);
             fnSoundControllAtIndex(kCueBone);
             return;
         case BLOCK_BUSH:
         case BLOCK_BUSH_PART:
-            CrashBigBox_at_Point(col, row, BLOCK_BUSH, 0);
+            CrashBigBox_at_Point(BLOCK_BUSH, col, row, 0);
             fnSoundControllAtIndex(kCueBiscuit);
             return;
         case BLOCK_WHITE_CHOCOLATE:
-            CrashBigBox_at_Point(col, row, BLOCK_WHITE_CHOCOLATE, 0);
+            CrashBigBox_at_Point(BLOCK_WHITE_CHOCOLATE, col, row, 0);
             fnSoundControllAtIndex(kCuePlate);
             return;
         case BLOCK_COIN:
@@ -383,7 +383,7 @@ void PuzzlePlay::Delete_Block_Action(int col, int row, float delay) {
             return;
         case BLOCK_DYNAMITE_CAKE:
         case BLOCK_DYNAMITE_CAKE_PART:
-            CrashBigBox_at_Point(col, row, BLOCK_DYNAMITE_CAKE, 0);
+            CrashBigBox_at_Point(BLOCK_DYNAMITE_CAKE, col, row, 0);
             fnSoundControllAtIndex(kCueBone);
             return;
         case BLOCK_VASE:
@@ -568,18 +568,18 @@ void PuzzlePlay::Check_BlockAround_Crash(int col, int row, float delay, bool ena
             case BLOCK_POST_BOX: hitPostBox(*this, c, r, head); break;
             case BLOCK_COOKIE_CABINET:
             case BLOCK_COOKIE_CABINET_PART:
-                CrashBigBox_at_Point(c, r, BLOCK_COOKIE_CABINET, 0);
+                CrashBigBox_at_Point(BLOCK_COOKIE_CABINET, c, r, 0);
                 fnSoundControllAtIndex(kCuePotion);
                 break;
             case BLOCK_BUSH:
             case BLOCK_BUSH_PART:
-                CrashBigBox_at_Point(c, r, BLOCK_BUSH, 0);
+                CrashBigBox_at_Point(BLOCK_BUSH, c, r, 0);
                 fnSoundControllAtIndex(kCueBiscuit);
                 break;
             case BLOCK_COIN: takeCoin(*this, c, r, delay); break;
             case BLOCK_DYNAMITE_CAKE:
             case BLOCK_DYNAMITE_CAKE_PART:
-                CrashBigBox_at_Point(c, r, BLOCK_DYNAMITE_CAKE, int(matched));
+                CrashBigBox_at_Point(BLOCK_DYNAMITE_CAKE, c, r, int(matched));
                 fnSoundControllAtIndex(kCueBone);
                 break;
             case BLOCK_VASE:
@@ -603,7 +603,7 @@ void PuzzlePlay::Check_BlockAround_Crash_For_ThrowingMission(int col, int row, f
         if (!onBoard(c, r) || Blocks[r][c].TopType != 0) continue;
         const ENUM_BLOCK_TYPE type = Blocks[r][c].Type;
         if (type == BLOCK_BIRD_HOUSE || type == BLOCK_BIRD_HOUSE_PART) {
-            CrashBigBox_at_Point(c, r, BLOCK_BIRD_HOUSE, 0);
+            CrashBigBox_at_Point(BLOCK_BIRD_HOUSE, c, r, 0);
             fnSoundControllAtIndex(kCueBone);
         } else if (type == BLOCK_MAGIC_HAT && IsCanBreakMagicHat) {
             Action_For_MagicHat(r, c);

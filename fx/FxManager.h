@@ -148,8 +148,29 @@ public:
     void MakeEffectGetMissionForOtherBlocks(const platform::Vec2& start, const std::string& icon, int missionKind,
                                             float scale, Callback done, float delay);
 
+    // A thrown block (magic hat, bird house): after `delay` a sprite of `frame` at `scale` flies
+    // on a curve from `start` to `end` (world points) in ThrownBlockFlightSeconds; `first` runs
+    // kThrownBlockFirstCallbackLead before it lands, then the sprite squashes (0.05 s, a 0.05 s
+    // pause, 0.05 s back, a 0.05 s pause), `second` runs and the sprite goes. Without a frame
+    // the call-backs still run at their moments; a layer outside the running scene runs both at
+    // once (logged).
+    void MakeBlockEffectForMagicHat(const platform::Vec2& start, const platform::Vec2& end, const std::string& frame,
+                                    float delay, float scale, Callback first, Callback second);
+    void MakeBlockEffectForBirdHouse(const platform::Vec2& start, const platform::Vec2& end, const std::string& frame,
+                                     float delay, float scale, Callback first, Callback second);
+    // 0.6 s below 400 points of distance, 0.8 s below 600, 1.0 s from 600.
+    static float ThrownBlockFlightSeconds(float distance);
+    static constexpr float kThrownBlockFirstCallbackLead = 0.05f;
+    // The landing squash after the flight, until the second call-back.
+    static constexpr float kThrownBlockSquashSeconds = 0.2f;
+    // Local z of the thrown blocks on this layer.
+    static constexpr int kThrownBlockZ = 2100;
+
 private:
     FxManager();
+    // The flight shared by the magic hat and the bird house.
+    void flyThrownBlock(const platform::Vec2& start, const platform::Vec2& end, const std::string& frame, float delay,
+                        float scale, Callback first, Callback second, const char* what);
     ~FxManager() override;
     // Runs `done` after `seconds` as a timed action on this layer; at once (logged with `what`)
     // when the layer is not in the running scene.

@@ -250,3 +250,66 @@ void FxManager::MakeParticleForPinwheel(const platform::Vec2& point) {
     particle->setPosition(toLocal(point));
     addChild(particle, kPinwheelParticleZ);
 }
+
+// ---- thrown blocks of the magic hat and the bird house ----
+
+float FxManager::ThrownBlockFlightSeconds(float distance) {
+    if (distance < 400.f) return 0.6f;
+    if (distance < 600.f) return 0.8f;
+    return 1.0f;
+}
+
+void FxManager::MakeBlockEffectForMagicHat(const platform::Vec2& start, const platform::Vec2& end,
+                                           const std::string& frame, float delay, float scale, Callback first,
+                                           Callback second) {
+    flyThrownBlock(start, end, frame, delay, scale, std::move(first), std::move(second), "MakeBlockEffectForMagicHat");
+}
+
+void FxManager::MakeBlockEffectForBirdHouse(const platform::Vec2& start, const platform::Vec2& end,
+                                            const std::string& frame, float delay, float scale, Callback first,
+                                            Callback second) {
+    flyThrownBlock(start, end, frame, delay, scale, std::move(first), std::move(second), "MakeBlockEffectForBirdHouse");
+}
+
+void FxManager::flyThrownBlock(const platform::Vec2& start, const platform::Vec2& end, const std::string& frame,
+                               float delay, float scale, Callback first, Callback second, const char* what) {
+    if (!isRunning()) {
+        platform::log("[FxManager] %s: the layer is not in the running scene; the block lands at once", what);
+        if (first) first();
+        if (second) second();
+        return;
+    }
+    const float wait = nonNegative(delay);
+    const float flight = ThrownBlockFlightSeconds((end - start).length());
+    const float firstAt = wait + flight - kThrownBlockFirstCallbackLead;
+    const float secondAt = wait + flight + kThrownBlockSquashSeconds;
+    platform::SpriteNode* sprite = platform::SpriteNode::createWithFrameName(frame);
+    if (!sprite) {
+        platform::log("[FxManager] %s: no frame %s; the block lands without a flight", what, frame.c_str());
+        run(act::sequence({act::wait(firstAt), act::call(std::move(first)),
+                           act::wait(secondAt - firstAt), act::call(std::move(second))}));
+        return;
+    }
+    const platform::Vec2 from = toLocal(start);
+    const platform::Vec2 to = toLocal(end);
+    // The curve rises above the straight line, the more the longer the flight.
+    const platform::Vec2 lift(0.f, 150.f + 0.25f * (to - from).length());
+    const platform::Vec2 c1 = from + (to - from) * 0.25f + lift;
+    const platform::Vec2 c2 = from + (to - from) * 0.75f + lift;
+    sprite->setPosition(from);
+    sprite->setScale(scale);
+    sprite->setVisible(false);
+    addChild(sprite, kThrownBlockZ);
+    sprite->run(act::sequence({
+        act::wait(wait),
+        act::show(),
+        act::together({act::bezierTo(flight, c1, c2, to),
+                       act::sequence({act::wait(flight - kThrownBlockFirstCallbackLead), act::call(std::move(first))})}),
+        act::scaleTo(0.05f, scale * 1.2f, scale * 0.8f),
+        act::wait(0.05f),
+        act::scaleTo(0.05f, scale),
+        act::wait(0.05f),
+        act::call(std::move(second)),
+        act::removeSelf(),
+    }));
+}

@@ -1,4 +1,6 @@
-// Board obstacles: the big blocks that cover one or four cells, and the pinwheel's wings.
+// Big blocks: obstacles drawn as one picture over one or four cells, with their own hit points.
+#include <algorithm>
+
 #include "board/PuzzlePlay.h"
 #include "platform/log.h"
 #include "platform/sprite.h"
@@ -30,15 +32,15 @@ BigBlockShape bigShapeFor(ENUM_BLOCK_TYPE kind, int code) {
 
 }  // namespace
 
-void PuzzlePlay::Make_Big_Block(ENUM_BLOCK_TYPE kind, int col, int row, platform::Node* parent, int code) {
+bool PuzzlePlay::Make_Big_Block(ENUM_BLOCK_TYPE kind, int col, int row, platform::Node* parent, int code) {
     const BigBlockShape entry = bigShapeFor(kind, code);
     if (entry.size == 0) {
         platform::log("[PuzzlePlay] Make_Big_Block: no big block of kind %d", int(kind));
-        return;
+        return false;
     }
     if (col < 0 || row < 0 || col + entry.size > kCols || row + entry.size > kRows) {
         platform::log("[PuzzlePlay] Make_Big_Block: kind %d at %d %d does not fit the board", int(kind), col, row);
-        return;
+        return false;
     }
     // The cake stands on the board node itself; the others on the parent handed in.
     platform::Node* to = kind == BLOCK_DYNAMITE_CAKE ? static_cast<platform::Node*>(this) : parent;
@@ -74,4 +76,26 @@ void PuzzlePlay::Make_Big_Block(ENUM_BLOCK_TYPE kind, int col, int row, platform
         block->BigSprite = picture;
     }
     BigBlocks.push_back(block);
+    return true;
+}
+
+bool PuzzlePlay::init_Make_Big_Block(BigBlockInfo*, int, int, int, int, platform::Node*) { return false; }
+
+bool PuzzlePlay::setting_Bigbox_Sprite_Changer(BigBlockInfo*, bool, int) { return false; }
+
+void PuzzlePlay::CrashBigBox_at_Point(ENUM_BLOCK_TYPE kind, int col, int row, int colour) {
+    BigBlockInfo* big = getBigBlockInfo_at_MapPos(col, row);
+    if (!big || big->BlockKind != kind) return;
+    (void)colour;
+    big->HitPoint -= 1;
+    if (big->HitPoint > 0) return;
+    for (const platform::Vec2& cell : big->CellList) {
+        const int c = int(cell.x);
+        const int r = int(cell.y);
+        if (c < 0 || r < 0 || c >= kCols || r >= kRows) continue;
+        if (Blocks[r][c].Sprite && Blocks[r][c].Sprite->parent()) Blocks[r][c].Sprite->removeFromParentAndCleanup(true);
+        clearCell(c, r);
+    }
+    BigBlocks.erase(std::remove(BigBlocks.begin(), BigBlocks.end(), big), BigBlocks.end());
+    delete big;
 }
