@@ -393,6 +393,9 @@ public:
     // Applies one hit to a big block; true when it broke (the caller then destroys the record).
     bool setting_Bigbox_Sprite_Changer(BigBlockInfo* info, bool flag, int colour);
     void IncreaseBreakDynamiteCount();
+    // Frees the covered cells of a big block that still hold it: sprite removed, record, fall
+    // record and missile flag cleared (a break, and the cake's own leaving).
+    void clearBigBlockCells(const BigBlockInfo& info);
     // The hit throttle of the big blocks: a hit less than this after the previous attempt is ignored.
     static constexpr long long kBigBlockHitThrottleMs = 100;
     // ---- bush, bird house and cookie cabinet (row, column order) ----

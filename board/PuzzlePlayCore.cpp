@@ -923,9 +923,21 @@ platform::Vec2 PuzzlePlay::getBlockPos(int col, int row) const {
 std::string PuzzlePlay::DebugBoardText() const {
     // One line per row, top row first; per cell "type.special:top.bottom.level/hp.box", each cell
     // padded to the same width, or "--" for a cell that is not on the board. `hp` is the cell's
-    // hit points (a stone's, a pinwheel's mask of filled wings), `box` the parts of a box still on
-    // the block (0 without a box).
+    // hit points (a stone's, a pinwheel's mask of filled wings; a big block's anchor shows its
+    // record's hit points left, which hits do not write back to the cell), `box` the parts of a
+    // box still on the block (0 without a box). Below the grid: one line per big block ("big 19
+    // at 3,4 hp 3": kind, anchor column and row, hit points) and one per magic hat ("hat at 2,5
+    // hp 2 open", "closed" once it wears its lid).
     static const char* const kBoxParts[] = {"BoxBottom", "BoxTop", "BoxLine", "BoxRibbon"};
+    auto anchoredBig = [this](int col, int row) -> const BigBlockInfo* {
+        for (const BigBlockInfo* big : BigBlocks) {
+            if (big && !big->CellList.empty() && int(big->CellList.front().x) == col &&
+                int(big->CellList.front().y) == row && Blocks[row][col].Type == big->BlockKind) {
+                return big;
+            }
+        }
+        return nullptr;
+    };
     std::string out;
     char cell[64];
     for (int r = kRows - 1; r >= 0; --r) {
@@ -938,14 +950,32 @@ std::string PuzzlePlay::DebugBoardText() const {
                 if (b.TopType == 2 && b.Sprite) {
                     for (const char* part : kBoxParts) parts += b.Sprite->childByName(part) ? 1 : 0;
                 }
+                const BigBlockInfo* big = anchoredBig(c, r);
                 char text[48];
                 std::snprintf(text, sizeof(text), "%2d.%d:%d.%d.%d/%d.%d", int(b.Type), int(b.Special), b.TopType,
-                              int(IceObjects[r][c].Kind), IceObjects[r][c].Level, b.Hp, parts);
+                              int(IceObjects[r][c].Kind), IceObjects[r][c].Level, big ? big->HitPoint : b.Hp, parts);
                 std::snprintf(cell, sizeof(cell), "%-15s ", text);
             }
             out += cell;
         }
         out += '\n';
+    }
+    char line[96];
+    for (const BigBlockInfo* big : BigBlocks) {
+        if (!big) continue;
+        const platform::Vec2 at = big->CellList.empty() ? platform::Vec2(-1.f, -1.f) : big->CellList.front();
+        std::snprintf(line, sizeof(line), "big %d at %d,%d hp %d\n", int(big->BlockKind), int(at.x), int(at.y),
+                      big->HitPoint);
+        out += line;
+    }
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            const BlockType& b = Blocks[r][c];
+            if (b.Type != BLOCK_MAGIC_HAT) continue;
+            const bool closed = b.Sprite && b.Sprite->childByName("Tag_Cover");
+            std::snprintf(line, sizeof(line), "hat at %d,%d hp %d %s\n", c, r, b.Hp, closed ? "closed" : "open");
+            out += line;
+        }
     }
     return out;
 }

@@ -758,9 +758,12 @@ void PuzzlePlay::releaseThrowTarget(int col, int row) {
     ThrowTargets.erase({col, row});
 }
 
-// The landing of a thrown block: the cell gets a plain block of `type` drawn with `frame` (the old
-// block counted for its mission first), the cell is released, and a fall starts. The release runs
-// whatever became of the cell's sprite, so that no cell stays busy after its landing.
+// The landing of a thrown block: the cell gets a plain block of `type` drawn with `frame`, the cell
+// is released, and a fall starts. A block standing on the board (its sprite in the tree) is counted
+// for its mission first and the new block takes its sprite's place. An empty cell, or one whose
+// sprite has left the tree, gets the new block on the batch node at the cell centre; a detached
+// sprite is not counted, since the block it drew is no longer on the board. Every landing releases
+// the cell, so that no cell stays busy after its flight.
 static void landThrownBlock(PuzzlePlay& board, int row, int col, const char* frame, ENUM_BLOCK_TYPE type,
                             bool fromMagicHat) {
     if (!onBoard(col, row)) {
@@ -770,45 +773,42 @@ static void landThrownBlock(PuzzlePlay& board, int row, int col, const char* fra
     BlockType& b = board.Blocks[row][col];
     platform::Node* parent = board.getBatchNode() ? board.getBatchNode() : static_cast<platform::Node*>(&board);
     platform::Vec2 at = board.BlockPos[row][col];
-    bool place = true;
     if (b.Sprite) {
-        parent = b.Sprite->parent();
-        at = b.Sprite->position();
         b.Sprite->setOpacity(255);
-        if (parent) {
+        if (platform::Node* onBoardParent = b.Sprite->parent()) {
+            parent = onBoardParent;
+            at = b.Sprite->position();
             board.getBlock_forMission(col, row, 0.f);
             board.releaseCellSpriteFor(col, row);
         } else {
-            platform::log("[PuzzlePlay] landing on %d %d: the cell's sprite has no parent; no block is made", col, row);
-            place = false;
+            platform::log("[PuzzlePlay] landing on %d %d: the cell's sprite has no parent; the block goes to the "
+                          "cell centre",
+                          col, row);
+            endTouchProduction(b.Sprite);
+            b.Sprite = nullptr;
         }
     }
-    if (place) {
-        if (platform::SpriteNode* sprite = platform::SpriteNode::createWithFrameName(frame)) {
-            sprite->setPosition(at);
-            sprite->setScale(kBlockScale);
-            sprite->setOpacity(255);
-            parent->addChild(sprite, kZBlock);
-            b.Sprite = sprite;
-        } else {
-            platform::log("[PuzzlePlay] landing on %d %d: no frame %s", col, row, frame);
-        }
-        b.Type = type;
-        b.Special = SPECIAL_NONE;
-        b.TopType = 0;
-        b.Hp = 0;
-        b.SkipCrash = false;
+    if (platform::SpriteNode* sprite = platform::SpriteNode::createWithFrameName(frame)) {
+        sprite->setPosition(at);
+        sprite->setScale(kBlockScale);
+        sprite->setOpacity(255);
+        parent->addChild(sprite, kZBlock);
+        b.Sprite = sprite;
+    } else {
+        platform::log("[PuzzlePlay] landing on %d %d: no frame %s", col, row, frame);
     }
+    b.Type = type;
+    b.Special = SPECIAL_NONE;
+    b.TopType = 0;
+    b.Hp = 0;
+    b.SkipCrash = false;
     // Every landing ends the flight: the block is no longer on its way and the cell is free.
     if (fromMagicHat) board.ThrowBlockCount = std::max(0, board.ThrowBlockCount - 1);
     board.releaseThrowTarget(col, row);
     if (!board.IsTickMoving) {
         board.setMoving(true);
         board.init_BlockMatchChecked();
-        if (GameManager* game = GameManager::PeekInstance()) {
-            game->setTouchDisable(TOUCH_DISABLE_FIRST, true);
-            game->setTouchDisable(TOUCH_DISABLE_SECOND, true);
-        }
+        board_cells::setBothTouchDisable(true);
     }
 }
 

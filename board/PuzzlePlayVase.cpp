@@ -1,32 +1,121 @@
-// The vase: cracks on the first hit and breaks on the second.
-#include <algorithm>
+// The vase: cracks on the first hit and breaks on the second. A break empties the cell at once
+// (the next fall may use it) while the old sprite lingers for the hit's delay; the mission count
+// reaches the HUD only when the break's second fragment throw ends.
+#include <string>
+#include <utility>
 
 #include "board/PuzzlePlay.h"
 #include "board/PuzzlePlayCells.h"
 #include "fx/FxManager.h"
 #include "platform/action.h"
+#include "platform/log.h"
+#include "platform/random.h"
 #include "platform/sprite.h"
 
 namespace act = platform::act;
 using board_cells::onBoard;
 
-void PuzzlePlay::Action_For_Vase(int row, int col, float delay) {
-    if (!onBoard(col, row) || Blocks[row][col].Type != BLOCK_VASE) return;
-    BlockType& b = Blocks[row][col];
-    b.Hp -= 1;
-    if (b.Hp > 0) return;
-    BreakVaseCount_After += 1;
-    auto counted = [this] { UpCount_BreakVase(); };
-    if (FxManager* fx = FxManager::PeekInstance()) {
-        fx->MakeBreakEffectBig(getWorldPos_at_MapXY(col, row), "eff_block_special_bowl_b%02d.png", 4, 1,
-                               scale() * 0.5f, 1.f, counted, 0.f);
-    } else {
-        counted();
-    }
-    if (platform::SpriteNode* s = b.Sprite) {
-        s->run(act::sequence({act::wait(delay), act::scaleTo(0.f, 0.f), act::wait(0.3f), act::removeSelf()}));
-    }
-    clearCell(col, row);
+namespace {
+
+// The look of a vase with one hit point left.
+const char* const kCrackedFrame = "block_special_bowl_02.png";
+// The vase's sprite scale on the board.
+constexpr float kVaseScale = 0.5f;
+// The lingering sprite, once vanished, stays this long before it leaves the tree.
+constexpr float kRemoveAfterVanish = 0.3f;
+
+// One fragment throw of the board's tuning (the one the ice and weeds bursts use), at `scale`
+// with `done` run when the throw is over.
+void throwFragments(FxManager& fx, const platform::Vec2& world, const char* format, int pieces, int waves,
+                    float scale, float boardScale, FxManager::Callback done) {
+    const float rise = platform::random::randReal(1.f, 5.f);
+    fx.MakeBreakEffectBigNew(world, format, pieces, waves, 0.0f, scale, std::move(done), boardScale, rise, 3.0f, 1.0f,
+                             1.0f, 0.7f, 0.1f, 0.4f, 0.08f, 0.2f, 0.6f, 0.8f, 0.9f, 1.0f, 1.0f, 1.2f, 1.0f, 50.0f,
+                             0.0f, 10.0f);
 }
 
-void PuzzlePlay::Change_Sprite_For_Vase(int, int, const std::string&) {}
+// The vase's wobble after a hit that leaves it standing: a swing to one side (s = +1 or -1,
+// even odds from the shared generator), a larger swing back, a small one, then upright.
+platform::Action* wobble() {
+    const float s = platform::random::randInt(0, 1) == 1 ? 1.f : -1.f;
+    return act::sequence({act::rotateBy(0.1f, 20.f * s), act::wait(0.075f), act::rotateBy(0.1f, -30.f * s),
+                          act::wait(0.05f), act::rotateBy(0.075f, 12.5f * s), act::rotateTo(0.05f, 0.f)});
+}
+
+}  // namespace
+
+void PuzzlePlay::Action_For_Vase(int row, int col, float delay) {
+    if (!onBoard(col, row)) {
+        platform::log("[PuzzlePlay] Action_For_Vase: no cell %d %d", col, row);
+        return;
+    }
+    if (Blocks[row][col].Type != BLOCK_VASE) {
+        platform::log("[PuzzlePlay] Action_For_Vase: no vase at %d %d", col, row);
+        return;
+    }
+    BlockType& b = Blocks[row][col];
+    b.Hp -= 1;
+
+    const platform::Vec2 world = getWorldPos_at_MapXY(col, row);
+    FxManager* fx = FxManager::PeekInstance();
+    if (fx) {
+        fx->MakeEffect(world, "eff_block_special_cookieoven.png", 0.5f, nullptr, FxManager::kBreakPieceZ);
+        throwFragments(*fx, world, "eff_block_special_bowl_a%02d.png", 5, 2, scale() * 0.8f, scale(), nullptr);
+    }
+
+    // A vase whose hit points were already gone (a bad record) breaks too rather than stand for ever.
+    if (b.Hp <= 0) {
+        BreakVaseCount_After += 1;
+        auto counted = [this] { UpCount_BreakVase(); };
+        if (fx) {
+            throwFragments(*fx, world, "eff_block_special_bowl_b%02d.png", 4, 1, scale() * 0.5f, scale(), counted);
+        } else {
+            counted();
+        }
+        if (platform::SpriteNode* s = b.Sprite) {
+            s->run(act::sequence(
+                {act::wait(delay), act::scaleTo(0.f, 0.f), act::wait(kRemoveAfterVanish), act::removeSelf()}));
+            board_cells::endTouchProduction(s);
+        }
+        clearCell(col, row);
+    } else if (b.Hp == 1) {
+        Change_Sprite_For_Vase(row, col, kCrackedFrame);
+    }
+
+    if (platform::SpriteNode* s = Blocks[row][col].Sprite) {
+        if (platform::Node* glow = s->childByName("eff_union")) glow->removeFromParentAndCleanup(true);
+        s->stopActions();
+        s->setPosition(getBlockPos(col, row));
+        s->setScale(kVaseScale);
+        s->run(wobble());
+    }
+}
+
+void PuzzlePlay::Change_Sprite_For_Vase(int row, int col, const std::string& frame) {
+    if (!onBoard(col, row)) {
+        platform::log("[PuzzlePlay] Change_Sprite_For_Vase: no cell %d %d", col, row);
+        return;
+    }
+    BlockType& b = Blocks[row][col];
+    platform::SpriteNode* old = b.Sprite;
+    if (!old) return;
+    platform::Node* parent = old->parent() ? old->parent() : getBatchNode();
+    if (!parent) {
+        platform::log("[PuzzlePlay] Change_Sprite_For_Vase: the sprite at %d %d has nowhere to go", col, row);
+        return;
+    }
+    // Made first, so that a frame that does not resolve leaves the old look in place.
+    platform::SpriteNode* sprite = platform::SpriteNode::createWithFrameName(frame);
+    if (!sprite) {
+        platform::log("[PuzzlePlay] Change_Sprite_For_Vase: no sprite frame %s", frame.c_str());
+        return;
+    }
+    const platform::Vec2 position = old->position();
+    const float oldScale = old->scale();
+    const int z = old->localZOrder();
+    board_cells::removeSprite(b.Sprite);
+    sprite->setPosition(position);
+    sprite->setScale(oldScale);
+    parent->addChild(sprite, z);
+    b.Sprite = sprite;
+}

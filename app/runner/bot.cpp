@@ -13,6 +13,7 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/EventManager.h"
 #include "ui/UIManager.h"
 
@@ -29,6 +30,9 @@ constexpr long kStartWindowFrames = 30;
 constexpr double kMissionIntroSeconds = 4.0;
 // After the introduction has gone, how long the bot waits for play to begin by itself.
 constexpr double kPlayBeginSeconds = 3.0;
+// After a tutorial has taken over the start of play, how long the bot waits for it to show
+// something (its mask or its held event) before it stands in for the tutorial's end.
+constexpr double kTutorialShowSeconds = 1.0;
 
 long framesFor(double seconds) { return static_cast<long>(std::ceil(seconds * kFps)); }
 
@@ -232,6 +236,28 @@ void OpeningHelper::beforeFrame(PuzzlePlay& board, const std::function<void(cons
     auto say = [&out](const std::string& line) {
         if (out) out(line);
     };
+    GameManager* game = GameManager::PeekInstance();
+    if (m_tutorialFeature >= 0) {
+        // The tutorial that took over the start of play lowers both touch-disable flags at its
+        // end. One that shows nothing (no mask, no held event, no popup) never ends: stand in for
+        // its end once it has stayed silent for a while.
+        TutorialManager* tutorial = TutorialManager::GetInstance();
+        EventManager* events = EventManager::GetInstance();
+        const bool showing = (tutorial && tutorial->IsOpenTutorial()) || anyPopupOpen() ||
+                             (events && events->IsEventRunning());
+        const bool held = game && (game->getTouchDisable(TOUCH_DISABLE_FIRST) || game->getTouchDisable(TOUCH_DISABLE_SECOND));
+        if (!held) {
+            m_tutorialFeature = -1;
+        } else if (showing) {
+            m_tutorialQuietFrames = 0;
+        } else if (++m_tutorialQuietFrames > framesFor(kTutorialShowSeconds)) {
+            say(fmt("tutorial %d showed nothing; ending it (both touch-disable flags lowered)", m_tutorialFeature));
+            game->setTouchDisable(TOUCH_DISABLE_FIRST, false);
+            game->setTouchDisable(TOUCH_DISABLE_SECOND, false);
+            m_tutorialFeature = -1;
+        }
+        return;
+    }
     if (popupOpen(POPUP_PLAY_MISSION_INFO)) {
         m_quietFrames = 0;
         if (++m_introOpenFrames > framesFor(kMissionIntroSeconds) && !m_closedIntro) {
@@ -245,7 +271,7 @@ void OpeningHelper::beforeFrame(PuzzlePlay& board, const std::function<void(cons
         ++m_quietFrames;
         if (m_closedIntro && !m_handedOver) {
             m_handedOver = true;
-            if (GameManager* game = GameManager::PeekInstance()) {
+            if (game) {
                 say("handing the level to its start items");
                 game->StartItem_Maker();
             }
@@ -253,6 +279,14 @@ void OpeningHelper::beforeFrame(PuzzlePlay& board, const std::function<void(cons
             m_startedPlay = true;
             say("play did not begin after the level's opening; starting it");
             board.PlayTutorial_at_MapIndex();
+            // The start of play lowers both touch-disable flags itself unless it handed the level
+            // to a tutorial (an in-game item's or the charge gauge's), whose end lowers them.
+            if (game && game->getTouchDisable(TOUCH_DISABLE_SECOND)) {
+                TutorialManager* tutorial = TutorialManager::GetInstance();
+                m_tutorialFeature = tutorial ? std::max(0, tutorial->getLastStartedTutorial()) : 0;
+                m_tutorialQuietFrames = 0;
+                say(fmt("tutorial %d took over the start of play", m_tutorialFeature));
+            }
         }
     }
 }

@@ -73,7 +73,9 @@ struct BotOptions {
 
 // Stands in, one frame at a time, for the steps of a level's opening that do not happen by
 // themselves: the mission introduction closing (after it has been open for 4 s), the hand-over to
-// the start items once it has gone, and the start of play when nothing began it within 3 s more.
+// the start items once it has gone, the start of play when nothing began it within 3 s more, and
+// the end of a tutorial that the start of play handed the level to (it keeps both touch-disable
+// flags raised until it ends) when that tutorial shows nothing for 1 s.
 // Call beforeFrame once before each frame while the board is busy with the opening; `out` gets
 // one line per step stood in for (no prefix, no trailing newline).
 class OpeningHelper {
@@ -86,6 +88,8 @@ private:
     bool m_closedIntro = false;
     bool m_handedOver = false;
     bool m_startedPlay = false;
+    int m_tutorialFeature = -1;  // the tutorial that took over the start of play, until it ends
+    long m_tutorialQuietFrames = 0;
 };
 
 enum class BotOutcome { Success, Failure, Stalled };

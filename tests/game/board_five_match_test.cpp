@@ -293,6 +293,10 @@ TEST_F(BoardFiveMatchTest, AStruckCellFollowsWhatItHoldsAtTheHit) {
     box->CenterPos = platform::Vec2(114.f, 187.5f);
     box->HitPoint = 3;
     box->BlockKind = BLOCK_STRONG_BOX;
+    // A big block without its picture takes no hit.
+    box->BigSprite = platform::SpriteNode::createWithFrameName("block_special_strongbox_03.png");
+    ASSERT_NE(box->BigSprite, nullptr);
+    b->getBatchNode()->addChild(box->BigSprite, 10);
     b->BigBlocks.push_back(box);
     b->Blocks[8][8].Special = SPECIAL_ROW;
     const int rows = b->getBreakSpecialLineWidth();

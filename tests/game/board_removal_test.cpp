@@ -236,10 +236,10 @@ TEST_F(BoardRemovalTest, EveryLandingReleasesItsCell) {
     };
     const std::vector<Case> cases = {
         {"hat onto a block", true, Old::kInTree, BLOCK_COLOR_6},
-        {"hat onto a sprite without a parent", true, Old::kNoParent, BLOCK_COLOR_2},
+        {"hat onto a sprite without a parent", true, Old::kNoParent, BLOCK_COLOR_6},
         {"hat onto an emptied cell", true, Old::kNone, BLOCK_COLOR_6},
         {"bird house onto a block", false, Old::kInTree, BLOCK_DROP_OBJECT_1},
-        {"bird house onto a sprite without a parent", false, Old::kNoParent, BLOCK_COLOR_2},
+        {"bird house onto a sprite without a parent", false, Old::kNoParent, BLOCK_DROP_OBJECT_1},
         {"bird house onto an emptied cell", false, Old::kNone, BLOCK_DROP_OBJECT_1},
     };
     PuzzlePlay* b = board();
@@ -272,15 +272,16 @@ TEST_F(BoardRemovalTest, EveryLandingReleasesItsCell) {
         EXPECT_EQ(b->ThrowBlockCount, k.hat ? 0 : 1);
         EXPECT_EQ(b->Blocks[row][col].Type, k.expected);
         EXPECT_TRUE(b->getMoving());
-        if (k.old != Old::kNoParent) {
-            ASSERT_NE(b->Blocks[row][col].Sprite, nullptr);
-            EXPECT_EQ(b->Blocks[row][col].Sprite->parent(), b->getBatchNode());
-            EXPECT_EQ(b->Blocks[row][col].Sprite->frameName(),
-                      k.hat ? "block_basic0006.png" : "object_mission_a.png");
-        }
+        // The new block stands on the batch node whatever became of the old sprite; a detached
+        // sprite gives way to one at the cell centre.
+        ASSERT_NE(b->Blocks[row][col].Sprite, nullptr);
+        EXPECT_EQ(b->Blocks[row][col].Sprite->parent(), b->getBatchNode());
+        EXPECT_EQ(b->Blocks[row][col].Sprite->frameName(), k.hat ? "block_basic0006.png" : "object_mission_a.png");
         if (loose) {
+            EXPECT_NE(b->Blocks[row][col].Sprite, loose);
+            EXPECT_EQ(b->Blocks[row][col].Sprite->position().x, b->BlockPos[row][col].x);
+            EXPECT_EQ(b->Blocks[row][col].Sprite->position().y, b->BlockPos[row][col].y);
             EXPECT_EQ(loose->opacity(), 255);
-            b->Blocks[row][col].Sprite = nullptr;
             loose->release();
         }
     }
