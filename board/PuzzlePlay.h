@@ -767,6 +767,20 @@ public:
     // Appends the cells that serve a mission kind (kind 168: the magic hat's throw targets).
     void FindBlockPos_at_MissionType(int kind, std::vector<platform::Vec2>& out) const;
     void UpCount_Statue_Object();
+    // Present for completeness; nothing in the game calls them.
+    void UpCount_BreakBlock1();
+    void UpCount_BreakBlock2();
+    void UpCount_BreakBlock3();
+    void UpCount_BreakBlock4();
+    void UpCount_BreakBlock5();
+    void UpCount_BreakBlock6();
+    void UpCount_BreakIceBlock();
+    void UpCount_BreakIceBlock2();
+    // Draws the mission colour index into SelectMissionIndex (nothing calls it).
+    void setting_Mission_Info();
+    // What the last turn end decided: "play on", "next area", "bubble gun", "ending", "bonus",
+    // "freeze", "shuffle" or "fail" ("" before the first turn end of a level).
+    std::string TurnEndOutcome;
     // The board settles once more: unless a fall tick runs, sets Moving, clears MatchChecked and
     // sets both touch-disable flags, so that the next still board ends the turn again.
     void keepFalling();
@@ -815,6 +829,12 @@ public:
     int getIceBlockCount(ENUM_OBJECT_ICE kind) const;
     // Statues of that kind (0 to 2) not yet collected.
     int getStatueCount(int kind) const;
+    // Cells of bottom-layer ice; usable cells of the 81; statues not collected; hit points of the
+    // first big block covering the cell (never below 0, 0 for none). Nothing in the game calls them.
+    int GetIceBlockCountType1() const;
+    int getUseBlockCount() const;
+    int getStatueCount_EndCheck() const;
+    int fnGetBigBoxHp(int col, int row) const;
     // Big blocks of that type with hit points left.
     int getBigBoxCount_at_BoxType(ENUM_BLOCK_TYPE type) const;
     // Hit points left, summed over the big blocks of that type.

@@ -145,6 +145,11 @@ public:
     float MakeGetMissionForStatue(int missionKind, const platform::Vec2& point, float unused, Callback done);
     // The pinwheel's particle at `point`, removed when finished.
     void MakeParticleForPinwheel(const platform::Vec2& point);
+    // A colour block's icon flies to its mission cell; `done` runs `delay` + kNormalBlockFlightSeconds
+    // after the call.
+    void MakeEffectGetMissionForNormalBlocks(const platform::Vec2& worldPos, const std::string& icon, float scale,
+                                             Callback done, float delay);
+    static constexpr float kNormalBlockFlightSeconds = 0.5f;
     void MakeEffectGetMissionForOtherBlocks(const platform::Vec2& start, const std::string& icon, int missionKind,
                                             float scale, Callback done, float delay);
 

@@ -313,3 +313,10 @@ void FxManager::flyThrownBlock(const platform::Vec2& start, const platform::Vec2
         act::removeSelf(),
     }));
 }
+
+// ---- a colour block's flight to its mission cell ----
+
+void FxManager::MakeEffectGetMissionForNormalBlocks(const platform::Vec2&, const std::string&, float, Callback done,
+                                                    float delay) {
+    runAfter(nonNegative(delay) + kNormalBlockFlightSeconds, std::move(done), "MakeEffectGetMissionForNormalBlocks");
+}
