@@ -58,11 +58,21 @@ enum eBLOCK_INDEX : int {
     MISSION_PLAIN_BLOCK = 1000,
 };
 
+// Whether the kind's counter has an in-flight twin (raised when an icon starts flying, lowered
+// when it lands): colours and balloons 1 to 7, 30 to 32, 100, 150, 160, 161, 162, 170, 177, 180.
+bool MissionHasTwin(int kind);
+// The kind's in-flight twin on the board: the icons of that mission still flying to the panel.
+// 0 for a kind without a twin or without a board.
+int MissionTwinCount(const PuzzlePlay* board, int kind);
+
 class MissionCountInfo {
 public:
     // The slot's target, straight from the header's targets list (0 for a slot it lacks).
     int operator()(const MapDataLight* head, int slot) const;
     // The count a panel shows for the slot; with `coin` the coins collected, whatever the kind.
+    // Counted kinds show target - counter (negative once collected past the target), the kinds
+    // counted on the board what is left of them, 10 the score, 177 the coins; -1 for an unlisted
+    // kind above 9, 0 without a header or board or for an empty slot.
     int operator()(const MapDataLight* head, const PuzzlePlay* board, int slot, bool coin) const;
 };
 

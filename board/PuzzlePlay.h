@@ -764,7 +764,8 @@ public:
     void UpCount_BreakButterFly();
     void UpCount_PinWheel();
     void UpCount_BreakVase();
-    // Appends the cells that serve a mission kind (kind 168: the magic hat's throw targets).
+    // Appends the cells that serve a mission kind, plus 1000 (any plain block) and 168 (the magic
+    // hat's throw targets), in scan order from row 0, column 0; the list is not cleared.
     void FindBlockPos_at_MissionType(int kind, std::vector<platform::Vec2>& out) const;
     void UpCount_Statue_Object();
     // Present for completeness; nothing in the game calls them.
@@ -779,7 +780,8 @@ public:
     // Draws the mission colour index into SelectMissionIndex (nothing calls it).
     void setting_Mission_Info();
     // What the last turn end decided: "play on", "next area", "bubble gun", "ending", "bonus",
-    // "freeze", "shuffle" or "fail" ("" before the first turn end of a level).
+    // "freeze", "shuffle" or "fail"; "" at a level's start and after a turn end that only waits
+    // (the success popup already open, a statue still flying).
     std::string TurnEndOutcome;
     // The board settles once more: unless a fall tick runs, sets Moving, clears MatchChecked and
     // sets both touch-disable flags, so that the next still board ends the turn again.

@@ -380,6 +380,7 @@ void PuzzlePlay::resetLevelState() {
     std::fill(std::begin(BreakBlockCount), std::end(BreakBlockCount), 0);
     std::fill(std::begin(BreakBlockCount_After), std::end(BreakBlockCount_After), 0);
     UserMoveCount = ThrowBlockCount = 0;
+    TurnEndOutcome.clear();
     IsCanBreakMagicHat = true;
     IsExistBush = IsCoinMission = SuffleAction = SuccessGame = UseItemTutorial = false;
     EqualCrashAnimation = IsMakeEnding = IsStatueAction = HasGoodInfection = ForceLineInfection = false;
@@ -876,6 +877,7 @@ int PuzzlePlay::getBreakBlockCount_After(int blockType) const {
 }
 
 int PuzzlePlay::getBlockCount(ENUM_BLOCK_TYPE type, ENUM_SPECIAL_BLOCK_TYPE special) const {
+    // Type 0 compares only the special kind, so empty cells count too.
     int count = 0;
     for (const auto& row : Blocks) {
         for (const BlockType& b : row) {
@@ -894,20 +896,28 @@ int PuzzlePlay::getIceBlockCount(ENUM_OBJECT_ICE kind) const {
 }
 
 int PuzzlePlay::getStatueCount(int kind) const {
+    // Every listed statue of the kind, collected or still buried: a statue whose flight is under
+    // way leaves the list only when it lands.
     return int(std::count_if(Statues.begin(), Statues.end(),
-                             [kind](const Object_Statue& s) { return s.Kind == kind && !s.IsCollected; }));
+                             [kind](const Object_Statue& s) { return s.Kind == kind; }));
 }
 
+namespace {
+// A big block stands while the hits it has taken stay below its hit points.
+bool bigBlockStands(const BigBlockInfo* b, ENUM_BLOCK_TYPE type) {
+    return b && b->BlockKind == type && b->HitPoint > b->ReservedHits;
+}
+}  // namespace
+
 int PuzzlePlay::getBigBoxCount_at_BoxType(ENUM_BLOCK_TYPE type) const {
-    return int(std::count_if(BigBlocks.begin(), BigBlocks.end(), [type](const BigBlockInfo* b) {
-        return b->BlockKind == type && b->HitPoint > b->ReservedHits;
-    }));
+    return int(std::count_if(BigBlocks.begin(), BigBlocks.end(),
+                             [type](const BigBlockInfo* b) { return bigBlockStands(b, type); }));
 }
 
 int PuzzlePlay::fnGetAllBigBoxHPAddUpAtBoxType(ENUM_BLOCK_TYPE type) const {
     int sum = 0;
     for (const BigBlockInfo* b : BigBlocks) {
-        if (b->BlockKind == type && b->HitPoint > b->ReservedHits) sum += b->HitPoint - b->ReservedHits;
+        if (bigBlockStands(b, type)) sum += b->HitPoint - b->ReservedHits;
     }
     return sum;
 }

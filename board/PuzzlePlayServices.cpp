@@ -32,20 +32,25 @@ constexpr int kFailedRecoloursBeforeConversion = 10;
 constexpr float kBonusStep = 0.05f;
 constexpr float kBonusFallWait = 0.3f;
 constexpr int kBonusOrderSteps = 100;
-// A balloon's count waits for its removal show.
+// The block type of balloons and the mission kind that collects them without a flight.
 constexpr int kBalloonType = 7;
+constexpr int kBalloonMission = 170;
+// Removed blocks serve the header's first three mission slots.
+constexpr std::size_t kMissionSlots = 3;
 
 MainHud* hud() {
     UIManager* ui = UIManager::PeekInstance();
     return ui ? ui->getMainHud() : nullptr;
 }
 
-// Pulses the mission icon of a kind (kind 0: none) and refreshes the counts.
-void refreshMission(int kind) {
+// What an arrival shows besides its count: the "Mission_Get" cue, the pulse of a mission icon
+// (kind 0: none) and the refresh of the shown counts.
+void arrivalShow(PuzzlePlay& p, bool sound, int pulseKind, bool refresh) {
+    if (sound) p.fnSoundControllAtIndex(kMissionGetCue);
     MainHud* h = hud();
     if (!h) return;
-    if (kind != 0) h->MakeMissionIconToPulsated(kind);
-    h->Update_MissionCount();
+    if (pulseKind > 0) h->MakeMissionIconToPulsated(pulseKind);
+    if (refresh) h->Update_MissionCount();
 }
 
 // Raises a counter and lowers its in-flight twin, never below 0.
@@ -138,95 +143,119 @@ void wiggle(PuzzlePlay& p, platform::SpriteNode* sprite) {
 
 // ---- missions ----------------------------------------------------------------------------------
 
-
 void PuzzlePlay::getBlock_forMission(int col, int row, float delay) {
     MapDataLight* head = header();
-    if (!head || !onBoard(col, row)) return;
+    if (!head) return;
+    if (!onBoard(col, row)) {
+        platform::log("[PuzzlePlay] getBlock_forMission: no cell %d %d", col, row);
+        return;
+    }
+    // Only the first three slots are missions a removed block can serve.
     bool counted = false;
-    for (std::size_t slot = 0; slot < 3; ++slot) {
+    for (std::size_t slot = 0; slot < kMissionSlots; ++slot) {
         const int kind = head->TargetTypeAt(slot);
-        counted = counted || kind == 170 || (kind >= 1 && kind <= 9);
+        counted = counted || kind == kBalloonMission || (kind >= 1 && kind <= 9);
     }
     if (!counted) return;
     const int t = Blocks[row][col].Type;
     if (t < BLOCK_COLOR_1 || t > BLOCK_BALLOON) return;
-    const std::string icon =
-        t == kBalloonType ? std::string("icon_block_special_balloon.png")
-                          : std::string("icon_block000") + char('0' + t) + ".png";
+    const std::string icon = t == kBalloonType ? std::string("icon_block_special_balloon.png")
+                                               : std::string("icon_block000") + char('0' + t) + ".png";
 
+    // The target is compared with the blocks that have arrived; those still flying do not hold
+    // a mission back. The first slot of the block's own type takes it.
     bool flying = false;
-    for (std::size_t slot = 0; slot < 3 && !flying; ++slot) {
+    for (std::size_t slot = 0; slot < kMissionSlots && !flying; ++slot) {
         if (head->TargetTypeAt(slot) != t || head->TargetCountAt(slot) <= BreakBlockCount[t - 1]) continue;
         ++BreakBlockCount_After[t - 1];
         flying = true;
         if (FxManager* fx = FxManager::PeekInstance()) {
-            fx->MakeEffectGetMissionForOtherBlocks(toWorld(BlockPos[row][col]), icon, t, scaleX() * 0.5f,
-                                                   [this, t] { UpCount_BreakBlock(t); }, delay);
+            fx->MakeEffectGetMissionForNormalBlocks(getWorldPos_at_MapXY(col, row), icon, scale() * 0.5f,
+                                                    [this, t] { UpCount_BreakBlock(t); }, delay);
         } else {
+            platform::log("[PuzzlePlay] getBlock_forMission: no effect layer, the block is counted at once");
             UpCount_BreakBlock(t);
         }
     }
-    if (t != kBalloonType || flying) return;
-    // A balloon of a balloon mission flies nowhere: it counts once its removal show has run.
-    for (std::size_t slot = 0; slot < 3; ++slot) {
-        if (head->TargetTypeAt(slot) == 170 && head->TargetCountAt(slot) > BreakBlockCount[kBalloonType - 1]) {
+    if (t != kBalloonType) return;
+    // A balloon that flew lands in UpCount_BreakBlock(7); counting it here as well would count it
+    // twice.
+    if (flying) return;
+    // A balloon mission takes the balloon at once and flies nothing.
+    for (std::size_t slot = 0; slot < kMissionSlots; ++slot) {
+        if (head->TargetTypeAt(slot) == kBalloonMission &&
+            head->TargetCountAt(slot) > BreakBlockCount[kBalloonType - 1]) {
             ++BreakBlockCount_After[kBalloonType - 1];
             break;
         }
     }
-    // The delayed count runs on the root layer, so that the board's own action stops keep it.
+    // The count waits for the removal on the root layer, so that the board's own action stops
+    // keep it.
     platform::Node* host = GameManager::PeekInstance();
-    if (!host) host = this;
-    host->run(act::sequence({act::wait(delay), act::call([this] { UpCount_BreakBlock7(); })}));
+    if (!host) {
+        platform::log("[PuzzlePlay] getBlock_forMission: no game layer, the board counts the balloon");
+        host = this;
+    }
+    host->run(act::sequence({act::wait(delay < 0.f ? 0.f : delay), act::call([this] { UpCount_BreakBlock7(); })}));
 }
 
 void PuzzlePlay::UpCount_BreakBlock(int blockType) {
     if (blockType >= BLOCK_COLOR_1 && blockType <= BLOCK_BALLOON) {
         countArrival(BreakBlockCount[blockType - 1], &BreakBlockCount_After[blockType - 1]);
-        refreshMission(blockType);
     }
-    fnSoundControllAtIndex(kMissionGetCue);
+    arrivalShow(*this, true, 0, false);
 }
 
 void PuzzlePlay::UpCount_BreakBlock7() {
     countArrival(BreakBlockCount[kBalloonType - 1], &BreakBlockCount_After[kBalloonType - 1]);
-    refreshMission(kBalloonType);
 }
+
+void PuzzlePlay::UpCount_BreakBlock1() { countArrival(BreakBlockCount[0], &BreakBlockCount_After[0]); }
+void PuzzlePlay::UpCount_BreakBlock2() { countArrival(BreakBlockCount[1], &BreakBlockCount_After[1]); }
+void PuzzlePlay::UpCount_BreakBlock3() { countArrival(BreakBlockCount[2], &BreakBlockCount_After[2]); }
+void PuzzlePlay::UpCount_BreakBlock4() { countArrival(BreakBlockCount[3], &BreakBlockCount_After[3]); }
+void PuzzlePlay::UpCount_BreakBlock5() { countArrival(BreakBlockCount[4], &BreakBlockCount_After[4]); }
+void PuzzlePlay::UpCount_BreakBlock6() { countArrival(BreakBlockCount[5], &BreakBlockCount_After[5]); }
 
 void PuzzlePlay::UpCount_BreakClock() {
     countArrival(BreakDropObject_1, &BreakDropObject_1After);
-    refreshMission(30);
+    arrivalShow(*this, false, 0, true);
 }
 
 void PuzzlePlay::UpCount_BreakClock_2() {
     countArrival(BreakDropObject_2, &BreakDropObject_2After);
-    refreshMission(31);
+    arrivalShow(*this, false, 0, true);
 }
 
 void PuzzlePlay::UpCount_BreakClock_3() {
     countArrival(BreakDropObject_3, &BreakDropObject_3After);
-    refreshMission(32);
+    arrivalShow(*this, false, 0, true);
 }
 
 void PuzzlePlay::UpCount_PetSnack() {
     countArrival(BreakPetSnackCount, &BreakPetSnackCount_After);
-    refreshMission(160);
+    arrivalShow(*this, false, 160, true);
 }
 
 void PuzzlePlay::UpCount_MailBox() {
     countArrival(BreakMailBoxCount, &BreakMailBoxCount_After);
-    refreshMission(162);
+    arrivalShow(*this, false, 162, true);
 }
 
 void PuzzlePlay::UpCount_SpecialPig() {
     countArrival(BreakSpecialPigCount, nullptr);
-    refreshMission(163);
+    arrivalShow(*this, false, 163, true);
 }
 
 void PuzzlePlay::UpCount_BreakCoin() {
     countArrival(BreakCoinCount, &BreakCoinCount_After);
-    refreshMission(177);
+    arrivalShow(*this, false, 177, true);
 }
+
+// The ice counts live on the board itself; these only show a collection.
+void PuzzlePlay::UpCount_BreakIceBlock() { arrivalShow(*this, true, 20, true); }
+
+void PuzzlePlay::UpCount_BreakIceBlock2() { arrivalShow(*this, true, 181, true); }
 
 // ---- move search and shuffle -------------------------------------------------------------------
 
@@ -577,35 +606,39 @@ void PuzzlePlay::Remove_Block_at_BubbleGun_Boom(int col, int row) {
 
 void PuzzlePlay::UpCount_BreakBoxKey() {
     countArrival(BreakBoxObject_1, &BreakBoxObject_1After);
-    refreshMission(100);
+    arrivalShow(*this, true, 0, true);
 }
 
 void PuzzlePlay::UpCount_BreakButterFly() {
-    // The twin counts the butterflies still on their way, so the arrival takes one off it.
+    // The twin holds the butterflies freed whose flight has not ended (the freeing raises it);
+    // the HUD's progress adds it to the count, so the arrival moves one from the twin.
     countArrival(BreakButterFly, &BreakButterFly_After);
-    fnSoundControllAtIndex(kMissionGetCue);
-    refreshMission(0);
+    arrivalShow(*this, true, 0, true);
 }
 
 void PuzzlePlay::UpCount_PinWheel() {
-    // One pinwheel arrives: it leaves the twin of those still flying.
+    // The filling raises the twin by one; the arrival moves that one to the count.
     countArrival(BreakPinWheelCount, &BreakPinWheelCount_After);
-    refreshMission(161);
+    arrivalShow(*this, false, 161, true);
 }
 
 void PuzzlePlay::UpCount_BreakVase() {
-    // One vase moves from the twin to the shown count, so that the two together stay the number
-    // of vases broken (what the end-of-game check adds up).
+    // The break raises the twin by one; the arrival moves that one to the count, so that the two
+    // together stay the number of vases broken (what the end-of-game check adds up).
     countArrival(BreakVaseCount, &BreakVaseCount_After);
-    refreshMission(180);
+    arrivalShow(*this, false, 180, true);
 }
 
 void PuzzlePlay::UpCount_Statue_Object() {
     IsStatueAction = false;
+    // A statue whose flight has landed has had its sprite hidden; statues still shown stay
+    // listed. A statue without a sprite has nothing to hide: it leaves once it has been collected,
+    // so that its mission can still be met, and stays while it lies buried.
     bool removed = false;
     for (auto it = Statues.begin(); it != Statues.end();) {
         platform::SpriteNode* sprite = it->Sprite;
-        if (sprite && sprite->isVisible()) {
+        const bool landed = sprite ? !sprite->isVisible() : it->IsCollected;
+        if (!landed) {
             ++it;
             continue;
         }

@@ -129,13 +129,10 @@ bool PuzzlePlay::TouchBegin_CheckPuzzle(platform::Touch* touch) {
         }
     }
 
-    // Every mission is met: the first touch hands the board to the settling loop, whose end of
-    // turn ends the level.
+    // Every mission is met: the touch moves nothing, and unless the board is already settling or
+    // a swap runs it hands the board to the settling loop, whose end of turn ends the level.
     if (is_EndGame_Check()) {
-        if (Moving || IsTickMoving) return false;
-        Moving = true;
-        init_BlockMatchChecked();
-        setBothTouchDisable(true);
+        if (!Moving && !IsTickMoving) keepFalling();
         return false;
     }
 

@@ -180,6 +180,9 @@ void PuzzlePlay::CreateBlock_EmptyPos() {
 
     MapDataLight* head = header();
     const int movesLeft = head ? head->Move_Count - UserMoveCount : 0;
+    // Each outcome below names itself; a turn end that only waits (the success popup is open, a
+    // statue is still flying) leaves the name empty.
+    TurnEndOutcome.clear();
     if (is_EndGame_Check()) {
         endTurnMissionsMet(head, movesLeft);
     } else {
@@ -202,6 +205,7 @@ void PuzzlePlay::endTurnMissionsMet(MapDataLight* head, int movesLeft) {
         platform::Action* next =
             act::sequence({act::wait(vanish + kAreaChangeExtra), act::call([this] { Remake_Game(); })});
         next->setTag(kTagAreaChange);
+        TurnEndOutcome = "next area";
         run(next);
         platform::log("PlayPuzzle::is_EndGame_Check 2");
         return;
@@ -215,6 +219,7 @@ void PuzzlePlay::endTurnMissionsMet(MapDataLight* head, int movesLeft) {
 
     // The bubble gun fires first; the end sequence starts on a later still board.
     if (DeleteBlockCount >= kBubbleGunGauge && IsPlayGame && gunLevel <= MapIndex) {
+        TurnEndOutcome = "bubble gun";
         fireBubbleGun();
         platform::log("PlayPuzzle::is_EndGame_Check 3");
         return;
@@ -235,21 +240,25 @@ void PuzzlePlay::endTurnMissionsMet(MapDataLight* head, int movesLeft) {
                            act::call([this] { Make_SpecialBlock_GameSuccess(); })}));
         IsMakeEnding = true;
         TutoIndex = kEndingTutoIndex;
+        TurnEndOutcome = "ending";
         return;
     }
     if (boardActions > 0 || !(shownComplete || IsCoinMission || SuccessGame)) {
         platform::log("PlayPuzzle::is_EndGame_Check 4 - 1");
+        TurnEndOutcome = "freeze";
         keepFalling();
         return;
     }
 
     // The end bonus fires what is left; the result comes once nothing is left to fire.
+    TurnEndOutcome = "bonus";
     platform::log("PlayPuzzle::is_EndGame_Check 5");
     const bool fired = Make_SpecialBlock_GameSuccess_CrashBlock();
     platform::log("PlayPuzzle::is_EndGame_Check 5 Pick Data = %d, %d", IsEnddingAction ? 1 : 0, fired ? 1 : 0);
     if (!IsEnddingAction) return;
     if (Make_SpecialBlock_GameSuccess_CrashBlock() || movesLeft > 0) {
-        if (Make_SpecialBlock_GameSuccess_CrashBlock()) {
+        // The bonus may have been ended by the second firing; only a running bonus fires again.
+        if (IsEnddingAction && Make_SpecialBlock_GameSuccess_CrashBlock()) {
             platform::log("PlayPuzzle::is_EndGame_Check 5 - 1");
             keepFalling();
         }
@@ -275,17 +284,23 @@ void PuzzlePlay::endTurnMissionsOpen(int movesLeft) {
             }
             ScorePerBlock = kScorePerBlockStart;
             if (GameManager* game = GameManager::PeekInstance()) game->setTouchDisable(TOUCH_DISABLE_SECOND, false);
-            if (DeleteBlockCount >= kBubbleGunGauge && bubbleGunOpenLevel() <= MapIndex) fireBubbleGun();
+            TurnEndOutcome = "play on";
+            if (DeleteBlockCount >= kBubbleGunGauge && bubbleGunOpenLevel() <= MapIndex) {
+                TurnEndOutcome = "bubble gun";
+                fireBubbleGun();
+            }
             return;
         }
         if (IsStatueAction) return;
         platform::log("PlayPuzzle::is_EndGame_Check 9");
         ShuffleTryCount = kShuffleBudget;
+        TurnEndOutcome = "shuffle";
         Suffle_Normal_Block();
         return;
     }
 
     platform::log("PlayPuzzle::is_EndGame_Check 7");
+    TurnEndOutcome = "fail";
     fnSoundControllAtIndex(kMissionFailCue);
     if (UIManager* ui = UIManager::PeekInstance()) ui->OpenPopup(POPUP_FAIL);
     sendAnalytics("FailStage", "fail_stage", "1", "Empty", "Empty", "Empty", "Empty");

@@ -1,7 +1,10 @@
 #include "hud/MainHud.h"
 
 #include "app/GameManager.h"
+#include "board/MissionInfo.h"
 #include "board/PuzzlePlay.h"
+#include "level/CMapParser.h"
+#include "level/MapData.h"
 
 #include "platform/action.h"
 #include "platform/log.h"
@@ -36,6 +39,9 @@ const char* hudModeName(int mode) {
 }
 
 constexpr int kHudModeCount = 23;  // modes of 23 and above do nothing
+
+// The mission panel's cells (HUD ids 13, 14 and 15), one per slot 0 to 2 of the level header.
+constexpr int kMissionCells = 3;
 
 platform::Size visibleSize() {
     if (!platform::Runtime::exists())
@@ -140,12 +146,38 @@ platform::Vec2 MainHud::GetCoinMissionInfoPosition() const {
     return widgetWorldPosition(UI_TYPE_INGAME_MISSION_INFO_1, &found);
 }
 
-// The mission cells do not report their missions yet, so the board's own end-of-game check
-// stands in for them: every mission counts as completed once the board says it is met.
+// The mission cells are not built yet, so each of the three cells' check marks is worked out
+// here the way the cell's per-frame refresh sets it: an empty slot counts as completed; a score
+// mission is met once the score reaches its target; a coin mission never is; weeds wait for the
+// last bush; any other kind is met once its shown count has nothing left to collect. Pieces still
+// in flight are not counted yet, which is what keeps the win waiting for their landing.
 bool MainHud::getCheckedAllMission() const {
+    CMapParser* parser = CMapParser::_sm_SharedMapParser;
+    const MapDataLight* head = parser ? parser->getMapDataLight() : nullptr;
+    if (!head) return true;
     GameManager* game = GameManager::PeekInstance();
-    PuzzlePlay* board = game ? game->getPuzzlePlay() : nullptr;
-    return board && board->is_EndGame_Check();
+    const PuzzlePlay* board = game ? game->getPuzzlePlay() : nullptr;
+    const MissionCountInfo count;
+    for (int slot = 0; slot < kMissionCells; ++slot) {
+        const int kind = head->TargetTypeAt(static_cast<std::size_t>(slot));
+        // A slot of kind 0 or less is empty (its cell stays hidden).
+        if (kind <= 0) continue;
+        // Without a board no cell refreshes, so no check mark shows.
+        if (!board) return false;
+        const int shown = count(head, board, slot, false);
+        bool met = false;
+        if (kind == MISSION_SCORE) {
+            met = shown >= count(head, slot);
+        } else if (kind == MISSION_COIN) {
+            met = false;
+        } else if (kind == MISSION_WEEDS && board->getIsExistBush()) {
+            met = false;
+        } else {
+            met = shown <= 0;
+        }
+        if (!met) return false;
+    }
+    return true;
 }
 
 float MainHud::Make_GetAction(const std::string&, const platform::Vec2&, int, int) { return 0.0f; }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/GameManager.h"
+#include "board/MissionInfo.h"
 #include "board/PuzzlePlay.h"
 #include "level/CMapParser.h"
 #include "level/MapData.h"
@@ -81,53 +82,6 @@ bool acceptsSwap(PuzzlePlay& b, int col, int row, int ncol, int nrow) {
     const bool ok = b.Check_Block_MoveAble(col, row, ncol, nrow);
     std::swap(b.Blocks[row][col], b.Blocks[nrow][ncol]);
     return ok;
-}
-
-// The progress of one mission kind on the board's counters; false for a kind without a counter.
-bool missionProgress(const PuzzlePlay& b, int kind, int target, int& count) {
-    if (kind >= 1 && kind <= 9) {
-        count = b.getBreakBlockCount(kind) + b.getBreakBlockCount_After(kind);
-        return true;
-    }
-    switch (kind) {
-        case 10: count = b.getScore(); return true;
-        case 30: count = b.getBreakDropObject_1() + b.getBreakDropObject_1After(); return true;
-        case 31: count = b.getBreakDropObject_2() + b.getBreakDropObject_2After(); return true;
-        case 32: count = b.getBreakDropObject_3() + b.getBreakDropObject_3After(); return true;
-        case 50: count = b.getBreakSpecialLineHeight(); return true;
-        case 51: count = b.getBreakSpecialLineWidth(); return true;
-        case 52: count = b.getBreakSpecialBoom(); return true;
-        case 53: count = b.getBreakSpecialFiveCrash(); return true;
-        case 54: count = b.getBreakSpecialFish(); return true;
-        case 160: count = b.getBreakPetSnackCount() + b.getBreakPetSnackCount_After(); return true;
-        case 162: count = b.getBreakMailBoxCount() + b.getBreakMailBoxCount_After(); return true;
-        case 163: count = b.getBreakSpecialPigCount(); return true;
-        case 166: count = b.getBreakCabinetCount(); return true;
-        case 170: count = b.getBreakBlockCount(BLOCK_BALLOON) + b.getBreakBlockCount_After(BLOCK_BALLOON); return true;
-        case 177: count = b.getBreakCoinCount() + b.getBreakCoinCount_After(); return true;
-        case 178: count = b.getBreakDynamiteCount(); return true;
-        case 180: count = b.getBreakVaseCount() + b.getBreakVaseCount_After(); return true;
-        default: break;
-    }
-    // Kinds met when nothing of them is left: progress is the target less what is left.
-    int left = -1;
-    switch (kind) {
-        case 11: left = b.getBlockCount(BLOCK_STONE, SPECIAL_NONE); break;
-        case 20: left = b.getIceBlockCount(ICE_ICE); break;
-        case 40: left = b.getIceBlockCount(ICE_BAD_INFECTION); break;
-        case 90: left = b.getBlockCount(BLOCK_AREA_INFECTION, SPECIAL_NONE); break;
-        case 100: left = b.getBlockCount(BLOCK_BOX_OBJECT, SPECIAL_NONE); break;
-        case 140: case 141: case 142: left = b.getStatueCount(kind - 140); break;
-        case 150: left = b.getBlockCount(BLOCK_BUTTERFLY_STONE, SPECIAL_NONE); break;
-        case 161: left = b.getBlockCount(BLOCK_PINWHEEL, SPECIAL_NONE); break;
-        case 164: left = b.getBigBoxCount_at_BoxType(BLOCK_STRONG_BOX); break;
-        case 169: left = b.getBigBoxCount_at_BoxType(BLOCK_WHITE_CHOCOLATE); break;
-        case 181: left = b.getIceBlockCount(ICE_WEEDS); break;
-        case 130: count = b.getIceBlockCount(ICE_GOOD_INFECTION); return true;
-        default: return false;
-    }
-    count = std::max(0, target - left);
-    return true;
 }
 
 // The cell that a touch at the centre of (col, row) selects: big obstacles' sprites may cover
@@ -215,20 +169,18 @@ std::string botStatusLine(const PuzzlePlay& board) {
     const MapDataLight* head = levelHeader();
     bool any = false;
     if (head) {
+        const MissionCountInfo counts;
         for (std::size_t slot = 0; slot < head->Target_Type.size(); ++slot) {
             const int kind = head->TargetTypeAt(slot);
             if (kind <= 0) continue;
-            int count = 0;
-            const int target = head->TargetCountAt(slot);
-            if (missionProgress(board, kind, target, count)) {
-                line += fmt(" %d:%d/%d", kind, count, target);
-            } else {
-                line += fmt(" %d:?/%d", kind, target);
-            }
+            const int shown = counts(head, &board, int(slot), false);
+            line += fmt("%s %d:shown %d/%d", any ? "," : "", kind, shown, counts(head, int(slot)));
+            if (MissionHasTwin(kind)) line += fmt(" flying %d", MissionTwinCount(&board, kind));
             any = true;
         }
     }
     if (!any) line += " none";
+    line += ", turn end: " + (board.TurnEndOutcome.empty() ? std::string("none") : board.TurnEndOutcome);
     return line;
 }
 

@@ -53,7 +53,10 @@ BotBoardState botBoardState(const PuzzlePlay& board);
 // What keeps the board from being ready ("popup 0 open, not in play", ...); "ready" when nothing.
 std::string botBusyReason(const PuzzlePlay& board);
 
-// "score 120, moves left 17, missions 1:12/20"
+// The board after a turn: "score 120, moves left 17, missions 1:shown 8/20 flying 2, 10:shown
+// 120/5000, turn end: play on". Each mission slot shows its kind, the count its panel shows and its
+// target, and for a kind with icons in flight how many are still flying; then what the last turn
+// end decided ("none" before the first).
 std::string botStatusLine(const PuzzlePlay& board);
 
 struct BotOptions {

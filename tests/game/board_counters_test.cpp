@@ -42,7 +42,7 @@ TEST_F(BoardCountersTest, ArrivalsMoveOneFromTheTwinAndRefreshThePanel) {
     const std::vector<Arrival> arrivals = {
         {"box object", [](PuzzlePlay* p) { p->UpCount_BreakBoxKey(); },
          [](PuzzlePlay* p) { return p->getBreakBoxObject_1(); }, [](PuzzlePlay* p) { return p->getBreakBoxObject_1After(); },
-         [](PuzzlePlay* p, int v) { p->setBreakBoxObject_1After(v); }, 100, false},
+         [](PuzzlePlay* p, int v) { p->setBreakBoxObject_1After(v); }, -1, true},
         {"butterfly", [](PuzzlePlay* p) { p->UpCount_BreakButterFly(); },
          [](PuzzlePlay* p) { return p->getBreakButterFly(); }, [](PuzzlePlay* p) { return p->getBreakButterFly_After(); },
          [](PuzzlePlay* p, int v) { p->setBreakButterFly_After(v); }, -1, true},
@@ -75,6 +75,8 @@ TEST_F(BoardCountersTest, ArrivalsMoveOneFromTheTwinAndRefreshThePanel) {
         a.arrive(b);
         EXPECT_EQ(a.counter(b), before + 3);
         EXPECT_EQ(a.twin(b), 0);
+        // Past the sound's replay interval before the next arrival.
+        step(12);
     }
 }
 

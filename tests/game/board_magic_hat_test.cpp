@@ -500,10 +500,10 @@ TEST_F(BoardMagicHatTest, ThrowTargetsArePlainFreeCellsOtherThanColourSixAndGetR
     for (const auto& p : found) cells.emplace_back(int(p.x), int(p.y));
     EXPECT_EQ(cells, expected);
 
-    // Another kind, or closed hats: nothing.
+    // An unlisted kind, or closed hats: nothing.
     const std::size_t mark = logMark();
     found.clear();
-    b->FindBlockPos_at_MissionType(20, found);
+    b->FindBlockPos_at_MissionType(77, found);
     EXPECT_TRUE(found.empty());
     EXPECT_FALSE(logStartingWith("[PuzzlePlay] FindBlockPos_at_MissionType", mark).empty());
     b->IsCanBreakMagicHat = false;
