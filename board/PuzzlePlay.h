@@ -736,6 +736,15 @@ public:
     void getBlock_forMission(int col, int row, float delay);
     // True when a move exists; with `show` the found group wiggles.
     bool Find_Match_Possible_Block(bool show);
+    // The same search without wiggle (the hint is stopped first); true also for an area with no
+    // cell on the board.
+    bool Find_Match_Possible_Block_For_Serch();
+    // The same without stopping the hint (the opening-board check).
+    bool Find_Match_Possible_Block_forStart();
+    // The fallback of the searches: a special with nothing on top stands on the board.
+    bool Find_SpecialBlock_For_Serch();
+    // The wiggle of a block that will match (tag kTagHintWiggleA); the sprite joins MatchAbleSprites.
+    void MatchAble_Action(BlockType& block);
     void Suffle_Normal_Block();
     void Serch_CrashBlock_for_BubbleGun();
     void Action_AquaSplash();
