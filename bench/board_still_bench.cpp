@@ -8,6 +8,8 @@
 // The figure to read is the time per iteration (target: under 3 microseconds).
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_board.h"
+
 #include <memory>
 
 #include "app/AppDelegate.h"
@@ -18,13 +20,7 @@
 #include "platform/sprite.h"
 #include "platform/testing/harness.h"
 
-#ifndef VELMORA_ASSETS_DIR
-#error "the board benchmarks need VELMORA_ASSETS_DIR"
-#endif
-
 namespace {
-
-constexpr int kFramesToLevelStart = 121 + 2;
 
 void placeStatue(PuzzlePlay& board, int kind, int width, int height, int col, int row, const char* frame) {
     platform::SpriteNode* sprite = platform::SpriteNode::createWithFrameName(frame);
@@ -46,24 +42,9 @@ void placeStatue(PuzzlePlay& board, int kind, int width, int height, int col, in
 }
 
 void BM_StillFrameStatues(benchmark::State& state) {
-    platform::logging::setQuiet(true);
-    platform::BootOptions boot;
-    boot.assetRoot = VELMORA_ASSETS_DIR;
-    boot.randomSeed = 1;
-    boot.shuffleSeed = 1;
-    auto harness = std::make_unique<platform::test::Harness>(boot);
-    if (!harness->boot([] { return std::make_unique<AppDelegate>(); })) {
-        state.SkipWithError("the game did not boot");
-        return;
-    }
-    harness->step(kFramesToLevelStart + 120);
-    GameManager* game = GameManager::PeekInstance();
-    PuzzlePlay* board = game ? game->getPuzzlePlay() : nullptr;
-    if (!board || !board->getBatchNode()) {
-        state.SkipWithError("no board");
-        return;
-    }
-    board->stopActions();
+    PuzzlePlay* board = nullptr;
+    auto harness = bench_board::bootToBoard(state, board);
+    if (!harness) return;
     board->Statues.clear();
     for (int r = 0; r < PuzzlePlay::kRows; ++r) {
         for (int c = 0; c < PuzzlePlay::kCols; ++c) {

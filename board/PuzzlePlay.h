@@ -15,6 +15,8 @@
 #include "platform/geometry.h"
 #include "platform/input.h"
 #include "platform/node.h"
+#include "platform/object.h"
+#include "platform/sprite.h"
 #include "platform/value.h"
 
 namespace platform {
@@ -25,6 +27,14 @@ class SpriteNode;
 
 struct MapData;
 struct MapDataLight;
+
+// A retained block sprite that reads as a plain pointer. The idle hint keeps the sprites it lists
+// alive, so a block removed by any path never leaves the hint holding a freed sprite.
+struct HintSpriteRef : platform::Ref<platform::SpriteNode> {
+    using Ref::Ref;
+    HintSpriteRef() = default;
+    operator platform::SpriteNode*() const { return get(); }  // NOLINT: implicit on purpose
+};
 
 // What a cell holds.
 enum ENUM_BLOCK_TYPE : int {
@@ -423,12 +433,36 @@ public:
     void Make_PinWheel_Wing_setting(BlockType& block);
 
     // ---- hints, items and missions ----------------------------------------------------------
-    void MatchAble_Action_AllStop(bool rearm);
+    // Ends every hint piece and arms the hint; `fade` lets the guide lines fade out.
+    void MatchAble_Action_AllStop(bool fade);
+    // Ends the hint pieces of one block sprite (its wiggle; the nudge of any other sprite).
     void MatchAble_Action_Stop(platform::SpriteNode* sprite);
-    void fnSearchBlockConvex();
-    void fnSpecialBlockGuideLineInit(bool show);
+    // The nudge (tag kTagHintWiggleB) of the block that should move: `direction` is a unit step
+    // in board space (x = column, y = row, rows upward); `origin` is where it rests.
+    void fnSearchBlockActionRun(platform::SpriteNode* sprite, const platform::Vec2& origin,
+                                const platform::Vec2& direction);
+    // The nudge part of MatchAble_Action_Stop; the int is ignored.
+    void fnSearchBlockActionStop(platform::SpriteNode* sprite, int unused);
+    // Forgets the nudged sprite and arms the hint without touching any sprite.
+    void fnSearchBlockActionStop_NoCheck();
+    // The idle hint: the special-block searches in order, then the plain move; true when shown.
+    bool fnSearchBlockConvex();
+    bool fnSearch59SpecialBlockSynthesis();
+    bool fnSearch59BombCreateBlock(int colour);
+    bool fnSearchSpecialBlockSynthesis();
+    bool fnSearchAreaBombCreateBlock(int colour);
+    bool fnSearchLineBombCreateBlock(int colour);
+    bool fnSearchMissileCreateBlock(int colour);
+    // A plain move that lines up three: nudges the block to move and wiggles the two others.
+    // Colour 0 takes any colour; another limits the block to move to it and skips its swap test.
+    bool fnSearchMatchBlock(int colour);
+    // (row, column): the cell's block may be swapped.
+    bool isDontMove_Block(int row, int col) const;
+    // The sprite the hint nudges (not owned), null when none, and where it rests.
+    HintSpriteRef HintSprite;
+    platform::Vec2 HintPos;
+    void fnSpecialBlockGuideLineInit(bool fade);
     void Play_Arrow_Effect();
-    void Check_Start_Blocks();
     void setting_StartItem_Action();
     void fnButlerApply();
     void StartItem_Action_End();
@@ -745,7 +779,24 @@ public:
     bool Find_SpecialBlock_For_Serch();
     // The wiggle of a block that will match (tag kTagHintWiggleA); the sprite joins MatchAbleSprites.
     void MatchAble_Action(BlockType& block);
-    void Suffle_Normal_Block();
+    // The shuffle of a board without a move: true when it ended with a move shown, false when the
+    // budget ran out (the board settles and the next turn end shuffles again).
+    bool Suffle_Normal_Block();
+    // True when a move exists, after starting the shuffle show; false with nothing changed.
+    bool Check_Shuffle();
+    // One re-colour cycle of the shuffle and the cycles that follow it; false only without the
+    // block layer node.
+    bool Shuffle_ChangeNormalBlock();
+    // Clears the root layer's touch-disable flag 1.
+    void Suffle_CallBack();
+    // The opening-board check of a freshly built area; true when its first check found no ready
+    // match. Bounded: after three rebuilds the plain blocks are re-coloured, and a board that still
+    // fails is kept (logged).
+    bool Check_Start_Blocks();
+    // A ready match (three in a row upward or rightward, or a 2 x 2 square) starts at the cell.
+    bool Check_Block_FirstGame(int row, int col);
+    // One opening reshuffle cycle and the cycles that follow it; true once the board passes.
+    bool Suffle_Start_Blocks();
     void Serch_CrashBlock_for_BubbleGun();
     void Action_AquaSplash();
     void Action_AquaSplash2();
@@ -870,7 +921,7 @@ public:
     std::vector<platform::SpriteNode*> TileSprites;
     std::vector<platform::SpriteNode*> ConnectionInSprites;
     std::vector<platform::SpriteNode*> OutGateSprites;
-    std::vector<platform::SpriteNode*> MatchAbleSprites;
+    std::vector<HintSpriteRef> MatchAbleSprites;
     std::vector<Object_Statue> Statues;
     // Owned; deleted when the board is cleared.
     std::vector<BigBlockInfo*> BigBlocks;
@@ -918,7 +969,7 @@ public:
     int SwapCells[4] = {};
     // Set while the match check of a swap runs in which exactly one swapped cell held a special.
     bool SkipCrashNext = false;
-    // Set by the shuffle; the next match check consumes it.
+    // Consumed by the next match check (a no-match swap then stands); nothing sets it now.
     bool IsShuffle = false;
     // Touch: the touched cell, its sprite while a drag may start, the item target, the drag.
     int SelectCol = 0;
@@ -1017,12 +1068,16 @@ private:
     void showEndBackdrop();
     // "Success_stage1" and "use_item1" of a cleared level.
     void sendSuccessAnalytics(MapDataLight* head);
-    // The shuffle's steps: the show when a move exists (true), 100 random swaps of plain blocks
-    // (and coins), the conversion of one cookie, pig or coin, the re-colouring of plain blocks.
-    bool checkShuffle();
+    // The shuffle's steps: 100 random swaps of plain blocks (and coins), true once a move shows;
+    // the conversion of one cookie, pig or coin; the re-colouring of plain blocks; one re-colour
+    // cycle (1 a move shows, 0 no block layer, -1 no move yet).
     bool shuffleSwaps(bool withCoins);
     void convertOneCollectable();
     void recolourPlainBlocks();
+    int changeNormalBlockCycle();
+    // The opening check's cycles, from the check or from a reshuffle; the rebuild of the area.
+    bool runStartCycles(bool fromCheck, bool* firstCheckPassed);
+    void rebuildStartArea();
     // The common end of an in-game item's effect: counts the use and clears the selection.
     void finishItemUse(int& useCount);
     // Firing a special: the kind's dispatch (`deferred` for the relays and the end bonus).

@@ -10,11 +10,6 @@ using board_cells::onBoard;
 
 namespace {
 
-// A cell whose block may be swapped: on the board and not held in place.
-bool swappable(const PuzzlePlay& p, int col, int row) {
-    return onBoard(col, row) && p.UseBlock[row][col] && !p.isFixedKindCell(col, row);
-}
-
 // The sixteen move patterns around a cell: partner, gap and mover as (row, column) offsets.
 struct MovePattern {
     int pr, pc, gr, gc, mr, mc;
@@ -26,8 +21,27 @@ constexpr MovePattern kMovePatterns[] = {
     {0, 1, 0, -1, 1, -1}, {0, 1, 0, -1, -1, -1}, {0, 2, 0, 1, -1, 1}, {0, 2, 0, 1, 1, 1},
 };
 
+// The scan reads the board's colours from a copy padded by three cells on every side (the
+// farthest a pattern reaches), so that a pattern reaching past the grid reads "no block".
+constexpr int kPad = 3;
+constexpr int kSpan = PuzzlePlay::kCols + 2 * kPad;
+constexpr int kPaddedCells = (PuzzlePlay::kRows + 2 * kPad) * kSpan;
+constexpr int padded(int row, int col) { return (row + kPad) * kSpan + col + kPad; }
+
 // The first move of the board in scan order: the cell, its partner and its mover; false when none.
+// The cell, the partner and the mover each need a match candidate with nothing on top, that is a
+// plain colour, no special and no web, of one colour; the gap must be swappable.
 bool findMove(const PuzzlePlay& p, int found[3][2], int* offBoard) {
+    unsigned char colour[kPaddedCells] = {};
+    for (int r = 0; r < PuzzlePlay::kRows; ++r) {
+        for (int c = 0; c < PuzzlePlay::kCols; ++c) {
+            const BlockType& b = p.Blocks[r][c];
+            // isPossible_MatchPossibleBlock with top kind 0, written out: the scan runs up to a
+            // hundred times per shuffle attempt.
+            if (b.TopType == 0 && b.Special == SPECIAL_NONE && b.Type >= BLOCK_COLOR_1 && b.Type <= BLOCK_BALLOON)
+                colour[padded(r, c)] = (unsigned char)b.Type;
+        }
+    }
     int off = 0;
     for (int r = 0; r < PuzzlePlay::kRows; ++r) {
         for (int c = 0; c < PuzzlePlay::kCols; ++c) {
@@ -35,21 +49,24 @@ bool findMove(const PuzzlePlay& p, int found[3][2], int* offBoard) {
                 ++off;
                 continue;
             }
-            const BlockType& cell = p.Blocks[r][c];
-            if (!p.isPossible_MatchPossibleBlock(cell)) continue;
+            const int at = padded(r, c);
+            const unsigned char k = colour[at];
+            if (k == 0) continue;
+            // Neighbouring patterns share their partner: one that failed is not read again.
+            int failedPartner = 0;
             for (const MovePattern& m : kMovePatterns) {
-                const int pr = r + m.pr, pc = c + m.pc, gr = r + m.gr, gc = c + m.gc, mr = r + m.mr, mc = c + m.mc;
-                if (!onBoard(pc, pr) || !onBoard(gc, gr) || !onBoard(mc, mr)) continue;
-                const BlockType& partner = p.Blocks[pr][pc];
-                const BlockType& mover = p.Blocks[mr][mc];
-                if (!p.isPossible_MatchPossibleBlock(partner) || partner.Type != cell.Type || cell.TopType != 0 || partner.TopType != 0)
+                const int partner = m.pr * kSpan + m.pc;
+                if (partner == failedPartner) continue;
+                if (colour[at + partner] != k) {
+                    failedPartner = partner;
                     continue;
-                if (!swappable(p, gc, gr)) continue;
-                if (!p.isPossible_MatchPossibleBlock(mover) || mover.Type != cell.Type || mover.TopType != 0) continue;
+                }
+                if (colour[at + m.mr * kSpan + m.mc] != k) continue;
+                if (!p.isDontMove_Block(r + m.gr, c + m.gc)) continue;
                 if (found) {
                     found[0][0] = c, found[0][1] = r;
-                    found[1][0] = pc, found[1][1] = pr;
-                    found[2][0] = mc, found[2][1] = mr;
+                    found[1][0] = c + m.pc, found[1][1] = r + m.pr;
+                    found[2][0] = c + m.mc, found[2][1] = r + m.mr;
                 }
                 return true;
             }
@@ -71,6 +88,27 @@ bool freeSpecialOnBoard(const PuzzlePlay& p) {
 }
 
 }  // namespace
+
+// The board has no closed cells (nothing closes one), so on the board is enough besides the
+// block's own kind and an empty top layer.
+bool PuzzlePlay::isDontMove_Block(int row, int col) const {
+    if (!onBoard(col, row) || !UseBlock[row][col]) return false;
+    const BlockType& b = Blocks[row][col];
+    if (b.TopType != 0) return false;
+    switch (b.Type) {
+        case BLOCK_EMPTY:
+        case BLOCK_STONE:
+        case BLOCK_BUTTERFLY_STONE:
+        case BLOCK_AREA_INFECTION:
+        case BLOCK_PINWHEEL:
+        case BLOCK_POST_BOX:
+        case BLOCK_DYNAMITE_CAKE:
+        case BLOCK_DYNAMITE_CAKE_PART:
+            return false;
+        default:
+            return !(b.Type >= BLOCK_STRONG_BOX && b.Type <= BLOCK_WHITE_CHOCOLATE);
+    }
+}
 
 bool PuzzlePlay::Find_Match_Possible_Block(bool show) {
     MatchAble_Action_AllStop(false);

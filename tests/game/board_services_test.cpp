@@ -312,8 +312,9 @@ TEST_F(BoardServicesTest, ShuffleLeavesAMoveAndKeepsObstaclesInPlace) {
     b->ShuffleTryCount = 100;
     b->IsShuffle = false;
     const int sounds = plays("Shuffle");
-    b->Suffle_Normal_Block();
-    EXPECT_TRUE(b->IsShuffle);
+    EXPECT_TRUE(b->Suffle_Normal_Block());
+    // The shuffle leaves the next match check unmarked: a following no-match swap is undone.
+    EXPECT_FALSE(b->IsShuffle);
     EXPECT_TRUE(b->Find_Match_Possible_Block(false));
     EXPECT_EQ(b->Blocks[4][4].Type, BLOCK_STONE);
     EXPECT_EQ(b->Blocks[6][2].Type, boxed);
@@ -342,8 +343,8 @@ TEST_F(BoardServicesTest, ShuffleWithNothingToMoveGivesUpAndLetsTheBoardSettle) 
     b->ShuffleTryCount = 100;
     b->IsShuffle = true;
     const int sounds = plays("Shuffle");
-    b->Suffle_Normal_Block();
-    EXPECT_FALSE(b->IsShuffle);
+    EXPECT_FALSE(b->Suffle_Normal_Block());
+    EXPECT_TRUE(b->IsShuffle);  // the shuffle never touches the mark
     EXPECT_LT(b->ShuffleTryCount, 0);
     EXPECT_EQ(plays("Shuffle"), sounds + 1);
     EXPECT_NE(b->actionByTag(PuzzlePlay::kTagFall), nullptr);

@@ -337,7 +337,7 @@ TEST_F(BoardTurnEndTest, NoMoveLeftOnTheBoardShuffles) {
     const std::size_t mark = logMark();
     b->CreateBlock_EmptyPos();
     EXPECT_TRUE(hasLog("PlayPuzzle::is_EndGame_Check 9", mark));
-    EXPECT_TRUE(b->IsShuffle);
+    EXPECT_FALSE(b->IsShuffle);
     EXPECT_TRUE(b->Find_Match_Possible_Block(false));
     EXPECT_EQ(plays("Shuffle"), shuffles + 1);
     EXPECT_NE(b->actionByTag(PuzzlePlay::kTagFall), nullptr);
