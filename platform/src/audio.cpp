@@ -78,6 +78,18 @@ void AudioEngine::settle() {
 
 void AudioEngine::update() { settle(); }
 
+bool AudioEngine::filePresent(const std::string& path) {
+    if (m_presenceRoot != files().assetRoot()) {
+        m_presence.clear();
+        m_presenceRoot = files().assetRoot();
+    }
+    auto it = m_presence.find(path);
+    if (it != m_presence.end()) return it->second;
+    const bool present = files().exists(path);
+    m_presence.emplace(path, present);
+    return present;
+}
+
 int AudioEngine::play(const std::string& path, bool loop, float volume) {
     settle();
     const std::optional<assets::SoundInfo> info = assets::sound(path);
@@ -85,7 +97,7 @@ int AudioEngine::play(const std::string& path, bool loop, float volume) {
     v.path = path;
     v.loop = loop;
     v.volume = volume;
-    v.filePresent = !path.empty() && files().exists(path);
+    v.filePresent = !path.empty() && filePresent(path);
     if (!info) {
         log("audio: \"%s\" does not resolve; not played", path.c_str());
         record("play", -1, &v);
@@ -186,6 +198,8 @@ void AudioEngine::reset() {
     m_voices.clear();
     m_active.clear();
     m_journal.clear();
+    m_presence.clear();
+    m_presenceRoot.clear();
 }
 
 }  // namespace platform
