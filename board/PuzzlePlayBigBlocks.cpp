@@ -108,11 +108,6 @@ platform::Node* lastCookie(const platform::Node* cabinet) {
     return found;
 }
 
-void pulseStrongBoxIcon() {
-    UIManager* ui = UIManager::PeekInstance();
-    if (MainHud* hud = ui ? ui->getMainHud() : nullptr) hud->MakeMissionIconToPulsated(kMissionStrongBox);
-}
-
 }  // namespace
 
 bool PuzzlePlay::Make_Big_Block(ENUM_BLOCK_TYPE kind, int col, int row, platform::Node* parent, int code) {
@@ -370,7 +365,7 @@ bool PuzzlePlay::setting_Bigbox_Sprite_Changer(BigBlockInfo* info, bool, int col
                                     act::sequence({act::fadeIn(0.1f), act::wait(0.1f), act::fadeOut(0.1f)})}),
                      act::removeSelf()}));
             }
-            breakEffect(below, stage, 1.f, [] { pulseStrongBoxIcon(); });
+            breakEffect(below, stage, 1.f, [] { board_cells::pulseMissionIcon(kMissionStrongBox); });
             break;
         }
         case BLOCK_COOKIE_CABINET: {

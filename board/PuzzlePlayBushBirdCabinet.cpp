@@ -248,16 +248,9 @@ std::vector<platform::Vec2> PuzzlePlay::Get_PossiblePos_Mission30_For_BirdHouse(
     }
 
     // Only cells of one row trade places: the rows keep their order, the highest first.
-    if (pool.size() >= 2) {
-        const int last = int(pool.size()) - 1;
-        for (int i = 0; i < kBirdHouseShuffles; ++i) {
-            const int a = platform::random::randInt(0, last);
-            const int b = platform::random::randInt(0, last);
-            if (pool[std::size_t(a)].second == pool[std::size_t(b)].second) {
-                std::swap(pool[std::size_t(a)], pool[std::size_t(b)]);
-            }
-        }
-    }
+    board_cells::swapShuffle(pool, kBirdHouseShuffles, [](const std::pair<int, int>& a, const std::pair<int, int>& b) {
+        return a.second == b.second;
+    });
 
     std::vector<platform::Vec2> targets;
     for (std::size_t i = 0; i < pool.size() && int(i) < kBirdHouseTargets; ++i) {

@@ -1,11 +1,19 @@
 #pragma once
 // Small helpers shared by the board's operations: the cell range, the root layer's two
-// touch-disable flags, the touch production of a block sprite and a cell's flow code.
+// touch-disable flags, the touch production of a block sprite, a cell's flow code and the HUD's
+// mission icons.
+#include <cstddef>
+#include <utility>
+#include <vector>
+
 #include "app/GameManager.h"
 #include "board/PuzzlePlay.h"
 #include "fx/FxManager.h"
+#include "hud/MainHud.h"
 #include "level/MapData.h"
+#include "platform/random.h"
 #include "platform/sprite.h"
+#include "ui/UIManager.h"
 
 namespace board_cells {
 
@@ -43,5 +51,36 @@ inline void removeSprite(platform::SpriteNode*& sprite) {
 
 // The flow code of a cell of the area; the caller checks the range.
 inline int flowAt(const MapData& area, int col, int row) { return area.GravityLayer[MapCellIndex(row, col)]; }
+
+// The board's list shuffle: `swaps` times two positions are drawn uniformly from the shared
+// engine (the first, then the second) and swapped when `allowed` holds for the two entries;
+// a list of fewer than two entries is left as it is and draws nothing.
+template <class T, class Allowed>
+void swapShuffle(std::vector<T>& list, int swaps, Allowed allowed) {
+    if (list.size() < 2) return;
+    const int last = static_cast<int>(list.size()) - 1;
+    for (int i = 0; i < swaps; ++i) {
+        const std::size_t a = static_cast<std::size_t>(platform::random::randInt(0, last));
+        const std::size_t b = static_cast<std::size_t>(platform::random::randInt(0, last));
+        if (allowed(list[a], list[b])) std::swap(list[a], list[b]);
+    }
+}
+
+// The same, every drawn pair swapped.
+template <class T>
+void swapShuffle(std::vector<T>& list, int swaps) {
+    swapShuffle(list, swaps, [](const T&, const T&) { return true; });
+}
+
+// The HUD of the board screen, or null.
+inline MainHud* mainHud() {
+    UIManager* ui = UIManager::PeekInstance();
+    return ui ? ui->getMainHud() : nullptr;
+}
+
+// Pulses the mission icon of a kind on the HUD (nothing without a HUD).
+inline void pulseMissionIcon(int kind) {
+    if (MainHud* hud = mainHud()) hud->MakeMissionIconToPulsated(kind);
+}
 
 }  // namespace board_cells

@@ -42,9 +42,9 @@ const char* stageFrame(ENUM_OBJECT_ICE kind, int level) {
     }
 }
 
-void pulseMissionIcon(int kind) {
-    UIManager* ui = UIManager::PeekInstance();
-    if (MainHud* hud = ui ? ui->getMainHud() : nullptr) {
+// Pulses the mission icon of a kind and refreshes the mission counts.
+void pulseAndRefresh(int kind) {
+    if (MainHud* hud = board_cells::mainHud()) {
         hud->MakeMissionIconToPulsated(kind);
         hud->Update_MissionCount();
     }
@@ -130,7 +130,7 @@ void PuzzlePlay::Crash_Ice_Object(Object_Ice_Type& ice) {
     ice.Level = 0;
     if (kind == ICE_HIDDEN_TILE) return;  // the statue beneath counts, once uncovered
     fnSoundControllAtIndex(kCueMissionGet);
-    pulseMissionIcon(kind == ICE_ICE ? kMissionIce : kMissionWeeds);
+    pulseAndRefresh(kind == ICE_ICE ? kMissionIce : kMissionWeeds);
 }
 
 bool PuzzlePlay::Check_Statues_GetAble() {

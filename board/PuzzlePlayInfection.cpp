@@ -23,6 +23,7 @@ using platform::act::EaseKind;
 
 using board_cells::endTouchProduction;
 using board_cells::onBoard;
+using board_cells::pulseMissionIcon;
 using board_cells::removeSprite;
 
 namespace {
@@ -50,10 +51,6 @@ constexpr int kFillSquareLast = 99;
 constexpr int kFillRow = 100;
 constexpr int kFillColumn = 101;
 
-void pulseMissionIcon(int kind) {
-    UIManager* ui = UIManager::PeekInstance();
-    if (MainHud* hud = ui ? ui->getMainHud() : nullptr) hud->MakeMissionIconToPulsated(kind);
-}
 
 bool isColourOrBalloon(ENUM_BLOCK_TYPE type) { return type >= BLOCK_COLOR_1 && type <= BLOCK_BALLOON; }
 

@@ -27,6 +27,8 @@ constexpr float kGlowFadeSeconds = 0.8f;
 constexpr int kGlowZ = 2101;
 constexpr int kMaxThrow = 3;
 constexpr int kHatMissionKind = 168;
+// The targets are put in random order by this many swaps.
+constexpr int kTargetShuffleSwaps = 100;
 constexpr int kColour6 = 6;
 const char* const kLight1 = "Tag_Light_1";
 const char* const kLight2 = "Tag_Light_2";
@@ -205,14 +207,7 @@ int PuzzlePlay::Get_Block6_Count_For_MagicHat() const {
 std::vector<platform::Vec2> PuzzlePlay::Get_PossibleIndexThrowBlock_For_MagicHat(int count) {
     std::vector<platform::Vec2> found;
     FindBlockPos_at_MissionType(kHatMissionKind, found);
-    if (found.size() > 1) {
-        const int last = int(found.size()) - 1;
-        for (int i = 0; i < 100; ++i) {
-            const int a = platform::random::randInt(0, last);
-            const int b = platform::random::randInt(0, last);
-            std::swap(found[std::size_t(a)], found[std::size_t(b)]);
-        }
-    }
+    board_cells::swapShuffle(found, kTargetShuffleSwaps);
     std::vector<platform::Vec2> out;
     for (const platform::Vec2& cell : found) {
         if (int(out.size()) >= count) break;

@@ -281,8 +281,7 @@ void PuzzlePlay::CBMissileFinish(tagMISSILEINFO* missile) {
 // ---- redirecting ------------------------------------------------------------------------------------
 
 void PuzzlePlay::fnMissileMissionReCheck(int col, int row) {
-    UIManager* ui = UIManager::PeekInstance();
-    MainHud* hud = ui ? ui->getMainHud() : nullptr;
+    MainHud* hud = board_cells::mainHud();
     if (hud && hud->getCheckedAllMission()) return;
     fnBlockMissionScoreUpdate();
 

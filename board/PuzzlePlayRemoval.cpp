@@ -29,6 +29,7 @@ using platform::act::EaseKind;
 
 using board_cells::endTouchProduction;
 using board_cells::onBoard;
+using board_cells::pulseMissionIcon;
 
 namespace {
 
@@ -54,10 +55,6 @@ void playSound(const char* name) {
     if (SoundManager* sound = SoundManager::GetInstance()) sound->PlaySoundEffect(name, kSoundIntervalMs, false);
 }
 
-void pulseMissionIcon(int kind) {
-    UIManager* ui = UIManager::PeekInstance();
-    if (MainHud* hud = ui ? ui->getMainHud() : nullptr) hud->MakeMissionIconToPulsated(kind);
-}
 
 // The four neighbours in the order the hits visit them: left, right, upper, lower.
 constexpr int kAround[4][2] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};

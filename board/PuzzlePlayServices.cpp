@@ -32,16 +32,11 @@ constexpr int kBalloonMission = 170;
 // Removed blocks serve the header's first three mission slots.
 constexpr std::size_t kMissionSlots = 3;
 
-MainHud* hud() {
-    UIManager* ui = UIManager::PeekInstance();
-    return ui ? ui->getMainHud() : nullptr;
-}
-
 // What an arrival shows besides its count: the "Mission_Get" cue, the pulse of a mission icon
 // (kind 0: none) and the refresh of the shown counts.
 void arrivalShow(PuzzlePlay& p, bool sound, int pulseKind, bool refresh) {
     if (sound) p.fnSoundControllAtIndex(kMissionGetCue);
-    MainHud* h = hud();
+    MainHud* h = board_cells::mainHud();
     if (!h) return;
     if (pulseKind > 0) h->MakeMissionIconToPulsated(pulseKind);
     if (refresh) h->Update_MissionCount();
@@ -428,7 +423,7 @@ void PuzzlePlay::UpCount_Statue_Object() {
         removed = true;
     }
     if (removed) {
-        if (MainHud* h = hud()) h->Update_MissionCount();
+        if (MainHud* h = board_cells::mainHud()) h->Update_MissionCount();
     }
     if (Moving || IsTickMoving) return;
     Moving = true;

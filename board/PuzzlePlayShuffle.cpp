@@ -177,14 +177,7 @@ void PuzzlePlay::convertOneCollectable() {
     // The cells serving the cookie, pig and coin missions, in that order, then in random order.
     std::vector<platform::Vec2> cells;
     for (int kind : {160, 163, 177}) FindBlockPos_at_MissionType(kind, cells);
-    const int n = static_cast<int>(cells.size());
-    if (n > 1) {
-        for (int i = 0; i < kListShuffleSwaps; ++i) {
-            const int x = platform::random::randInt(0, n - 1);
-            const int y = platform::random::randInt(0, n - 1);
-            std::swap(cells[std::size_t(x)], cells[std::size_t(y)]);
-        }
-    }
+    board_cells::swapShuffle(cells, kListShuffleSwaps);
     for (const platform::Vec2& cell : cells) {
         const int c = static_cast<int>(cell.x);
         const int r = static_cast<int>(cell.y);
