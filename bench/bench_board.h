@@ -18,26 +18,38 @@
 
 namespace bench_board {
 
-// Frames from the boot to the first level's start.
+// Frames from the boot to the title's end, and two more for the first level's start.
 constexpr int kFramesToLevelStart = 121 + 2;
 
-// Boots the game (seeds 1) and steps into the first level; `board` is its board with every action
-// stopped. Null (the benchmark marked skipped) when the game did not boot or has no board.
-inline std::unique_ptr<platform::test::Harness> bootToBoard(benchmark::State& state, PuzzlePlay*& board) {
-    board = nullptr;
+// The game booted headless on the sample assets (seeds 1, log quiet), or null when it did not boot.
+inline std::unique_ptr<platform::test::Harness> bootGame() {
     platform::logging::setQuiet(true);
     platform::BootOptions boot;
     boot.assetRoot = VELMORA_ASSETS_DIR;
     boot.randomSeed = 1;
     boot.shuffleSeed = 1;
     auto harness = std::make_unique<platform::test::Harness>(boot);
-    if (!harness->boot([] { return std::make_unique<AppDelegate>(); })) {
+    if (!harness->boot([] { return std::make_unique<AppDelegate>(); })) return nullptr;
+    return harness;
+}
+
+// The board of the booted game, or null.
+inline PuzzlePlay* currentBoard() {
+    GameManager* game = GameManager::PeekInstance();
+    return game ? game->getPuzzlePlay() : nullptr;
+}
+
+// Boots the game and steps into the first level; `board` is its board with every action
+// stopped. Null (the benchmark marked skipped) when the game did not boot or has no board.
+inline std::unique_ptr<platform::test::Harness> bootToBoard(benchmark::State& state, PuzzlePlay*& board) {
+    board = nullptr;
+    auto harness = bootGame();
+    if (!harness) {
         state.SkipWithError("the game did not boot");
         return nullptr;
     }
     harness->step(kFramesToLevelStart + 120);
-    GameManager* game = GameManager::PeekInstance();
-    board = game ? game->getPuzzlePlay() : nullptr;
+    board = currentBoard();
     if (!board || !board->getBatchNode()) {
         state.SkipWithError("no board");
         board = nullptr;
@@ -45,6 +57,21 @@ inline std::unique_ptr<platform::test::Harness> bootToBoard(benchmark::State& st
     }
     board->stopActions();
     return harness;
+}
+
+// Every cell on the board and empty: sprites released, block, bottom layer, locks, matched and
+// missile flags and fall records cleared.
+inline void emptyFullBoard(PuzzlePlay* b) {
+    for (int r = 0; r < PuzzlePlay::kRows; ++r) {
+        for (int c = 0; c < PuzzlePlay::kCols; ++c) {
+            b->releaseCellSpriteFor(c, r);
+            b->Blocks[r][c] = BlockType();
+            b->IceObjects[r][c] = Object_Ice_Type();
+            b->BlockMoveLock[r][c] = b->MatchChecked[r][c] = b->CellFlagA[r][c] = false;
+            b->FallingBlocks[r][c] = FallingBlock();
+            b->UseBlock[r][c] = true;
+        }
+    }
 }
 
 }  // namespace bench_board

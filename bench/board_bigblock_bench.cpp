@@ -10,6 +10,8 @@
 // swaps played; big_left the big blocks still standing at the outcome.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_board.h"
+
 #include <memory>
 #include <string>
 
@@ -21,30 +23,13 @@
 #include "platform/runtime.h"
 #include "platform/testing/harness.h"
 
-#ifndef VELMORA_ASSETS_DIR
-#error "the board benchmarks need VELMORA_ASSETS_DIR"
-#endif
-
 namespace {
 
-// Frames from the boot to the title's end, and two more for the first level's start.
-constexpr int kFramesToFirstLevel = 121 + 2;
+constexpr int kFramesToFirstLevel = bench_board::kFramesToLevelStart;
 
-std::unique_ptr<platform::test::Harness> bootGame() {
-    platform::logging::setQuiet(true);
-    platform::BootOptions boot;
-    boot.assetRoot = VELMORA_ASSETS_DIR;
-    boot.randomSeed = 1;
-    boot.shuffleSeed = 1;
-    auto h = std::make_unique<platform::test::Harness>(boot);
-    if (!h->boot([] { return std::make_unique<AppDelegate>(); })) return nullptr;
-    return h;
-}
+using bench_board::bootGame;
 
-PuzzlePlay* board() {
-    GameManager* game = GameManager::PeekInstance();
-    return game ? game->getPuzzlePlay() : nullptr;
-}
+PuzzlePlay* board() { return bench_board::currentBoard(); }
 
 void BM_BotPlaysBigObstacleLevel(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));

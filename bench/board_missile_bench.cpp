@@ -8,6 +8,8 @@
 // 10 microseconds).
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_board.h"
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -22,24 +24,15 @@
 #include "platform/testing/harness.h"
 #include "ui/UIManager.h"
 
-#ifndef VELMORA_ASSETS_DIR
-#error "the board benchmarks need VELMORA_ASSETS_DIR"
-#endif
-
 namespace {
 
 // Frames from the boot to the title's end, a few seconds for the level's start, then rest.
 constexpr int kFramesToStillBoard = 121 + 2 + 60 * 8;
 
 void fillFullBoard(PuzzlePlay* b) {
+    bench_board::emptyFullBoard(b);
     for (int r = 0; r < PuzzlePlay::kRows; ++r) {
         for (int c = 0; c < PuzzlePlay::kCols; ++c) {
-            b->releaseCellSpriteFor(c, r);
-            b->Blocks[r][c] = BlockType();
-            b->IceObjects[r][c] = Object_Ice_Type();
-            b->BlockMoveLock[r][c] = b->MatchChecked[r][c] = b->CellFlagA[r][c] = false;
-            b->FallingBlocks[r][c] = FallingBlock();
-            b->UseBlock[r][c] = true;
             b->MakeBlockSprite(c, r, 1 + (c + 2 * r) % 4, b->getBatchNode(), false);
             if ((c + r) % 3 == 0) {
                 b->IceObjects[r][c].Kind = ICE_ICE;
@@ -54,20 +47,14 @@ void fillFullBoard(PuzzlePlay* b) {
 }
 
 void BM_BombMissileTargets(benchmark::State& state) {
-    platform::logging::setQuiet(true);
-    platform::BootOptions boot;
-    boot.assetRoot = VELMORA_ASSETS_DIR;
-    boot.randomSeed = 1;
-    boot.shuffleSeed = 1;
-    auto h = std::make_unique<platform::test::Harness>(boot);
-    if (!h->boot([] { return std::make_unique<AppDelegate>(); })) {
+    auto h = bench_board::bootGame();
+    if (!h) {
         state.SkipWithError("the game did not boot");
         return;
     }
     h->step(kFramesToStillBoard);
     UIManager::GetInstance()->CloseAllPopup();
-    GameManager* game = GameManager::PeekInstance();
-    PuzzlePlay* b = game ? game->getPuzzlePlay() : nullptr;
+    PuzzlePlay* b = bench_board::currentBoard();
     MapDataLight* head = CMapParser::_sm_SharedMapParser ? CMapParser::_sm_SharedMapParser->getMapDataLight() : nullptr;
     if (!b || !head) {
         state.SkipWithError("no board in play");

@@ -12,6 +12,8 @@
 // points, which keeps the capacity). Target for both: under 2 microseconds per iteration.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_board.h"
+
 #include <memory>
 #include <vector>
 
@@ -23,10 +25,6 @@
 #include "platform/log.h"
 #include "platform/testing/harness.h"
 #include "ui/UIManager.h"
-
-#ifndef VELMORA_ASSETS_DIR
-#error "the board benchmarks need VELMORA_ASSETS_DIR"
-#endif
 
 namespace {
 
@@ -42,20 +40,14 @@ struct Booted {
 };
 
 bool bootStillBoard(benchmark::State& state, Booted& out) {
-    platform::logging::setQuiet(true);
-    platform::BootOptions boot;
-    boot.assetRoot = VELMORA_ASSETS_DIR;
-    boot.randomSeed = 1;
-    boot.shuffleSeed = 1;
-    out.harness = std::make_unique<platform::test::Harness>(boot);
-    if (!out.harness->boot([] { return std::make_unique<AppDelegate>(); })) {
+    out.harness = bench_board::bootGame();
+    if (!out.harness) {
         state.SkipWithError("the game did not boot");
         return false;
     }
     out.harness->step(kFramesToStillBoard);
     UIManager::GetInstance()->CloseAllPopup();
-    GameManager* game = GameManager::PeekInstance();
-    out.board = game ? game->getPuzzlePlay() : nullptr;
+    out.board = bench_board::currentBoard();
     out.head = CMapParser::_sm_SharedMapParser ? CMapParser::_sm_SharedMapParser->getMapDataLight() : nullptr;
     if (!out.board || !out.head || !out.board->getBatchNode()) {
         state.SkipWithError("no board in play");
@@ -70,16 +62,7 @@ bool bootStillBoard(benchmark::State& state, Booted& out) {
 void fillFullBoard(PuzzlePlay* b) {
     for (BigBlockInfo* big : b->BigBlocks) delete big;
     b->BigBlocks.clear();
-    for (int r = 0; r < PuzzlePlay::kRows; ++r) {
-        for (int c = 0; c < PuzzlePlay::kCols; ++c) {
-            b->releaseCellSpriteFor(c, r);
-            b->Blocks[r][c] = BlockType();
-            b->IceObjects[r][c] = Object_Ice_Type();
-            b->BlockMoveLock[r][c] = b->MatchChecked[r][c] = b->CellFlagA[r][c] = false;
-            b->FallingBlocks[r][c] = FallingBlock();
-            b->UseBlock[r][c] = true;
-        }
-    }
+    bench_board::emptyFullBoard(b);
     for (int r = 0; r < PuzzlePlay::kRows; ++r) {
         for (int c = 0; c < PuzzlePlay::kCols; ++c) {
             if (r >= 7 && (c <= 1 || c >= 7)) continue;  // the strong boxes' cells

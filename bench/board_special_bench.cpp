@@ -13,6 +13,8 @@
 // the call to rest (target: at least 1,000). frames_to_rest is the number of frames per iteration.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_board.h"
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -30,34 +32,17 @@
 #include "ui/EventManager.h"
 #include "ui/UIManager.h"
 
-#ifndef VELMORA_ASSETS_DIR
-#error "the board benchmarks need VELMORA_ASSETS_DIR"
-#endif
-
 namespace {
 
-// Frames from the boot to the title's end, and two more for the first level's start.
-constexpr int kFramesToLevelStart = 121 + 2;
+using bench_board::kFramesToLevelStart;
 // A combination that has not come to rest within this many frames counts as stuck.
 constexpr long kRestCapFrames = 60 * 60;
 
 using Clock = std::chrono::steady_clock;
 
-std::unique_ptr<platform::test::Harness> bootGame() {
-    platform::logging::setQuiet(true);
-    platform::BootOptions boot;
-    boot.assetRoot = VELMORA_ASSETS_DIR;
-    boot.randomSeed = 1;
-    boot.shuffleSeed = 1;
-    auto h = std::make_unique<platform::test::Harness>(boot);
-    if (!h->boot([] { return std::make_unique<AppDelegate>(); })) return nullptr;
-    return h;
-}
+using bench_board::bootGame;
 
-PuzzlePlay* board() {
-    GameManager* game = GameManager::PeekInstance();
-    return game ? game->getPuzzlePlay() : nullptr;
-}
+PuzzlePlay* board() { return bench_board::currentBoard(); }
 
 // The first level in play with its popups closed, enough moves, and missions out of reach.
 bool stillInPlay(platform::test::Harness& h, PuzzlePlay* b) {

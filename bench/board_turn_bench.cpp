@@ -12,6 +12,8 @@
 // timed (manual timing).
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_board.h"
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -29,30 +31,13 @@
 #include "ui/EventManager.h"
 #include "ui/UIManager.h"
 
-#ifndef VELMORA_ASSETS_DIR
-#error "the board benchmarks need VELMORA_ASSETS_DIR"
-#endif
-
 namespace {
 
-// Frames from the boot to the title's end, and two more for the first level's start.
-constexpr int kFramesToLevelStart = 121 + 2;
+using bench_board::kFramesToLevelStart;
 
-std::unique_ptr<platform::test::Harness> bootGame() {
-    platform::logging::setQuiet(true);
-    platform::BootOptions boot;
-    boot.assetRoot = VELMORA_ASSETS_DIR;
-    boot.randomSeed = 1;
-    boot.shuffleSeed = 1;
-    auto h = std::make_unique<platform::test::Harness>(boot);
-    if (!h->boot([] { return std::make_unique<AppDelegate>(); })) return nullptr;
-    return h;
-}
+using bench_board::bootGame;
 
-PuzzlePlay* board() {
-    GameManager* game = GameManager::PeekInstance();
-    return game ? game->getPuzzlePlay() : nullptr;
-}
+PuzzlePlay* board() { return bench_board::currentBoard(); }
 
 void BM_BotPlaysSampleLevel(benchmark::State& state) {
     double simulated = 0.0;
