@@ -143,10 +143,8 @@ void PuzzlePlay::CreateEffect_IceCrash(const platform::Vec2& point, int levelAft
         return;
     }
     const bool ice = kind == ICE_ICE;
-    const float rise = platform::random::randReal(1.f, 5.f);
-    fx->MakeBreakEffectBigNew(toWorld(point), ice ? kIce[levelAfter] : kWeeds[levelAfter], ice ? 4 : 3, 3, 0.0f, 0.5f,
-                              nullptr, scale(), rise, 3.0f, 1.0f, 1.0f, 0.7f, 0.1f, 0.4f, 0.08f, 0.2f, 0.6f, 0.8f,
-                              0.9f, 1.0f, 1.0f, 1.2f, 1.0f, 50.0f, 0.0f, 10.0f);
+    board_cells::throwFragments(*fx, toWorld(point), ice ? kIce[levelAfter] : kWeeds[levelAfter], ice ? 4 : 3, 3, 0.5f,
+                                scale(), nullptr);
 }
 
 void PuzzlePlay::CreateEffect_IceCoverCrash(const platform::Vec2& point, int levelAfter) {

@@ -263,13 +263,8 @@ std::vector<platform::Vec2> PuzzlePlay::Get_PossiblePos_Mission30_For_BirdHouse(
     return targets;
 }
 
-void PuzzlePlay::HideOriginalBlock_For_BirdHouse(int row, int col) {
-    if (!onBoard(col, row)) {
-        platform::log("[PuzzlePlay] HideOriginalBlock_For_BirdHouse: no cell %d %d", col, row);
-        return;
-    }
-    if (platform::SpriteNode* sprite = Blocks[row][col].Sprite) sprite->setOpacity(0);
-}
+// Both thrown objects hide the block they land on in the same way.
+void PuzzlePlay::HideOriginalBlock_For_BirdHouse(int row, int col) { HideOriginalBlock_For_MagicHat(row, col); }
 
 // ---- the cookie cabinet -----------------------------------------------------------------------
 

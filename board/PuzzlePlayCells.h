@@ -3,6 +3,7 @@
 // touch-disable flags, the touch production of a block sprite, a cell's flow code and the HUD's
 // mission icons.
 #include <cstddef>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,17 @@ void swapShuffle(std::vector<T>& list, int swaps, Allowed allowed) {
 template <class T>
 void swapShuffle(std::vector<T>& list, int swaps) {
     swapShuffle(list, swaps, [](const T&, const T&) { return true; });
+}
+
+// A fragment throw with the board's tuning (the ice, weeds and vase bursts): `waves` times over
+// the `pieces` frames of `format` from a world point at `scale`, drifting by the board's scale;
+// `done` runs when the throw is over. The rise is drawn from the shared engine first.
+inline void throwFragments(FxManager& fx, const platform::Vec2& world, const std::string& format, int pieces,
+                           int waves, float scale, float boardScale, FxManager::Callback done) {
+    const float rise = platform::random::randReal(1.f, 5.f);
+    fx.MakeBreakEffectBigNew(world, format, pieces, waves, 0.0f, scale, std::move(done), boardScale, rise, 3.0f, 1.0f,
+                             1.0f, 0.7f, 0.1f, 0.4f, 0.08f, 0.2f, 0.6f, 0.8f, 0.9f, 1.0f, 1.0f, 1.2f, 1.0f, 50.0f,
+                             0.0f, 10.0f);
 }
 
 // The HUD of the board screen, or null.

@@ -253,7 +253,10 @@ void PuzzlePlay::CallFunc_Effect_For_MagicHat(int row, int col, const std::vecto
 }
 
 void PuzzlePlay::HideOriginalBlock_For_MagicHat(int row, int col) {
-    if (!onBoard(col, row)) return;
+    if (!onBoard(col, row)) {
+        platform::log("[PuzzlePlay] HideOriginalBlock: no cell %d %d", col, row);
+        return;
+    }
     if (platform::SpriteNode* s = Blocks[row][col].Sprite) s->setOpacity(0);
 }
 

@@ -14,6 +14,7 @@
 
 namespace act = platform::act;
 using board_cells::onBoard;
+using board_cells::throwFragments;
 
 namespace {
 
@@ -23,16 +24,6 @@ const char* const kCrackedFrame = "block_special_bowl_02.png";
 constexpr float kVaseScale = 0.5f;
 // The lingering sprite, once vanished, stays this long before it leaves the tree.
 constexpr float kRemoveAfterVanish = 0.3f;
-
-// One fragment throw of the board's tuning (the one the ice and weeds bursts use), at `scale`
-// with `done` run when the throw is over.
-void throwFragments(FxManager& fx, const platform::Vec2& world, const char* format, int pieces, int waves,
-                    float scale, float boardScale, FxManager::Callback done) {
-    const float rise = platform::random::randReal(1.f, 5.f);
-    fx.MakeBreakEffectBigNew(world, format, pieces, waves, 0.0f, scale, std::move(done), boardScale, rise, 3.0f, 1.0f,
-                             1.0f, 0.7f, 0.1f, 0.4f, 0.08f, 0.2f, 0.6f, 0.8f, 0.9f, 1.0f, 1.0f, 1.2f, 1.0f, 50.0f,
-                             0.0f, 10.0f);
-}
 
 // The vase's wobble after a hit that leaves it standing: a swing to one side (s = +1 or -1,
 // even odds from the shared generator), a larger swing back, a small one, then upright.
