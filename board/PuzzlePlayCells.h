@@ -53,6 +53,17 @@ inline void removeSprite(platform::SpriteNode*& sprite) {
 // The flow code of a cell of the area; the caller checks the range.
 inline int flowAt(const MapData& area, int col, int row) { return area.GravityLayer[MapCellIndex(row, col)]; }
 
+// The one-cell step (column, row) of a flow code; false for a code that names no direction.
+inline bool flowStep(int flow, int& dc, int& dr) {
+    switch (flow) {
+        case MAP_GRAVITY_LEFT: dc = -1; dr = 0; return true;
+        case MAP_GRAVITY_RIGHT: dc = 1; dr = 0; return true;
+        case MAP_GRAVITY_UP: dc = 0; dr = 1; return true;
+        case MAP_GRAVITY_DOWN: dc = 0; dr = -1; return true;
+        default: return false;
+    }
+}
+
 // The board's list shuffle: `swaps` times two positions are drawn uniformly from the shared
 // engine (the first, then the second) and swapped when `allowed` holds for the two entries;
 // a list of fewer than two entries is left as it is and draws nothing.

@@ -19,6 +19,7 @@
 namespace act = platform::act;
 
 using board_cells::flowAt;
+using board_cells::flowStep;
 using board_cells::onBoard;
 
 namespace {
@@ -35,16 +36,6 @@ constexpr int kCueBlockDrop = 2;
 constexpr int kMaxUpstreamSteps = PuzzlePlay::kRows * PuzzlePlay::kCols;
 
 // One step of a flow code; false for a code that moves nothing.
-bool flowStep(int flow, int& dc, int& dr) {
-    switch (flow) {
-        case MAP_GRAVITY_LEFT: dc = -1; dr = 0; return true;
-        case MAP_GRAVITY_RIGHT: dc = 1; dr = 0; return true;
-        case MAP_GRAVITY_UP: dc = 0; dr = 1; return true;
-        case MAP_GRAVITY_DOWN: dc = 0; dr = -1; return true;
-        default: return false;
-    }
-}
-
 void setTouchLock(ENUM_TOUCH_DISABLE index, bool on) {
     if (GameManager* game = GameManager::PeekInstance()) game->setTouchDisable(index, on);
 }

@@ -80,30 +80,14 @@ void appendSpecial(const PuzzlePlay& board, ENUM_SPECIAL_BLOCK_TYPE special, std
         out);
 }
 
-bool anyStone(const PuzzlePlay& board) {
-    for (const auto& line : board.Blocks) {
-        for (const BlockType& b : line) {
-            if (b.Type == BLOCK_STONE && b.Special == SPECIAL_NONE) return true;
-        }
-    }
-    return false;
-}
-
-// The step a drop object takes next by its cell's flow code; false for no step (an unknown code,
-// or a step off the board).
-bool flowStep(int code, int col, int row, int* nextCol, int* nextRow) {
-    int c = col;
-    int r = row;
-    switch (code) {
-        case 201: --c; break;
-        case 202: ++c; break;
-        case 203: ++r; break;
-        case 204: --r; break;
-        default: return false;
-    }
-    if (!onBoard(c, r)) return false;
-    *nextCol = c;
-    *nextRow = r;
+// The cell a drop object moves into next by its cell's flow code; false for no step (an unknown
+// code, or a step off the board).
+bool nextCell(int code, int col, int row, int* nextCol, int* nextRow) {
+    int dc = 0;
+    int dr = 0;
+    if (!board_cells::flowStep(code, dc, dr) || !onBoard(col + dc, row + dr)) return false;
+    *nextCol = col + dc;
+    *nextRow = row + dr;
     return true;
 }
 
@@ -128,7 +112,7 @@ void appendDropObjectWays(const PuzzlePlay& board, const MapData* area, std::vec
             }
             int nc = 0;
             int nr = 0;
-            if (!flowStep(board_cells::flowAt(*area, c, r), c, r, &nc, &nr)) {
+            if (!nextCell(board_cells::flowAt(*area, c, r), c, r, &nc, &nr)) {
                 for (const platform::Vec2& gate : area->OutGatePoint) {
                     const int gc = int(gate.x);
                     const int gr = int(gate.y);
@@ -205,7 +189,7 @@ void PuzzlePlay::FindBlockPos_at_MissionType(int kind, std::vector<platform::Vec
         case 170: appendBlockType(*this, BLOCK_BALLOON, Free::Both, out); return;
         case 177:
             // Coins only once no stone is left to aim at.
-            appendBlockType(*this, anyStone(*this) ? BLOCK_STONE : BLOCK_COIN, Free::MissileOnly, out);
+            appendBlockType(*this, getBlockCount(BLOCK_STONE, SPECIAL_NONE) > 0 ? BLOCK_STONE : BLOCK_COIN, Free::MissileOnly, out);
             return;
         case 180: appendBlockType(*this, BLOCK_VASE, Free::MissileOnly, out); return;
         case 181:

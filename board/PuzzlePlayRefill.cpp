@@ -337,14 +337,7 @@ void PuzzlePlay::fnGravityConnectListSetting(MapData* area) {
         bool dropped = false;
         for (;;) {
             int dc = 0, dr = 0;
-            switch (flowAt(*area, col, row)) {
-                case MAP_GRAVITY_LEFT: dc = -1; break;
-                case MAP_GRAVITY_RIGHT: dc = 1; break;
-                case MAP_GRAVITY_UP: dr = 1; break;
-                case MAP_GRAVITY_DOWN: dr = -1; break;
-                default: break;
-            }
-            if (dc == 0 && dr == 0) break;
+            if (!board_cells::flowStep(flowAt(*area, col, row), dc, dr)) break;
             const int nc = col + dc, nr = row + dr;
             if (!onBoard(nc, nr) || area->MaskLayer[MapCellIndex(nr, nc)] == 0 || isCreatePoint(nc, nr)) break;
             const platform::Vec2 next{float(nc), float(nr)};
