@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/PuzzlePlay.h"
+#include "board/PuzzlePlayCells.h"
 #include "common/MathManager.h"
 #include "platform/action.h"
 #include "platform/log.h"
@@ -52,8 +53,6 @@ struct GuideCandidate {
     GuideCell cells[2];
 };
 
-bool inGrid(int row, int col) { return row >= 0 && row < PuzzlePlay::kRows && col >= 0 && col < PuzzlePlay::kCols; }
-
 // A block the hint may move: it has a sprite, nothing on top (kind 3 is accepted too, though
 // nothing sets it), a plain colour, no special; the swap test is skipped when a colour is asked.
 bool movablePlainBlock(const PuzzlePlay& p, int row, int col, int colour) {
@@ -67,7 +66,7 @@ bool movablePlainBlock(const PuzzlePlay& p, int row, int col, int colour) {
 // A cell that lines up with the block to move: inside the grid, a sprite, no special, nothing or
 // a web on top, the same colour.
 bool takesPart(const PuzzlePlay& p, int row, int col, ENUM_BLOCK_TYPE colour) {
-    if (!inGrid(row, col)) return false;
+    if (!board_cells::onBoard(col, row)) return false;
     const BlockType& b = p.Blocks[row][col];
     return b.Sprite && b.Special == SPECIAL_NONE && (b.TopType == 0 || b.TopType == 1) && b.Type == colour;
 }
@@ -131,12 +130,10 @@ void PuzzlePlay::MatchAble_Action_Stop(platform::SpriteNode* sprite) {
 
 void PuzzlePlay::MatchAble_Action_AllStop(bool fade) {
     for (platform::SpriteNode* sprite : MatchAbleSprites) {
-        if (!sprite) continue;
-        stopWiggle(sprite, kTagHintWiggleA);
-        if (HintSprite && HintSprite != sprite) fnSearchBlockActionStop(nullptr, 0);
+        if (sprite) stopWiggle(sprite, kTagHintWiggleA);
     }
-    // A nudge without wiggles, or of a wiggling sprite, is put back too rather than left running
-    // after its record is gone.
+    // The nudged sprite, wiggling or not, is put back rather than left running after its record
+    // is gone.
     if (HintSprite) fnSearchBlockActionStop(nullptr, 0);
     fnSearchBlockActionStop_NoCheck();
     fnSpecialBlockGuideLineInit(fade);

@@ -89,25 +89,10 @@ bool freeSpecialOnBoard(const PuzzlePlay& p) {
 
 }  // namespace
 
-// The board has no closed cells (nothing closes one), so on the board is enough besides the
-// block's own kind and an empty top layer.
+// The board has no closed cells (nothing closes one), so on the board is enough besides an empty
+// top layer and a block that gravity may move (the fixed kinds never swap either).
 bool PuzzlePlay::isDontMove_Block(int row, int col) const {
-    if (!onBoard(col, row) || !UseBlock[row][col]) return false;
-    const BlockType& b = Blocks[row][col];
-    if (b.TopType != 0) return false;
-    switch (b.Type) {
-        case BLOCK_EMPTY:
-        case BLOCK_STONE:
-        case BLOCK_BUTTERFLY_STONE:
-        case BLOCK_AREA_INFECTION:
-        case BLOCK_PINWHEEL:
-        case BLOCK_POST_BOX:
-        case BLOCK_DYNAMITE_CAKE:
-        case BLOCK_DYNAMITE_CAKE_PART:
-            return false;
-        default:
-            return !(b.Type >= BLOCK_STRONG_BOX && b.Type <= BLOCK_WHITE_CHOCOLATE);
-    }
+    return onBoard(col, row) && UseBlock[row][col] && Blocks[row][col].TopType == 0 && !isFixedKindCell(col, row);
 }
 
 bool PuzzlePlay::Find_Match_Possible_Block(bool show) {
@@ -121,7 +106,6 @@ bool PuzzlePlay::Find_Match_Possible_Block(bool show) {
     }
     return Find_SpecialBlock_For_Serch();
 }
-
 
 bool PuzzlePlay::Find_Match_Possible_Block_For_Serch() {
     MatchAble_Action_AllStop(false);
