@@ -58,12 +58,12 @@ int drawColour(const PuzzlePlay& board) {
 // A cell that may follow the first cell of a ready match: no special and no box on top.
 bool canFollow(const BlockType& b) { return b.Special == SPECIAL_NONE && b.TopType != kTopBox; }
 
-// Gives a plain block a new sprite of a random colour (the old one leaves the tree).
-void recolourCell(PuzzlePlay& board, int col, int row) {
+// The cell's block gets a new sprite of `colour` (the old one leaves the tree).
+void remakePlainBlock(PuzzlePlay& board, int col, int row, int colour) {
     BlockType& b = board.Blocks[row][col];
     if (b.Sprite) b.Sprite->removeFromParentAndCleanup(true);
     b.Sprite = nullptr;
-    board.MakeBlockSprite(col, row, drawColour(board), board.getBatchNode(), false);
+    board.MakeBlockSprite(col, row, colour, board.getBatchNode(), false);
 }
 
 // A ready match would pass through the cell with its current colour: a line of three along its
@@ -113,9 +113,7 @@ void recolourCellAvoidingMatches(PuzzlePlay& board, int col, int row) {
             break;
         }
     }
-    if (b.Sprite) b.Sprite->removeFromParentAndCleanup(true);
-    b.Sprite = nullptr;
-    board.MakeBlockSprite(col, row, chosen, board.getBatchNode(), false);
+    remakePlainBlock(board, col, row, chosen);
 }
 
 // The board holds a ready match somewhere.
@@ -195,7 +193,7 @@ void PuzzlePlay::convertOneCollectable() {
         }
         if (b.Sprite) b.Sprite->removeFromParentAndCleanup(true);
         b = BlockType();
-        MakeBlockSprite(c, r, drawColour(*this), getBatchNode(), false);
+        remakePlainBlock(*this, c, r, drawColour(*this));
         ShuffleChangeCount = 0;
         return;
     }
@@ -207,7 +205,7 @@ void PuzzlePlay::recolourPlainBlocks() {
         for (int r = 0; r < kRows && !enough; ++r) {
             for (int c = 0; c < kCols; ++c) {
                 if (!isPossible_NormalBlock(Blocks[r][c])) continue;
-                recolourCell(*this, c, r);
+                remakePlainBlock(*this, c, r, drawColour(*this));
                 enough = enough || isBlockCountThree();
             }
         }
@@ -340,6 +338,14 @@ void PuzzlePlay::rebuildStartArea() {
 
 bool PuzzlePlay::runStartCycles(bool fromCheck, bool* firstCheckPassed) {
     int rebuilds = 0;
+    // Rebuilds the area and restarts the count; false once the rebuilds are used up.
+    auto rebuild = [this, &rebuilds] {
+        if (rebuilds >= kStartRebuildCap) return false;
+        rebuildStartArea();
+        ++rebuilds;
+        StartShuffleCount = 0;
+        return true;
+    };
     bool atCheck = fromCheck;
     bool firstCheck = true;
     for (;;) {
@@ -352,12 +358,7 @@ bool PuzzlePlay::runStartCycles(bool fromCheck, bool* firstCheckPassed) {
                 return true;
             }
             // A failed check after more than 30 cycles rebuilds the area first.
-            if (StartShuffleCount > kStartCyclesBeforeRebuild) {
-                if (rebuilds >= kStartRebuildCap) break;
-                rebuildStartArea();
-                ++rebuilds;
-                StartShuffleCount = 0;
-            }
+            if (StartShuffleCount > kStartCyclesBeforeRebuild && !rebuild()) break;
         }
         // One reshuffle cycle: the attempts look for two plain blocks and swap them once.
         const int countBefore = StartShuffleCount;
@@ -378,12 +379,7 @@ bool PuzzlePlay::runStartCycles(bool fromCheck, bool* firstCheckPassed) {
         // Without a move the next cycle reshuffles at once, after a rebuild when this cycle began
         // at 30 or more.
         atCheck = Find_Match_Possible_Block_forStart();
-        if (!atCheck && countBefore >= kStartCyclesBeforeRebuild) {
-            if (rebuilds >= kStartRebuildCap) break;
-            rebuildStartArea();
-            ++rebuilds;
-            StartShuffleCount = 0;
-        }
+        if (!atCheck && countBefore >= kStartCyclesBeforeRebuild && !rebuild()) break;
     }
     // Swaps and rebuilds cannot help (the level fixes the colours, or its random colours keep
     // giving ready matches): re-colour the plain blocks at random, each avoiding the colours that
