@@ -67,43 +67,45 @@ std::string iconName(int kind, int colours, bool frameForm) {
 
 }  // namespace
 
-bool MissionHasTwin(int kind) {
-    if (kind >= 1 && kind <= PuzzlePlay::kBreakBlockKinds) return true;
-    switch (kind) {
-        case MISSION_DROP_OBJECT_1:
-        case MISSION_DROP_OBJECT_2:
-        case MISSION_DROP_OBJECT_3:
-        case MISSION_BOX_OBJECT:
-        case MISSION_BUTTERFLY:
-        case MISSION_PET_SNACK:
-        case MISSION_PINWHEEL:
-        case MISSION_POST_BOX:
-        case MISSION_BALLOON:
-        case MISSION_COIN:
-        case MISSION_VASE:
-            return true;
-        default:
-            return false;
+namespace {
+
+// The kinds beyond the block types whose pieces fly to the panel, with the twin counting them.
+struct TwinOfKind {
+    int kind;
+    int (PuzzlePlay::*twin)() const;
+};
+constexpr TwinOfKind kTwins[] = {
+    {MISSION_DROP_OBJECT_1, &PuzzlePlay::getBreakDropObject_1After},
+    {MISSION_DROP_OBJECT_2, &PuzzlePlay::getBreakDropObject_2After},
+    {MISSION_DROP_OBJECT_3, &PuzzlePlay::getBreakDropObject_3After},
+    {MISSION_BOX_OBJECT, &PuzzlePlay::getBreakBoxObject_1After},
+    {MISSION_BUTTERFLY, &PuzzlePlay::getBreakButterFly_After},
+    {MISSION_PET_SNACK, &PuzzlePlay::getBreakPetSnackCount_After},
+    {MISSION_PINWHEEL, &PuzzlePlay::getBreakPinWheelCount_After},
+    {MISSION_POST_BOX, &PuzzlePlay::getBreakMailBoxCount_After},
+    {MISSION_COIN, &PuzzlePlay::getBreakCoinCount_After},
+    {MISSION_VASE, &PuzzlePlay::getBreakVaseCount_After},
+};
+
+const TwinOfKind* twinOf(int kind) {
+    for (const TwinOfKind& t : kTwins) {
+        if (t.kind == kind) return &t;
     }
+    return nullptr;
 }
+
+bool isBlockTypeKind(int kind) { return kind >= 1 && kind <= PuzzlePlay::kBreakBlockKinds; }
+
+}  // namespace
+
+bool MissionHasTwin(int kind) { return isBlockTypeKind(kind) || kind == MISSION_BALLOON || twinOf(kind); }
 
 int MissionTwinCount(const PuzzlePlay* board, int kind) {
     if (!board) return 0;
-    if (kind >= 1 && kind <= PuzzlePlay::kBreakBlockKinds) return board->getBreakBlockCount_After(kind);
-    switch (kind) {
-        case MISSION_DROP_OBJECT_1: return board->getBreakDropObject_1After();
-        case MISSION_DROP_OBJECT_2: return board->getBreakDropObject_2After();
-        case MISSION_DROP_OBJECT_3: return board->getBreakDropObject_3After();
-        case MISSION_BOX_OBJECT: return board->getBreakBoxObject_1After();
-        case MISSION_BUTTERFLY: return board->getBreakButterFly_After();
-        case MISSION_PET_SNACK: return board->getBreakPetSnackCount_After();
-        case MISSION_PINWHEEL: return board->getBreakPinWheelCount_After();
-        case MISSION_POST_BOX: return board->getBreakMailBoxCount_After();
-        case MISSION_BALLOON: return board->getBreakBlockCount_After(BLOCK_BALLOON);
-        case MISSION_COIN: return board->getBreakCoinCount_After();
-        case MISSION_VASE: return board->getBreakVaseCount_After();
-        default: return 0;
-    }
+    if (isBlockTypeKind(kind)) return board->getBreakBlockCount_After(kind);
+    if (kind == MISSION_BALLOON) return board->getBreakBlockCount_After(BLOCK_BALLOON);
+    const TwinOfKind* t = twinOf(kind);
+    return t ? (board->*(t->twin))() : 0;
 }
 
 int MissionCountInfo::operator()(const MapDataLight* head, int slot) const { return slotTarget(head, slot); }

@@ -802,11 +802,7 @@ static void landThrownBlock(PuzzlePlay& board, int row, int col, const char* fra
     // Every landing ends the flight: the block is no longer on its way and the cell is free.
     if (fromMagicHat) board.ThrowBlockCount = std::max(0, board.ThrowBlockCount - 1);
     board.releaseThrowTarget(col, row);
-    if (!board.IsTickMoving) {
-        board.setMoving(true);
-        board.init_BlockMatchChecked();
-        board_cells::setBothTouchDisable(true);
-    }
+    board.keepFalling();
 }
 
 void PuzzlePlay::ChangeBlock6_For_MagicHat(int row, int col) {

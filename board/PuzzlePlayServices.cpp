@@ -425,10 +425,5 @@ void PuzzlePlay::UpCount_Statue_Object() {
     if (removed) {
         if (MainHud* h = board_cells::mainHud()) h->Update_MissionCount();
     }
-    if (Moving || IsTickMoving) return;
-    Moving = true;
-    for (auto& row : MatchChecked) {
-        for (bool& checked : row) checked = false;
-    }
-    board_cells::setBothTouchDisable(true);
+    if (!Moving) keepFalling();
 }

@@ -688,9 +688,7 @@ void PuzzlePlay::BlockMoveAction_UserDrag_MoveAndOrigin(int col, int row, int di
 
 void PuzzlePlay::BlockMoveAction_UserDrag_MoveEndCheck() {
     IsTickMoving = false;
-    Moving = true;
-    init_BlockMatchChecked();
-    setBothTouchDisable(true);
+    setMovingPhase(true);
 }
 
 void PuzzlePlay::BlockMoveAction_UserDrag_MoveSpecialAdd(BlockType& a, BlockType& b, int count) {
