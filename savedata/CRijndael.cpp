@@ -1,6 +1,17 @@
+// CRijndael: the constant tables and the table routines of every block size, the library
+// contexts that run the 16-byte blocks, and the ECB, CBC and CFB runs over whole blocks.
+//
+// Invariants: the table round keys are always made, whatever runs the blocks, so the table path and
+// the inspection calls work on every key; the library contexts exist only for a key made for
+// 16-byte blocks on Engine::Library, and every call that runs them leaves the chain register where
+// the table path would (the last ciphertext block of a chained run).
 #include "savedata/CRijndael.h"
 
+#include <openssl/err.h>
+#include <openssl/evp.h>
+
 #include <cstring>
+#include <utility>
 
 #include "platform/log.h"
 
@@ -134,7 +145,139 @@ bool validSize(int bytes) {
     return bytes == 16 || bytes == 24 || bytes == 32;
 }
 
+
+// ---- the crypto library -------------------------------------------------------------------
+
+constexpr int kAesBlock = 16;
+// The longest run handed to the library in one call: its lengths are ints.
+constexpr std::size_t kMaxLibraryRun = std::size_t{1} << 30;
+
+// The context of (mode, direction) in LibraryKey's array.
+int contextIndex(int mode, bool encrypt) {
+    const int m = (mode == CRijndael::CBC || mode == CRijndael::CFB) ? mode : CRijndael::ECB;
+    return 2 * m + (encrypt ? 0 : 1);
+}
+
+const EVP_CIPHER* libraryCipher(int mode, int keyLength) {
+    switch (mode) {
+        case CRijndael::CBC:
+            return keyLength == 16 ? EVP_aes_128_cbc()
+                                   : (keyLength == 24 ? EVP_aes_192_cbc() : EVP_aes_256_cbc());
+        case CRijndael::CFB:
+            return keyLength == 16 ? EVP_aes_128_cfb128()
+                                   : (keyLength == 24 ? EVP_aes_192_cfb128() : EVP_aes_256_cfb128());
+        default:
+            return keyLength == 16 ? EVP_aes_128_ecb()
+                                   : (keyLength == 24 ? EVP_aes_192_ecb() : EVP_aes_256_ecb());
+    }
+}
+
+// Logs the library's first queued error after `what` and empties its queue.
+void logLibraryError(const char* operation, const char* what) {
+    char reason[256] = "no reason given";
+    const unsigned long code = ERR_get_error();
+    if (code != 0) ERR_error_string_n(code, reason, sizeof reason);
+    ERR_clear_error();
+    platform::log("CRijndael::%s: the crypto library %s (%s)", operation, what, reason);
+}
+
 }  // namespace
+
+// ---- library contexts -----------------------------------------------------------------------
+
+CRijndael::LibraryKey::LibraryKey(const LibraryKey& other) {
+    *this = other;
+}
+
+CRijndael::LibraryKey& CRijndael::LibraryKey::operator=(const LibraryKey& other) {
+    if (this == &other) return *this;
+    clear();
+    if (!other.ready()) return *this;
+    for (int i = 0; i < kContexts; ++i) {
+        m_ctx[i] = EVP_CIPHER_CTX_new();
+        if (m_ctx[i] == nullptr || EVP_CIPHER_CTX_copy(m_ctx[i], other.m_ctx[i]) != 1) {
+            logLibraryError("copy", "could not copy a key; the copy runs on its own tables");
+            clear();
+            return *this;
+        }
+    }
+    return *this;
+}
+
+CRijndael::LibraryKey::LibraryKey(LibraryKey&& other) noexcept {
+    std::swap(m_ctx, other.m_ctx);
+}
+
+CRijndael::LibraryKey& CRijndael::LibraryKey::operator=(LibraryKey&& other) noexcept {
+    if (this != &other) {
+        clear();
+        std::swap(m_ctx, other.m_ctx);
+    }
+    return *this;
+}
+
+CRijndael::LibraryKey::~LibraryKey() {
+    clear();
+}
+
+void CRijndael::LibraryKey::clear() {
+    for (evp_cipher_ctx_st*& ctx : m_ctx) {
+        EVP_CIPHER_CTX_free(ctx);
+        ctx = nullptr;
+    }
+}
+
+bool CRijndael::LibraryKey::make(const unsigned char* key, int keyLength) {
+    clear();
+    const unsigned char zeroChain[kAesBlock] = {};
+    for (int mode : {ECB, CBC, CFB}) {
+        for (bool encrypt : {true, false}) {
+            evp_cipher_ctx_st*& ctx = m_ctx[contextIndex(mode, encrypt)];
+            ctx = EVP_CIPHER_CTX_new();
+            // Whole blocks only, never a padding block (no effect on CFB).
+            if (ctx == nullptr ||
+                EVP_CipherInit_ex(ctx, libraryCipher(mode, keyLength), nullptr, key,
+                                  mode == ECB ? nullptr : zeroChain, encrypt ? 1 : 0) != 1 ||
+                EVP_CIPHER_CTX_set_padding(ctx, 0) != 1) {
+                logLibraryError("MakeKey", "refused the key; the key is unchanged");
+                clear();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool CRijndael::LibraryKey::run(int mode, bool encrypt, const unsigned char* in,
+                                unsigned char* out, std::size_t n, unsigned char* chain,
+                                const char* operation) const {
+    evp_cipher_ctx_st* ctx = m_ctx[contextIndex(mode, encrypt)];
+    const bool chained = mode == CBC || mode == CFB;
+    for (std::size_t done = 0; done < n;) {
+        const std::size_t part = n - done < kMaxLibraryRun ? n - done : kMaxLibraryRun;
+        const unsigned char* src = in + done;
+        unsigned char* dst = out + done;
+        // Deciphering, the next chain block is the last ciphertext block of the input, which an
+        // in-place run overwrites.
+        unsigned char lastIn[kAesBlock] = {};
+        if (chained) {
+            if (!encrypt) std::memcpy(lastIn, src + part - kAesBlock, kAesBlock);
+            if (EVP_CipherInit_ex(ctx, nullptr, nullptr, nullptr, chain, -1) != 1) {
+                logLibraryError(operation, "refused the chain block; the run stopped");
+                return false;
+            }
+        }
+        int written = 0;
+        if (EVP_CipherUpdate(ctx, dst, &written, src, static_cast<int>(part)) != 1 ||
+            written != static_cast<int>(part)) {
+            logLibraryError(operation, "failed; the run stopped");
+            return false;
+        }
+        if (chained) std::memcpy(chain, encrypt ? dst + part - kAesBlock : lastIn, kAesBlock);
+        done += part;
+    }
+    return true;
+}
 
 // ---- key ----------------------------------------------------------------------------------
 
@@ -151,6 +294,13 @@ bool CRijndael::MakeKey(const char* key, const char* chain, int keyLength, int b
             keyLength, blockSize);
         return false;
     }
+    // The library contexts first: when the library refuses the key, nothing has changed yet.
+    LibraryKey library;
+    if (blockSize == kAesBlock && m_engine == Engine::Library &&
+        !library.make(reinterpret_cast<const unsigned char*>(key), keyLength))
+        return false;
+    m_library = std::move(library);
+
     const int nk = keyLength / 4;
     const int nb = blockSize / 4;
     const int rounds = (nk > nb ? nk : nb) + 6;
@@ -219,6 +369,17 @@ bool CRijndael::ready(const char* operation) const {
     return true;
 }
 
+// The library runs whole buffers, read and written in one pass: it takes `in` and `out` as the
+// same buffer or as separate ones. A run between buffers that partly overlap goes block by block on
+// the tables, as it always did.
+bool CRijndael::libraryRuns(const unsigned char* in, const unsigned char* out,
+                            std::size_t n) const {
+    if (!m_library.ready()) return false;
+    const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(in);
+    const std::uintptr_t b = reinterpret_cast<std::uintptr_t>(out);
+    return a == b || a + n <= b || b + n <= a;
+}
+
 // ---- blocks -------------------------------------------------------------------------------
 
 void CRijndael::encryptWords(const unsigned char* in, unsigned char* out, int columns,
@@ -279,6 +440,8 @@ bool CRijndael::DefEncryptBlock(const unsigned char* in, unsigned char* out) con
             m_blockSize);
         return false;
     }
+    if (libraryRuns(in, out, kAesBlock))
+        return m_library.run(ECB, true, in, out, kAesBlock, nullptr, "DefEncryptBlock");
     std::uint32_t a[4];
     std::uint32_t t[4];
     encryptWords(in, out, 4, a, t);
@@ -298,6 +461,8 @@ bool CRijndael::DefDecryptBlock(const unsigned char* in, unsigned char* out) con
             m_blockSize);
         return false;
     }
+    if (libraryRuns(in, out, kAesBlock))
+        return m_library.run(ECB, false, in, out, kAesBlock, nullptr, "DefDecryptBlock");
     std::uint32_t a[4];
     std::uint32_t t[4];
     decryptWords(in, out, 4, a, t);
@@ -327,6 +492,8 @@ bool CRijndael::DecryptBlock(const unsigned char* in, unsigned char* out) {
 }
 
 // ---- runs of blocks -----------------------------------------------------------------------
+// The table path below is the class's own definition of the modes; the library path gives the
+// same bytes (its CFB is the full-block CFB of this class when every run is whole blocks).
 
 bool CRijndael::Encrypt(const unsigned char* in, unsigned char* out, std::size_t n, int mode) {
     if (!ready("Encrypt")) return false;
@@ -337,21 +504,24 @@ bool CRijndael::Encrypt(const unsigned char* in, unsigned char* out, std::size_t
         platform::log("CRijndael::Encrypt: null buffer for %zu bytes; nothing done", n);
         return false;
     }
+    if (libraryRuns(in, out, blocks * bs))
+        return m_library.run(mode, true, in, out, blocks * bs, m_chain, "Encrypt");
+    const int columns = m_blockSize / 4;
     unsigned char work[kMaxBlockSize];
     for (std::size_t b = 0; b < blocks; ++b) {
         const unsigned char* src = in + b * bs;
         unsigned char* dst = out + b * bs;
         if (mode == CBC) {
             for (std::size_t i = 0; i < bs; ++i) m_chain[i] ^= src[i];
-            EncryptBlock(m_chain, m_chain);
+            encryptWords(m_chain, m_chain, columns, m_a, m_t);
             std::memcpy(dst, m_chain, bs);
         } else if (mode == CFB) {
-            EncryptBlock(m_chain, work);
+            encryptWords(m_chain, work, columns, m_a, m_t);
             for (std::size_t i = 0; i < bs; ++i) work[i] ^= src[i];
             std::memcpy(dst, work, bs);
             std::memcpy(m_chain, work, bs);
         } else {
-            EncryptBlock(src, dst);
+            encryptWords(src, dst, columns, m_a, m_t);
         }
     }
     return true;
@@ -366,6 +536,9 @@ bool CRijndael::Decrypt(const unsigned char* in, unsigned char* out, std::size_t
         platform::log("CRijndael::Decrypt: null buffer for %zu bytes; nothing done", n);
         return false;
     }
+    if (libraryRuns(in, out, blocks * bs))
+        return m_library.run(mode, false, in, out, blocks * bs, m_chain, "Decrypt");
+    const int columns = m_blockSize / 4;
     unsigned char work[kMaxBlockSize];
     unsigned char cipher[kMaxBlockSize];
     for (std::size_t b = 0; b < blocks; ++b) {
@@ -373,18 +546,18 @@ bool CRijndael::Decrypt(const unsigned char* in, unsigned char* out, std::size_t
         unsigned char* dst = out + b * bs;
         if (mode == CBC) {
             std::memcpy(cipher, src, bs);  // src and dst may be the same block
-            DecryptBlock(cipher, work);
+            decryptWords(cipher, work, columns, m_a, m_t);
             for (std::size_t i = 0; i < bs; ++i)
                 dst[i] = static_cast<unsigned char>(work[i] ^ m_chain[i]);
             std::memcpy(m_chain, cipher, bs);
         } else if (mode == CFB) {
             std::memcpy(cipher, src, bs);
-            EncryptBlock(m_chain, work);
+            encryptWords(m_chain, work, columns, m_a, m_t);
             for (std::size_t i = 0; i < bs; ++i)
                 dst[i] = static_cast<unsigned char>(work[i] ^ cipher[i]);
             std::memcpy(m_chain, cipher, bs);
         } else {
-            DecryptBlock(src, dst);
+            decryptWords(src, dst, columns, m_a, m_t);
         }
     }
     return true;

@@ -1,5 +1,6 @@
 // The block cipher (published AES vectors, a plain byte-wise Rijndael for the wide blocks, the
-// chained modes), the level-file cipher on buffers and files, and the enciphering tool.
+// chained modes, the crypto library's path against the table path, copies of a keyed cipher), the
+// level-file cipher on buffers and files, and the enciphering tool.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -15,6 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -138,8 +141,9 @@ struct ReferenceRijndael {
     }
 };
 
-CRijndael keyed(const Bytes& key, int blockSize, const Bytes& chain = Bytes(32, 0)) {
-    CRijndael cipher;
+CRijndael keyed(const Bytes& key, int blockSize, const Bytes& chain = Bytes(32, 0),
+                CRijndael::Engine engine = CRijndael::Engine::Library) {
+    CRijndael cipher(engine);
     EXPECT_TRUE(cipher.MakeKey(chars(key), chars(chain), static_cast<int>(key.size()), blockSize));
     return cipher;
 }
@@ -228,41 +232,43 @@ TEST(Rijndael, FipsVectorsThroughEveryEntryPoint) {
         {"B AES-128", "2b7e151628aed2a6abf7158809cf4f3c", "3243f6a8885a308d313198a2e0370734",
          "3925841d02dc09fbdc118597196a0b32", 10},
     };
-    for (const Vector& v : vectors) {
-        SCOPED_TRACE(v.name);
-        CRijndael c = keyed(hex(v.key), 16);
-        EXPECT_EQ(c.GetRounds(), v.rounds);
-        const Bytes plain = hex(v.plain);
-        const Bytes cipher = hex(v.cipher);
-        Bytes out(16);
-        ASSERT_TRUE(c.DefEncryptBlock(plain.data(), out.data()));
-        EXPECT_EQ(out, cipher);
-        ASSERT_TRUE(c.DefDecryptBlock(cipher.data(), out.data()));
-        EXPECT_EQ(out, plain);
-        ASSERT_TRUE(c.EncryptBlock(plain.data(), out.data()));
-        EXPECT_EQ(out, cipher);
-        ASSERT_TRUE(c.DecryptBlock(cipher.data(), out.data()));
-        EXPECT_EQ(out, plain);
+    for (const auto engine : {CRijndael::Engine::Library, CRijndael::Engine::Tables}) {
+        for (const Vector& v : vectors) {
+            SCOPED_TRACE(std::string(v.name) + (engine == CRijndael::Engine::Tables ? ", tables" : ""));
+            CRijndael c = keyed(hex(v.key), 16, Bytes(32, 0), engine);
+            EXPECT_EQ(c.GetRounds(), v.rounds);
+            const Bytes plain = hex(v.plain);
+            const Bytes cipher = hex(v.cipher);
+            Bytes out(16);
+            ASSERT_TRUE(c.DefEncryptBlock(plain.data(), out.data()));
+            EXPECT_EQ(out, cipher);
+            ASSERT_TRUE(c.DefDecryptBlock(cipher.data(), out.data()));
+            EXPECT_EQ(out, plain);
+            ASSERT_TRUE(c.EncryptBlock(plain.data(), out.data()));
+            EXPECT_EQ(out, cipher);
+            ASSERT_TRUE(c.DecryptBlock(cipher.data(), out.data()));
+            EXPECT_EQ(out, plain);
 
-        // ECB over two blocks and a 5-byte tail: the tail is neither read nor written.
-        Bytes in = plain;
-        in.insert(in.end(), plain.begin(), plain.end());
-        in.insert(in.end(), {1, 2, 3, 4, 5});
-        Bytes run(in.size(), 0xee);
-        ASSERT_TRUE(c.Encrypt(in.data(), run.data(), in.size(), 0));
-        Bytes expected = cipher;
-        expected.insert(expected.end(), cipher.begin(), cipher.end());
-        expected.insert(expected.end(), 5, 0xee);
-        EXPECT_EQ(run, expected);
-        Bytes back(in.size(), 0xee);
-        ASSERT_TRUE(c.Decrypt(run.data(), back.data(), 32, 0));
-        EXPECT_EQ(Bytes(back.begin(), back.begin() + 32), Bytes(in.begin(), in.begin() + 32));
-        EXPECT_EQ(Bytes(back.begin() + 32, back.end()), Bytes(5, 0xee));
+            // ECB over two blocks and a 5-byte tail: the tail is neither read nor written.
+            Bytes in = plain;
+            in.insert(in.end(), plain.begin(), plain.end());
+            in.insert(in.end(), {1, 2, 3, 4, 5});
+            Bytes run(in.size(), 0xee);
+            ASSERT_TRUE(c.Encrypt(in.data(), run.data(), in.size(), 0));
+            Bytes expected = cipher;
+            expected.insert(expected.end(), cipher.begin(), cipher.end());
+            expected.insert(expected.end(), 5, 0xee);
+            EXPECT_EQ(run, expected);
+            Bytes back(in.size(), 0xee);
+            ASSERT_TRUE(c.Decrypt(run.data(), back.data(), 32, 0));
+            EXPECT_EQ(Bytes(back.begin(), back.begin() + 32), Bytes(in.begin(), in.begin() + 32));
+            EXPECT_EQ(Bytes(back.begin() + 32, back.end()), Bytes(5, 0xee));
 
-        // In place.
-        Bytes inPlace = cipher;
-        ASSERT_TRUE(c.Decrypt(inPlace.data(), inPlace.data(), 16, 0));
-        EXPECT_EQ(inPlace, plain);
+            // In place.
+            Bytes inPlace = cipher;
+            ASSERT_TRUE(c.Decrypt(inPlace.data(), inPlace.data(), 16, 0));
+            EXPECT_EQ(inPlace, plain);
+        }
     }
 }
 
@@ -379,6 +385,142 @@ TEST(Rijndael, ChainedModesCarryTheRegisterAcrossCalls) {
         ASSERT_TRUE(dec.Decrypt(c.data() + 64, back.data() + 64, 32, mode));
         EXPECT_EQ(back, plain) << "mode " << mode;
     }
+}
+
+// The crypto library's path and the table path on the same random keys, chain blocks and data:
+// every key size, every mode, runs of 1 byte to 64 KiB, each run split over calls at a random
+// block boundary (the register carries over), out of place with a guarded tail and in place.
+TEST(Rijndael, LibraryAndTablesGiveTheSameBytes) {
+    std::mt19937 random(20240522u);
+    auto randomBytes = [&random](std::size_t n) {
+        Bytes out(n);
+        for (auto& b : out) b = static_cast<unsigned char>(random());
+        return out;
+    };
+    const std::size_t lengths[] = {1, 15, 16, 17, 31, 32, 33, 48, 100, 255, 256, 1000, 4095,
+                                   4096, 4097, 16384 + 5, 65535, 65536};
+    const unsigned char kGuard = 0xa5;
+    for (int keyLength : {16, 24, 32}) {
+        // 7 is no mode: it works as ECB.
+        for (int mode : {int{CRijndael::ECB}, int{CRijndael::CBC}, int{CRijndael::CFB}, 7}) {
+            const Bytes key = randomBytes(static_cast<std::size_t>(keyLength));
+            const Bytes chain = randomBytes(32);
+            CRijndael library = keyed(key, 16, chain);
+            CRijndael tables = keyed(key, 16, chain, CRijndael::Engine::Tables);
+            CRijndael libraryBack = keyed(key, 16, chain);
+            CRijndael tablesBack = keyed(key, 16, chain, CRijndael::Engine::Tables);
+            for (std::size_t n : lengths) {
+                SCOPED_TRACE("key " + std::to_string(keyLength) + ", mode " +
+                             std::to_string(mode) + ", " + std::to_string(n) + " bytes");
+                const Bytes plain = randomBytes(n);
+                const std::size_t whole = n / 16 * 16;
+                const std::size_t split = whole == 0 ? 0 : random() % (whole / 16 + 1) * 16;
+
+                // Out of place, in two calls; the tail past the whole blocks is left alone.
+                Bytes byLibrary(n + 8, kGuard), byTables(n + 8, kGuard);
+                ASSERT_TRUE(library.Encrypt(plain.data(), byLibrary.data(), split, mode));
+                ASSERT_TRUE(library.Encrypt(plain.data() + split, byLibrary.data() + split,
+                                            n - split, mode));
+                ASSERT_TRUE(tables.Encrypt(plain.data(), byTables.data(), split, mode));
+                ASSERT_TRUE(tables.Encrypt(plain.data() + split, byTables.data() + split,
+                                           n - split, mode));
+                ASSERT_EQ(byLibrary, byTables);
+                EXPECT_EQ(Bytes(byLibrary.begin() + static_cast<std::ptrdiff_t>(whole),
+                                byLibrary.end()),
+                          Bytes(n + 8 - whole, kGuard));
+
+                // Back in place, in the other split.
+                Bytes libraryText(byLibrary.begin(), byLibrary.begin() + static_cast<std::ptrdiff_t>(n));
+                Bytes tablesText = libraryText;
+                const std::size_t back = whole - split;
+                ASSERT_TRUE(libraryBack.Decrypt(libraryText.data(), libraryText.data(), back, mode));
+                ASSERT_TRUE(libraryBack.Decrypt(libraryText.data() + back,
+                                                libraryText.data() + back, n - back, mode));
+                ASSERT_TRUE(tablesBack.Decrypt(tablesText.data(), tablesText.data(), back, mode));
+                ASSERT_TRUE(tablesBack.Decrypt(tablesText.data() + back, tablesText.data() + back,
+                                               n - back, mode));
+                ASSERT_EQ(libraryText, tablesText);
+                Bytes expected(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(whole));
+                expected.insert(expected.end(), byLibrary.begin() + static_cast<std::ptrdiff_t>(whole),
+                                byLibrary.begin() + static_cast<std::ptrdiff_t>(n));
+                EXPECT_EQ(libraryText, expected);
+            }
+            // The single-block calls agree too.
+            const Bytes block = randomBytes(16);
+            Bytes a(16), b(16);
+            ASSERT_TRUE(library.DefEncryptBlock(block.data(), a.data()));
+            ASSERT_TRUE(tables.DefEncryptBlock(block.data(), b.data()));
+            EXPECT_EQ(a, b);
+            ASSERT_TRUE(library.DecryptBlock(block.data(), a.data()));
+            ASSERT_TRUE(tables.DecryptBlock(block.data(), b.data()));
+            EXPECT_EQ(a, b);
+        }
+    }
+}
+
+// Buffers that partly overlap are not the same buffer: the run goes block by block, front to back,
+// exactly as the tables always did it.
+TEST(Rijndael, PartlyOverlappingBuffersRunAsTheTablesDo) {
+    const Bytes key = sequence(16, 0x42);
+    const Bytes chain = sequence(32, 0x17);
+    for (int mode : {int{CRijndael::ECB}, int{CRijndael::CBC}, int{CRijndael::CFB}}) {
+        for (std::ptrdiff_t shift : {-16, -5, 3, 16}) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + ", out at in " + std::to_string(shift));
+            CRijndael library = keyed(key, 16, chain);
+            CRijndael tables = keyed(key, 16, chain, CRijndael::Engine::Tables);
+            Bytes byLibrary = sequence(160, 9), byTables = byLibrary;
+            ASSERT_TRUE(library.Encrypt(byLibrary.data() + 32, byLibrary.data() + 32 + shift, 96, mode));
+            ASSERT_TRUE(tables.Encrypt(byTables.data() + 32, byTables.data() + 32 + shift, 96, mode));
+            EXPECT_EQ(byLibrary, byTables);
+            ASSERT_TRUE(library.Decrypt(byLibrary.data() + 32, byLibrary.data() + 32 + shift, 96, mode));
+            ASSERT_TRUE(tables.Decrypt(byTables.data() + 32, byTables.data() + 32 + shift, 96, mode));
+            EXPECT_EQ(byLibrary, byTables);
+        }
+    }
+}
+
+// A copy or a moved-to object holds its own key and its own register; the original may go first.
+TEST(Rijndael, CopiesAndMovesKeepTheirOwnKeyAndRegister) {
+    const Bytes key = hex("2b7e151628aed2a6abf7158809cf4f3c");
+    const Bytes iv = hex("000102030405060708090a0b0c0d0e0f");
+    const Bytes plain = sequence(64, 5);
+    Bytes expected(64);
+    {
+        CRijndael reference = keyed(key, 16, iv, CRijndael::Engine::Tables);
+        ASSERT_TRUE(reference.Encrypt(plain.data(), expected.data(), 64, CRijndael::CBC));
+    }
+    auto rest = [&](CRijndael& c) {
+        Bytes out(32);
+        EXPECT_TRUE(c.Encrypt(plain.data() + 32, out.data(), 32, CRijndael::CBC));
+        return out;
+    };
+    const Bytes expectedRest(expected.begin() + 32, expected.end());
+
+    auto original = std::make_unique<CRijndael>();
+    ASSERT_TRUE(original->MakeKey(chars(key), chars(iv), 16, 16));
+    Bytes first(32);
+    ASSERT_TRUE(original->Encrypt(plain.data(), first.data(), 32, CRijndael::CBC));
+    ASSERT_EQ(first, Bytes(expected.begin(), expected.begin() + 32));
+
+    CRijndael copied(*original);
+    CRijndael assigned = keyed(sequence(32, 1), 32);  // a wide key, replaced by the assignment
+    assigned = *original;
+    CRijndael moved(std::move(*original));
+    original.reset();
+    EXPECT_EQ(rest(copied), expectedRest);
+    EXPECT_EQ(rest(assigned), expectedRest);
+    EXPECT_EQ(rest(moved), expectedRest);
+
+    CRijndael movedTo;
+    movedTo = std::move(copied);
+    Bytes block(16);
+    ASSERT_TRUE(movedTo.DefEncryptBlock(plain.data(), block.data()));
+    CRijndael self = keyed(key, 16, iv);
+    CRijndael& alias = self;
+    self = alias;
+    Bytes again(16);
+    ASSERT_TRUE(self.DefEncryptBlock(plain.data(), again.data()));
+    EXPECT_EQ(block, again);
 }
 
 TEST(Rijndael, BadArgumentsAreRefusedWithoutWork) {
