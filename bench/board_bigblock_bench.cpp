@@ -25,11 +25,7 @@
 
 namespace {
 
-constexpr int kFramesToFirstLevel = bench_board::kFramesToLevelStart;
-
 using bench_board::bootGame;
-
-PuzzlePlay* board() { return bench_board::currentBoard(); }
 
 void BM_BotPlaysBigObstacleLevel(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
@@ -45,14 +41,8 @@ void BM_BotPlaysBigObstacleLevel(benchmark::State& state) {
             state.SkipWithError("the game did not boot");
             break;
         }
-        h->step(kFramesToFirstLevel);
-        PuzzlePlay* b = board();
+        PuzzlePlay* b = bench_board::startLevelAsTheRunner(*h, level);
         if (!b) {
-            state.SkipWithError("no board");
-            break;
-        }
-        if (b->getMapIndex() != level) b->Start_SelectStage(level);
-        if (b->getMapIndex() != level) {
             state.SkipWithError(("level " + std::to_string(level) + " did not start").c_str());
             break;
         }

@@ -23,13 +23,9 @@
 #include "app/GameManager.h"
 #include "app/runner/bot.h"
 #include "board/PuzzlePlay.h"
-#include "level/CMapParser.h"
-#include "level/MapData.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/testing/harness.h"
-#include "ui/EventManager.h"
-#include "ui/UIManager.h"
 
 namespace {
 
@@ -106,28 +102,6 @@ void fillCascadeBoard(PuzzlePlay* b) {
     }
 }
 
-bool stillInPlay(platform::test::Harness& h, PuzzlePlay* b) {
-    UIManager::GetInstance()->CloseAllPopup();
-    auto busy = [] { return UIManager::GetInstance()->IsOpenPopup() || EventManager::GetInstance()->IsEventRunning(); };
-    for (int i = 0; i < 240 && busy(); ++i) h.step(1);
-    if (busy()) return false;
-    // Enough moves, and missions out of reach, so that the level never ends under the loop.
-    MapDataLight* head = CMapParser::_sm_SharedMapParser->getMapDataLight();
-    if (!head) return false;
-    head->Move_Count = 1000000;
-    for (auto& count : head->Target_Count) count = 1000000000;
-    b->stopActions();
-    b->setIsPlayGame(true);
-    b->setMoving(false);
-    b->WasMoving = false;
-    b->IsTickMoving = false;
-    b->setUserMoveCount(0);
-    b->setBlockPDGuideLock(true);  // no idle hint
-    GameManager::PeekInstance()->setTouchDisable(TOUCH_DISABLE_FIRST, false);
-    GameManager::PeekInstance()->setTouchDisable(TOUCH_DISABLE_SECOND, false);
-    return true;
-}
-
 void BM_CascadeFrame(benchmark::State& state) {
     std::unique_ptr<platform::test::Harness> h = bootGame();
     if (!h) {
@@ -136,7 +110,7 @@ void BM_CascadeFrame(benchmark::State& state) {
     }
     h->step(kFramesToLevelStart + 60 * 8);
     PuzzlePlay* b = board();
-    if (!b || !stillInPlay(*h, b)) {
+    if (!b || !bench_board::holdStillInPlay(*h, b)) {
         state.SkipWithError("no still board in play");
         return;
     }

@@ -1,11 +1,21 @@
 // Level reading cost. BM_LevelRead: one Parser_map of a level whose three enciphered files lie in
 // the asset root (resolve, read, decipher, check and parse the middle, top and bottom files, then
 // the derived mission counts); the figure to read is the time per iteration (target: under
-// 0.2 ms). Arg 1 is a one-area level with weighted create points, arg 3 a three-area level.
-// BM_LevelParseText: the same levels from plain text (the parse alone).
-// BM_LevelCipher: decodeBuffer over 1 MiB, read as bytes_per_second.
+// 60 us for arg 1). Arg 1 is a one-area level with weighted create points, arg 3 a three-area
+// level. BM_LevelParseText: the same levels from plain text (the parse alone).
+//
+// BM_LevelCipher/N: the level cipher's block runs (a 16-byte key, ECB, deciphering 1 MiB in place)
+// on N-byte blocks, read as bytes_per_second; each iteration also runs the crypto library's own
+// AES-128-ECB over the same buffer, so that library_ratio (the library's time over ours, the same
+// run and the same load) can be read directly: target at least 0.8 for 16-byte blocks (the 24- and
+// 32-byte blocks run on the cipher's tables and only show their cost against it).
+// BM_LevelDecodeBuffer: decodeBuffer over 1 MiB as the level reader calls it (a new zeroed array,
+// the deciphering, the old array freed), read as bytes_per_second.
 #include <benchmark/benchmark.h>
 
+#include <openssl/evp.h>
+
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -16,6 +26,7 @@
 #include "level/CMapParser.h"
 #include "platform/log.h"
 #include "platform/testing/harness.h"
+#include "savedata/CRijndael.h"
 #include "savedata/CVornXMLEncryptHelper.h"
 
 namespace {
@@ -117,19 +128,72 @@ void BM_LevelParseText(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelParseText)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
+constexpr int kCipherBytes = 1 << 20;
+
+std::vector<unsigned char> cipherSource() {
+    std::vector<unsigned char> source(kCipherBytes);
+    for (int i = 0; i < kCipherBytes; ++i) source[static_cast<std::size_t>(i)] = static_cast<unsigned char>(i * 31 + 7);
+    return source;
+}
+
 void BM_LevelCipher(benchmark::State& state) {
-    constexpr int kBytes = 1 << 20;
-    std::vector<unsigned char> source(kBytes);
-    for (int i = 0; i < kBytes; ++i) source[static_cast<std::size_t>(i)] = static_cast<unsigned char>(i * 31 + 7);
+    using Clock = std::chrono::steady_clock;
+    const int blockSize = static_cast<int>(state.range(0));
+    // A key of the level cipher's length; not the build's level key, which no benchmark needs.
+    const unsigned char key[16] = {0x6b, 0x65, 0x79, 0x20, 0x6f, 0x66, 0x20, 0x74,
+                                   0x68, 0x65, 0x20, 0x62, 0x65, 0x6e, 0x63, 0x68};
+    const char chain[CRijndael::kMaxBlockSize] = {};
+    CRijndael cipher;
+    EVP_CIPHER_CTX* library = EVP_CIPHER_CTX_new();
+    if (!cipher.MakeKey(reinterpret_cast<const char*>(key), chain, 16, blockSize) || library == nullptr ||
+        EVP_DecryptInit_ex(library, EVP_aes_128_ecb(), nullptr, key, nullptr) != 1 ||
+        EVP_CIPHER_CTX_set_padding(library, 0) != 1) {
+        EVP_CIPHER_CTX_free(library);
+        state.SkipWithError("the cipher could not be keyed");
+        return;
+    }
+    std::vector<unsigned char> buffer = cipherSource();
+    double ours = 0.0;
+    double theirs = 0.0;
     for (auto _ : state) {
-        unsigned char* buffer = new unsigned char[kBytes + 1];
-        std::memcpy(buffer, source.data(), kBytes);
-        CVornXMLEncryptHelper::_instance.decodeBuffer(buffer, kBytes);
+        const auto t0 = Clock::now();
+        const bool done = cipher.Decrypt(buffer.data(), buffer.data(), buffer.size(), CRijndael::ECB);
+        const auto t1 = Clock::now();
+        int written = 0;
+        const bool libraryDone =
+            EVP_DecryptUpdate(library, buffer.data(), &written, buffer.data(), kCipherBytes) == 1 && written == kCipherBytes;
+        const auto t2 = Clock::now();
+        if (!done || !libraryDone) {
+            state.SkipWithError("a run failed");
+            break;
+        }
+        benchmark::DoNotOptimize(buffer.data());
+        const double seconds = std::chrono::duration<double>(t1 - t0).count();
+        ours += seconds;
+        theirs += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(seconds);
+    }
+    EVP_CIPHER_CTX_free(library);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kCipherBytes);
+    if (ours > 0.0) {
+        state.counters["library_ratio"] = theirs / ours;
+        state.counters["library_bytes_per_second"] =
+            benchmark::Counter(double(state.iterations()) * kCipherBytes / theirs);
+    }
+}
+BENCHMARK(BM_LevelCipher)->Arg(16)->Arg(24)->Arg(32)->ArgName("block")->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_LevelDecodeBuffer(benchmark::State& state) {
+    const std::vector<unsigned char> source = cipherSource();
+    for (auto _ : state) {
+        unsigned char* buffer = new unsigned char[kCipherBytes + 1];
+        std::memcpy(buffer, source.data(), kCipherBytes);
+        CVornXMLEncryptHelper::_instance.decodeBuffer(buffer, kCipherBytes);
         benchmark::DoNotOptimize(buffer);
         delete[] buffer;
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBytes);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kCipherBytes);
 }
-BENCHMARK(BM_LevelCipher)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelDecodeBuffer)->Unit(benchmark::kMillisecond);
 
 }  // namespace
