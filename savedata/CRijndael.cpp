@@ -17,6 +17,13 @@
 
 namespace {
 
+// The block size the crypto library runs (AES).
+constexpr int kAesBlock = 16;
+// The longest run handed to the library in one call: its lengths are ints.
+constexpr std::size_t kMaxLibraryRun = std::size_t{1} << 30;
+// Room for the library's text of one error.
+constexpr std::size_t kLibraryReasonBytes = 256;
+
 // ---- constant tables ----------------------------------------------------------------------
 // Built by the compiler (constant initialisation), so they are ready before any object of any
 // translation unit is constructed: the level cipher is keyed during static initialisation.
@@ -145,12 +152,7 @@ bool validSize(int bytes) {
     return bytes == 16 || bytes == 24 || bytes == 32;
 }
 
-
 // ---- the crypto library -------------------------------------------------------------------
-
-constexpr int kAesBlock = 16;
-// The longest run handed to the library in one call: its lengths are ints.
-constexpr std::size_t kMaxLibraryRun = std::size_t{1} << 30;
 
 // The context of (mode, direction) in LibraryKey's array.
 int contextIndex(int mode, bool encrypt) {
@@ -174,7 +176,7 @@ const EVP_CIPHER* libraryCipher(int mode, int keyLength) {
 
 // Logs the library's first queued error after `what` and empties its queue.
 void logLibraryError(const char* operation, const char* what) {
-    char reason[256] = "no reason given";
+    char reason[kLibraryReasonBytes] = "no reason given";
     const unsigned long code = ERR_get_error();
     if (code != 0) ERR_error_string_n(code, reason, sizeof reason);
     ERR_clear_error();
