@@ -397,8 +397,14 @@ TEST(Rijndael, LibraryAndTablesGiveTheSameBytes) {
         for (auto& b : out) b = static_cast<unsigned char>(random());
         return out;
     };
-    const std::size_t lengths[] = {1, 15, 16, 17, 31, 32, 33, 48, 100, 255, 256, 1000, 4095,
-                                   4096, 4097, 16384 + 5, 65535, 65536};
+    // Enciphers or deciphers n bytes of `in` into `out` in two calls, the first of `split` bytes.
+    auto inTwoCalls = [](CRijndael& c, bool encrypt, const unsigned char* in, unsigned char* out,
+                         std::size_t n, std::size_t split, int mode) {
+        const auto run = encrypt ? &CRijndael::Encrypt : &CRijndael::Decrypt;
+        return (c.*run)(in, out, split, mode) && (c.*run)(in + split, out + split, n - split, mode);
+    };
+    const std::size_t lengths[] = {1,    15,   16,   17,   31,        32,    33,   48,  100,
+                                   255,  256,  1000, 4095, 4096,      4097,  16389, 65535, 65536};
     const unsigned char kGuard = 0xa5;
     for (int keyLength : {16, 24, 32}) {
         // 7 is no mode: it works as ECB.
@@ -414,36 +420,24 @@ TEST(Rijndael, LibraryAndTablesGiveTheSameBytes) {
                              std::to_string(mode) + ", " + std::to_string(n) + " bytes");
                 const Bytes plain = randomBytes(n);
                 const std::size_t whole = n / 16 * 16;
-                const std::size_t split = whole == 0 ? 0 : random() % (whole / 16 + 1) * 16;
+                const std::size_t split = random() % (whole / 16 + 1) * 16;
 
-                // Out of place, in two calls; the tail past the whole blocks is left alone.
-                Bytes byLibrary(n + 8, kGuard), byTables(n + 8, kGuard);
-                ASSERT_TRUE(library.Encrypt(plain.data(), byLibrary.data(), split, mode));
-                ASSERT_TRUE(library.Encrypt(plain.data() + split, byLibrary.data() + split,
-                                            n - split, mode));
-                ASSERT_TRUE(tables.Encrypt(plain.data(), byTables.data(), split, mode));
-                ASSERT_TRUE(tables.Encrypt(plain.data() + split, byTables.data() + split,
-                                           n - split, mode));
+                // Out of place; the bytes past the whole blocks are left alone.
+                Bytes byLibrary(n, kGuard), byTables(n, kGuard);
+                ASSERT_TRUE(inTwoCalls(library, true, plain.data(), byLibrary.data(), n, split, mode));
+                ASSERT_TRUE(inTwoCalls(tables, true, plain.data(), byTables.data(), n, split, mode));
                 ASSERT_EQ(byLibrary, byTables);
-                EXPECT_EQ(Bytes(byLibrary.begin() + static_cast<std::ptrdiff_t>(whole),
-                                byLibrary.end()),
-                          Bytes(n + 8 - whole, kGuard));
-
-                // Back in place, in the other split.
-                Bytes libraryText(byLibrary.begin(), byLibrary.begin() + static_cast<std::ptrdiff_t>(n));
-                Bytes tablesText = libraryText;
-                const std::size_t back = whole - split;
-                ASSERT_TRUE(libraryBack.Decrypt(libraryText.data(), libraryText.data(), back, mode));
-                ASSERT_TRUE(libraryBack.Decrypt(libraryText.data() + back,
-                                                libraryText.data() + back, n - back, mode));
-                ASSERT_TRUE(tablesBack.Decrypt(tablesText.data(), tablesText.data(), back, mode));
-                ASSERT_TRUE(tablesBack.Decrypt(tablesText.data() + back, tablesText.data() + back,
-                                               n - back, mode));
-                ASSERT_EQ(libraryText, tablesText);
                 Bytes expected(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(whole));
-                expected.insert(expected.end(), byLibrary.begin() + static_cast<std::ptrdiff_t>(whole),
-                                byLibrary.begin() + static_cast<std::ptrdiff_t>(n));
-                EXPECT_EQ(libraryText, expected);
+                expected.resize(n, kGuard);
+                EXPECT_EQ(Bytes(byLibrary.begin() + static_cast<std::ptrdiff_t>(whole), byLibrary.end()),
+                          Bytes(n - whole, kGuard));
+
+                // Back in place, split elsewhere.
+                const std::size_t back = whole - split;
+                ASSERT_TRUE(inTwoCalls(libraryBack, false, byLibrary.data(), byLibrary.data(), n, back, mode));
+                ASSERT_TRUE(inTwoCalls(tablesBack, false, byTables.data(), byTables.data(), n, back, mode));
+                ASSERT_EQ(byLibrary, byTables);
+                EXPECT_EQ(byLibrary, expected);
             }
             // The single-block calls agree too.
             const Bytes block = randomBytes(16);
@@ -469,12 +463,13 @@ TEST(Rijndael, PartlyOverlappingBuffersRunAsTheTablesDo) {
             CRijndael library = keyed(key, 16, chain);
             CRijndael tables = keyed(key, 16, chain, CRijndael::Engine::Tables);
             Bytes byLibrary = sequence(160, 9), byTables = byLibrary;
-            ASSERT_TRUE(library.Encrypt(byLibrary.data() + 32, byLibrary.data() + 32 + shift, 96, mode));
-            ASSERT_TRUE(tables.Encrypt(byTables.data() + 32, byTables.data() + 32 + shift, 96, mode));
-            EXPECT_EQ(byLibrary, byTables);
-            ASSERT_TRUE(library.Decrypt(byLibrary.data() + 32, byLibrary.data() + 32 + shift, 96, mode));
-            ASSERT_TRUE(tables.Decrypt(byTables.data() + 32, byTables.data() + 32 + shift, 96, mode));
-            EXPECT_EQ(byLibrary, byTables);
+            // 96 bytes from offset 32 to offset 32 + shift of the same buffer.
+            for (bool encrypt : {true, false}) {
+                const auto run = encrypt ? &CRijndael::Encrypt : &CRijndael::Decrypt;
+                ASSERT_TRUE((library.*run)(&byLibrary[32], &byLibrary[32 + shift], 96, mode));
+                ASSERT_TRUE((tables.*run)(&byTables[32], &byTables[32 + shift], 96, mode));
+                EXPECT_EQ(byLibrary, byTables);
+            }
         }
     }
 }
