@@ -403,8 +403,8 @@ TEST(Rijndael, LibraryAndTablesGiveTheSameBytes) {
         const auto run = encrypt ? &CRijndael::Encrypt : &CRijndael::Decrypt;
         return (c.*run)(in, out, split, mode) && (c.*run)(in + split, out + split, n - split, mode);
     };
-    const std::size_t lengths[] = {1,    15,   16,   17,   31,        32,    33,   48,  100,
-                                   255,  256,  1000, 4095, 4096,      4097,  16389, 65535, 65536};
+    const std::size_t lengths[] = {1,   15,  16,   17,   31,   32,   33,    48,    100,
+                                   255, 256, 1000, 4095, 4096, 4097, 16389, 65535, 65536};
     const unsigned char kGuard = 0xa5;
     for (int keyLength : {16, 24, 32}) {
         // 7 is no mode: it works as ECB.
