@@ -261,6 +261,7 @@ const char* outcomeName(BotOutcome o) {
         case BotOutcome::Success: return "success";
         case BotOutcome::Failure: return "failure";
         case BotOutcome::Stalled: return "stalled";
+        case BotOutcome::Interrupted: return "interrupted";
     }
     return "stalled";
 }
@@ -271,7 +272,10 @@ BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::fun
     auto say = [&out](const std::string& line) {
         if (out) out(line);
     };
-    auto capReached = [&] { return options.maxFrames >= 0 && result.frames >= options.maxFrames; };
+    auto stopped = [&] { return options.stopRequested && options.stopRequested(); };
+    // Every wait ends at the frame cap or at a stop; the caller of the wait tells the two apart.
+    auto capReached = [&] { return stopped() || (options.maxFrames >= 0 && result.frames >= options.maxFrames); };
+    constexpr const char* kStoppedReason = "the run was stopped";
     auto step = [&] {
         if (stepFrame) {
             stepFrame();
@@ -300,6 +304,7 @@ BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::fun
         for (;;) {
             const BotBoardState s = botBoardState(board);
             if (s != BotBoardState::Busy) break;
+            if (stopped()) return finish(BotOutcome::Interrupted, kStoppedReason);
             if (capReached()) return finish(BotOutcome::Stalled, "the frame cap was reached during the level's opening");
             if (result.frames - openingStart >= framesFor(options.openingCapSeconds)) {
                 return finish(BotOutcome::Stalled, fmt("play did not begin within %.0f s (%s)", options.openingCapSeconds,
@@ -343,6 +348,7 @@ BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::fun
     for (;;) {
         BotBoardState s = botBoardState(board);
         if (ended(s)) return finish(outcomeOf(s), "");
+        if (stopped()) return finish(BotOutcome::Interrupted, kStoppedReason);
         if (capReached()) return finish(BotOutcome::Stalled, fmt("the frame cap of %ld frames was reached", options.maxFrames));
         if (s == BotBoardState::Busy) {
             std::string reason;

@@ -81,6 +81,9 @@ struct BotOptions {
     long maxFrames = -1;
     // Print the board and the status line after each turn.
     bool printBoards = true;
+    // Asked between frames: true ends the run at once with the outcome "interrupted" (the runner
+    // sets it on SIGINT or SIGTERM).
+    std::function<bool()> stopRequested;
 };
 
 // Stands in, one frame at a time, for the steps of a level's opening that do not happen by
@@ -104,7 +107,7 @@ private:
     long m_tutorialQuietFrames = 0;
 };
 
-enum class BotOutcome { Success, Failure, Stalled };
+enum class BotOutcome { Success, Failure, Stalled, Interrupted };
 
 struct BotResult {
     BotOutcome outcome = BotOutcome::Stalled;
@@ -113,11 +116,11 @@ struct BotResult {
     long frames = 0;      // frames the bot stepped
 };
 
-// "success", "failure", "stalled"
+// "success", "failure", "stalled", "interrupted"
 const char* outcomeName(BotOutcome o);
 
 // Plays the level that the board has started, frame by frame through the platform runtime, until
-// the success or failure popup opens or the run stalls. `out` gets every line the bot prints (no
+// the success or failure popup opens, the run stalls or it is stopped. `out` gets every line the bot prints (no
 // trailing newline); the last is "outcome: ...". `stepFrame` runs one frame (default: the
 // platform runtime's stepFrames(1)).
 BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::function<void(const std::string&)>& out,
