@@ -237,11 +237,9 @@ void reportLateEvents(const std::string& path, const std::vector<ScriptEvent>& e
     const auto late = std::find_if(events.begin(), events.end(), [frames](const ScriptEvent& e) { return e.frame >= frames; });
     if (late == events.end()) return;
     const auto count = std::distance(late, events.end());
-    std::fprintf(stderr,
-                 "velmora: %s: %ld event%s from line %d (at %.2f s) come%s at or after the run's end at %.2f s "
-                 "and are injected after the last frame\n",
-                 path.c_str(), static_cast<long>(count), count == 1 ? "" : "s", late->line,
-                 static_cast<double>(late->frame) / velmora::runner::kFramesPerSecond, count == 1 ? "s" : "",
+    std::fprintf(stderr, "velmora: %s: %ld event(s) from line %d on (%.2f s) fall at or after the run's end (%.2f s); no frame runs after them\n",
+                 path.c_str(), static_cast<long>(count), late->line,
+                 static_cast<double>(late->frame) / velmora::runner::kFramesPerSecond,
                  static_cast<double>(frames) / velmora::runner::kFramesPerSecond);
 }
 
