@@ -340,7 +340,8 @@ private:
     int notStarted(const std::string& reason);
     int stoppedStatus() const { return kExitSignalBase + int(g_stopSignal); }
     void watchStoreFlushes();
-    void installLogAndJournals();
+    void installLog();
+    void installJournals();
     bool startLevel(std::string& reason);
 
     const Options& m_opt;
@@ -366,13 +367,17 @@ void Run::watchStoreFlushes() {
     }
 }
 
-void Run::installLogAndJournals() {
+void Run::installLog() {
     // The sink stands in for stderr, where the engine would print every line: the lines show only
     // with --log; the runner reads the journal for its own messages either way.
     const bool echo = m_opt.log;
     platform::logging::setSink([echo](const platform::LogLine& l) {
         if (echo) std::printf("[%6llu] %s\n", static_cast<unsigned long long>(l.frame), l.text.c_str());
     });
+}
+
+// After the boot, which resets the services' listeners.
+void Run::installJournals() {
     if (m_opt.journal) {
         auto frameTag = [] { return platform::Runtime::exists() ? platform::Runtime::instance().frameIndex() : 0; };
         platform::audio().setListener([frameTag](const platform::SoundRecord& r) {
@@ -437,7 +442,7 @@ int Run::execute() {
                      static_cast<unsigned long>(seed));
     }
 
-    installLogAndJournals();
+    installLog();
     platform::BootOptions boot;
     boot.assetRoot = m_opt.assets;
     boot.writableDir = m_opt.saveDir ? *m_opt.saveDir : defaultSaveDir();
@@ -459,6 +464,7 @@ int Run::execute() {
         break;
     }
 
+    installJournals();
     auto& rt = platform::Runtime::instance();
     if (!rt.launch(velmora::runner::makeApplication())) {
         const std::string why = lastLogLine("[AppDelegate] ");

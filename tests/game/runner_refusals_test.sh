@@ -95,6 +95,8 @@ check unreadable_store 0 "the save file $work/broken-store/store.kv could not be
     "" --save-dir "$work/broken-store" --seconds 1 --seed 1
 check late_script_events 0 "$work/late.txt: 2 event\(s\) from line 2 on \(25.00 s\) fall at or after the run's end \(20.00 s\); no frame runs after them" \
     "^velmora: ran 1200 frames" --script "$work/late.txt" --seconds 20 --seed 1 --save-dir "$(fresh)"
+# The boot resets the services' listeners; the journals are set up after it.
+check journal_from_the_launch 0 "" "^\[ +0\] java getLocaleInfo " --journal --seconds 1 --seed 1 --save-dir "$(fresh)"
 check board_without_level 0 "" "^\(no level loaded: the board is empty\)$" --print-board --seconds 1 --seed 1 --save-dir "$(fresh)"
 check board_in_opening 0 "" "^\(level 3 is still in its opening: play has not begun\)$" \
     --level 3 --print-board --seconds 2.5 --seed 1 --save-dir "$(fresh)"
