@@ -111,7 +111,7 @@ void printHelp() {
         "Boots the game headless on the sample assets and runs frames at full speed.\n"
         "\n"
         "  --assets DIR      asset root (default: the build's asset tree)\n"
-        "  --save-dir DIR    where the key-value file lives\n"
+        "  --save-dir DIR    where the save file store.kv lives (made when missing)\n"
         "                    (default: $XDG_STATE_HOME/velmora or ~/.local/state/velmora)\n"
         "  --seed N          seed (0 to 4294967295) of the random generator, the shuffle\n"
         "                    generator and the bot's picks; without it the runner draws one\n"
