@@ -458,7 +458,7 @@ int Run::execute() {
         if (asideBefore.count(copy)) continue;
         const std::string kept = platform::store().size() == 0
                                      ? "no entry could be read, so this run starts fresh"
-                                     : std::to_string(platform::store().size()) + " entries that read cleanly are kept";
+                                     : "the entries that read cleanly (" + std::to_string(platform::store().size()) + ") are kept";
         sayError("the save file " + storePath + " could not be read whole; the original is kept as " + copy + " and " +
                  kept + " (see --log)");
         break;
