@@ -129,6 +129,19 @@ void injectSwap(const PuzzlePlay& board, const BotSwap& swap, int touchId) {
     input.touchEnded(touchId, end);
 }
 
+bool dragFor(PuzzlePlay& board, const BotSwap& swap, BotSwap& drag) {
+    if (touchReachesCell(board, swap.col, swap.row)) {
+        drag = swap;
+        return true;
+    }
+    const BotSwap back{swap.toCol, swap.toRow, swap.col, swap.row};
+    if (!touchReachesCell(board, back.col, back.row) || !acceptsSwap(board, back.col, back.row, back.toCol, back.toRow)) {
+        return false;
+    }
+    drag = back;
+    return true;
+}
+
 BotBoardState botBoardState(const PuzzlePlay& board) {
     if (popupOpen(POPUP_SUCCESS)) return BotBoardState::Success;
     if (popupOpen(POPUP_FAIL)) return BotBoardState::Failure;
@@ -248,6 +261,7 @@ const char* outcomeName(BotOutcome o) {
         case BotOutcome::Success: return "success";
         case BotOutcome::Failure: return "failure";
         case BotOutcome::Stalled: return "stalled";
+        case BotOutcome::Interrupted: return "interrupted";
     }
     return "stalled";
 }
@@ -258,7 +272,10 @@ BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::fun
     auto say = [&out](const std::string& line) {
         if (out) out(line);
     };
-    auto capReached = [&] { return options.maxFrames >= 0 && result.frames >= options.maxFrames; };
+    auto stopped = [&] { return options.stopRequested && options.stopRequested(); };
+    // Every wait ends at the frame cap or at a stop; the caller of the wait tells the two apart.
+    auto capReached = [&] { return stopped() || (options.maxFrames >= 0 && result.frames >= options.maxFrames); };
+    constexpr const char* kStoppedReason = "the run was stopped";
     auto step = [&] {
         if (stepFrame) {
             stepFrame();
@@ -287,6 +304,7 @@ BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::fun
         for (;;) {
             const BotBoardState s = botBoardState(board);
             if (s != BotBoardState::Busy) break;
+            if (stopped()) return finish(BotOutcome::Interrupted, kStoppedReason);
             if (capReached()) return finish(BotOutcome::Stalled, "the frame cap was reached during the level's opening");
             if (result.frames - openingStart >= framesFor(options.openingCapSeconds)) {
                 return finish(BotOutcome::Stalled, fmt("play did not begin within %.0f s (%s)", options.openingCapSeconds,
@@ -298,29 +316,43 @@ BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::fun
     }
 
     // ---- the turns ---------------------------------------------------------------------------
-    // The legal swaps less those the board refused since the last turn and those whose touch
-    // would select another cell.
+    // The legal swaps, each as the drag that plays it, less those the board refused since the
+    // last turn.
     auto candidates = [&board](const std::vector<BotSwap>& refused) {
-        std::vector<BotSwap> swaps = findLegalSwaps(board);
-        swaps.erase(std::remove_if(swaps.begin(), swaps.end(),
-                                   [&](const BotSwap& w) {
-                                       return std::find(refused.begin(), refused.end(), w) != refused.end() ||
-                                              !touchReachesCell(board, w.col, w.row);
-                                   }),
-                    swaps.end());
-        return swaps;
+        std::vector<BotSwap> drags;
+        for (const BotSwap& swap : findLegalSwaps(board)) {
+            BotSwap drag;
+            if (dragFor(board, swap, drag) && std::find(refused.begin(), refused.end(), drag) == refused.end()) {
+                drags.push_back(drag);
+            }
+        }
+        return drags;
     };
-    std::vector<BotSwap> refused;  // swaps the board refused since the last turn
+    // A busy board is overdue past the turn cap, counted from `waitStart`; once the level's ending
+    // has begun (the end bonus, then the result) the ending cap counts from its start instead.
+    long endingStart = -1;
+    auto overdue = [&](long waitStart, const std::string& what, std::string& reason) {
+        if (endingStart < 0 && board.getIsMakeEnding()) endingStart = result.frames;
+        if (endingStart >= 0) {
+            if (result.frames - endingStart < framesFor(options.endingCapSeconds)) return false;
+            reason = fmt("the level's ending (end bonus and result) did not finish within %.0f s (%s)",
+                         options.endingCapSeconds, botBusyReason(board).c_str());
+            return true;
+        }
+        if (result.frames - waitStart < framesFor(options.turnCapSeconds)) return false;
+        reason = fmt("%s within %.0f s (%s)", what.c_str(), options.turnCapSeconds, botBusyReason(board).c_str());
+        return true;
+    };
+    std::vector<BotSwap> refused;  // drags the board refused since the last turn
     long waitStart = result.frames;
     for (;;) {
         BotBoardState s = botBoardState(board);
         if (ended(s)) return finish(outcomeOf(s), "");
+        if (stopped()) return finish(BotOutcome::Interrupted, kStoppedReason);
         if (capReached()) return finish(BotOutcome::Stalled, fmt("the frame cap of %ld frames was reached", options.maxFrames));
         if (s == BotBoardState::Busy) {
-            if (result.frames - waitStart >= framesFor(options.turnCapSeconds)) {
-                return finish(BotOutcome::Stalled, fmt("the board did not come to rest within %.0f s (%s)",
-                                                       options.turnCapSeconds, botBusyReason(board).c_str()));
-            }
+            std::string reason;
+            if (overdue(waitStart, "the board did not come to rest", reason)) return finish(BotOutcome::Stalled, reason);
             step();
             continue;
         }
@@ -368,12 +400,9 @@ BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::fun
 
         // Wait for the end of the turn: the board ready again, or an outcome.
         waitStart = result.frames;
-        bool overdue = false;
+        std::string overdueReason;
         while (botBoardState(board) == BotBoardState::Busy && !capReached()) {
-            if (result.frames - waitStart >= framesFor(options.turnCapSeconds)) {
-                overdue = true;
-                break;
-            }
+            if (overdue(waitStart, fmt("turn %d did not end", result.turns), overdueReason)) break;
             step();
         }
         if (options.printBoards) {
@@ -382,10 +411,7 @@ BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::fun
             say(text);
             say(botStatusLine(board));
         }
-        if (overdue) {
-            return finish(BotOutcome::Stalled, fmt("turn %d did not end within %.0f s (%s)", result.turns,
-                                                   options.turnCapSeconds, botBusyReason(board).c_str()));
-        }
+        if (!overdueReason.empty()) return finish(BotOutcome::Stalled, overdueReason);
         waitStart = result.frames;
     }
 }

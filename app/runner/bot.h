@@ -41,6 +41,12 @@ std::vector<BotSwap> findLegalSwaps(PuzzlePlay& board);
 // node's transform. No frame runs in between.
 void injectSwap(const PuzzlePlay& board, const BotSwap& swap, int touchId = 0);
 
+// The drag that plays a legal swap: from its first cell when a touch there selects that cell,
+// else from its second cell towards the first when a touch there selects it and the board accepts
+// the swap that way round (a big block's or an obstacle's sprite may take the touch on one of the
+// two cells). False when neither cell can be touched.
+bool dragFor(PuzzlePlay& board, const BotSwap& swap, BotSwap& drag);
+
 // Where the level stands, as the bot sees it.
 enum class BotBoardState {
     Busy,     // a turn, an animation or a popup runs
@@ -62,8 +68,11 @@ std::string botStatusLine(const PuzzlePlay& board);
 struct BotOptions {
     // Pick a random legal swap (the platform's shared generator) instead of the first one.
     bool randomPick = false;
-    // Simulated seconds a turn may take before the run counts as stalled.
+    // Simulated seconds a turn in play may take before the run counts as stalled.
     double turnCapSeconds = 60.0;
+    // Simulated seconds the level's ending (the end bonus firing what is left, then the result)
+    // may take once it has begun; a rich board's bonus runs far longer than any turn.
+    double endingCapSeconds = 600.0;
     // Simulated seconds the level's opening (preview, mission introduction) may take.
     double openingCapSeconds = 30.0;
     // Simulated seconds the bot waits on a ready board without a legal swap (a shuffle may run).
@@ -72,6 +81,9 @@ struct BotOptions {
     long maxFrames = -1;
     // Print the board and the status line after each turn.
     bool printBoards = true;
+    // Asked between frames: true ends the run at once with the outcome "interrupted" (the runner
+    // sets it on SIGINT or SIGTERM).
+    std::function<bool()> stopRequested;
 };
 
 // Stands in, one frame at a time, for the steps of a level's opening that do not happen by
@@ -95,7 +107,7 @@ private:
     long m_tutorialQuietFrames = 0;
 };
 
-enum class BotOutcome { Success, Failure, Stalled };
+enum class BotOutcome { Success, Failure, Stalled, Interrupted };
 
 struct BotResult {
     BotOutcome outcome = BotOutcome::Stalled;
@@ -104,11 +116,11 @@ struct BotResult {
     long frames = 0;      // frames the bot stepped
 };
 
-// "success", "failure", "stalled"
+// "success", "failure", "stalled", "interrupted"
 const char* outcomeName(BotOutcome o);
 
 // Plays the level that the board has started, frame by frame through the platform runtime, until
-// the success or failure popup opens or the run stalls. `out` gets every line the bot prints (no
+// the success or failure popup opens, the run stalls or it is stopped. `out` gets every line the bot prints (no
 // trailing newline); the last is "outcome: ...". `stepFrame` runs one frame (default: the
 // platform runtime's stepFrames(1)).
 BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::function<void(const std::string&)>& out,

@@ -1,28 +1,38 @@
 // velmora: boots the game library headless on the platform layer, runs frames at full speed and
 // shows what happened (log lines, journals, the node tree).
-#include <cerrno>
-#include <cmath>
+//
+// Every refusal and every run that cannot start ends with one "velmora: ..." line on stderr and
+// its own exit status (below, also in --help and the README); stdout holds only what the run
+// showed. A run without --seed draws one and prints it on stderr, so any run can be replayed.
+// SIGINT and SIGTERM stop the run between frames; what it printed is flushed on the way out.
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iostream>
-#include <memory>
+#include <iterator>
 #include <optional>
+#include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
-#include <algorithm>
 
 #include "app/GameManager.h"
 #include "app/runner/bot.h"
 #include "app/runner/runner_app.h"
+#include "app/runner/runner_script.h"
 #include "board/PuzzlePlay.h"
+#include "level/CMapParser.h"
+#include "level/MapData.h"
 #include "platform/audio.h"
 #include "platform/boot.h"
 #include "platform/dump.h"
 #include "platform/input.h"
 #include "platform/java.h"
+#include "platform/kvstore.h"
 #include "platform/log.h"
 #include "platform/messagebox.h"
 #include "platform/runtime.h"
@@ -33,31 +43,67 @@ namespace {
 #define VELMORA_DEFAULT_ASSETS "assets"
 #endif
 
+namespace fs = std::filesystem;
+using velmora::runner::ScriptEvent;
+using velmora::runner::ScriptEventKind;
+
+// Exit statuses.
+constexpr int kExitClean = 0;       // a clean run; with --bot also a level won or lost
+constexpr int kExitUsage = 1;       // a refused command line or script
+constexpr int kExitStalled = 2;     // the bot's run stalled
+constexpr int kExitNotStarted = 3;  // no asset tree, no root game layer, level or save dir unusable
+constexpr int kExitSignalBase = 128;  // + the signal that stopped the run
+
+constexpr std::int64_t kDefaultFrames = 300;
+constexpr long kMaxLevel = 9999;
+constexpr std::int64_t kMaxSeed = 0xffffffffLL;
+// The title ends two seconds after the root layer enters the scene; a level asked for on the
+// command line starts just after that, once a first launch has started its own first level (in
+// the frame after the title's end), so that the level asked for is the one played.
+constexpr std::int64_t kLevelFrame = 2 * 60 + 4;
+// Log lines of a level start: the board's start line, the board's lines that say it failed and
+// the level reader's lines (its "read <file>" lines are not reasons).
+constexpr const char* kStartLine = "[PuzzlePlay] Start_SelectStage ";
+constexpr const char* kStartFailedLine = "[PuzzlePlay] Start_SelectStage: ";
+constexpr const char* kReaderLine = "[CMapParser] ";
+constexpr const char* kReaderReadLine = "[CMapParser] read ";
+constexpr const char* kRootLayerLine = "[GameManager] ";
+constexpr const char* kStoreFlushLine = "KeyValueStore::flush";
+// Beside the store file, the copies the store keeps of a file it could not read.
+constexpr const char* kStoreAsideSuffix = ".corrupt";
+
 struct Options {
     std::string assets = VELMORA_DEFAULT_ASSETS;
-    std::string saveDir;
+    std::optional<std::string> saveDir;
     std::optional<std::uint32_t> seed;
-    long frames = 300;
+    std::int64_t frames = kDefaultFrames;
     bool framesGiven = false;  // --seconds or --frames on the command line
     std::string script;
     bool dumpTree = false;
     bool log = false;
     bool journal = false;
-    int level = 0;           // 0: no level is started by the runner
+    int level = 0;  // 0: no level is started by the runner
     bool printBoard = false;
     bool bot = false;
     bool trace = false;
 };
 
-// One scripted input event, injected between frames.
-struct ScriptEvent {
-    long frame = 0;  // frames run before the event is injected
-    std::string kind;
-    float x = 0.f, y = 0.f;
-    int id = 0;
-    int key = 0;
-    int line = 0;
-};
+// The signal that asked the run to stop (0: none). Set by the handler, read between frames.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void onStopSignal(int signal) { g_stopSignal = signal; }
+
+void installStopHandlers() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    // A second signal ends the process at once, should a frame never return.
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool stopRequested() { return g_stopSignal != 0; }
 
 void printHelp() {
     std::puts(
@@ -65,10 +111,11 @@ void printHelp() {
         "Boots the game headless on the sample assets and runs frames at full speed.\n"
         "\n"
         "  --assets DIR      asset root (default: the build's asset tree)\n"
-        "  --save-dir DIR    where the key-value file lives\n"
+        "  --save-dir DIR    where the save file store.kv lives (made when missing)\n"
         "                    (default: $XDG_STATE_HOME/velmora or ~/.local/state/velmora)\n"
-        "  --seed N          seed of the random generator and the shuffle generator\n"
-        "                    (default: from the OS)\n"
+        "  --seed N          seed (0 to 4294967295) of the random generator, the shuffle\n"
+        "                    generator and the bot's picks; without it the runner draws one\n"
+        "                    and prints it on stderr, so that the run can be replayed\n"
         "  --seconds S       run S seconds of game time (default 5)\n"
         "  --frames N        run N frames (1/60 s each)\n"
         "  --script FILE     timed touches and key presses in design coordinates:\n"
@@ -78,83 +125,70 @@ void printHelp() {
         "  --level N         start level N on the board once the title has ended\n"
         "                    with --script, the runner stands in for the steps of the\n"
         "                    level's opening that do not happen by themselves (as the bot)\n"
-        "  --bot             play the level of --level with a simple bot: each turn a legal\n"
-        "                    swap (the first found; a random one with --seed) dragged by\n"
-        "                    touch, then the board, score, moves left and missions; ends\n"
-        "                    with an outcome line (exit 0 on success or failure, 2 when\n"
-        "                    the run stalls); --seconds / --frames cap the whole run\n"
+        "  --bot             play the level of --level with a simple bot: each turn a random\n"
+        "                    legal swap dragged by touch, then the board, score, moves left\n"
+        "                    and missions; ends with an outcome line; --seconds / --frames\n"
+        "                    cap the whole run\n"
         "  --trace           print one line per special fired and per combination:\n"
         "                      trace <frame>: <operation> <col>,<row> [<col2>,<row2>] delay <s>\n"
         "  --print-board     print the board's 9 x 9 cells at the end\n"
         "  --dump-tree       print the node tree at the end\n"
         "  --log             print the game's log lines\n"
         "  --journal         print each sound, Java call and message box as it happens\n"
-        "  --help            this text");
+        "  --help            this text\n"
+        "\n"
+        "exit status: 0 a clean run (with --bot: the level won or lost), 1 a refused command\n"
+        "line or script, 2 the bot's run stalled, 3 the run could not start (no asset tree, no\n"
+        "root game layer, the level missing or unreadable, the save dir unusable), 128 + N\n"
+        "stopped by signal N (130 SIGINT, 143 SIGTERM)");
 }
 
-[[noreturn]] void fail(const std::string& reason) {
-    std::fprintf(stderr, "velmora: %s\n", reason.c_str());
-    std::exit(2);
-}
+void sayError(const std::string& reason) { std::fprintf(stderr, "velmora: %s\n", reason.c_str()); }
 
-bool parseLong(const std::string& s, long& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0') return false;
-    out = v;
-    return true;
-}
-
-bool parseDouble(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(s.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
-    out = v;
-    return true;
-}
-
-long framesFor(double seconds) {
-    return static_cast<long>(std::ceil(seconds * 60.0 - 1e-6));
+[[noreturn]] void usageError(const std::string& reason) {
+    sayError(reason);
+    std::exit(kExitUsage);
 }
 
 Options parseArgs(int argc, char** argv) {
     Options o;
     auto value = [&](int& i) -> std::string {
-        if (i + 1 >= argc) fail(std::string("option ") + argv[i] + " needs a value");
+        if (i + 1 >= argc) usageError(std::string("option ") + argv[i] + " needs a value");
         return argv[++i];
     };
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        std::int64_t n = 0;
         if (a == "--help" || a == "-h") {
             printHelp();
-            std::exit(0);
+            std::exit(kExitClean);
         } else if (a == "--assets") {
             o.assets = value(i);
         } else if (a == "--save-dir") {
             o.saveDir = value(i);
+            if (o.saveDir->empty()) usageError("--save-dir takes a directory; an empty path names none");
         } else if (a == "--seed") {
-            long v = 0;
-            if (!parseLong(value(i), v) || v < 0 || v > 0xffffffffL) fail("--seed takes a number from 0 to 4294967295");
-            o.seed = static_cast<std::uint32_t>(v);
+            if (!velmora::runner::parseWholeNumber(value(i), n) || n < 0 || n > kMaxSeed)
+                usageError("--seed takes a number from 0 to 4294967295");
+            o.seed = static_cast<std::uint32_t>(n);
         } else if (a == "--seconds") {
+            const std::string text = value(i);
             double s = 0;
-            if (!parseDouble(value(i), s) || s < 0) fail("--seconds takes a non-negative number");
-            o.frames = framesFor(s);
+            if (!velmora::runner::parseDecimalNumber(text, s) || s < 0) usageError("--seconds takes a non-negative number");
+            if (!velmora::runner::framesForSeconds(s, o.frames))
+                usageError("--seconds " + text + " is too long: its frame count does not fit the frame counter");
             o.framesGiven = true;
         } else if (a == "--frames") {
-            long n = 0;
-            if (!parseLong(value(i), n) || n < 0) fail("--frames takes a non-negative whole number");
+            if (!velmora::runner::parseWholeNumber(value(i), n) || n < 0)
+                usageError("--frames takes a non-negative whole number");
             o.frames = n;
             o.framesGiven = true;
         } else if (a == "--script") {
             o.script = value(i);
+            if (o.script.empty()) usageError("--script takes a file; an empty path names none");
         } else if (a == "--level") {
-            long n = 0;
-            if (!parseLong(value(i), n) || n < 1 || n > 9999) fail("--level takes a level number from 1 to 9999");
+            if (!velmora::runner::parseWholeNumber(value(i), n) || n < 1 || n > kMaxLevel)
+                usageError("--level takes a level number from 1 to 9999");
             o.level = static_cast<int>(n);
         } else if (a == "--bot") {
             o.bot = true;
@@ -169,11 +203,11 @@ Options parseArgs(int argc, char** argv) {
         } else if (a == "--journal") {
             o.journal = true;
         } else {
-            fail("unknown option " + a + " (see --help)");
+            usageError("unknown option " + a + " (see --help)");
         }
     }
-    if (o.bot && o.level == 0) fail("--bot needs --level N");
-    if (o.bot && !o.script.empty()) fail("--bot plays by itself; it does not take --script");
+    if (o.bot && o.level == 0) usageError("--bot needs --level N");
+    if (o.bot && !o.script.empty()) usageError("--bot plays by itself; it does not take --script");
     return o;
 }
 
@@ -183,97 +217,169 @@ std::string defaultSaveDir() {
     return ".velmora-state";
 }
 
+// The script file's events; a file that cannot be read or does not parse is a usage error.
 std::vector<ScriptEvent> readScript(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) fail("cannot read script " + path);
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) usageError("cannot read script " + path + ": it is a directory");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) usageError("cannot read script " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) usageError("cannot read script " + path);
     std::vector<ScriptEvent> events;
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::istringstream ls(line);
-        std::vector<std::string> words;
-        for (std::string w; ls >> w;) words.push_back(w);
-        if (words.empty()) continue;
-        const std::string where = path + ":" + std::to_string(lineNo) + ": ";
-        double t = 0;
-        if (!parseDouble(words[0], t) || t < 0) fail(where + "the first word must be a time in seconds");
-        if (words.size() < 2) fail(where + "missing event kind");
-        ScriptEvent e;
-        e.frame = framesFor(t);
-        e.kind = words[1];
-        e.line = lineNo;
-        if (e.kind == "key") {
-            long code = 0;
-            if (words.size() != 3 || !parseLong(words[2], code)) fail(where + "key takes one key code");
-            e.key = static_cast<int>(code);
-        } else if (e.kind == "down" || e.kind == "move" || e.kind == "up" || e.kind == "cancel" ||
-                   e.kind == "tap") {
-            double x = 0, y = 0;
-            long id = 0;
-            if (words.size() < 4 || words.size() > 5 || !parseDouble(words[2], x) || !parseDouble(words[3], y) ||
-                (words.size() == 5 && !parseLong(words[4], id)))
-                fail(where + e.kind + " takes x y [id]");
-            e.x = static_cast<float>(x);
-            e.y = static_cast<float>(y);
-            e.id = static_cast<int>(id);
-        } else {
-            fail(where + "unknown event kind " + e.kind);
-        }
-        events.push_back(e);
-    }
-    // Events keep their file order within a frame; frames ascend.
-    std::stable_sort(events.begin(), events.end(),
-                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    std::string error;
+    if (!velmora::runner::parseScript(text.str(), events, error)) usageError(path + ": " + error);
     return events;
+}
+
+// Reports on stderr the script events that the run's frames never reach.
+void reportLateEvents(const std::string& path, const std::vector<ScriptEvent>& events, std::int64_t frames) {
+    const auto late = std::find_if(events.begin(), events.end(), [frames](const ScriptEvent& e) { return e.frame >= frames; });
+    if (late == events.end()) return;
+    const auto count = std::distance(late, events.end());
+    std::fprintf(stderr, "velmora: %s: %ld event(s) from line %d on (%.2f s) fall at or after the run's end (%.2f s); no frame runs after them\n",
+                 path.c_str(), static_cast<long>(count), late->line,
+                 static_cast<double>(late->frame) / velmora::runner::kFramesPerSecond,
+                 static_cast<double>(frames) / velmora::runner::kFramesPerSecond);
 }
 
 void inject(const ScriptEvent& e) {
     auto& input = platform::Runtime::instance().input();
     const platform::Vec2 p(e.x, e.y);
-    if (e.kind == "down") input.touchBegan(e.id, p);
-    else if (e.kind == "move") input.touchMoved(e.id, p);
-    else if (e.kind == "up") input.touchEnded(e.id, p);
-    else if (e.kind == "cancel") input.touchCancelled(e.id, p);
-    else if (e.kind == "tap") {
-        input.touchBegan(e.id, p);
-        input.touchEnded(e.id, p);
-    } else if (e.kind == "key") {
-        input.keyPressed(e.key);
-        input.keyReleased(e.key);
+    switch (e.kind) {
+        case ScriptEventKind::Down: input.touchBegan(e.id, p); break;
+        case ScriptEventKind::Move: input.touchMoved(e.id, p); break;
+        case ScriptEventKind::Up: input.touchEnded(e.id, p); break;
+        case ScriptEventKind::Cancel: input.touchCancelled(e.id, p); break;
+        case ScriptEventKind::Tap:
+            input.touchBegan(e.id, p);
+            input.touchEnded(e.id, p);
+            break;
+        case ScriptEventKind::Key:
+            input.keyPressed(e.key);
+            input.keyReleased(e.key);
+            break;
     }
 }
 
-}  // namespace
+bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-int main(int argc, char** argv) {
-    const Options opt = parseArgs(argc, argv);
-    const std::vector<ScriptEvent> script = opt.script.empty() ? std::vector<ScriptEvent>{} : readScript(opt.script);
-
-    if (opt.log) {
-        platform::logging::setSink([](const platform::LogLine& l) {
-            std::printf("[%6llu] %s\n", static_cast<unsigned long long>(l.frame), l.text.c_str());
-        });
-    } else {
-        platform::logging::setQuiet(true);
+// The last log line that starts with `prefix`; "" when none.
+std::string lastLogLine(const char* prefix) {
+    const auto& journal = platform::logging::journal();
+    for (auto it = journal.rbegin(); it != journal.rend(); ++it) {
+        if (startsWith(it->text, prefix)) return it->text;
     }
+    return std::string();
+}
 
-    platform::BootOptions boot;
-    boot.assetRoot = opt.assets;
-    boot.writableDir = opt.saveDir.empty() ? defaultSaveDir() : opt.saveDir;
-    if (opt.seed) {
-        boot.randomSeed = *opt.seed;
-        boot.shuffleSeed = *opt.seed;
-    } else {
-        boot.seedFromOs = true;
+// Why the last level start in the log failed, "" when it did not: the level reader's first reason
+// after that start, else the board's own line.
+std::string levelStartFailure() {
+    std::string readerReason;
+    std::string failure;
+    for (const platform::LogLine& line : platform::logging::journal()) {
+        const std::string& t = line.text;
+        if (startsWith(t, kStartFailedLine)) {
+            failure = readerReason.empty() ? t : readerReason;
+        } else if (startsWith(t, kStartLine)) {
+            readerReason.clear();
+            failure.clear();
+        } else if (startsWith(t, kReaderLine) && !startsWith(t, kReaderReadLine) && readerReason.empty()) {
+            readerReason = t.substr(std::string(kReaderLine).size());
+        }
     }
-    if (!platform::bootPlatform(boot)) fail("the platform did not boot (see --log)");
+    return failure;
+}
 
-    if (opt.journal) {
-        auto frameTag = [] {
-            return platform::Runtime::exists() ? platform::Runtime::instance().frameIndex() : 0;
-        };
+// The store's copies kept aside beside its file.
+std::set<std::string> storeCopiesAside(const std::string& storePath) {
+    std::set<std::string> copies;
+    const fs::path file(storePath);
+    const std::string prefix = file.filename().string() + kStoreAsideSuffix;
+    std::error_code ec;
+    fs::directory_iterator it(file.parent_path().empty() ? fs::path(".") : file.parent_path(), ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) == 0) copies.insert(it->path().string());
+    }
+    return copies;
+}
+
+PuzzlePlay* currentBoard() {
+    GameManager* game = GameManager::PeekInstance();
+    return game ? game->getPuzzlePlay() : nullptr;
+}
+
+// --print-board: the cells, or what stands in for them when no level is on the board.
+void printBoard() {
+    PuzzlePlay* board = currentBoard();
+    const CMapParser* parser = CMapParser::_sm_SharedMapParser;
+    const MapDataLight* head = parser ? parser->getMapDataLight() : nullptr;
+    // A level read whole always has a move limit; before any start, or after a failed read, the
+    // reader holds no level.
+    if (!board || board->getStartSelectStageCount() == 0 || !head || head->Move_Count <= 0) {
+        std::puts("(no level loaded: the board is empty)");
+        return;
+    }
+    const velmora::runner::BotBoardState state = velmora::runner::botBoardState(*board);
+    const bool ended = state == velmora::runner::BotBoardState::Success || state == velmora::runner::BotBoardState::Failure;
+    if (!board->getIsPlayGame() && !board->getIsMakeEnding() && board->TurnEndOutcome.empty() && !ended) {
+        std::printf("(level %d is still in its opening: play has not begun)\n", board->getMapIndex());
+    }
+    std::fputs(board->DebugBoardText().c_str(), stdout);
+}
+
+// One run of the game; the exit status.
+class Run {
+public:
+    explicit Run(const Options& options) : m_opt(options) {}
+    int execute();
+
+private:
+    int notStarted(const std::string& reason);
+    int stoppedStatus() const { return kExitSignalBase + int(g_stopSignal); }
+    void watchStoreFlushes();
+    void installLog();
+    void installJournals();
+    bool startLevel(std::string& reason);
+
+    const Options& m_opt;
+    std::vector<ScriptEvent> m_script;
+    std::size_t m_storeFlushesSeen = 0;
+    bool m_storeWarned = false;
+};
+
+int Run::notStarted(const std::string& reason) {
+    sayError("the run could not start: " + reason);
+    return kExitNotStarted;
+}
+
+// The store records each flush; the first failed one gives one warning, later ones none.
+void Run::watchStoreFlushes() {
+    const auto& flushes = platform::store().flushes();
+    for (; m_storeFlushesSeen < flushes.size(); ++m_storeFlushesSeen) {
+        if (flushes[m_storeFlushesSeen].ok || m_storeWarned) continue;
+        m_storeWarned = true;
+        const std::string why = lastLogLine(kStoreFlushLine);
+        sayError("warning: the save file " + platform::store().path() + " could not be written" +
+                 (why.empty() ? std::string() : " (" + why + ")") + "; this run's progress is not saved");
+    }
+}
+
+void Run::installLog() {
+    // The sink stands in for stderr, where the engine would print every line: the lines show only
+    // with --log; the runner reads the journal for its own messages either way.
+    const bool echo = m_opt.log;
+    platform::logging::setSink([echo](const platform::LogLine& l) {
+        if (echo) std::printf("[%6llu] %s\n", static_cast<unsigned long long>(l.frame), l.text.c_str());
+    });
+}
+
+// After the boot, which resets the services' listeners.
+void Run::installJournals() {
+    if (m_opt.journal) {
+        auto frameTag = [] { return platform::Runtime::exists() ? platform::Runtime::instance().frameIndex() : 0; };
         platform::audio().setListener([frameTag](const platform::SoundRecord& r) {
             std::printf("[%6llu] %s\n", static_cast<unsigned long long>(frameTag()), platform::describe(r).c_str());
         });
@@ -285,53 +391,114 @@ int main(int argc, char** argv) {
                         platform::messagebox::describe(r).c_str());
         });
     }
-
-    if (opt.trace) {
+    if (m_opt.trace) {
         PuzzlePlay::setTraceSink([](const std::string& line) {
             const unsigned long long frame = platform::Runtime::exists() ? platform::Runtime::instance().frameIndex() : 0;
             std::printf("trace %llu: %s\n", frame, line.c_str());
         });
     }
+}
 
-    auto& rt = platform::Runtime::instance();
-    if (!rt.launch(velmora::runner::makeApplication())) {
-        PuzzlePlay::setTraceSink(nullptr);
-        platform::shutdownPlatform();
-        fail("the game did not launch (see --log)");
+// Starts the level of --level; false with the reason when it does not start.
+bool Run::startLevel(std::string& reason) {
+    PuzzlePlay* board = currentBoard();
+    if (!board) {
+        reason = "no board to start level " + std::to_string(m_opt.level) + " on";
+        return false;
+    }
+    // On a first launch the game starts its first level by itself when the title ends; starting
+    // the same level again would build it twice.
+    if (board->getStartSelectStageCount() == 0 || board->getMapIndex() != m_opt.level) {
+        board->Start_SelectStage(m_opt.level);
+    }
+    const std::string failure = levelStartFailure();
+    if (failure.empty()) return true;
+    const std::string level = "level " + std::to_string(m_opt.level);
+    reason = startsWith(failure, (level + ":").c_str()) ? failure : level + ": " + failure;
+    return false;
+}
+
+int Run::execute() {
+    if (!m_opt.script.empty()) {
+        m_script = readScript(m_opt.script);
+        if (!m_opt.bot) reportLateEvents(m_opt.script, m_script, m_opt.frames);
     }
 
-    // The title ends two seconds after the root layer enters the scene; a level asked for on the
-    // command line starts just after that, once a first launch has started its own first level
-    // (in the frame after the title's end), so that the level asked for is the one played.
-    const long levelFrame = 2 * 60 + 4;
+    // The asset tree is checked before anything boots: the game would run an empty scene on none.
+    std::error_code ec;
+    if (!fs::is_directory(m_opt.assets, ec)) return notStarted("no asset tree at " + m_opt.assets + " (not a directory)");
+    if (fs::is_empty(m_opt.assets, ec) || ec) return notStarted("the asset tree " + m_opt.assets + " is empty");
+
+    std::uint32_t seed = 0;
+    if (m_opt.seed) {
+        seed = *m_opt.seed;
+    } else {
+        try {
+            seed = std::random_device()();
+        } catch (const std::exception& e) {
+            return notStarted(std::string("the OS gave no random seed (") + e.what() + "); pass --seed N");
+        }
+        std::fprintf(stderr, "velmora: seed %lu (replay this run with --seed %lu)\n", static_cast<unsigned long>(seed),
+                     static_cast<unsigned long>(seed));
+    }
+
+    installLog();
+    platform::BootOptions boot;
+    boot.assetRoot = m_opt.assets;
+    boot.writableDir = m_opt.saveDir ? *m_opt.saveDir : defaultSaveDir();
+    boot.randomSeed = seed;
+    boot.shuffleSeed = seed;
+    const std::string storePath = platform::storeFilePath(boot);
+    const std::set<std::string> asideBefore = storeCopiesAside(storePath);
+    if (!platform::bootPlatform(boot)) {
+        const std::string why = lastLogLine("bootPlatform: ");
+        return notStarted(why.empty() ? std::string("the platform did not boot (see --log)") : why);
+    }
+    for (const std::string& copy : storeCopiesAside(storePath)) {
+        if (asideBefore.count(copy)) continue;
+        const std::string kept = platform::store().size() == 0
+                                     ? "no entry could be read, so this run starts fresh"
+                                     : "the entries that read cleanly (" + std::to_string(platform::store().size()) + ") are kept";
+        sayError("the save file " + storePath + " could not be read whole; the original is kept as " + copy + " and " +
+                 kept + " (see --log)");
+        break;
+    }
+
+    installJournals();
+    auto& rt = platform::Runtime::instance();
+    if (!rt.launch(velmora::runner::makeApplication())) {
+        const std::string why = lastLogLine("[AppDelegate] ");
+        return notStarted("the game did not launch" + (why.empty() ? std::string(" (see --log)") : ": " + why));
+    }
+    watchStoreFlushes();
+    if (!GameManager::PeekInstance()) {
+        const std::string why = lastLogLine(kRootLayerLine);
+        return notStarted("no root game layer in the asset tree " + m_opt.assets +
+                          (why.empty() ? std::string(" (see --log)") : ": " + why));
+    }
+
     bool levelStarted = false;
     std::size_t next = 0;
     // The bot takes over the frames once the level has started.
-    const long loopFrames = opt.bot ? std::min(opt.framesGiven ? opt.frames : levelFrame + 1, levelFrame + 1) : opt.frames;
-    long ran = 0;
+    const std::int64_t loopFrames =
+        m_opt.bot ? std::min(m_opt.framesGiven ? m_opt.frames : kLevelFrame + 1, kLevelFrame + 1) : m_opt.frames;
+    std::int64_t ran = 0;
     // Without the bot, the runner stands in for the opening's missing steps as the bot would, so
     // that a script finds the level in play; it says once when play has begun.
     velmora::runner::OpeningHelper opening;
     bool openingOver = false;
-    for (long f = 0; f < loopFrames && !rt.hasEnded(); ++f) {
-        while (next < script.size() && script[next].frame <= f) inject(script[next++]);
-        if (opt.level > 0 && !levelStarted && f >= levelFrame) {
+    for (std::int64_t f = 0; f < loopFrames && !rt.hasEnded() && !stopRequested(); ++f) {
+        while (next < m_script.size() && m_script[next].frame <= f) inject(m_script[next++]);
+        if (m_opt.level > 0 && !levelStarted && f >= kLevelFrame) {
+            std::string reason;
+            if (!startLevel(reason)) return notStarted(reason);
             levelStarted = true;
-            GameManager* game = GameManager::PeekInstance();
-            PuzzlePlay* board = game ? game->getPuzzlePlay() : nullptr;
-            if (!board) fail("no board to start level " + std::to_string(opt.level) + " on");
-            // On a first launch the game starts its first level by itself when the title ends;
-            // starting the same level again would build it twice.
-            if (board->getStartSelectStageCount() == 0 || board->getMapIndex() != opt.level) {
-                board->Start_SelectStage(opt.level);
-            }
         }
-        if (levelStarted && !opt.bot && !openingOver) {
-            GameManager* game = GameManager::PeekInstance();
-            PuzzlePlay* board = game ? game->getPuzzlePlay() : nullptr;
+        if (levelStarted && !m_opt.bot && !openingOver) {
+            PuzzlePlay* board = currentBoard();
             if (!board || velmora::runner::botBoardState(*board) != velmora::runner::BotBoardState::Busy) {
                 openingOver = true;
-                std::printf("velmora: level %d in play at frame %llu (%.2f s)\n", opt.level,
+                std::printf("velmora: level %d in play at frame %llu (%.2f s)\n", m_opt.level,
                             static_cast<unsigned long long>(rt.frameIndex()), static_cast<double>(rt.frameIndex()) / 60.0);
             } else {
                 opening.beforeFrame(*board, [](const std::string& line) { std::printf("opening: %s\n", line.c_str()); });
@@ -339,49 +506,64 @@ int main(int argc, char** argv) {
         }
         rt.stepFrames(1);
         ++ran;
+        watchStoreFlushes();
     }
-    if (opt.level > 0 && !levelStarted) {
-        std::fprintf(stderr, "velmora: the run ended before level %d could start (give more --seconds)\n", opt.level);
+    if (m_opt.level > 0 && !levelStarted && !stopRequested()) {
+        sayError("the run ended before level " + std::to_string(m_opt.level) + " could start (give more --seconds)");
     }
-    int exitCode = 0;
-    if (opt.bot) {
-        GameManager* game = GameManager::PeekInstance();
-        PuzzlePlay* board = game ? game->getPuzzlePlay() : nullptr;
+    int status = kExitClean;
+    if (m_opt.bot && !stopRequested()) {
+        PuzzlePlay* board = currentBoard();
         if (!levelStarted || !board || rt.hasEnded()) {
             std::puts("outcome: stalled: the run ended before the level could start");
-            exitCode = 2;
+            status = kExitStalled;
         } else {
             velmora::runner::BotOptions bot;
-            bot.randomPick = opt.seed.has_value();
-            bot.maxFrames = opt.framesGiven ? std::max(0L, opt.frames - ran) : -1;
+            bot.randomPick = true;
+            bot.maxFrames = m_opt.framesGiven ? long(std::max<std::int64_t>(0, m_opt.frames - ran)) : -1;
+            bot.stopRequested = [this] {
+                watchStoreFlushes();
+                return stopRequested();
+            };
             const velmora::runner::BotResult result =
                 velmora::runner::playLevel(*board, bot, [](const std::string& line) { std::puts(line.c_str()); });
-            if (result.outcome == velmora::runner::BotOutcome::Stalled) exitCode = 2;
+            if (result.outcome == velmora::runner::BotOutcome::Stalled) status = kExitStalled;
         }
     }
-    while (next < script.size() && !rt.hasEnded()) inject(script[next++]);
-
-    if (opt.printBoard) {
-        GameManager* game = GameManager::PeekInstance();
-        PuzzlePlay* board = game ? game->getPuzzlePlay() : nullptr;
-        std::fputs(board ? board->DebugBoardText().c_str() : "(no board)\n", stdout);
+    if (stopRequested()) {
+        sayError(std::string("stopped by ") + (g_stopSignal == SIGINT ? "SIGINT" : "SIGTERM") + " at frame " +
+                 std::to_string(rt.frameIndex()));
+        status = stoppedStatus();
+    } else {
+        while (next < m_script.size() && !rt.hasEnded()) inject(m_script[next++]);
     }
-    if (opt.dumpTree) {
+
+    if (m_opt.printBoard) printBoard();
+    if (m_opt.dumpTree) {
         if (auto* scene = rt.runningScene()) {
             std::fputs(platform::dumpTree(scene).c_str(), stdout);
         } else {
             std::puts("(no running scene)");
         }
     }
-    std::printf("velmora: ran %llu frames (%.2f s of game time)\n",
-                static_cast<unsigned long long>(rt.frameIndex()), static_cast<double>(rt.frameIndex()) / 60.0);
-    std::fflush(stdout);
+    std::printf("velmora: ran %llu frames (%.2f s of game time)\n", static_cast<unsigned long long>(rt.frameIndex()),
+                static_cast<double>(rt.frameIndex()) / 60.0);
+    watchStoreFlushes();
+    return status;
+}
 
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options opt = parseArgs(argc, argv);
+    installStopHandlers();
+    const int status = Run(opt).execute();
+    std::fflush(stdout);
     PuzzlePlay::setTraceSink(nullptr);
     platform::audio().setListener(nullptr);
     platform::java().setListener(nullptr);
     platform::messagebox::setListener(nullptr);
     platform::shutdownPlatform();
     platform::logging::setSink(nullptr);
-    return exitCode;
+    return status;
 }

@@ -151,6 +151,88 @@ TEST_F(RunnerBotTest, TheInjectedDragSwapsThroughTheTouchPathAndEndsTheTurn) {
     EXPECT_GE(board()->getScore(), scoreBefore + 30);
 }
 
+TEST_F(RunnerBotTest, ASwapWhoseFirstCellIsCoveredIsDraggedFromItsOtherCell) {
+    bootToStillBoard();
+    fill(twoMoves());
+    // A touch on a cell selects the first block (in scan order) whose sprite holds it: the sprite
+    // of (1,0) moved over (2,0) takes the touches there, as a big block's sprite covers its
+    // neighbours.
+    board()->Blocks[0][1].Sprite->setPosition(board()->BlockPos[0][2]);
+    const BotSwap swap{2, 0, 3, 0};
+    BotSwap drag;
+    ASSERT_TRUE(velmora::runner::dragFor(*board(), swap, drag));
+    EXPECT_EQ(drag, (BotSwap{3, 0, 2, 0}));
+    // The other swap is reached from its first cell and stays as it is.
+    ASSERT_TRUE(velmora::runner::dragFor(*board(), BotSwap{8, 5, 8, 6}, drag));
+    EXPECT_EQ(drag, (BotSwap{8, 5, 8, 6}));
+
+    // The drag from the other cell plays the swap: colour 5 is cleared and the turn ends.
+    velmora::runner::injectSwap(*board(), BotSwap{3, 0, 2, 0});
+    EXPECT_EQ(velmora::runner::botBoardState(*board()), BotBoardState::Busy);
+    for (int i = 0; i < 60 * 20 && velmora::runner::botBoardState(*board()) != BotBoardState::Ready; ++i) step(1);
+    EXPECT_EQ(board()->getUserMoveCount(), 1);
+
+    // Both cells covered: no drag plays the swap.
+    fill(twoMoves());
+    board()->Blocks[0][1].Sprite->setPosition(board()->BlockPos[0][2]);
+    board()->Blocks[0][2].Sprite->setPosition(board()->BlockPos[0][3]);
+    EXPECT_FALSE(velmora::runner::dragFor(*board(), swap, drag));
+}
+
+TEST_F(RunnerBotTest, ATurnInPlayAndTheLevelsEndingHaveCapsOfTheirOwn) {
+    struct Case {
+        const char* name;
+        bool ending;  // the turn starts the level's ending
+        const char* reason;
+        long frames;  // frames of the cap that ran out; the drag's start adds a few
+    };
+    const std::vector<Case> cases = {
+        {"a turn in play", false, "turn 1 did not end within 1 s (", 60},
+        {"the ending", true, "the level's ending (end bonus and result) did not finish within 3 s (", 180},
+    };
+    for (const Case& c : cases) {
+        bootToStillBoard();
+        fill(twoMoves());
+        lines.clear();
+        BotOptions options;
+        options.turnCapSeconds = 1.0;
+        options.endingCapSeconds = 3.0;
+        options.printBoards = false;
+        // Once the drag has started the turn, the board never comes to rest again.
+        bool turnStarted = false;
+        const BotResult r = velmora::runner::playLevel(*board(), options, collect(), [&] {
+            step(1);
+            turnStarted = turnStarted || board()->getUserMoveCount() > 0;
+            if (!turnStarted) return;
+            board()->setMoving(true);
+            if (c.ending) board()->setIsMakeEnding(true);
+        });
+        EXPECT_EQ(r.outcome, BotOutcome::Stalled) << c.name;
+        EXPECT_EQ(r.reason.rfind(c.reason, 0), 0u) << c.name << ": " << r.reason;
+        EXPECT_EQ(r.turns, 1) << c.name;
+        EXPECT_GE(r.frames, c.frames) << c.name;
+        EXPECT_LE(r.frames, c.frames + 30) << c.name;
+        harness().teardown();
+    }
+}
+
+TEST_F(RunnerBotTest, AStopEndsTheRunBetweenFrames) {
+    bootToStillBoard();
+    fill(std::vector<std::string>(9, "........."));
+    BotOptions options;
+    long frames = 0;
+    options.stopRequested = [&frames] { return frames >= 10; };
+    const BotResult r = velmora::runner::playLevel(*board(), options, collect(), [&] {
+        step(1);
+        ++frames;
+    });
+    EXPECT_EQ(r.outcome, BotOutcome::Interrupted);
+    EXPECT_EQ(r.reason, "the run was stopped");
+    EXPECT_EQ(r.frames, 10);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("outcome: interrupted (", 0), 0u) << lines.back();
+}
+
 TEST_F(RunnerBotTest, BoardStateReadsPopupsAndFlags) {
     bootToStillBoard();
     PuzzlePlay* b = board();

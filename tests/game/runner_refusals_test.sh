@@ -1,0 +1,140 @@
+#!/bin/sh
+# The runner as a user meets it: what it refuses, the runs that cannot start, the warnings of a
+# run that goes on, the bot runs that once stalled, a stop by signal and the replay of a drawn
+# seed. Each case checks the exit status, that stderr holds exactly the one line expected (or
+# none) and, where given, a line that stdout must hold (or, after "!", must not hold). Every run
+# gets a fresh save dir, so each is a first launch.
+#
+# usage: runner_refusals_test.sh VELMORA ASSET_DIR SOURCE_DIR   (paths without blanks)
+set -u
+velmora=$1
+assets=$2
+src=$3
+work=$(mktemp -d) || exit 1
+trap 'rm -rf "$work"' EXIT
+
+# ---- fixtures ---------------------------------------------------------------------------------
+mkdir -p "$work/empty-assets" "$work/broken-store"
+: > "$work/a-file"
+printf '1e300 tap 10 10\n' > "$work/huge-time.txt"
+printf '0.5 tap 10 10\n25 key 6\n26 key 6\n' > "$work/late.txt"
+# An asset tree whose level 5 holds a plain text where the enciphered file belongs.
+cp -R "$assets" "$work/bad-level-assets"
+cp "$src/assets/scripts/021_bomb_bomb.txt" "$work/bad-level-assets/maps/005_mid.txt"
+# A store file without one readable entry.
+printf 'not a store line\n' > "$work/broken-store/store.kv"
+# A save dir where no flush can write: the store's temporary file is taken by a directory.
+mkdir -p "$work/locked/store.kv.tmp"
+
+# A new empty save dir (called in a command substitution, so it keeps no count of its own).
+fresh() { mktemp -d "$work/state-XXXXXX"; }
+
+failures=0
+# check NAME STATUS STDERR STDOUT ARGS...: STDERR is the pattern (grep -E) of the one stderr line
+# after "velmora: ", "" for none; STDOUT a pattern stdout must match, "!pattern" one it must not,
+# "" for no check.
+check() {
+    name=$1 want=$2 errpat=$3 outpat=$4
+    shift 4
+    "$velmora" "$@" > "$work/out" 2> "$work/err"
+    got=$?
+    why=""
+    [ "$got" = "$want" ] || why="exit status $got, not $want"
+    lines=$(wc -l < "$work/err")
+    if [ -z "$errpat" ]; then
+        [ "$lines" -eq 0 ] || why="$why; stderr is not empty"
+    elif [ "$lines" -ne 1 ] || ! grep -Eq "^velmora: $errpat\$" "$work/err"; then
+        why="$why; stderr is not the one line expected"
+    fi
+    case "$outpat" in
+        "") ;;
+        !*) ! grep -Eq "${outpat#!}" "$work/out" || why="$why; stdout holds \"${outpat#!}\"" ;;
+        *) grep -Eq "$outpat" "$work/out" || why="$why; stdout lacks \"$outpat\"" ;;
+    esac
+    if [ -n "$why" ]; then
+        failures=$((failures + 1))
+        echo "FAIL $name: ${why#; }"
+        echo "  velmora $*"
+        sed 's/^/  stderr: /' "$work/err" | head -5
+    else
+        echo "ok   $name"
+    fi
+}
+
+# ---- refused command lines and scripts: status 1 ---------------------------------------------
+check unknown_option 1 "unknown option --bogus \(see --help\)" "" --bogus
+check huge_seconds 1 "--seconds 1e300 is too long: its frame count does not fit the frame counter" "" --seconds 1e300
+check negative_seconds 1 "--seconds takes a non-negative number" "" --seconds -1
+check fractional_frames 1 "--frames takes a non-negative whole number" "" --frames 1.5
+check big_seed 1 "--seed takes a number from 0 to 4294967295" "" --seed 4294967296
+check empty_save_dir 1 "--save-dir takes a directory; an empty path names none" "" --save-dir ""
+check bot_without_level 1 "--bot needs --level N" "" --bot
+check script_dir 1 "cannot read script $src/assets/scripts: it is a directory" "" --script "$src/assets/scripts"
+check script_missing 1 "cannot read script $work/no-such-script.txt" "" --script "$work/no-such-script.txt"
+check script_huge_time 1 "$work/huge-time.txt: line 1: the time 1e300 s is too far off \(its frame count does not fit the frame counter\)" "" \
+    --script "$work/huge-time.txt"
+
+# ---- runs that cannot start: status 3 --------------------------------------------------------
+check no_asset_tree 3 "the run could not start: no asset tree at /no/such/dir \(not a directory\)" "" \
+    --assets /no/such/dir --seed 1 --save-dir "$(fresh)"
+check empty_asset_tree 3 "the run could not start: the asset tree $work/empty-assets is empty" "" \
+    --assets "$work/empty-assets" --seed 1 --save-dir "$(fresh)"
+check missing_level 3 "the run could not start: level 22: maps/022_mid.txt is missing; the level is not read" "!in play" \
+    --level 22 --seed 1 --save-dir "$(fresh)"
+check missing_level_bot 3 "the run could not start: level 22: maps/022_mid.txt is missing; the level is not read" "!outcome" \
+    --level 22 --bot --seed 1 --save-dir "$(fresh)"
+check unreadable_level 3 "the run could not start: level 5: maps/005_mid\.txt .*" "!in play" \
+    --assets "$work/bad-level-assets" --level 5 --seed 1 --save-dir "$(fresh)"
+check save_dir_under_a_file 3 "the run could not start: bootPlatform: cannot create the writable dir \"$work/a-file/sub\"" "" \
+    --save-dir "$work/a-file/sub" --seed 1
+
+# ---- runs that go on with one warning: status 0 ----------------------------------------------
+check unwritable_save_file 0 "warning: the save file $work/locked/store.kv could not be written \(.*\); this run's progress is not saved" \
+    "^velmora: ran 60 frames" --save-dir "$work/locked" --seconds 1 --seed 1
+check unreadable_store 0 "the save file $work/broken-store/store.kv could not be read whole; the original is kept as $work/broken-store/store.kv.corrupt and no entry could be read, so this run starts fresh \(see --log\)" \
+    "" --save-dir "$work/broken-store" --seconds 1 --seed 1
+check late_script_events 0 "$work/late.txt: 2 event\(s\) from line 2 on \(25.00 s\) fall at or after the run's end \(20.00 s\); no frame runs after them" \
+    "^velmora: ran 1200 frames" --script "$work/late.txt" --seconds 20 --seed 1 --save-dir "$(fresh)"
+# The boot resets the services' listeners; the journals are set up after it.
+check journal_from_the_launch 0 "" "^\[ +0\] java getLocaleInfo " --journal --seconds 1 --seed 1 --save-dir "$(fresh)"
+check board_without_level 0 "" "^\(no level loaded: the board is empty\)$" --print-board --seconds 1 --seed 1 --save-dir "$(fresh)"
+check board_in_opening 0 "" "^\(level 3 is still in its opening: play has not begun\)$" \
+    --level 3 --print-board --seconds 2.5 --seed 1 --save-dir "$(fresh)"
+
+# ---- bot runs that once stalled: status 0 with an outcome ------------------------------------
+# Level 16 seed 92: swaps whose first cell a big block covers, dragged from their other cell.
+check bot_other_cell 0 "" "^outcome: (success|failure) " --level 16 --bot --seed 92 --save-dir "$(fresh)"
+# Level 8 seed 114: an end bonus that runs longer than a turn may.
+check bot_long_end_bonus 0 "" "^outcome: success .*turn end: bonus" --level 8 --bot --seed 114 --save-dir "$(fresh)"
+
+# ---- a run without --seed prints the seed it drew, and replays from it -----------------------
+check drawn_seed 0 "seed [0-9]+ \(replay this run with --seed [0-9]+\)" "^outcome: " --level 1 --bot --save-dir "$(fresh)"
+seed=$(sed -n 's/^velmora: seed \([0-9]*\) .*/\1/p' "$work/err")
+cp "$work/out" "$work/drawn.out"
+check replayed_seed 0 "" "^outcome: " --level 1 --bot --seed "${seed:-0}" --save-dir "$(fresh)"
+if ! cmp -s "$work/drawn.out" "$work/out"; then
+    failures=$((failures + 1))
+    echo "FAIL replay: --seed $seed played another game than the run that drew it"
+fi
+
+# ---- a stop by signal: status 128 + the signal, the output flushed ---------------------------
+"$velmora" --seconds 1000000 --seed 1 --save-dir "$(fresh)" > "$work/out" 2> "$work/err" &
+pid=$!
+sleep 1
+kill -INT "$pid"
+wait "$pid"
+got=$?
+if [ "$got" -ne 130 ] || ! grep -Eq "^velmora: stopped by SIGINT at frame [0-9]+$" "$work/err" ||
+    ! grep -Eq "^velmora: ran [0-9]+ frames" "$work/out"; then
+    failures=$((failures + 1))
+    echo "FAIL sigint: exit status $got"
+    sed 's/^/  stderr: /' "$work/err" | head -5
+else
+    echo "ok   sigint"
+fi
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures case(s) failed"
+    exit 1
+fi
+echo "every case passed"
