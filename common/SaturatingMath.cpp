@@ -1,5 +1,5 @@
-// Saturating int arithmetic: every operation works in 64 bits, where the sum, difference or
-// product of two ints always fits, and holds the result to the int range.
+// Saturating int arithmetic: the sum of two ints is worked out in 64 bits, where it always fits,
+// and held to the int range.
 #include "common/SaturatingMath.h"
 
 #include <limits>
@@ -18,7 +18,3 @@ int clampToInt(std::int64_t value) {
 }
 
 int saturatingAdd(int a, int b) { return clampToInt(static_cast<std::int64_t>(a) + b); }
-
-int saturatingSub(int a, int b) { return clampToInt(static_cast<std::int64_t>(a) - b); }
-
-int saturatingMul(int a, int b) { return clampToInt(static_cast<std::int64_t>(a) * b); }
