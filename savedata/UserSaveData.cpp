@@ -380,7 +380,9 @@ bool isCatPairs(const std::string& value) {
         if (hash == std::string::npos) return false;
         const std::string room = body.substr(0, hash);
         const std::string state = body.substr(hash + 1);
-        if (!isCloudIntegerIn(room, {lastRoom + 1, kRoomCount}) || !isCloudIntegerIn(state, kCatStateRange)) return false;
+        if (!isCloudIntegerIn(room, {lastRoom + 1, kRoomCount}) || !isCloudIntegerIn(state, kCatStateRange)) {
+            return false;
+        }
         lastRoom = std::atoi(room.c_str());
         pos = close + 1;
     }

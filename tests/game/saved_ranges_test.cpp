@@ -91,12 +91,14 @@ TEST_F(SavedRangesTest, HostileStoredValuesAreReadHeldToTheirRanges) {
          heartCount, 0, {"SavedRange: HeartCount saved " + intMin + ", read as 0"}},
         {"hearts at INT_MAX", {StoreEntry::Int("HeartCount", kIntMax)}, heartCount, 5,
          {"SavedRange: HeartCount saved " + intMax + ", read as 5"}},
-        {"hearts above 5", {StoreEntry::Int("HeartCount", 7)}, heartCount, 5, {"SavedRange: HeartCount saved 7, read as 5"}},
+        {"hearts above 5", {StoreEntry::Int("HeartCount", 7)}, heartCount, 5,
+         {"SavedRange: HeartCount saved 7, read as 5"}},
         {"hearts above 5 while infinite hearts run",
          {StoreEntry::Int("HeartCount", 7), StoreEntry::Int("HeartInfTimeStamp", soon)}, heartCount, 7, {}},
         {"hearts in range", {StoreEntry::Int("HeartCount", 3), StoreEntry::Int("HeartChargeTimeStamp", soon)},
          heartCount, 3, {}},
-        {"end of infinite hearts at INT_MIN", {StoreEntry::Int("HeartCount", 5), StoreEntry::Int("HeartInfTimeStamp", kIntMin)},
+        {"end of infinite hearts at INT_MIN",
+         {StoreEntry::Int("HeartCount", 5), StoreEntry::Int("HeartInfTimeStamp", kIntMin)},
          [] { return static_cast<long long>(hearts()->VerifyHeartCondition()); }, HeartInfo::HEART_CONDITION_FULL,
          {"SavedRange: HeartInfTimeStamp saved " + intMin + ", read as 0"}},
         {"coins below 0", {StoreEntry::Int("CoinCount", -5)}, coins, 0, {"SavedRange: CoinCount saved -5, read as 0"}},
@@ -111,10 +113,12 @@ TEST_F(SavedRangesTest, HostileStoredValuesAreReadHeldToTheirRanges) {
          {StoreEntry::Int("StageRetryCount", -3), StoreEntry::Int("BeforeStage", kIntMin)},
          [] { return static_cast<long long>(UserSaveData::GetInstance()->getStageRetryCount()) +
                      UserSaveData::GetInstance()->getBeforeStage(); },
-         0, {"SavedRange: StageRetryCount saved -3, read as 0", "SavedRange: BeforeStage saved " + intMin + ", read as 0"}},
+         0,
+         {"SavedRange: StageRetryCount saved -3, read as 0", "SavedRange: BeforeStage saved " + intMin + ", read as 0"}},
         {"boosters below 0 and at the int ends",
          {StoreEntry::String("BoosterCount", "-1#" + intMax + "#" + intMin + "#")}, boosters, kIntMax,
-         {"SavedRange: BoosterCount[0] saved -1, read as 0", "SavedRange: BoosterCount[2] saved " + intMin + ", read as 0"}},
+         {"SavedRange: BoosterCount[0] saved -1, read as 0",
+          "SavedRange: BoosterCount[2] saved " + intMin + ", read as 0"}},
         {"items past the int range", {StoreEntry::String("InGameItemCount", "-99999999999#2#3#4#")}, items, 9,
          {"SavedRange: InGameItemCount[0] saved " + intMin + ", read as 0"}},
         {"reward day below 0", {StoreEntry::Int("CurrentRewardDay", -2)},
@@ -146,7 +150,8 @@ TEST_F(SavedRangesTest, HugeNegativeHeartsWithAnOldMomentBootAndRechargeToFive) 
     // Today's start-up credit worked on the raw count: the reminder time overflowed int.
     for (int saved : {-1500000, kIntMin}) {
         SCOPED_TRACE(saved);
-        ASSERT_TRUE(bootGame(laterLaunch({StoreEntry::Int("HeartCount", saved), StoreEntry::Int("HeartChargeTimeStamp", 1)})));
+        ASSERT_TRUE(bootGame(
+            laterLaunch({StoreEntry::Int("HeartCount", saved), StoreEntry::Int("HeartChargeTimeStamp", 1)})));
         runToTitleEnd();
         // Read as 0, then every recharge since the moment 1 came back: full.
         EXPECT_EQ(hearts()->GetHeartCount(), 5);
@@ -173,7 +178,8 @@ TEST_F(SavedRangesTest, AMomentOfTheNextHeartInTheFutureIsPulledToOneRecharge) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.savedMoment);
-        ASSERT_TRUE(bootGame(laterLaunch({StoreEntry::Int("HeartCount", 3), StoreEntry::Int("HeartChargeTimeStamp", c.savedMoment)})));
+        ASSERT_TRUE(bootGame(
+            laterLaunch({StoreEntry::Int("HeartCount", 3), StoreEntry::Int("HeartChargeTimeStamp", c.savedMoment)})));
         step();
         EXPECT_EQ(clampLines(), c.clamp.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.clamp});
         // The read leaves the store alone; the next heart arrives one recharge after the launch.
