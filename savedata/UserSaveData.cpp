@@ -278,7 +278,7 @@ const CloudKey kCloudKeys[] = {
     {"BoosterCount", CloudValueKind::BoosterText, kNoRange},
     {"InGameItemCount", CloudValueKind::ItemText, kNoRange},
     {"AdsSkip", CloudValueKind::Integer, kSavedFlagRange},
-    {"GameClearCount", CloudValueKind::Integer, kSavedCountRange},
+    {kGameClearCountKey, CloudValueKind::Integer, kSavedCountRange},
     {"TaskAddAction", CloudValueKind::GroupText, kNoRange},
     {"CatOpenInfo", CloudValueKind::CatPairs, kNoRange},
 };
