@@ -1,7 +1,8 @@
 #include "savedata/BoosterInfo.h"
 
-#include <limits>
 #include <new>
+
+#include "common/SaturatingMath.h"
 
 namespace {
 
@@ -50,10 +51,7 @@ void BoosterInfo::SetBossterUse(int kind, int count) {
 
 void BoosterInfo::AddBoosterUse(int kind, int amount) {
     if (!m_counts.validKind(kind, "AddBoosterUse")) return;
-    const long long total = static_cast<long long>(m_nBoosterUse[kind]) + amount;
-    m_nBoosterUse[kind] = total > std::numeric_limits<int>::max()   ? std::numeric_limits<int>::max()
-                          : total < std::numeric_limits<int>::min() ? std::numeric_limits<int>::min()
-                                                                    : static_cast<int>(total);
+    m_nBoosterUse[kind] = saturatingAdd(m_nBoosterUse[kind], amount);
 }
 
 int BoosterInfo::GetBoosterUse(int kind) {

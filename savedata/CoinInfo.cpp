@@ -1,14 +1,17 @@
 #include "savedata/CoinInfo.h"
 
-#include <cstdint>
 #include <new>
 #include <utility>
 
+#include "common/SaturatingMath.h"
 #include "platform/kvstore.h"
 #include "platform/log.h"
+#include "savedata/SavedRange.h"
 #include "ui/EventManager.h"
 
 namespace {
+
+const char* const kSaveKey = "CoinCount";
 
 std::function<bool(CoinInfo::eRewardFlightTag)>& rewardFlightTest() {
     static std::function<bool(CoinInfo::eRewardFlightTag)> test;
@@ -46,27 +49,24 @@ DataInfo* CoinInfo::createDataInfo() {
 bool CoinInfo::init() {
     if (!DataInfo::init()) return false;
     if (!m_NotFirstLogin) SetCoinCount(m_nFirstCoinCount);
-    m_nCoinCount = platform::store().getInt("CoinCount", 0);
-    return true;
+    return loadCoinCount();
 }
 
 bool CoinInfo::loadCoinCount() {
-    m_nCoinCount = platform::store().getInt("CoinCount", 0);
+    m_nCoinCount = readSavedInt(kSaveKey, 0, kSavedCountRange);
     return true;
 }
 
 void CoinInfo::AddCoinCount(int amount) {
-    // Held in the int range instead of wrapping.
-    const long long total = static_cast<long long>(m_nCoinCount) + amount;
-    m_nCoinCount = total > INT32_MAX ? INT32_MAX : total < INT32_MIN ? INT32_MIN : static_cast<int>(total);
+    m_nCoinCount = saturatingAdd(m_nCoinCount, amount);
     platform::log("Coin Add: %d", m_nCoinCount);
-    platform::store().setInt("CoinCount", m_nCoinCount);
+    platform::store().setInt(kSaveKey, m_nCoinCount);
     platform::store().flush();
 }
 
 void CoinInfo::SetCoinCount(int count) {
     m_nCoinCount = count;
-    platform::store().setInt("CoinCount", m_nCoinCount);
+    platform::store().setInt(kSaveKey, m_nCoinCount);
     platform::store().flush();
 }
 

@@ -21,7 +21,7 @@ public:
     void SetFakeCointCount(int amount) override { m_nFakeCoinCount = amount; }
     int GetFakeCointCount() override { return m_nFakeCoinCount; }
 
-    // Re-reads "CoinCount"; always true.
+    // Re-reads "CoinCount", held to 0 and above; always true.
     bool loadCoinCount();
 
     // The watched action tags of the reward flights that freeze the count texts.

@@ -1,16 +1,16 @@
 #include "savedata/DailyRewardInfo.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <iostream>
-#include <limits>
 #include <new>
 
 #include "common/CSVReader.h"
+#include "common/SaturatingMath.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/kvstore.h"
 #include "platform/log.h"
+#include "savedata/SavedRange.h"
 #include "savedata/SavedText.h"
 #include "savedata/UserSaveData.h"
 
@@ -18,6 +18,8 @@ namespace {
 
 const char* const kTablePath = "data/daily_reward/daily_reward.csv";
 constexpr std::size_t kRewardListSize = 11;
+// The calendar's days are 0 to 6; a step past the last starts it again.
+constexpr int kLastRewardDay = 6;
 
 // The wall clock as the saved moments hold it: the low 32 bits, signed.
 int nowSeconds32() {
@@ -63,7 +65,7 @@ bool DailyRewardInfo::loadDailyRewardTable() {
 }
 
 bool DailyRewardInfo::loadLastGetRewardTimeStamp() {
-    m_nLastGetRewardTimeStamp = platform::store().getInt("LastGetRewardTimeStamp", 0);
+    m_nLastGetRewardTimeStamp = readSavedInt("LastGetRewardTimeStamp", 0, kSavedMomentRange);
     return true;
 }
 
@@ -73,7 +75,7 @@ bool DailyRewardInfo::loadLastGetRewardDay() {
 }
 
 bool DailyRewardInfo::loadCurrentRewardDay() {
-    m_nCurrentRewardDay = platform::store().getInt("CurrentRewardDay", 0);
+    m_nCurrentRewardDay = readSavedInt("CurrentRewardDay", 0, kSavedCountRange);
     return true;
 }
 
@@ -109,8 +111,8 @@ void DailyRewardInfo::SetCurrentRewardDay(int day) {
 }
 
 void DailyRewardInfo::AddCurrentRewardDay(int days) {
-    const long long day = static_cast<long long>(m_nCurrentRewardDay) + days;
-    m_nCurrentRewardDay = day > 6 ? 0 : static_cast<int>(std::max<long long>(day, std::numeric_limits<int>::min()));
+    const int day = saturatingAdd(m_nCurrentRewardDay, days);
+    m_nCurrentRewardDay = day > kLastRewardDay ? 0 : day;
     platform::store().setInt("CurrentRewardDay", m_nCurrentRewardDay);
     platform::store().flush();
 }

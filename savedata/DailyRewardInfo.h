@@ -1,7 +1,8 @@
 #pragma once
 // Data topic 8: the seven-day daily reward calendar: the reward table of
 // "data/daily_reward/daily_reward.csv", the current reward day, the last claim and whether a
-// reward can be claimed in this run (decided once, when the topic is made).
+// reward can be claimed in this run (decided once, when the topic is made). The saved day and the
+// moment of the last claim are read held to 0 and above.
 #include <string>
 #include <vector>
 

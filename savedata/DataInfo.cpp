@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/kvstore.h"
 #include "platform/log.h"
+#include "savedata/SavedRange.h"
 
 bool DataInfo::m_NotFirstLogin = false;
 int DataInfo::m_FirstLoginTimeStamp = 0;
@@ -48,7 +49,7 @@ void DataInfo::CheckFirstLogin() {
     platform::KeyValueStore& store = platform::store();
     m_NotFirstLogin = store.getBool("NotFirstLogin", false);
     if (m_NotFirstLogin) {
-        m_FirstLoginTimeStamp = store.getInt("FirstLoginTimeStamp", 0);
+        m_FirstLoginTimeStamp = readSavedInt("FirstLoginTimeStamp", 0, kSavedMomentRange);
         return;
     }
     // Flushed by the first topic write that follows.

@@ -272,7 +272,8 @@ public:
     // The moment of the first launch, in seconds of the system clock.
     static int m_FirstLoginTimeStamp;
 
-    // Reads the first-launch state from "NotFirstLogin"; on a first launch records now under
+    // Reads the first-launch state from "NotFirstLogin" and, on a later launch, the moment of the
+    // first one (held to 0 and above); on a first launch records now under
     // "FirstLoginTimeStamp" (not flushed by itself).
     static void CheckFirstLogin();
     // Records that the first launch is over (not flushed by itself); nothing on a later launch.

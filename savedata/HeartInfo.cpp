@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <new>
 
 #include "app/GameManager.h"
 #include "board/PuzzlePlay.h"
 #include "bridge/JniManager.h"
+#include "common/SaturatingMath.h"
 #include "platform/clock.h"
 #include "platform/kvstore.h"
 #include "platform/log.h"
+#include "savedata/SavedRange.h"
 #include "savedata/UserSaveData.h"
 #include "ui/EventManager.h"
 
@@ -64,9 +67,10 @@ DataInfo* HeartInfo::createDataInfo() {
 bool HeartInfo::init() {
     if (!DataInfo::init()) return false;
     if (!m_NotFirstLogin) SetHeartCount(kMaxHeartCount);
-    m_nHeartCount = platform::store().getInt(kHeartCountKey, 0);
+    // The end of infinite hearts first: while they run, the saved count may lie above 5.
+    loadHeartInfTimeStamp();
+    loadHeartCount();
     chargeHeartsOfAbsence();
-    m_nHeartInfTimeStamp = platform::store().getInt(kHeartInfTimeStampKey, 0);
     return true;
 }
 
@@ -99,19 +103,21 @@ void HeartInfo::saveHeartInfTimeStamp() {
 }
 
 void HeartInfo::chargeHeartsOfAbsence() {
-    m_nHeartChargeTimeStamp = platform::store().getInt(kHeartChargeTimeStampKey, 0);
+    const int now = nowSeconds();
+    // The game never sets the next heart further ahead than one recharge from now.
+    const SavedRange momentRange{0, std::max(0, saturatingAdd(now, m_nHeartChargeTime))};
+    m_nHeartChargeTimeStamp = readSavedInt(kHeartChargeTimeStampKey, 0, momentRange);
     if (m_nHeartChargeTimeStamp <= 0 || m_nHeartCount >= kMaxHeartCount) {
         m_nHeartChargeTimeStamp = 0;
         saveHeartChargeTimeStamp();
         return;
     }
-    const int now = nowSeconds();
     if (now <= m_nHeartChargeTimeStamp) return;
 
-    const int elapsed = now - m_nHeartChargeTimeStamp;
-    const int charged = elapsed / m_nHeartChargeTime;
-    const int gained = charged + 1;
-    if (m_nHeartCount + gained >= kMaxHeartCount) {
+    const std::int64_t elapsed = static_cast<std::int64_t>(now) - m_nHeartChargeTimeStamp;
+    const int charged = clampToInt(elapsed / m_nHeartChargeTime);
+    const int gained = saturatingAdd(charged, 1);
+    if (saturatingAdd(m_nHeartCount, gained) >= kMaxHeartCount) {
         SetHeartCount(kMaxHeartCount);
         m_nHeartChargeTimeStamp = 0;
         saveHeartChargeTimeStamp();
@@ -122,17 +128,17 @@ void HeartInfo::chargeHeartsOfAbsence() {
     saveHeartChargeTimeStamp();
     // The recharge under way began when the last credited one ended, `elapsed - charged * 1800`
     // seconds ago: the next heart arrives the rest of that recharge after now.
-    m_nHeartChargeTimeStamp = now + m_nHeartChargeTime - (elapsed - charged * m_nHeartChargeTime);
+    m_nHeartChargeTimeStamp = nextMomentAfter(now, elapsed);
     saveHeartChargeTimeStamp();
     // The reminders set by the credit above used the old moment; set them for the new one.
     updateHeartReminders();
 }
 
 void HeartInfo::AddHeartCount(int count) {
-    m_nHeartCount += count;
+    m_nHeartCount = saturatingAdd(m_nHeartCount, count);
     platform::log("HeartInfo::AddHeartCount: %d -> %d", count, m_nHeartCount);
     if (count < 0 && m_nHeartChargeTimeStamp == 0) {
-        m_nHeartChargeTimeStamp = nowSeconds() + m_nHeartChargeTime;
+        m_nHeartChargeTimeStamp = saturatingAdd(nowSeconds(), m_nHeartChargeTime);
         saveHeartChargeTimeStamp();
     }
     if (m_nHeartChargeTimeStamp < 0) {
@@ -149,18 +155,19 @@ void HeartInfo::updateHeartReminders() {
         cancelNotification(kReminderAllHearts);
         return;
     }
-    const int now = nowSeconds();
+    // Worked out in 64 bits: a count far below 0 would take the full time past the int range.
+    const std::int64_t now = nowSeconds();
     // When no heart is pending, or its moment has passed (a recharged heart was just added, or
     // the start-up credit runs on the old moment), the next recharge starts at once, so the next
     // heart counts as one full recharge from now.
-    const int nextHeart = m_nHeartChargeTimeStamp > now ? m_nHeartChargeTimeStamp : now + m_nHeartChargeTime;
-    const int missing = (kMaxHeartCount - 1) - m_nHeartCount;
-    const int fullTime = m_nHeartChargeTime * missing + nextHeart - now;
-    scheduleAfter(languageText(kTextAllHearts), kReminderAllHearts, fullTime);
+    const std::int64_t nextHeart = m_nHeartChargeTimeStamp > now ? m_nHeartChargeTimeStamp : now + m_nHeartChargeTime;
+    const std::int64_t missing = (kMaxHeartCount - 1) - static_cast<std::int64_t>(m_nHeartCount);
+    const std::int64_t fullTime = m_nHeartChargeTime * missing + nextHeart - now;
+    scheduleAfter(languageText(kTextAllHearts), kReminderAllHearts, clampToInt(fullTime));
     if (m_nHeartCount != 0) {
         cancelNotification(kReminderNextHeart);
     } else {
-        scheduleAfter(languageText(kTextNextHeart), kReminderNextHeart, nextHeart - now);
+        scheduleAfter(languageText(kTextNextHeart), kReminderNextHeart, clampToInt(nextHeart - now));
     }
 }
 
@@ -171,9 +178,9 @@ void HeartInfo::SetHeartCount(int count) {
 
 void HeartInfo::AddHeartInfTime(int seconds) {
     if (m_nHeartInfTimeStamp > 0) {
-        m_nHeartInfTimeStamp += seconds;
+        m_nHeartInfTimeStamp = saturatingAdd(m_nHeartInfTimeStamp, seconds);
     } else {
-        m_nHeartInfTimeStamp = nowSeconds() + seconds;
+        m_nHeartInfTimeStamp = saturatingAdd(nowSeconds(), seconds);
     }
     saveHeartInfTimeStamp();
 }
@@ -186,7 +193,7 @@ bool HeartInfo::hasBoard() {
 int HeartInfo::heldHeartCount() const {
     GameManager* game = GameManager::PeekInstance();
     PuzzlePlay* board = game ? game->getPuzzlePlay() : nullptr;
-    return m_nHeartCount + ((board && board->getIsPlayGame()) ? 1 : 0);
+    return saturatingAdd(m_nHeartCount, (board && board->getIsPlayGame()) ? 1 : 0);
 }
 
 void HeartInfo::update(float dt) {
@@ -209,28 +216,34 @@ void HeartInfo::chargeHeartCheck() {
     const int now = nowSeconds();
     if (m_nHeartChargeTimeStamp <= 0) {
         m_nHeartCondition = HEART_CONDITION_CHARGE;
-        m_nHeartChargeTimeStamp = now + m_nHeartChargeTime;
+        m_nHeartChargeTimeStamp = saturatingAdd(now, m_nHeartChargeTime);
         saveHeartChargeTimeStamp();
     }
-    if (m_nHeartChargeTimeStamp - now <= 0) creditEndedRecharges(now, held);
+    if (m_nHeartChargeTimeStamp <= now) creditEndedRecharges(now, held);
+}
+
+int HeartInfo::nextMomentAfter(int now, std::int64_t elapsed) const {
+    const std::int64_t underWay = elapsed % m_nHeartChargeTime;
+    return clampToInt(static_cast<std::int64_t>(now) + m_nHeartChargeTime - underWay);
 }
 
 void HeartInfo::creditEndedRecharges(int now, int held) {
     // The heart due at the moment, and one more for every full recharge since then (after a
-    // return from the background many may have ended), up to 5 held.
-    const int elapsed = now - m_nHeartChargeTimeStamp;
-    const int ended = elapsed / m_nHeartChargeTime;
-    const int gained = std::min(ended + 1, kMaxHeartCount - held);
+    // return from the background many may have ended), up to 5 held. Worked out in 64 bits, so a
+    // count far below 0 cannot take the sum past the int range.
+    const std::int64_t elapsed = static_cast<std::int64_t>(now) - m_nHeartChargeTimeStamp;
+    const std::int64_t ended = elapsed / m_nHeartChargeTime;
+    const std::int64_t gained = std::min<std::int64_t>(ended + 1, kMaxHeartCount - static_cast<std::int64_t>(held));
     if (held + gained < kMaxHeartCount) {
         // The recharge under way began when the last credited one ended.
         m_nHeartCondition = HEART_CONDITION_CHARGE;
-        m_nHeartChargeTimeStamp = now + m_nHeartChargeTime - (elapsed - ended * m_nHeartChargeTime);
+        m_nHeartChargeTimeStamp = nextMomentAfter(now, elapsed);
     } else {
         m_nHeartChargeTimeStamp = 0;
     }
     saveHeartChargeTimeStamp();
     // The moment is set first, so the reminders follow the new one.
-    AddHeartCount(gained);
+    AddHeartCount(clampToInt(gained));
 }
 
 void HeartInfo::endCheckHeartInfTime() {
@@ -337,7 +350,7 @@ std::string HeartInfo::fillTwoNumbers(const std::string& format, int first, int 
 
 void HeartInfo::addHeartChargeTime(int seconds) {
     if (m_nHeartChargeTimeStamp > 0) return;
-    m_nHeartChargeTimeStamp = nowSeconds() + seconds;
+    m_nHeartChargeTimeStamp = saturatingAdd(nowSeconds(), seconds);
     saveHeartChargeTimeStamp();
 }
 
@@ -352,11 +365,13 @@ void HeartInfo::reInitializeHeartInfTimeStamp() {
 }
 
 bool HeartInfo::loadHeartCount() {
-    m_nHeartCount = platform::store().getInt(kHeartCountKey, 0);
+    const bool infinite = m_nHeartInfTimeStamp > nowSeconds();
+    const SavedRange range{0, infinite ? std::numeric_limits<int>::max() : kMaxHeartCount};
+    m_nHeartCount = readSavedInt(kHeartCountKey, 0, range);
     return true;
 }
 
 bool HeartInfo::loadHeartInfTimeStamp() {
-    m_nHeartInfTimeStamp = platform::store().getInt(kHeartInfTimeStampKey, 0);
+    m_nHeartInfTimeStamp = readSavedInt(kHeartInfTimeStampKey, 0, kSavedMomentRange);
     return true;
 }

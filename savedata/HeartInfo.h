@@ -7,6 +7,11 @@
 // Hearts recharge one every m_nHeartChargeTime seconds up to 5; grants may go above. Every
 // recharge that ended counts, also those that ended while the app was in the background. While the
 // board plays a level, the level's spent heart counts as held, because a won level returns it.
+//
+// The saved values are held to their ranges as they are read: the count to 0 to 5 (0 and above
+// while infinite hearts run), the moment of the next heart to 0 up to one recharge from now, the
+// end of infinite hearts to 0 and above. Time and count arithmetic never leaves the int range.
+#include <cstdint>
 #include <string>
 
 #include "savedata/DataInfo.h"
@@ -51,6 +56,8 @@ public:
     void addHeartChargeTime(int seconds);
     void reInitializeHeartChargeTimeStamp();
     void reInitializeHeartInfTimeStamp();
+    // Re-read "HeartCount" (held to its range, which needs the end of infinite hearts read
+    // first) and "HeartInfTimeStamp"; always true.
     bool loadHeartCount();
     bool loadHeartInfTimeStamp();
     // The infinite-heart half of the per-frame step.
@@ -69,6 +76,9 @@ private:
     void chargeHeartCheck();
     // Credits every recharge that ended by now, `held` hearts counted as held, capped at 5.
     void creditEndedRecharges(int now, int held);
+    // The moment of the next heart when the last credited recharge ended `elapsed` (0 or more)
+    // seconds after the old moment, before now: the rest of the recharge under way after now.
+    int nextMomentAfter(int now, std::int64_t elapsed) const;
     // Hearts held, counting the spent heart of a level being played.
     int heldHeartCount() const;
     // Whether the root game layer has a board.

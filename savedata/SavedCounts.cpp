@@ -5,6 +5,7 @@
 #include "platform/kvstore.h"
 #include "platform/log.h"
 #include "savedata/CoinInfo.h"
+#include "savedata/SavedRange.h"
 #include "savedata/SavedText.h"
 
 SavedCounts::SavedCounts(const char* saveKey, const char* topic, const char* noun, int kindCount)
@@ -22,7 +23,10 @@ bool SavedCounts::validKind(int kind, const char* operation) const {
 
 void SavedCounts::applyText(const std::string& text) {
     const std::vector<int> values = readHashList(text, m_counts.size());
-    for (std::size_t kind = 0; kind < values.size(); ++kind) m_counts[kind] = values[kind];
+    for (std::size_t kind = 0; kind < values.size(); ++kind) {
+        const std::string name = std::string(m_saveKey) + "[" + std::to_string(kind) + "]";
+        m_counts[kind] = clampSavedInt(name, values[kind], kSavedCountRange);
+    }
 }
 
 void SavedCounts::load() {

@@ -16,7 +16,8 @@ public:
     bool validKind(int kind, const char* operation) const;
 
     // Sets the counts from a "#" text, in memory only. Pieces beyond the kinds are ignored, and
-    // kinds without a piece keep their count.
+    // kinds without a piece keep their count. A count below 0 reads as 0 (logged under
+    // "<key>[<kind>]").
     void applyText(const std::string& text);
     // Applies the text saved under the key (none reads as empty).
     void load();

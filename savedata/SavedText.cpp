@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "common/SaturatingMath.h"
+
 int atoiPiece(const std::string& piece) {
     std::size_t i = 0;
     while (i < piece.size() && std::isspace(static_cast<unsigned char>(piece[i]))) ++i;
@@ -13,17 +15,12 @@ int atoiPiece(const std::string& piece) {
     for (; i < piece.size() && std::isdigit(static_cast<unsigned char>(piece[i])); ++i) {
         if (value < 10000000000LL) value = value * 10 + (piece[i] - '0');
     }
-    if (negative) value = -value;
-    if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
+    return clampToInt(negative ? -value : value);
 }
 
 int addWithFloor(int count, int amount) {
-    const long long total = static_cast<long long>(count) + amount;
-    if (total < 0) return 0;
-    if (total > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    return static_cast<int>(total);
+    const int total = saturatingAdd(count, amount);
+    return total < 0 ? 0 : total;
 }
 
 int truncateToInt(double value) {

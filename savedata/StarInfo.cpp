@@ -1,10 +1,17 @@
 #include "savedata/StarInfo.h"
 
-#include <cstdint>
 #include <new>
 
+#include "common/SaturatingMath.h"
 #include "platform/kvstore.h"
 #include "savedata/CoinInfo.h"
+#include "savedata/SavedRange.h"
+
+namespace {
+
+const char* const kSaveKey = "StarCount";
+
+}  // namespace
 
 StarInfo::StarInfo() {
     m_nStarCount = m_nFirstStarCount;
@@ -17,25 +24,23 @@ DataInfo* StarInfo::createDataInfo() {
 bool StarInfo::init() {
     if (!DataInfo::init()) return false;
     if (!m_NotFirstLogin) SetStarCount(m_nFirstStarCount);
-    m_nStarCount = platform::store().getInt("StarCount", 0);
-    return true;
+    return loadHeartCount();
 }
 
 bool StarInfo::loadHeartCount() {
-    m_nStarCount = platform::store().getInt("StarCount", 0);
+    m_nStarCount = readSavedInt(kSaveKey, 0, kSavedCountRange);
     return true;
 }
 
 void StarInfo::AddStarCount(int amount) {
-    const long long total = static_cast<long long>(m_nStarCount) + amount;
-    m_nStarCount = total > INT32_MAX ? INT32_MAX : total < INT32_MIN ? INT32_MIN : static_cast<int>(total);
-    platform::store().setInt("StarCount", m_nStarCount);
+    m_nStarCount = saturatingAdd(m_nStarCount, amount);
+    platform::store().setInt(kSaveKey, m_nStarCount);
     platform::store().flush();
 }
 
 void StarInfo::SetStarCount(int count) {
     m_nStarCount = count;
-    platform::store().setInt("StarCount", m_nStarCount);
+    platform::store().setInt(kSaveKey, m_nStarCount);
     platform::store().flush();
 }
 

@@ -18,7 +18,7 @@ public:
     int GetStarCount() override { return m_nStarCount; }
     std::string GetStringStarCount() override;
 
-    // Re-reads "StarCount"; always true.
+    // Re-reads "StarCount", held to 0 and above; always true.
     bool loadHeartCount();
 
 private:

@@ -14,6 +14,7 @@
 #include "common/CSVReader.h"
 #include "common/LanguageInfo.h"
 #include "common/LayerSingleton.h"
+#include "common/SaturatingMath.h"
 #include "events/AdsEventInfo.h"
 #include "events/BasketInfo.h"
 #include "events/BeginnersPackInfo.h"
@@ -41,6 +42,7 @@
 #include "savedata/InGameItemInfo.h"
 #include "savedata/OpenInfo.h"
 #include "savedata/OptionInfo.h"
+#include "savedata/SavedRange.h"
 #include "savedata/StarInfo.h"
 #include "tasks/TaskInfo.h"
 #include "ui/UIBaseBtn.h"
@@ -51,6 +53,7 @@ UserSaveData* UserSaveData::m_pInstance = nullptr;
 namespace {
 // Maps 1 to 119 count as cleared in the fixed map-clear text.
 const int kMapClearedPrefix = 119;
+const char* const kGameClearCountKey = "GameClearCount";
 }  // namespace
 
 UserSaveData* UserSaveData::GetInstance() {
@@ -89,10 +92,10 @@ bool UserSaveData::loadAll() {
     m_bIsUsedStartItem_1 = store.getBool("IsUsedStartItem1", false);
     m_bIsUsedStartItem_2 = store.getBool("IsUsedStartItem2", false);
     m_bIsUsedStartItem_3 = store.getBool("IsUsedStartItem3", false);
-    m_nGameClearCount = store.getInt("GameClearCount", 0);
+    m_nGameClearCount = readSavedInt(kGameClearCountKey, 0, kSavedCountRange);
     m_nReservationUser = store.getBool("ReservationUser", false) ? 1 : 0;
-    m_nStageRetryCount = store.getInt("StageRetryCount", 0);
-    m_nBeforeStage = store.getInt("BeforeStage", 0);
+    m_nStageRetryCount = readSavedInt("StageRetryCount", 0, kSavedCountRange);
+    m_nBeforeStage = readSavedInt("BeforeStage", 0, kSavedCountRange);
     m_bFirstFaceBookLogin = store.getBool("FirstFaceBookLogin", false);
     m_bReview = store.getBool("Review", false);
 
@@ -175,16 +178,16 @@ DataInfo* UserSaveData::GetDataInfo(eDATA_INFO type) {
 }
 
 void UserSaveData::AddGameClearCount(int count) {
-    m_nGameClearCount += count;
+    m_nGameClearCount = saturatingAdd(m_nGameClearCount, count);
     platform::KeyValueStore& store = platform::store();
-    store.setInt("GameClearCount", m_nGameClearCount);
+    store.setInt(kGameClearCountKey, m_nGameClearCount);
     store.flush();
 }
 
 void UserSaveData::SetGameClearCount(int count) {
     m_nGameClearCount = count;
     platform::KeyValueStore& store = platform::store();
-    store.setInt("GameClearCount", m_nGameClearCount);
+    store.setInt(kGameClearCountKey, m_nGameClearCount);
     store.flush();
 }
 
@@ -253,41 +256,40 @@ enum class CloudValueKind {
 struct CloudKey {
     const char* key;
     CloudValueKind kind;
-    int minValue;  // bounds of an Integer item
-    int maxValue;
+    SavedRange range;  // bounds of an Integer or Flag item, the same the store reads hold it to
 };
 
-const int kIntMax = std::numeric_limits<int>::max();
+const SavedRange kNoRange{0, 0};
+const SavedRange kBeginnersPackConditionRange{DataInfo::BEGINNERS_PACK_INIT, DataInfo::BEGINNERS_PACK_END};
 
 // The items of the cloud-save text, in text order.
 const CloudKey kCloudKeys[] = {
-    {"OpenInfo", CloudValueKind::OpenText, 0, 0},
-    {"CoinCount", CloudValueKind::Integer, 0, kIntMax},
-    {"StarCount", CloudValueKind::Integer, 0, kIntMax},
-    {"BeginnersPackRemainTimeStamp", CloudValueKind::Integer, 0, kIntMax},
-    {"BeginnersPackReOpenTimeStamp", CloudValueKind::Integer, 0, kIntMax},
-    {"BeginnersPackCondition", CloudValueKind::Integer, DataInfo::BEGINNERS_PACK_INIT, DataInfo::BEGINNERS_PACK_END},
-    {"CurrentRewardDay", CloudValueKind::Integer, 0, kIntMax},
-    {"CanGetReward", CloudValueKind::Flag, 0, 1},
-    {"CurrentTaskLevel", CloudValueKind::Integer, 0, kIntMax},
-    {"SceneLevelOfTask", CloudValueKind::GroupText, 0, 0},
-    {"TaskOpenInfo", CloudValueKind::RoomFlags, 0, 0},
-    {"BoosterCount", CloudValueKind::BoosterText, 0, 0},
-    {"InGameItemCount", CloudValueKind::ItemText, 0, 0},
-    {"AdsSkip", CloudValueKind::Integer, 0, 1},
-    {"GameClearCount", CloudValueKind::Integer, 0, kIntMax},
-    {"TaskAddAction", CloudValueKind::GroupText, 0, 0},
-    {"CatOpenInfo", CloudValueKind::CatPairs, 0, 0},
+    {"OpenInfo", CloudValueKind::OpenText, kNoRange},
+    {"CoinCount", CloudValueKind::Integer, kSavedCountRange},
+    {"StarCount", CloudValueKind::Integer, kSavedCountRange},
+    {"BeginnersPackRemainTimeStamp", CloudValueKind::Integer, kSavedMomentRange},
+    {"BeginnersPackReOpenTimeStamp", CloudValueKind::Integer, kSavedMomentRange},
+    {"BeginnersPackCondition", CloudValueKind::Integer, kBeginnersPackConditionRange},
+    {"CurrentRewardDay", CloudValueKind::Integer, kSavedCountRange},
+    {"CanGetReward", CloudValueKind::Flag, kSavedFlagRange},
+    {"CurrentTaskLevel", CloudValueKind::Integer, kSavedCountRange},
+    {"SceneLevelOfTask", CloudValueKind::GroupText, kNoRange},
+    {"TaskOpenInfo", CloudValueKind::RoomFlags, kNoRange},
+    {"BoosterCount", CloudValueKind::BoosterText, kNoRange},
+    {"InGameItemCount", CloudValueKind::ItemText, kNoRange},
+    {"AdsSkip", CloudValueKind::Integer, kSavedFlagRange},
+    {kGameClearCountKey, CloudValueKind::Integer, kSavedCountRange},
+    {"TaskAddAction", CloudValueKind::GroupText, kNoRange},
+    {"CatOpenInfo", CloudValueKind::CatPairs, kNoRange},
 };
-
-const char* const kGameClearCountKey = "GameClearCount";
 
 // Limits on a text read back from the online database.
 const std::size_t kCloudTextMaxLength = 256 * 1024;
 const std::size_t kCloudValueMaxLength = 16 * 1024;
 const std::size_t kCloudMaxItems = 64;
-// The rooms of the task texts.
+// The rooms of the task texts and the states of a room's cat.
 const int kRoomCount = 7;
+const SavedRange kCatStateRange{0, 2};
 
 const CloudKey* findCloudKey(const std::string& key) {
     for (const CloudKey& k : kCloudKeys) {
@@ -315,9 +317,9 @@ bool parseCloudInteger(const std::string& value, long long& out) {
     return out >= INT32_MIN && out <= INT32_MAX;
 }
 
-bool isCloudIntegerIn(const std::string& value, int minValue, int maxValue) {
+bool isCloudIntegerIn(const std::string& value, SavedRange range) {
     long long n = 0;
-    return parseCloudInteger(value, n) && n >= minValue && n <= maxValue;
+    return parseCloudInteger(value, n) && n >= range.minValue && n <= range.maxValue;
 }
 
 // Reads "d#d#...#" pieces of plain digits from [pos, end) into `values`; false on anything else.
@@ -325,7 +327,7 @@ bool readHashList(const std::string& text, std::size_t pos, std::size_t end, std
     while (pos < end) {
         const std::size_t hash = text.find('#', pos);
         if (hash == std::string::npos || hash >= end) return false;
-        if (!isCloudIntegerIn(text.substr(pos, hash - pos), 0, kIntMax)) return false;
+        if (!isCloudIntegerIn(text.substr(pos, hash - pos), kSavedCountRange)) return false;
         values.push_back(std::atoi(text.substr(pos, hash - pos).c_str()));
         pos = hash + 1;
     }
@@ -378,7 +380,9 @@ bool isCatPairs(const std::string& value) {
         if (hash == std::string::npos) return false;
         const std::string room = body.substr(0, hash);
         const std::string state = body.substr(hash + 1);
-        if (!isCloudIntegerIn(room, lastRoom + 1, kRoomCount) || !isCloudIntegerIn(state, 0, 2)) return false;
+        if (!isCloudIntegerIn(room, {lastRoom + 1, kRoomCount}) || !isCloudIntegerIn(state, kCatStateRange)) {
+            return false;
+        }
         lastRoom = std::atoi(room.c_str());
         pos = close + 1;
     }
@@ -406,9 +410,9 @@ bool isCloudValueValid(const std::string& value, const CloudKey& key) {
     if (value.size() > kCloudValueMaxLength) return false;
     switch (key.kind) {
         case CloudValueKind::Integer:
-            return isCloudIntegerIn(value, key.minValue, key.maxValue);
+            return isCloudIntegerIn(value, key.range);
         case CloudValueKind::Flag:
-            return value == "true" || value == "false" || isCloudIntegerIn(value, 0, 1);
+            return value == "true" || value == "false" || isCloudIntegerIn(value, key.range);
         case CloudValueKind::OpenText:
             return isOpenText(value);
         case CloudValueKind::GroupText:
@@ -451,7 +455,8 @@ std::string UserSaveData::fnCloudDataCreate() {
         if (isStoredTextKind(k.kind)) {
             text += store.getString(k.key, std::string());
         } else {
-            text += platform::format("%d", store.getInt(k.key, 0));
+            // Held to the range the record check asks, so the device's own text always reads back.
+            text += platform::format("%d", readSavedInt(k.key, 0, k.range));
         }
         text += '_';
     }

@@ -124,7 +124,8 @@ public:
     };
 
     // The cloud-save text of the store: 17 items "key!value_" in a fixed order, integers in
-    // decimal (0 when absent) and stored texts unchanged (empty when absent).
+    // decimal (0 when absent, held to the range the record check asks) and stored texts
+    // unchanged (empty when absent).
     std::string fnCloudDataCreate();
     // Merges a cloud-save text read back from the online database: the side with more cleared
     // levels wins. An empty text (no record) uploads the device's text; null does nothing. A
@@ -160,7 +161,8 @@ private:
     // Runs one loader: files what the factory gives under its number unless the number is filed
     // already and adds it as a child; false when the factory gave nothing.
     bool loadTopic(eDATA_INFO type, TopicFactory factory);
-    // Reads the loose keys, decides the first launch, runs the loaders in order and, when every
+    // Reads the loose keys (the clear, retry and last-level counts held to 0 and above), decides
+    // the first launch, runs the loaders in order and, when every
     // topic was made, ends the first launch, sets the reminders and the map-clear text.
     bool loadAll();
     // Uploads the device's cloud-save text under the social-login token; nothing without a token

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "common/LayerSingleton.h"
+#include "common/SaturatingMath.h"
 #include "platform/log.h"
 #include "savedata/UserSaveData.h"
 
@@ -42,7 +43,7 @@ void PuzzleTutorialManager::fnTouchEnded(const platform::Vec2& location) {
 
 void PuzzleTutorialManager::fnTutorialDataSetting() {
     UserSaveData* save = UserSaveData::GetInstance();
-    m_nLoadedStage = (save ? save->getGameClearCount() : 0) + 1;
+    m_nLoadedStage = saturatingAdd(save ? save->getGameClearCount() : 0, 1);
     m_nStepIndex = 0;
     platform::log("[PuzzleTutorialManager] fnTutorialDataSetting %d", m_nLoadedStage);
 }

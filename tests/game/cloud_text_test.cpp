@@ -41,11 +41,14 @@ TEST_F(CloudTextTest, TextOfAnEmptyStoreHasAllSeventeenItemsInOrder) {
     // Read back, the seven empty stored texts are dropped.
     const auto items = UserSaveData::fnCloudDataParse(save()->fnCloudDataCreate());
     EXPECT_EQ(items.size(), 10u);
+    // A saved count outside its range goes out held to it, so the device's text reads back.
     platform::store().setInt("CoinCount", -42);
     platform::store().setString("BoosterCount", "2#0#5#");
     const std::string text = save()->fnCloudDataCreate();
-    EXPECT_NE(text.find("_CoinCount!-42_"), std::string::npos);
+    EXPECT_NE(text.find("_CoinCount!0_"), std::string::npos);
     EXPECT_NE(text.find("_BoosterCount!2#0#5#_"), std::string::npos);
+    EXPECT_EQ(UserSaveData::fnCloudDataParse(text).size(), 11u);
+    EXPECT_EQ(platform::store().getInt("CoinCount"), -42);  // the store keeps what it holds
 }
 
 TEST_F(CloudTextTest, TheSideWithMoreClearsWins) {
