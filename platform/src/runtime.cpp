@@ -9,6 +9,7 @@
 #include "platform/action_runner.h"
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "platform/kvstore.h"
 #include "platform/log.h"
 #include "platform/scheduler.h"
 
@@ -160,9 +161,10 @@ void Runtime::runOneFrame() {
     // 5: actions that were running when the frame began.
     m_phase = 5;
     m_actions->stepAll(m_frameIndex);
-    // 6: the release pool.
+    // 6: the release pool, then the one store write of what this frame flushed.
     m_phase = 6;
     pool::drain();
+    KeyValueStore::writeAllPending();
     m_phase = 0;
     if (m_endRequested) finishEnd();
 }
@@ -292,11 +294,13 @@ bool Runtime::launch(std::unique_ptr<AppHooks> app) {
 }
 
 void Runtime::enterBackground() {
-    if (!m_app) {
+    if (m_app) {
+        m_app->didEnterBackground();
+    } else {
         log("Runtime::enterBackground: no application");
-        return;
     }
-    m_app->didEnterBackground();
+    // The system may end a backgrounded process without warning.
+    KeyValueStore::writeAllPending();
 }
 
 void Runtime::enterForeground() {
