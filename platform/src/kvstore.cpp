@@ -3,7 +3,7 @@
 //
 // Invariants: a value in memory is valid text of its type; the file on disk is only ever replaced
 // by rename, so it holds the old or the new set of entries; at most one write is pending, and it
-// is done at the end of the frame it was asked in (or at once outside a frame).
+// is done when the write batch it was asked in closes (or at once outside one).
 #include "platform/kvstore.h"
 
 #include <algorithm>
@@ -35,7 +35,8 @@ const std::string kByteOrderMark = "\xEF\xBB\xBF";
 constexpr int kMaxAsideNames = 1000;
 
 std::uint64_t currentFrame() { return Runtime::exists() ? Runtime::instance().frameIndex() : 0; }
-bool inFrame() { return Runtime::exists() && Runtime::instance().inFrame(); }
+// Open write batches (engine thread only).
+int g_openBatches = 0;
 
 // Every store alive, so the frame end reaches them all (engine thread only).
 std::vector<KeyValueStore*>& liveStores() {
@@ -519,12 +520,18 @@ bool KeyValueStore::flush() {
         record(m_flushes, refused);
         return false;
     }
-    if (inFrame()) {
-        // One write at the frame's end serves every request of the frame.
+    if (g_openBatches > 0) {
+        // One write when the batch closes serves every request made in it.
         m_pending = true;
         return !m_failing;
     }
     return writeFile();
+}
+
+KeyValueStore::WriteBatch::WriteBatch() { ++g_openBatches; }
+
+KeyValueStore::WriteBatch::~WriteBatch() {
+    if (--g_openBatches == 0) writeAllPending();
 }
 
 void KeyValueStore::writeAllPending() {

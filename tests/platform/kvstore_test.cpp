@@ -352,6 +352,49 @@ TEST_F(KeyValueStoreFrameTest, ManyFlushesInOneFrameMakeOneWriteAtTheFramesEnd) 
     process.clearJournals();
 }
 
+TEST_F(KeyValueStoreFrameTest, TheLaunchAndNestedBatchesMakeOneWriteWhenTheOutermostCloses) {
+    // A first launch saves each of its topics as it makes them.
+    struct App : platform::AppHooks {
+        KeyValueStore* store = nullptr;
+        std::size_t filesSeen = 0;
+        bool didFinishLaunching() override {
+            for (int i = 0; i < 17; ++i) {
+                store->setInt("topic" + std::to_string(i), i);
+                store->flush();
+            }
+            filesSeen = store->flushes().size();
+            return true;
+        }
+        void didEnterBackground() override {}
+        void willEnterForeground() override {}
+    };
+    KeyValueStore s;
+    ASSERT_TRUE(s.open(m_path));
+    auto owned = std::make_unique<App>();
+    App* app = owned.get();
+    app->store = &s;
+    ASSERT_TRUE(rt().launch(std::move(owned)));
+    EXPECT_EQ(app->filesSeen, 0u);
+    ASSERT_EQ(s.flushes().size(), 1u);  // on disk when launch returns
+    EXPECT_EQ(s.flushes()[0].entries, 17u);
+    EXPECT_EQ(s.flushCount(), 17u);
+    EXPECT_FALSE(s.writePending());
+
+    {
+        const KeyValueStore::WriteBatch outer;
+        {
+            const KeyValueStore::WriteBatch inner;
+            s.setString("a", "nested");
+            EXPECT_TRUE(s.flush());
+        }
+        EXPECT_TRUE(s.writePending());
+        EXPECT_EQ(s.flushes().size(), 1u);
+    }
+    EXPECT_FALSE(s.writePending());
+    EXPECT_EQ(onDisk().at("a"), "nested");
+    EXPECT_EQ(s.flushes().size(), 2u);
+}
+
 TEST_F(KeyValueStoreFrameTest, AKillBetweenFramesKeepsEveryEarlierFramesValues) {
     KeyValueStore s;
     ASSERT_TRUE(s.open(m_path));
@@ -396,6 +439,7 @@ TEST_F(KeyValueStoreFrameTest, AFailedWriteKeepsTheOldFileAndIsRetriedAtTheNextF
     EXPECT_EQ(read(m_path), saved);
     EXPECT_EQ(dirEntries(), std::set<std::string>{"store.txt"});
     EXPECT_TRUE(s.writePending());
+    ASSERT_EQ(s.flushes().size(), 2u);
     EXPECT_FALSE(s.flushes().back().ok);
 
     // Retried at the next frame's end with no new request, and failing again; a request made
@@ -836,6 +880,44 @@ TEST_F(KeyValueStoreTest, JournalsRecordWritesFlushesAndMismatchesUntilCleared) 
     EXPECT_TRUE(s.mismatches().empty());
     EXPECT_EQ(s.flushCount(), 1u);  // a counter, not a journal
     EXPECT_EQ(s.size(), 3u);        // values are untouched
+}
+
+TEST_F(KeyValueStoreTest, JournalsKeepTheirNewestEntriesWithinTheLimit) {
+    KeyValueStore s;
+    EXPECT_EQ(s.journalLimit(), KeyValueStore::kDefaultJournalLimit);
+    s.open(m_path);
+    s.failNextFlushes(1000);  // journaled like any write, without touching the disk
+    s.setJournalLimit(10);
+    s.setString("text", "x");
+    for (int i = 0; i < 1000; ++i) {
+        s.setInt("k", i);
+        s.getInt("text");
+        s.flush();
+    }
+    for (const std::size_t size : {s.writes().size(), s.flushes().size(), s.mismatches().size()}) {
+        EXPECT_GE(size, 5u);
+        EXPECT_LE(size, 10u);
+    }
+    // The newest entries, in order.
+    const auto& writes = s.writes();
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        EXPECT_EQ(writes[i].value, std::to_string(1000 - writes.size() + i)) << i;
+    }
+    EXPECT_EQ(s.flushCount(), 1000u);  // a counter, not a journal
+
+    // A test that needs a longer record asks for it; a smaller limit trims at once.
+    s.setJournalLimit(5000);
+    const std::size_t before = s.writes().size();
+    for (int i = 0; i < 3000; ++i) s.setInt("k", i);
+    EXPECT_EQ(s.writes().size(), before + 3000u);
+    s.setJournalLimit(3);
+    EXPECT_EQ(s.writes().size(), 3u);
+    EXPECT_EQ(s.writes().back().value, "2999");
+    s.setJournalLimit(0);  // at least one
+    EXPECT_EQ(s.journalLimit(), 1u);
+    s.setInt("k", -1);
+    ASSERT_EQ(s.writes().size(), 1u);
+    EXPECT_EQ(s.writes()[0].value, "-1");
 }
 
 TEST_F(KeyValueStoreTest, TheProcessStoreIsOneObjectThatCanBeRebound) {

@@ -21,10 +21,12 @@
 // nothing of it is lost, and the next write holds the entries that loaded.
 //
 // Writes are atomic: a temporary file in the same directory is written and synced, renamed over
-// the old one, and the directory is synced, so a kill leaves the old file or the new one. Outside
-// a frame of the runtime flush() writes at once. Inside a frame it only asks for a write, and the
-// runtime's frame end writes the file once for all the requests of that frame (the values of one
-// frame land together): a value flushed during frame F is on disk when frame F's step returns. A
+// the old one, and the directory is synced, so a kill leaves the old file or the new one. While a
+// write batch is open flush() only asks for a write, and the file is written once for all the
+// requests when the batch closes (the values of one batch land together). The runtime opens one
+// batch for each frame's step and one for the application's launch, so a value flushed during
+// frame F is on disk when frame F's step returns, and a first launch writes the file once. Outside
+// them (start-up before the launch, shutdown, test code between frames) flush() writes at once. A
 // pending write is also done at once when the application goes to the background. A write that
 // fails leaves the old file, stays pending and is retried at the next frame's end; the first
 // failure of a run of failures and the recovery are logged, not every retry. Writes never
@@ -78,6 +80,15 @@ public:
         bool startedFresh() const { return found && entries == 0 && (unreadable || refused > 0); }
     };
 
+    // While one lives, flush() requests wait; the outermost one writes them when it closes.
+    class WriteBatch {
+    public:
+        WriteBatch();
+        ~WriteBatch();
+        WriteBatch(const WriteBatch&) = delete;
+        WriteBatch& operator=(const WriteBatch&) = delete;
+    };
+
     KeyValueStore();
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
@@ -116,15 +127,16 @@ public:
     std::size_t size() const { return m_values.size(); }
 
     // Saves every key. False (with a log line) when the store is not bound to a file. Outside a
-    // frame the file is written at once, and false also means the write failed (injected fault
-    // or I/O failure; the old file is left as it was and the write stays pending). Inside a
-    // frame this is a request written at the frame's end: true unless no file is bound or the
-    // last write failed and has not been redone yet (the request stands either way).
+    // write batch the file is written at once, and false also means the write failed (injected
+    // fault or I/O failure; the old file is left as it was and the write stays pending). Inside
+    // one (a frame, the launch) this is a request written when the batch closes: true unless no
+    // file is bound or the last write failed and has not been redone yet (the request stands
+    // either way).
     bool flush();
     // A flush was asked for (or a write failed) and the file does not hold the values yet.
     bool writePending() const { return m_pending; }
-    // Writes the pending flush of every store now. The runtime calls this at the end of each
-    // frame's step and when the application goes to the background.
+    // Writes the pending flush of every store now: when a batch closes and when the application
+    // goes to the background. A write that failed is retried here.
     static void writeAllPending();
 
     // ---- test hooks ---------------------------------------------------------------------------

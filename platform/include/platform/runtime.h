@@ -124,7 +124,8 @@ public:
     InputRouter& input() { return *m_input; }
 
     // ---- application ------------------------------------------------------------------------
-    // Takes ownership of the app hooks and calls didFinishLaunching(); false when it fails.
+    // Takes ownership of the app hooks and calls didFinishLaunching(); false when it fails. The
+    // store flushes of the launch make one write, when it returns.
     bool launch(std::unique_ptr<AppHooks> app);
     AppHooks* app() const { return m_app.get(); }
     void enterBackground();   // the app's didEnterBackground(), then a pending store write
