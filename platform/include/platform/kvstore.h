@@ -80,7 +80,8 @@ public:
         bool startedFresh() const { return found && entries == 0 && (unreadable || refused > 0); }
     };
 
-    // While one lives, flush() requests wait; the outermost one writes them when it closes.
+    // While one lives, the flush() requests of every store wait; the outermost one writes them
+    // when it closes (engine thread only).
     class WriteBatch {
     public:
         WriteBatch();
