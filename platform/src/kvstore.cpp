@@ -1,5 +1,12 @@
+// The key-value store: typed values in memory, the text file they are saved to, the tolerant
+// loader and the frame-batched atomic writes (see kvstore.h for the file format and the rules).
+//
+// Invariants: a value in memory is valid text of its type; the file on disk is only ever replaced
+// by rename, so it holds the old or the new set of entries; at most one write is pending, and it
+// is done when the write batch it was asked in closes (or at once outside one).
 #include "platform/kvstore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -22,7 +29,20 @@ namespace {
 
 using Type = KeyValueStore::Type;
 
+// An editor may put this at the start of a text file; the store never writes it.
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
+// The most ".corrupt.N" names tried when keeping a damaged file aside.
+constexpr int kMaxAsideNames = 1000;
+
 std::uint64_t currentFrame() { return Runtime::exists() ? Runtime::instance().frameIndex() : 0; }
+// Open write batches (engine thread only).
+int g_openBatches = 0;
+
+// Every store alive, so the frame end reaches them all (engine thread only).
+std::vector<KeyValueStore*>& liveStores() {
+    static std::vector<KeyValueStore*> stores;
+    return stores;
+}
 
 // ---- text forms ------------------------------------------------------------------------------
 
@@ -245,8 +265,15 @@ const char* KeyValueStore::typeName(Type type) {
 
 // ---- opening ---------------------------------------------------------------------------------
 
+KeyValueStore::KeyValueStore() { liveStores().push_back(this); }
+
+KeyValueStore::~KeyValueStore() {
+    auto& stores = liveStores();
+    stores.erase(std::remove(stores.begin(), stores.end(), this), stores.end());
+}
+
 bool KeyValueStore::open(const std::string& path) {
-    m_values.clear();
+    close();
     m_path = path;
     if (path.empty()) {
         log("KeyValueStore::open: empty path; the store is in memory only");
@@ -257,85 +284,109 @@ bool KeyValueStore::open(const std::string& path) {
     switch (readFile(path, content, error)) {
         case ReadResult::Missing: return true;
         case ReadResult::Failed:
-            setAside(format("cannot be read (%s)", error.c_str()));
+            m_report.found = true;
+            m_report.unreadable = true;
+            setAside(format("cannot be read (%s); starting empty", error.c_str()));
             return false;
         case ReadResult::Ok: break;
     }
-    std::map<std::string, Entry> loaded;
-    if (!parse(content, loaded, error)) {
-        setAside(format("is malformed (%s)", error.c_str()));
-        return false;
+    m_report.found = true;
+    parse(content);
+    m_report.entries = m_values.size();
+    if (m_report.refused == 0) return true;
+    if (m_values.empty()) {
+        setAside("is malformed (no line reads as an entry); starting empty");
+    } else {
+        setAside(format("is malformed (%zu line(s) refused); %zu entries kept", m_report.refused,
+                        m_values.size()));
     }
-    m_values = std::move(loaded);
-    return true;
+    return false;
 }
 
 void KeyValueStore::close() {
     m_values.clear();
     m_path.clear();
+    m_report = OpenReport();
+    m_pending = false;
+    m_failing = false;
+    m_failedWrites = 0;
 }
 
-void KeyValueStore::setAside(const std::string& reason) {
+void KeyValueStore::setAside(const std::string& outcome) {
     // Keep the old file under a free name next to it, so a later flush cannot overwrite it.
     std::string aside = m_path + ".corrupt";
-    for (int i = 1; pathExists(aside) && i <= 1000; ++i) {
+    for (int i = 1; pathExists(aside) && i <= kMaxAsideNames; ++i) {
         aside = format("%s.corrupt.%d", m_path.c_str(), i);
     }
     if (pathExists(aside)) {
-        log("KeyValueStore: %s %s; starting empty, and no free name to keep it aside",
-            m_path.c_str(), reason.c_str());
+        log("KeyValueStore: %s %s, and no free name to keep it aside", m_path.c_str(),
+            outcome.c_str());
         return;
     }
     if (::rename(m_path.c_str(), aside.c_str()) != 0) {
-        log("KeyValueStore: %s %s; starting empty, and it could not be moved to %s (%s)",
-            m_path.c_str(), reason.c_str(), aside.c_str(), std::strerror(errno));
+        log("KeyValueStore: %s %s, and it could not be moved to %s (%s)", m_path.c_str(),
+            outcome.c_str(), aside.c_str(), std::strerror(errno));
         return;
     }
-    log("KeyValueStore: %s %s; starting empty, the old file is kept as %s", m_path.c_str(),
-        reason.c_str(), aside.c_str());
+    m_report.keptAs = aside;
+    log("KeyValueStore: %s %s; the old file is kept as %s", m_path.c_str(), outcome.c_str(),
+        aside.c_str());
 }
 
-bool KeyValueStore::parse(const std::string& content, std::map<std::string, Entry>& out,
-                          std::string& error) const {
-    std::size_t pos = 0;
+void KeyValueStore::parse(const std::string& content) {
+    std::map<std::string, int> lineOfKey;  // for a repeated key: where the earlier line was
+    const auto refuse = [&](int lineNo, const std::string& why) {
+        ++m_report.refused;
+        log("KeyValueStore: %s line %d refused: %s", m_path.c_str(), lineNo, why.c_str());
+    };
+    std::size_t pos = content.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0
+                          ? kByteOrderMark.size()
+                          : 0;
     int lineNo = 0;
     while (pos < content.size()) {
         ++lineNo;
         const std::size_t nl = content.find('\n', pos);
         if (nl == std::string::npos) {
-            error = format("line %d has no line end", lineNo);
-            return false;
+            // The store ends every line, so this one was cut: its value may be cut too.
+            refuse(lineNo, "no line end (the file was cut short)");
+            break;
         }
-        const std::string line = content.substr(pos, nl - pos);
+        std::size_t end = nl;
+        if (end > pos && content[end - 1] == '\r') --end;  // a CR LF line end
+        const std::string line = content.substr(pos, end - pos);
         pos = nl + 1;
         const std::size_t tab1 = line.find('\t');
         const std::size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
         if (tab2 == std::string::npos || line.find('\t', tab2 + 1) != std::string::npos) {
-            error = format("line %d is not type<TAB>key<TAB>value", lineNo);
-            return false;
+            refuse(lineNo, "not type<TAB>key<TAB>value");
+            continue;
         }
         Entry e;
         std::string key;
         if (!typeFromName(line.substr(0, tab1), e.type)) {
-            error = format("line %d has an unknown type", lineNo);
-            return false;
+            refuse(lineNo, "unknown type");
+            continue;
         }
         if (!unescape(line.substr(tab1 + 1, tab2 - tab1 - 1), key) ||
             !unescape(line.substr(tab2 + 1), e.text)) {
-            error = format("line %d has a bad escape", lineNo);
-            return false;
+            refuse(lineNo, "bad escape");
+            continue;
         }
         if (!validText(e.type, e.text)) {
-            error = format("line %d: \"%s\" is not a %s value", lineNo, escape(e.text).c_str(),
-                           typeName(e.type));
-            return false;
+            refuse(lineNo, format("\"%s\" is not a %s value", escape(e.text).c_str(),
+                                  typeName(e.type)));
+            continue;
         }
-        if (!out.emplace(std::move(key), std::move(e)).second) {
-            error = format("line %d repeats a key", lineNo);
-            return false;
+        const auto seen = lineOfKey.find(key);
+        if (seen != lineOfKey.end()) {
+            refuse(seen->second, format("the key \"%s\" comes again on line %d (the last one wins)",
+                                        shown(key).c_str(), lineNo));
+            seen->second = lineNo;
+        } else {
+            lineOfKey.emplace(key, lineNo);
         }
+        m_values[std::move(key)] = std::move(e);
     }
-    return true;
 }
 
 // ---- values ----------------------------------------------------------------------------------
@@ -347,7 +398,7 @@ void KeyValueStore::set(const std::string& key, Type type, std::string text) {
     w.value = text;
     w.frame = currentFrame();
     w.millis = clock::monotonicMillis();
-    m_writes.push_back(std::move(w));
+    record(m_writes, std::move(w));
     Entry& e = m_values[key];
     e.type = type;
     e.text = std::move(text);
@@ -363,7 +414,7 @@ const KeyValueStore::Entry* KeyValueStore::lookup(const std::string& key, Type w
         m.read = wanted;
         m.frame = currentFrame();
         m.millis = clock::monotonicMillis();
-        m_mismatches.push_back(std::move(m));
+        record(m_mismatches, std::move(m));
     }
     return &it->second;
 }
@@ -460,24 +511,67 @@ std::string KeyValueStore::serialize() const {
 
 bool KeyValueStore::flush() {
     ++m_flushCount;
-    Flush record;
-    record.frame = currentFrame();
-    record.millis = clock::monotonicMillis();
-    record.entries = m_values.size();
+    if (m_path.empty()) {
+        log("KeyValueStore::flush: the store is not bound to a file; nothing written");
+        Flush refused;
+        refused.frame = currentFrame();
+        refused.millis = clock::monotonicMillis();
+        refused.entries = m_values.size();
+        record(m_flushes, refused);
+        return false;
+    }
+    if (g_openBatches > 0) {
+        // One write when the batch closes serves every request made in it.
+        m_pending = true;
+        return !m_failing;
+    }
+    return writeFile();
+}
+
+KeyValueStore::WriteBatch::WriteBatch() { ++g_openBatches; }
+
+KeyValueStore::WriteBatch::~WriteBatch() {
+    if (--g_openBatches == 0) writeAllPending();
+}
+
+void KeyValueStore::writeAllPending() {
+    for (KeyValueStore* s : liveStores()) {
+        if (s->m_pending && !s->m_path.empty()) s->writeFile();
+    }
+}
+
+void KeyValueStore::writeFailed(const std::string& why) {
+    m_pending = true;
+    ++m_failedWrites;
+    if (!m_failing) {
+        log("KeyValueStore::flush: %s; the write is retried at each frame's end", why.c_str());
+    }
+    m_failing = true;
+}
+
+bool KeyValueStore::writeFile() {
+    Flush done;
+    done.frame = currentFrame();
+    done.millis = clock::monotonicMillis();
+    done.entries = m_values.size();
     const auto finish = [&](bool ok) {
-        record.ok = ok;
-        m_flushes.push_back(record);
+        done.ok = ok;
+        record(m_flushes, done);
+        if (ok) {
+            if (m_failing) {
+                log("KeyValueStore::flush: %s written again after %zu failed attempt(s)",
+                    m_path.c_str(), m_failedWrites);
+            }
+            m_pending = false;
+            m_failing = false;
+            m_failedWrites = 0;
+        }
         return ok;
     };
 
     if (m_failFlushes > 0) {
         --m_failFlushes;
-        log("KeyValueStore::flush: injected failure; %s left as it was",
-            m_path.empty() ? "(no file)" : m_path.c_str());
-        return finish(false);
-    }
-    if (m_path.empty()) {
-        log("KeyValueStore::flush: the store is not bound to a file; nothing written");
+        writeFailed(format("injected failure; %s left as it was", m_path.c_str()));
         return finish(false);
     }
 
@@ -485,19 +579,19 @@ bool KeyValueStore::flush() {
     const std::string temp = m_path + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        log("KeyValueStore::flush: cannot create %s (%s)", temp.c_str(), std::strerror(errno));
+        writeFailed(format("cannot create %s (%s)", temp.c_str(), std::strerror(errno)));
         return finish(false);
     }
     const bool written = writeAll(fd, content) && ::fsync(fd) == 0;
     const int writeErrno = errno;
     if (::close(fd) != 0 || !written) {
-        log("KeyValueStore::flush: cannot write %s (%s)", temp.c_str(),
-            std::strerror(written ? errno : writeErrno));
+        writeFailed(format("cannot write %s (%s)", temp.c_str(),
+                           std::strerror(written ? errno : writeErrno)));
         ::unlink(temp.c_str());
         return finish(false);
     }
     if (::rename(temp.c_str(), m_path.c_str()) != 0) {
-        log("KeyValueStore::flush: cannot replace %s (%s)", m_path.c_str(), std::strerror(errno));
+        writeFailed(format("cannot replace %s (%s)", m_path.c_str(), std::strerror(errno)));
         ::unlink(temp.c_str());
         return finish(false);
     }
@@ -525,6 +619,31 @@ void KeyValueStore::clearJournals() {
     m_writes.clear();
     m_flushes.clear();
     m_mismatches.clear();
+}
+
+namespace {
+// Keeps the newest `limit` entries at most.
+template <class T>
+void trim(std::vector<T>& journal, std::size_t limit) {
+    if (journal.size() > limit) {
+        journal.erase(journal.begin(),
+                      journal.begin() + static_cast<std::ptrdiff_t>(journal.size() - limit));
+    }
+}
+}  // namespace
+
+template <class T>
+void KeyValueStore::record(std::vector<T>& journal, T entry) {
+    // Dropping the older half at once keeps the cost of a push constant on average.
+    if (journal.size() >= m_journalLimit) trim(journal, m_journalLimit / 2);
+    journal.push_back(std::move(entry));
+}
+
+void KeyValueStore::setJournalLimit(std::size_t entries) {
+    m_journalLimit = entries < 1 ? 1 : entries;
+    trim(m_writes, m_journalLimit);
+    trim(m_flushes, m_journalLimit);
+    trim(m_mismatches, m_journalLimit);
 }
 
 KeyValueStore& store() {

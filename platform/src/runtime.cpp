@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "platform/action_runner.h"
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "platform/kvstore.h"
 #include "platform/log.h"
 #include "platform/scheduler.h"
 
@@ -127,6 +129,8 @@ void Runtime::advance(double seconds) {
 }
 
 void Runtime::runOneFrame() {
+    // The store's flush requests of the whole step make one write, at the end of phase 6.
+    std::optional<KeyValueStore::WriteBatch> storeWrites(std::in_place);
     ++m_frameIndex;
     // 0: a pending scene switch takes effect at the frame start.
     m_phase = 1;
@@ -160,9 +164,10 @@ void Runtime::runOneFrame() {
     // 5: actions that were running when the frame began.
     m_phase = 5;
     m_actions->stepAll(m_frameIndex);
-    // 6: the release pool.
+    // 6: the release pool, then the store write.
     m_phase = 6;
     pool::drain();
+    storeWrites.reset();
     m_phase = 0;
     if (m_endRequested) finishEnd();
 }
@@ -284,6 +289,8 @@ bool Runtime::launch(std::unique_ptr<AppHooks> app) {
         return false;
     }
     m_app = std::move(app);
+    // What the launch saves is written once, when it returns.
+    const KeyValueStore::WriteBatch batch;
     if (!m_app->didFinishLaunching()) {
         log("Runtime::launch: didFinishLaunching returned false");
         return false;
@@ -292,11 +299,13 @@ bool Runtime::launch(std::unique_ptr<AppHooks> app) {
 }
 
 void Runtime::enterBackground() {
-    if (!m_app) {
+    if (m_app) {
+        m_app->didEnterBackground();
+    } else {
         log("Runtime::enterBackground: no application");
-        return;
     }
-    m_app->didEnterBackground();
+    // The system may end a backgrounded process without warning.
+    KeyValueStore::writeAllPending();
 }
 
 void Runtime::enterForeground() {

@@ -227,6 +227,16 @@ TEST_F(GameManagerTest, FirstLaunchSpendsAHeartAndStartsLevelOne) {
     EXPECT_EQ(soundPlays("sound/BGM_Title.ogg").size(), 1u);
 }
 
+TEST_F(GameManagerTest, AFirstLaunchWritesTheStoreFileOnce) {
+    const std::size_t requests = platform::store().flushCount();
+    ASSERT_TRUE(bootGame());  // the launch and the first frame
+    EXPECT_GT(platform::store().flushCount(), requests + 1);  // every topic saves itself...
+    ASSERT_EQ(harness().kvFlushes().size(), 1u);            // ...in one write
+    EXPECT_TRUE(harness().kvFlushes()[0].ok);
+    EXPECT_EQ(harness().kvFlushes()[0].entries, platform::store().size());
+    EXPECT_FALSE(platform::store().writePending());
+}
+
 TEST_F(GameManagerTest, LaterLaunchFadesTheTitleOffersTheRewardAndPlaysMusic) {
     for (const bool claimable : {true, false}) {
         SCOPED_TRACE(claimable ? "reward waiting" : "no reward");

@@ -9,14 +9,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/runtime.h"
 
 namespace fs = std::filesystem;
 using platform::KeyValueStore;
@@ -269,9 +273,272 @@ TEST_F(KeyValueStoreTest, FlushWithoutAUsableFileFails) {
     EXPECT_FALSE(s.flushes().back().ok);
 }
 
+// ---- one write per frame -----------------------------------------------------------------
+
+// A runtime whose frames run test code through the post queue.
+class KeyValueStoreFrameTest : public KeyValueStoreTest {
+protected:
+    void SetUp() override {
+        KeyValueStoreTest::SetUp();
+        platform::Runtime::boot();
+    }
+    void TearDown() override {
+        platform::Runtime::shutdown();
+        KeyValueStoreTest::TearDown();
+    }
+    static platform::Runtime& rt() { return platform::Runtime::instance(); }
+    // Runs `fn` inside the next frame.
+    static void inFrame(std::function<void()> fn) {
+        rt().post(std::move(fn));
+        rt().stepFrames(1);
+    }
+    // The file as a restarted process finds it (no shutdown flush): key -> value text.
+    std::map<std::string, std::string> onDisk() const {
+        KeyValueStore reader;
+        std::map<std::string, std::string> out;
+        if (!fs::exists(m_path)) return out;
+        EXPECT_TRUE(reader.open(m_path));
+        for (const char* key : {"a", "b", "c", "frame", "paused"}) {
+            if (reader.has(key)) out[key] = reader.getString(key);
+        }
+        return out;
+    }
+    static std::size_t loggedCount(const std::string& fragment) {
+        std::size_t n = 0;
+        for (const auto& line : platform::logging::journal()) {
+            n += line.text.find(fragment) != std::string::npos;
+        }
+        return n;
+    }
+};
+
+TEST_F(KeyValueStoreFrameTest, ManyFlushesInOneFrameMakeOneWriteAtTheFramesEnd) {
+    KeyValueStore s;
+    ASSERT_TRUE(s.open(m_path));
+    constexpr int kFlushes = 17;
+    inFrame([&] {
+        for (int i = 0; i < kFlushes; ++i) {
+            s.setInt("k" + std::to_string(i), i);
+            EXPECT_TRUE(s.flush());  // a request
+        }
+        EXPECT_TRUE(s.writePending());
+        EXPECT_FALSE(fs::exists(m_path));
+    });
+    EXPECT_FALSE(s.writePending());
+    EXPECT_EQ(s.flushCount(), static_cast<std::size_t>(kFlushes));
+    ASSERT_EQ(s.flushes().size(), 1u);
+    EXPECT_TRUE(s.flushes()[0].ok);
+    EXPECT_EQ(s.flushes()[0].frame, 1u);
+    EXPECT_EQ(s.flushes()[0].entries, static_cast<std::size_t>(kFlushes));
+    KeyValueStore reader;
+    ASSERT_TRUE(reader.open(m_path));
+    EXPECT_EQ(reader.size(), static_cast<std::size_t>(kFlushes));
+
+    // A frame without a request writes nothing; the process store is written the same way.
+    rt().stepFrames(3);
+    EXPECT_EQ(s.flushes().size(), 1u);
+    KeyValueStore& process = platform::store();
+    const std::string other = (m_dir / "process.txt").string();
+    ASSERT_TRUE(process.open(other));
+    process.clearJournals();
+    inFrame([&] {
+        process.setBool("x", true);
+        process.flush();
+        process.flush();
+    });
+    EXPECT_EQ(process.flushes().size(), 1u);
+    EXPECT_EQ(read(other), "bool\tx\ttrue\n");
+    process.close();
+    process.clearJournals();
+}
+
+TEST_F(KeyValueStoreFrameTest, TheLaunchAndNestedBatchesMakeOneWriteWhenTheOutermostCloses) {
+    // A first launch saves each of its topics as it makes them.
+    struct App : platform::AppHooks {
+        KeyValueStore* store = nullptr;
+        std::size_t filesSeen = 0;
+        bool didFinishLaunching() override {
+            for (int i = 0; i < 17; ++i) {
+                store->setInt("topic" + std::to_string(i), i);
+                store->flush();
+            }
+            filesSeen = store->flushes().size();
+            return true;
+        }
+        void didEnterBackground() override {}
+        void willEnterForeground() override {}
+    };
+    KeyValueStore s;
+    ASSERT_TRUE(s.open(m_path));
+    auto owned = std::make_unique<App>();
+    App* app = owned.get();
+    app->store = &s;
+    ASSERT_TRUE(rt().launch(std::move(owned)));
+    EXPECT_EQ(app->filesSeen, 0u);
+    ASSERT_EQ(s.flushes().size(), 1u);  // on disk when launch returns
+    EXPECT_EQ(s.flushes()[0].entries, 17u);
+    EXPECT_EQ(s.flushCount(), 17u);
+    EXPECT_FALSE(s.writePending());
+
+    {
+        const KeyValueStore::WriteBatch outer;
+        {
+            const KeyValueStore::WriteBatch inner;
+            s.setString("a", "nested");
+            EXPECT_TRUE(s.flush());
+        }
+        EXPECT_TRUE(s.writePending());
+        EXPECT_EQ(s.flushes().size(), 1u);
+    }
+    EXPECT_FALSE(s.writePending());
+    EXPECT_EQ(onDisk().at("a"), "nested");
+    EXPECT_EQ(s.flushes().size(), 2u);
+}
+
+TEST_F(KeyValueStoreFrameTest, AKillBetweenFramesKeepsEveryEarlierFramesValues) {
+    KeyValueStore s;
+    ASSERT_TRUE(s.open(m_path));
+    std::map<std::string, std::string> expected;
+    const char* const keys[] = {"a", "b", "c"};
+    for (int frame = 1; frame <= 3; ++frame) {
+        SCOPED_TRACE(frame);
+        inFrame([&] {
+            // The values of one frame land together: halfway through the frame the file still
+            // holds the previous frame's values only.
+            s.setString(keys[frame - 1], std::to_string(frame));
+            s.flush();
+            EXPECT_EQ(onDisk(), expected);
+            s.setString("frame", std::to_string(frame));
+            s.flush();
+        });
+        expected[keys[frame - 1]] = std::to_string(frame);
+        expected["frame"] = std::to_string(frame);
+        EXPECT_EQ(onDisk(), expected);  // what a process killed now finds
+    }
+    // A write never flushed does not reach the file.
+    inFrame([&] { s.setString("frame", "4"); });
+    EXPECT_EQ(onDisk(), expected);
+    EXPECT_EQ(s.flushes().size(), 3u);
+}
+
+TEST_F(KeyValueStoreFrameTest, AFailedWriteKeepsTheOldFileAndIsRetriedAtTheNextFramesEnd) {
+    KeyValueStore s;
+    ASSERT_TRUE(s.open(m_path));
+    inFrame([&] {
+        s.setString("a", "1");
+        s.flush();
+    });
+    const std::string saved = read(m_path);
+
+    platform::logging::clearJournal();
+    s.failNextFlushes(2);
+    inFrame([&] {
+        s.setString("a", "2");
+        EXPECT_TRUE(s.flush());  // nothing has failed yet
+    });
+    EXPECT_EQ(read(m_path), saved);
+    EXPECT_EQ(dirEntries(), std::set<std::string>{"store.txt"});
+    EXPECT_TRUE(s.writePending());
+    ASSERT_EQ(s.flushes().size(), 2u);
+    EXPECT_FALSE(s.flushes().back().ok);
+
+    // Retried at the next frame's end with no new request, and failing again; a request made
+    // meanwhile reports that the last write failed.
+    inFrame([&] {
+        s.setString("b", "3");
+        EXPECT_FALSE(s.flush());
+    });
+    EXPECT_EQ(read(m_path), saved);
+    EXPECT_TRUE(s.writePending());
+    EXPECT_EQ(loggedCount("injected failure"), 1u);  // the first failure of the run only
+
+    rt().stepFrames(1);  // the faults are used up
+    EXPECT_FALSE(s.writePending());
+    EXPECT_EQ(read(m_path), "string\ta\t2\nstring\tb\t3\n");
+    EXPECT_EQ(loggedCount("written again after 2 failed attempt(s)"), 1u);
+    ASSERT_EQ(s.flushes().size(), 4u);
+    const bool oks[] = {true, false, false, true};
+    const std::uint64_t frames[] = {1, 2, 3, 4};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(s.flushes()[i].ok, oks[i]) << i;
+        EXPECT_EQ(s.flushes()[i].frame, frames[i]) << i;
+    }
+    rt().stepFrames(2);
+    EXPECT_EQ(s.flushes().size(), 4u);  // nothing left to retry
+    EXPECT_EQ(platform::logging::journal().size(), 2u);
+
+    // A failed write outside a frame is retried at the next frame's end too.
+    s.failNextFlushes(1);
+    s.setString("c", "4");
+    EXPECT_FALSE(s.flush());
+    EXPECT_TRUE(s.writePending());
+    rt().stepFrames(1);
+    EXPECT_FALSE(s.writePending());
+    EXPECT_EQ(onDisk().at("c"), "4");
+}
+
+TEST_F(KeyValueStoreFrameTest, AFlushOutsideAFrameWritesAtOnce) {
+    KeyValueStore s;
+    ASSERT_TRUE(s.open(m_path));
+    rt().stepFrames(2);
+    s.setString("a", "before the loop");
+    EXPECT_TRUE(s.flush());
+    EXPECT_FALSE(s.writePending());
+    EXPECT_EQ(onDisk().at("a"), "before the loop");
+    ASSERT_EQ(s.flushes().size(), 1u);
+    EXPECT_EQ(s.flushes()[0].frame, 2u);
+
+    // An unbound store refuses at once, inside a frame as well.
+    KeyValueStore unbound;
+    inFrame([&] { EXPECT_FALSE(unbound.flush()); });
+    EXPECT_FALSE(unbound.writePending());
+    ASSERT_EQ(unbound.flushes().size(), 1u);
+    EXPECT_FALSE(unbound.flushes()[0].ok);
+    EXPECT_TRUE(logged("not bound to a file"));
+}
+
+TEST_F(KeyValueStoreFrameTest, GoingToTheBackgroundWritesThePendingValuesAtOnce) {
+    // The app saves as it goes to the background, from inside a frame (as a posted entry point
+    // does); the runtime writes the store after the app's hook, before the frame ends.
+    struct App : platform::AppHooks {
+        KeyValueStore* store = nullptr;
+        bool didFinishLaunching() override { return true; }
+        void didEnterBackground() override {
+            store->setBool("paused", true);
+            store->flush();
+        }
+        void willEnterForeground() override {}
+    };
+    KeyValueStore s;
+    ASSERT_TRUE(s.open(m_path));
+    auto app = std::make_unique<App>();
+    app->store = &s;
+    ASSERT_TRUE(rt().launch(std::move(app)));
+    inFrame([&] {
+        s.setString("a", "1");
+        s.flush();
+        rt().enterBackground();
+        EXPECT_FALSE(s.writePending());
+        EXPECT_EQ(onDisk(), (std::map<std::string, std::string>{{"a", "1"}, {"paused", "true"}}));
+    });
+    EXPECT_EQ(s.flushes().size(), 1u);  // nothing left for the frame's end
+    rt().enterForeground();
+
+    // A write that failed at a frame's end is done when the app goes to the background.
+    s.failNextFlushes(1);
+    inFrame([&] {
+        s.setString("b", "2");
+        s.flush();
+    });
+    EXPECT_TRUE(s.writePending());
+    rt().enterBackground();
+    EXPECT_FALSE(s.writePending());
+    EXPECT_EQ(onDisk().at("b"), "2");
+}
+
 // ---- unreadable files --------------------------------------------------------------------
 
-TEST_F(KeyValueStoreTest, MalformedFileGivesAnEmptyStoreAndIsKeptAside) {
+TEST_F(KeyValueStoreTest, AFileWithNoReadableEntryStartsFreshAndIsKeptAside) {
     const std::string cases[] = {
         "garbage",
         "string\tk\tno line end",
@@ -286,9 +553,9 @@ TEST_F(KeyValueStoreTest, MalformedFileGivesAnEmptyStoreAndIsKeptAside) {
         "string\tk\tends in \\\n",
         "string\tk\tv\textra field\n",
         "string\tk\n",
-        "string\tk\tv\nstring\tk\tw\n",  // repeated key
-        "int\ta\t1\nint\tb\t2\r\n",       // CR LF line end
-        "int\ta\t1\n\n",                  // empty line
+        "\n\n",
+        "\xEF\xBB\xBF",                // a byte-order mark and nothing else is an empty file...
+        "\xEF\xBB\xBF\xEF\xBB\xBFint\tk\t1\n",  // ...but a second one is damage
     };
     for (const std::string& content : cases) {
         SCOPED_TRACE(content);
@@ -297,11 +564,19 @@ TEST_F(KeyValueStoreTest, MalformedFileGivesAnEmptyStoreAndIsKeptAside) {
         platform::logging::clearJournal();
 
         KeyValueStore s;
-        EXPECT_FALSE(s.open(m_path));
+        const bool empty = content == "\xEF\xBB\xBF";
+        EXPECT_EQ(s.open(m_path), empty);
         EXPECT_EQ(s.size(), 0u);
         EXPECT_TRUE(s.isOpen());
-        EXPECT_TRUE(logged("is malformed"));
-        EXPECT_TRUE(logged("store.txt.corrupt"));
+        EXPECT_EQ(s.openReport().startedFresh(), !empty);
+        if (empty) {
+            EXPECT_EQ(dirEntries(), std::set<std::string>{"store.txt"});
+            continue;
+        }
+        EXPECT_GE(s.openReport().refused, 1u);
+        EXPECT_EQ(s.openReport().keptAs, m_path + ".corrupt");
+        EXPECT_TRUE(logged("is malformed (no line reads as an entry); starting empty"));
+        EXPECT_TRUE(logged("store.txt line 1 refused"));
         EXPECT_EQ(dirEntries(), std::set<std::string>{"store.txt.corrupt"});
         EXPECT_EQ(read(m_path + ".corrupt"), content);
 
@@ -310,6 +585,124 @@ TEST_F(KeyValueStoreTest, MalformedFileGivesAnEmptyStoreAndIsKeptAside) {
         EXPECT_TRUE(s.flush());
         EXPECT_EQ(read(m_path), "int\tfresh\t1\n");
         EXPECT_EQ(read(m_path + ".corrupt"), content);
+    }
+}
+
+// A save file of five entries, damaged in the ways a crash, a disk or an editor damage one.
+TEST_F(KeyValueStoreTest, ADamagedFileKeepsEveryWellFormedEntry) {
+    const std::vector<std::string> good = {
+        "bool\tNotFirstLogin\ttrue\n",          "int\tCoinCount\t1250\n",
+        "string\tOpenInfo\t(0#3#0)(4#12#1)\n", "double\tStamp\t0.5\n",
+        "int\tZed\t123\n",
+    };
+    const std::map<std::string, std::string> all = {{"NotFirstLogin", "true"},
+                                                    {"CoinCount", "1250"},
+                                                    {"OpenInfo", "(0#3#0)(4#12#1)"},
+                                                    {"Stamp", "0.5"},
+                                                    {"Zed", "123"}};
+    const auto lines = [&](std::size_t from, std::size_t to) {
+        std::string out;
+        for (std::size_t i = from; i < to; ++i) out += good[i];
+        return out;
+    };
+    const auto without = [&](std::initializer_list<const char*> keys) {
+        auto out = all;
+        for (const char* k : keys) out.erase(k);
+        return out;
+    };
+    const auto crlf = [](std::string text) {
+        std::string out;
+        for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return out;
+    };
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char* name;
+        std::string content;
+        std::map<std::string, std::string> kept;  // key -> value text
+        std::vector<int> refusedLines;
+    };
+    const Case cases[] = {
+        {"cut in the middle of a key", lines(0, 3) + "double\tSta", without({"Stamp", "Zed"}), {4}},
+        // A cut value may read as a well-formed shorter one: a last line without its newline is
+        // never trusted.
+        {"cut in the last value", lines(0, 4) + "int\tZed\t12", without({"Zed"}), {5}},
+        {"random bytes between lines",
+         lines(0, 2) + std::string("\x00\xff\x13\t\x9e\t\x01\x02", 8) + "\n" + lines(2, 5), all, {3}},
+        // Bytes over a line end join two lines: both are damaged.
+        {"random bytes over a line end", lines(0, 1) + "int\tCoinCount\t12\x8f\x02\x9e" + lines(2, 5),
+         without({"CoinCount", "OpenInfo"}), {2}},
+        {"random bytes in a value",
+         lines(0, 1) + "int\tCoinCount\t1\xfe" "50\n" + lines(2, 5), without({"CoinCount"}), {2}},
+        {"a zero byte in a string", lines(0, 2) + std::string("string\tNul\ta\0b\n", 15) + lines(2, 5),
+         [&] {
+             auto m = all;
+             m["Nul"] = std::string("a\0b", 3);
+             return m;
+         }(),
+         {}},
+        {"duplicate key: the last one wins", lines(0, 5) + "int\tCoinCount\t99\n",
+         [&] {
+             auto m = all;
+             m["CoinCount"] = "99";
+             return m;
+         }(),
+         {2}},
+        {"a key three times", "int\tk\t1\n" + lines(0, 2) + "int\tk\t2\nint\tk\t3\n",
+         [&] {
+             auto m = without({"OpenInfo", "Stamp", "Zed"});
+             m["k"] = "3";
+             return m;
+         }(),
+         {1, 4}},
+        {"a bad escape", lines(0, 2) + "string\tOpenInfo\tbad \\q\n" + lines(3, 5), without({"OpenInfo"}),
+         {3}},
+        {"a value not of its type", lines(0, 1) + "int\tCoinCount\tmany\n" + lines(2, 5),
+         without({"CoinCount"}), {2}},
+        {"an empty line", lines(0, 3) + "\n" + lines(3, 5), all, {4}},
+        {"CR LF line ends", crlf(lines(0, 5)), all, {}},
+        {"CR LF on some lines", lines(0, 2) + crlf(lines(2, 4)) + lines(4, 5), all, {}},
+        {"a byte-order mark", bom + lines(0, 5), all, {}},
+        {"a byte-order mark and CR LF", bom + crlf(lines(0, 5)), all, {}},
+        {"a byte-order mark inside", lines(0, 2) + bom + lines(2, 5), without({"OpenInfo"}), {3}},
+        {"damage at both ends", "\x01\x02\n" + lines(1, 4) + "int\tZed", without({"NotFirstLogin", "Zed"}),
+         {1, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(m_dir)) fs::remove_all(e.path());
+        write(m_path, c.content);
+        platform::logging::clearJournal();
+
+        KeyValueStore s;
+        const bool damaged = !c.refusedLines.empty();
+        EXPECT_EQ(s.open(m_path), !damaged);
+        EXPECT_EQ(s.size(), c.kept.size());
+        for (const auto& [key, value] : c.kept) EXPECT_EQ(s.getString(key, "(absent)"), value) << key;
+        const KeyValueStore::OpenReport& report = s.openReport();
+        EXPECT_TRUE(report.found);
+        EXPECT_EQ(report.entries, c.kept.size());
+        EXPECT_EQ(report.refused, c.refusedLines.size());
+        EXPECT_FALSE(report.startedFresh());
+        for (const int line : c.refusedLines) {
+            EXPECT_TRUE(logged("store.txt line " + std::to_string(line) + " refused")) << line;
+        }
+        if (!damaged) {
+            EXPECT_EQ(dirEntries(), std::set<std::string>{"store.txt"});
+            EXPECT_EQ(report.keptAs, "");
+            continue;
+        }
+        EXPECT_EQ(report.keptAs, m_path + ".corrupt");
+        EXPECT_EQ(read(m_path + ".corrupt"), c.content);
+        EXPECT_TRUE(logged("entries kept; the old file is kept as"));
+
+        // The next flush writes what loaded, and that file reads back cleanly.
+        ASSERT_TRUE(s.flush());
+        KeyValueStore again;
+        EXPECT_TRUE(again.open(m_path));
+        EXPECT_EQ(again.size(), c.kept.size());
+        for (const auto& [key, value] : c.kept) EXPECT_EQ(again.getString(key, "(absent)"), value) << key;
+        EXPECT_EQ(read(m_path + ".corrupt"), c.content);
     }
 }
 
@@ -331,6 +724,9 @@ TEST_F(KeyValueStoreTest, UnreadableFileGivesAnEmptyStoreAndIsKeptAside) {
     KeyValueStore s;
     EXPECT_FALSE(s.open(m_path));
     EXPECT_EQ(s.size(), 0u);
+    EXPECT_TRUE(s.openReport().unreadable);
+    EXPECT_TRUE(s.openReport().startedFresh());
+    EXPECT_EQ(s.openReport().keptAs, m_path + ".corrupt");
     EXPECT_TRUE(logged("cannot be read"));
     EXPECT_EQ(read(fs::path(m_path + ".corrupt") / "inside"), "x");
     s.setBool("ok", true);
@@ -484,6 +880,44 @@ TEST_F(KeyValueStoreTest, JournalsRecordWritesFlushesAndMismatchesUntilCleared) 
     EXPECT_TRUE(s.mismatches().empty());
     EXPECT_EQ(s.flushCount(), 1u);  // a counter, not a journal
     EXPECT_EQ(s.size(), 3u);        // values are untouched
+}
+
+TEST_F(KeyValueStoreTest, JournalsKeepTheirNewestEntriesWithinTheLimit) {
+    KeyValueStore s;
+    EXPECT_EQ(s.journalLimit(), KeyValueStore::kDefaultJournalLimit);
+    s.open(m_path);
+    s.failNextFlushes(1000);  // journaled like any write, without touching the disk
+    s.setJournalLimit(10);
+    s.setString("text", "x");
+    for (int i = 0; i < 1000; ++i) {
+        s.setInt("k", i);
+        s.getInt("text");
+        s.flush();
+    }
+    for (const std::size_t size : {s.writes().size(), s.flushes().size(), s.mismatches().size()}) {
+        EXPECT_GE(size, 5u);
+        EXPECT_LE(size, 10u);
+    }
+    // The newest entries, in order.
+    const auto& writes = s.writes();
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        EXPECT_EQ(writes[i].value, std::to_string(1000 - writes.size() + i)) << i;
+    }
+    EXPECT_EQ(s.flushCount(), 1000u);  // a counter, not a journal
+
+    // A test that needs a longer record asks for it; a smaller limit trims at once.
+    s.setJournalLimit(5000);
+    const std::size_t before = s.writes().size();
+    for (int i = 0; i < 3000; ++i) s.setInt("k", i);
+    EXPECT_EQ(s.writes().size(), before + 3000u);
+    s.setJournalLimit(3);
+    EXPECT_EQ(s.writes().size(), 3u);
+    EXPECT_EQ(s.writes().back().value, "2999");
+    s.setJournalLimit(0);  // at least one
+    EXPECT_EQ(s.journalLimit(), 1u);
+    s.setInt("k", -1);
+    ASSERT_EQ(s.writes().size(), 1u);
+    EXPECT_EQ(s.writes()[0].value, "-1");
 }
 
 TEST_F(KeyValueStoreTest, TheProcessStoreIsOneObjectThatCanBeRebound) {

@@ -10,7 +10,8 @@
 //   3. per-frame updates of scheduled running nodes: ascending priority, then registration order.
 //   4. interval timers, in registration order.
 //   5. actions that were running when the frame began, each stepped once.
-//   6. end: the release pool drains. Nothing is drawn.
+//   6. end: the release pool drains, then the store writes what the frame flushed. Nothing is
+//      drawn.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -123,10 +124,11 @@ public:
     InputRouter& input() { return *m_input; }
 
     // ---- application ------------------------------------------------------------------------
-    // Takes ownership of the app hooks and calls didFinishLaunching(); false when it fails.
+    // Takes ownership of the app hooks and calls didFinishLaunching(); false when it fails. The
+    // store flushes of the launch make one write, when it returns.
     bool launch(std::unique_ptr<AppHooks> app);
     AppHooks* app() const { return m_app.get(); }
-    void enterBackground();   // calls the app's didEnterBackground()
+    void enterBackground();   // the app's didEnterBackground(), then a pending store write
     void enterForeground();   // calls the app's willEnterForeground()
 
     // Creates / destroys the process runtime. shutdown() exits the scene with cleanup, destroys
