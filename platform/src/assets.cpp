@@ -1,8 +1,13 @@
+// Asset look-ups by name: the manifest, the deny list, shipped files and the synthesized fallback.
+// Each answer is worked out once per name and kind and kept until the manifest, the deny list, the
+// mode, the synthetic journal or the file look-ups (a new asset root) change, so a missing asset
+// is synthesized, journaled and logged once per name, not once per use.
 #include "platform/assets.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/files.h"
@@ -24,17 +29,49 @@ struct Entry {
     SoundInfo sound;
 };
 
+// The answers of one kind of look-up by requested name (nullopt = does not resolve).
+template <class T>
+using Answers = std::unordered_map<std::string, std::optional<T>>;
+
+struct KeptAnswers {
+    std::uint64_t filesGeneration = 0;  // files().lookupGeneration() they were worked out under
+    Answers<Size> frames;
+    Answers<Size> pictures;
+    Answers<SkeletonInfo> skeletons;
+    Answers<ParticleInfo> particles;
+    Answers<SoundInfo> sounds;
+};
+
 struct State {
     Mode mode = Mode::Synthesize;
     std::vector<Entry> entries;
     std::vector<std::string> denied;
     std::vector<SyntheticRecord> journal;
     std::set<std::pair<int, std::string>> logged;  // (kind, name) already logged
+    KeptAnswers kept;
 };
 
 State& state() {
     static State s;
     return s;
+}
+
+// Drops every kept answer (whatever they were worked out from changed).
+void forgetAnswers() {
+    state().kept = KeptAnswers();
+    state().kept.filesGeneration = files().lookupGeneration();
+}
+
+// The kept answer for `name`, else the one `work` gives, kept for the next look-up.
+template <class T, class Work>
+std::optional<T> answer(Answers<T> KeptAnswers::*kind, const std::string& name, Work work) {
+    if (state().kept.filesGeneration != files().lookupGeneration()) forgetAnswers();
+    const Answers<T>& answers = state().kept.*kind;
+    const auto it = answers.find(name);
+    if (it != answers.end()) return it->second;
+    std::optional<T> found = work();
+    (state().kept.*kind).emplace(name, found);
+    return found;
 }
 
 const char* kindName(Kind k) {
@@ -264,15 +301,19 @@ bool badName(const char* what, const std::string& name) {
 }
 
 std::optional<Size> imageSize(Entry::Type type, Kind kind, const std::string& name) {
-    if (badName(kindName(kind), name) || isDenied(name)) return std::nullopt;
-    if (const Entry* e = findEntry(type, name)) {
-        if (e->type == Entry::Type::Missing) return std::nullopt;
-        return e->size;
-    }
-    if (files().exists(name)) return existingFileSize(name);
-    if (state().mode == Mode::Strict) return std::nullopt;
-    noteSynthetic(kind, name);
-    return Size(kDefaultSide, kDefaultSide);
+    if (badName(kindName(kind), name)) return std::nullopt;
+    auto work = [&]() -> std::optional<Size> {
+        if (isDenied(name)) return std::nullopt;
+        if (const Entry* e = findEntry(type, name)) {
+            if (e->type == Entry::Type::Missing) return std::nullopt;
+            return e->size;
+        }
+        if (files().exists(name)) return existingFileSize(name);
+        if (state().mode == Mode::Strict) return std::nullopt;
+        noteSynthetic(kind, name);
+        return Size(kDefaultSide, kDefaultSide);
+    };
+    return answer(kind == Kind::Frame ? &KeptAnswers::frames : &KeptAnswers::pictures, name, work);
 }
 
 }  // namespace
@@ -286,7 +327,10 @@ void noteSynthetic(Kind kind, const std::string& name) {
     }
 }
 
-void setMode(Mode m) { state().mode = m; }
+void setMode(Mode m) {
+    state().mode = m;
+    forgetAnswers();
+}
 Mode mode() { return state().mode; }
 
 bool loadManifest() {
@@ -317,12 +361,19 @@ bool loadManifestText(const std::string& text) {
         }
         state().entries.push_back(std::move(e));
     }
+    forgetAnswers();
     return ok;
 }
 
-void clearManifest() { state().entries.clear(); }
+void clearManifest() {
+    state().entries.clear();
+    forgetAnswers();
+}
 
-void setDenyList(const std::vector<std::string>& names) { state().denied = names; }
+void setDenyList(const std::vector<std::string>& names) {
+    state().denied = names;
+    forgetAnswers();
+}
 
 bool isDenied(const std::string& name) {
     for (const std::string& pattern : state().denied) {
@@ -371,51 +422,59 @@ std::optional<Size> pictureSize(const std::string& file) {
 
 std::optional<SkeletonInfo> skeleton(const std::string& path) {
     if (badName("skeleton", path)) return std::nullopt;
-    const std::string base = withoutSkeletonExtension(path);
-    if (isDenied(path) || isDenied(base)) return std::nullopt;
-    if (const Entry* e = findEntry(Entry::Type::Skeleton, base, path)) {
-        if (e->type == Entry::Type::Missing) return std::nullopt;
-        return e->skeleton;
-    }
-    for (const std::string& candidate : {path, base + ".skel", base + ".json", base + ".atlas"}) {
-        if (files().exists(candidate)) return SkeletonInfo{};
-    }
-    if (state().mode == Mode::Strict) return std::nullopt;
-    noteSynthetic(Kind::Skeleton, base);
-    return SkeletonInfo{};
+    return answer(&KeptAnswers::skeletons, path, [&]() -> std::optional<SkeletonInfo> {
+        const std::string base = withoutSkeletonExtension(path);
+        if (isDenied(path) || isDenied(base)) return std::nullopt;
+        if (const Entry* e = findEntry(Entry::Type::Skeleton, base, path)) {
+            if (e->type == Entry::Type::Missing) return std::nullopt;
+            return e->skeleton;
+        }
+        for (const std::string& candidate : {path, base + ".skel", base + ".json", base + ".atlas"}) {
+            if (files().exists(candidate)) return SkeletonInfo{};
+        }
+        if (state().mode == Mode::Strict) return std::nullopt;
+        noteSynthetic(Kind::Skeleton, base);
+        return SkeletonInfo{};
+    });
 }
 
 std::optional<ParticleInfo> particle(const std::string& file) {
-    if (badName("particle", file) || isDenied(file)) return std::nullopt;
-    if (const Entry* e = findEntry(Entry::Type::Particle, file)) {
-        if (e->type == Entry::Type::Missing) return std::nullopt;
-        return e->particle;
-    }
-    if (files().exists(file)) {
-        // A shipped particle file: its own timing where it has one.
-        ParticleInfo info;
-        const ValueMap map = files().readValueMap(file);
-        auto it = map.find("duration");
-        if (it != map.end()) info.duration = it->second.asFloat(info.duration);
-        it = map.find("particleLifespan");
-        if (it != map.end()) info.life = it->second.asFloat(info.life);
-        return info;
-    }
-    if (state().mode == Mode::Strict) return std::nullopt;
-    noteSynthetic(Kind::Particle, file);
-    return ParticleInfo{};
+    if (badName("particle", file)) return std::nullopt;
+    return answer(&KeptAnswers::particles, file, [&]() -> std::optional<ParticleInfo> {
+        if (isDenied(file)) return std::nullopt;
+        if (const Entry* e = findEntry(Entry::Type::Particle, file)) {
+            if (e->type == Entry::Type::Missing) return std::nullopt;
+            return e->particle;
+        }
+        if (files().exists(file)) {
+            // A shipped particle file: its own timing where it has one.
+            ParticleInfo info;
+            const ValueMap map = files().readValueMap(file);
+            auto it = map.find("duration");
+            if (it != map.end()) info.duration = it->second.asFloat(info.duration);
+            it = map.find("particleLifespan");
+            if (it != map.end()) info.life = it->second.asFloat(info.life);
+            return info;
+        }
+        if (state().mode == Mode::Strict) return std::nullopt;
+        noteSynthetic(Kind::Particle, file);
+        return ParticleInfo{};
+    });
 }
 
 std::optional<SoundInfo> sound(const std::string& file) {
-    if (badName("sound", file) || isDenied(file)) return std::nullopt;
-    if (const Entry* e = findEntry(Entry::Type::Sound, file)) {
-        if (e->type == Entry::Type::Missing) return std::nullopt;
-        return e->sound;
-    }
-    if (files().exists(file)) return SoundInfo{};
-    if (state().mode == Mode::Strict) return std::nullopt;
-    noteSynthetic(Kind::Sound, file);
-    return SoundInfo{};
+    if (badName("sound", file)) return std::nullopt;
+    return answer(&KeptAnswers::sounds, file, [&]() -> std::optional<SoundInfo> {
+        if (isDenied(file)) return std::nullopt;
+        if (const Entry* e = findEntry(Entry::Type::Sound, file)) {
+            if (e->type == Entry::Type::Missing) return std::nullopt;
+            return e->sound;
+        }
+        if (files().exists(file)) return SoundInfo{};
+        if (state().mode == Mode::Strict) return std::nullopt;
+        noteSynthetic(Kind::Sound, file);
+        return SoundInfo{};
+    });
 }
 
 const std::vector<SyntheticRecord>& syntheticJournal() { return state().journal; }
@@ -423,6 +482,7 @@ const std::vector<SyntheticRecord>& syntheticJournal() { return state().journal;
 void clearSyntheticJournal() {
     state().journal.clear();
     state().logged.clear();
+    forgetAnswers();  // a name looked up again is journaled again
 }
 
 }  // namespace assets

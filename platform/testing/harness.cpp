@@ -205,6 +205,8 @@ bool Harness::writeAsset(const std::string& name, const std::string& bytes) {
         log("Harness::writeAsset: cannot write %s", full.string().c_str());
         return false;
     }
+    // Kept look-up answers assume shipped files do not change; this one just did.
+    files().forgetLookups();
     if (m_booted && name == "assets.manifest") assets::loadManifest();
     return true;
 }
