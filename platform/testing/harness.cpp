@@ -142,7 +142,9 @@ std::string LeakReport::text() const {
 
 // ---- construction ---------------------------------------------------------------------------
 
-Harness::Harness(BootOptions options) : m_options(std::move(options)) {
+Harness::Harness(BootOptions options)
+    : m_journalLimitBefore(logging::journalLimit()), m_options(std::move(options)) {
+    logging::setJournalLimit(std::max(kJournalLines, m_journalLimitBefore));
     // The built-in shader programs live for the whole process; make them before the baseline so
     // they never count as leaks.
     programCache();
@@ -173,6 +175,7 @@ Harness::Harness(BootOptions options) : m_options(std::move(options)) {
 Harness::~Harness() {
     teardown();
     removeOwnedDirs();
+    logging::setJournalLimit(m_journalLimitBefore);
 }
 
 void Harness::removeOwnedDirs() {
