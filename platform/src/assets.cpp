@@ -300,20 +300,45 @@ bool badName(const char* what, const std::string& name) {
     return true;
 }
 
-std::optional<Size> imageSize(Entry::Type type, Kind kind, const std::string& name) {
+Entry::Type entryType(Kind kind) {
+    switch (kind) {
+        case Kind::Frame: return Entry::Type::Frame;
+        case Kind::Picture: return Entry::Type::Picture;
+        case Kind::Skeleton: return Entry::Type::Skeleton;
+        case Kind::Particle: return Entry::Type::Particle;
+        case Kind::Sound: return Entry::Type::Sound;
+    }
+    return Entry::Type::Missing;
+}
+
+// The answer for a name that is not denied, in the order every kind uses: the first manifest entry
+// (a `missing` line gives nothing), then a shipped file (`shipped` gives nullopt when there is
+// none), then in synthesize mode `fallback`, journaled under `key`.
+template <class T, class Shipped>
+std::optional<T> workOut(Kind kind, T Entry::*field, const std::string& key, const std::string& alt,
+                         Shipped shipped, T fallback) {
+    if (const Entry* e = findEntry(entryType(kind), key, alt)) {
+        if (e->type == Entry::Type::Missing) return std::nullopt;
+        return e->*field;
+    }
+    if (std::optional<T> found = shipped()) return found;
+    if (state().mode == Mode::Strict) return std::nullopt;
+    noteSynthetic(kind, key);
+    return fallback;
+}
+
+std::optional<Size> imageSize(Kind kind, const std::string& name) {
     if (badName(kindName(kind), name)) return std::nullopt;
-    auto work = [&]() -> std::optional<Size> {
-        if (isDenied(name)) return std::nullopt;
-        if (const Entry* e = findEntry(type, name)) {
-            if (e->type == Entry::Type::Missing) return std::nullopt;
-            return e->size;
-        }
-        if (files().exists(name)) return existingFileSize(name);
-        if (state().mode == Mode::Strict) return std::nullopt;
-        noteSynthetic(kind, name);
-        return Size(kDefaultSide, kDefaultSide);
-    };
-    return answer(kind == Kind::Frame ? &KeptAnswers::frames : &KeptAnswers::pictures, name, work);
+    return answer(kind == Kind::Frame ? &KeptAnswers::frames : &KeptAnswers::pictures, name,
+                  [&]() -> std::optional<Size> {
+                      if (isDenied(name)) return std::nullopt;
+                      auto shipped = [&]() -> std::optional<Size> {
+                          if (!files().exists(name)) return std::nullopt;
+                          return existingFileSize(name);
+                      };
+                      return workOut(kind, &Entry::size, name, std::string(), shipped,
+                                     Size(kDefaultSide, kDefaultSide));
+                  });
 }
 
 }  // namespace
@@ -413,11 +438,11 @@ bool globMatch(const std::string& pattern, const std::string& text) {
 }
 
 std::optional<Size> frameSize(const std::string& frameName) {
-    return imageSize(Entry::Type::Frame, Kind::Frame, frameName);
+    return imageSize(Kind::Frame, frameName);
 }
 
 std::optional<Size> pictureSize(const std::string& file) {
-    return imageSize(Entry::Type::Picture, Kind::Picture, file);
+    return imageSize(Kind::Picture, file);
 }
 
 std::optional<SkeletonInfo> skeleton(const std::string& path) {
@@ -425,16 +450,13 @@ std::optional<SkeletonInfo> skeleton(const std::string& path) {
     return answer(&KeptAnswers::skeletons, path, [&]() -> std::optional<SkeletonInfo> {
         const std::string base = withoutSkeletonExtension(path);
         if (isDenied(path) || isDenied(base)) return std::nullopt;
-        if (const Entry* e = findEntry(Entry::Type::Skeleton, base, path)) {
-            if (e->type == Entry::Type::Missing) return std::nullopt;
-            return e->skeleton;
-        }
-        for (const std::string& candidate : {path, base + ".skel", base + ".json", base + ".atlas"}) {
-            if (files().exists(candidate)) return SkeletonInfo{};
-        }
-        if (state().mode == Mode::Strict) return std::nullopt;
-        noteSynthetic(Kind::Skeleton, base);
-        return SkeletonInfo{};
+        auto shipped = [&]() -> std::optional<SkeletonInfo> {
+            for (const std::string& candidate : {path, base + ".skel", base + ".json", base + ".atlas"}) {
+                if (files().exists(candidate)) return SkeletonInfo{};
+            }
+            return std::nullopt;
+        };
+        return workOut(Kind::Skeleton, &Entry::skeleton, base, path, shipped, SkeletonInfo{});
     });
 }
 
@@ -442,11 +464,8 @@ std::optional<ParticleInfo> particle(const std::string& file) {
     if (badName("particle", file)) return std::nullopt;
     return answer(&KeptAnswers::particles, file, [&]() -> std::optional<ParticleInfo> {
         if (isDenied(file)) return std::nullopt;
-        if (const Entry* e = findEntry(Entry::Type::Particle, file)) {
-            if (e->type == Entry::Type::Missing) return std::nullopt;
-            return e->particle;
-        }
-        if (files().exists(file)) {
+        auto shipped = [&]() -> std::optional<ParticleInfo> {
+            if (!files().exists(file)) return std::nullopt;
             // A shipped particle file: its own timing where it has one.
             ParticleInfo info;
             const ValueMap map = files().readValueMap(file);
@@ -455,10 +474,8 @@ std::optional<ParticleInfo> particle(const std::string& file) {
             it = map.find("particleLifespan");
             if (it != map.end()) info.life = it->second.asFloat(info.life);
             return info;
-        }
-        if (state().mode == Mode::Strict) return std::nullopt;
-        noteSynthetic(Kind::Particle, file);
-        return ParticleInfo{};
+        };
+        return workOut(Kind::Particle, &Entry::particle, file, std::string(), shipped, ParticleInfo{});
     });
 }
 
@@ -466,14 +483,11 @@ std::optional<SoundInfo> sound(const std::string& file) {
     if (badName("sound", file)) return std::nullopt;
     return answer(&KeptAnswers::sounds, file, [&]() -> std::optional<SoundInfo> {
         if (isDenied(file)) return std::nullopt;
-        if (const Entry* e = findEntry(Entry::Type::Sound, file)) {
-            if (e->type == Entry::Type::Missing) return std::nullopt;
-            return e->sound;
-        }
-        if (files().exists(file)) return SoundInfo{};
-        if (state().mode == Mode::Strict) return std::nullopt;
-        noteSynthetic(Kind::Sound, file);
-        return SoundInfo{};
+        auto shipped = [&]() -> std::optional<SoundInfo> {
+            if (!files().exists(file)) return std::nullopt;
+            return SoundInfo{};
+        };
+        return workOut(Kind::Sound, &Entry::sound, file, std::string(), shipped, SoundInfo{});
     });
 }
 
