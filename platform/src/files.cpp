@@ -1,6 +1,6 @@
 // File access under the asset root, the writable path and the tool output dir: the root-escape
 // refusals, the kept answers of asset look-ups, exact reads and writes, and the property-list
-// reader. Every host path handed out lies inside its root once links are resolved.
+// reader. Every host path handed out lay inside its root, links resolved, when it was looked up.
 #include "platform/files.h"
 
 #include <fcntl.h>
