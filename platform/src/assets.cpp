@@ -1,8 +1,13 @@
+// Asset look-ups by name: the manifest, the deny list, shipped files and the synthesized fallback.
+// Each answer is worked out once per name and kind and kept until the manifest, the deny list, the
+// mode, the synthetic journal or the file look-ups (a new asset root) change, so a missing asset
+// is synthesized, journaled and logged once per name, not once per use.
 #include "platform/assets.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/files.h"
@@ -24,17 +29,49 @@ struct Entry {
     SoundInfo sound;
 };
 
+// The answers of one kind of look-up by requested name (nullopt = does not resolve).
+template <class T>
+using Answers = std::unordered_map<std::string, std::optional<T>>;
+
+struct KeptAnswers {
+    std::uint64_t filesGeneration = 0;  // files().lookupGeneration() they were worked out under
+    Answers<Size> frames;
+    Answers<Size> pictures;
+    Answers<SkeletonInfo> skeletons;
+    Answers<ParticleInfo> particles;
+    Answers<SoundInfo> sounds;
+};
+
 struct State {
     Mode mode = Mode::Synthesize;
     std::vector<Entry> entries;
     std::vector<std::string> denied;
     std::vector<SyntheticRecord> journal;
     std::set<std::pair<int, std::string>> logged;  // (kind, name) already logged
+    KeptAnswers kept;
 };
 
 State& state() {
     static State s;
     return s;
+}
+
+// Drops every kept answer (whatever they were worked out from changed).
+void forgetAnswers() {
+    state().kept = KeptAnswers();
+    state().kept.filesGeneration = files().lookupGeneration();
+}
+
+// The kept answer for `name`, else the one `work` gives, kept for the next look-up.
+template <class T, class Work>
+std::optional<T> answer(Answers<T> KeptAnswers::*kind, const std::string& name, Work work) {
+    if (state().kept.filesGeneration != files().lookupGeneration()) forgetAnswers();
+    const Answers<T>& answers = state().kept.*kind;
+    const auto it = answers.find(name);
+    if (it != answers.end()) return it->second;
+    std::optional<T> found = work();
+    (state().kept.*kind).emplace(name, found);
+    return found;
 }
 
 const char* kindName(Kind k) {
@@ -263,16 +300,45 @@ bool badName(const char* what, const std::string& name) {
     return true;
 }
 
-std::optional<Size> imageSize(Entry::Type type, Kind kind, const std::string& name) {
-    if (badName(kindName(kind), name) || isDenied(name)) return std::nullopt;
-    if (const Entry* e = findEntry(type, name)) {
-        if (e->type == Entry::Type::Missing) return std::nullopt;
-        return e->size;
+Entry::Type entryType(Kind kind) {
+    switch (kind) {
+        case Kind::Frame: return Entry::Type::Frame;
+        case Kind::Picture: return Entry::Type::Picture;
+        case Kind::Skeleton: return Entry::Type::Skeleton;
+        case Kind::Particle: return Entry::Type::Particle;
+        case Kind::Sound: return Entry::Type::Sound;
     }
-    if (files().exists(name)) return existingFileSize(name);
+    return Entry::Type::Missing;
+}
+
+// The answer for a name that is not denied, in the order every kind uses: the first manifest entry
+// (a `missing` line gives nothing), then a shipped file (`shipped` gives nullopt when there is
+// none), then in synthesize mode `fallback`, journaled under `key`.
+template <class T, class Shipped>
+std::optional<T> workOut(Kind kind, T Entry::*field, const std::string& key, const std::string& alt,
+                         Shipped shipped, T fallback) {
+    if (const Entry* e = findEntry(entryType(kind), key, alt)) {
+        if (e->type == Entry::Type::Missing) return std::nullopt;
+        return e->*field;
+    }
+    if (std::optional<T> found = shipped()) return found;
     if (state().mode == Mode::Strict) return std::nullopt;
-    noteSynthetic(kind, name);
-    return Size(kDefaultSide, kDefaultSide);
+    noteSynthetic(kind, key);
+    return fallback;
+}
+
+std::optional<Size> imageSize(Kind kind, const std::string& name) {
+    if (badName(kindName(kind), name)) return std::nullopt;
+    return answer(kind == Kind::Frame ? &KeptAnswers::frames : &KeptAnswers::pictures, name,
+                  [&]() -> std::optional<Size> {
+                      if (isDenied(name)) return std::nullopt;
+                      auto shipped = [&]() -> std::optional<Size> {
+                          if (!files().exists(name)) return std::nullopt;
+                          return existingFileSize(name);
+                      };
+                      return workOut(kind, &Entry::size, name, std::string(), shipped,
+                                     Size(kDefaultSide, kDefaultSide));
+                  });
 }
 
 }  // namespace
@@ -286,7 +352,10 @@ void noteSynthetic(Kind kind, const std::string& name) {
     }
 }
 
-void setMode(Mode m) { state().mode = m; }
+void setMode(Mode m) {
+    state().mode = m;
+    forgetAnswers();
+}
 Mode mode() { return state().mode; }
 
 bool loadManifest() {
@@ -317,12 +386,19 @@ bool loadManifestText(const std::string& text) {
         }
         state().entries.push_back(std::move(e));
     }
+    forgetAnswers();
     return ok;
 }
 
-void clearManifest() { state().entries.clear(); }
+void clearManifest() {
+    state().entries.clear();
+    forgetAnswers();
+}
 
-void setDenyList(const std::vector<std::string>& names) { state().denied = names; }
+void setDenyList(const std::vector<std::string>& names) {
+    state().denied = names;
+    forgetAnswers();
+}
 
 bool isDenied(const std::string& name) {
     for (const std::string& pattern : state().denied) {
@@ -362,60 +438,57 @@ bool globMatch(const std::string& pattern, const std::string& text) {
 }
 
 std::optional<Size> frameSize(const std::string& frameName) {
-    return imageSize(Entry::Type::Frame, Kind::Frame, frameName);
+    return imageSize(Kind::Frame, frameName);
 }
 
 std::optional<Size> pictureSize(const std::string& file) {
-    return imageSize(Entry::Type::Picture, Kind::Picture, file);
+    return imageSize(Kind::Picture, file);
 }
 
 std::optional<SkeletonInfo> skeleton(const std::string& path) {
     if (badName("skeleton", path)) return std::nullopt;
-    const std::string base = withoutSkeletonExtension(path);
-    if (isDenied(path) || isDenied(base)) return std::nullopt;
-    if (const Entry* e = findEntry(Entry::Type::Skeleton, base, path)) {
-        if (e->type == Entry::Type::Missing) return std::nullopt;
-        return e->skeleton;
-    }
-    for (const std::string& candidate : {path, base + ".skel", base + ".json", base + ".atlas"}) {
-        if (files().exists(candidate)) return SkeletonInfo{};
-    }
-    if (state().mode == Mode::Strict) return std::nullopt;
-    noteSynthetic(Kind::Skeleton, base);
-    return SkeletonInfo{};
+    return answer(&KeptAnswers::skeletons, path, [&]() -> std::optional<SkeletonInfo> {
+        const std::string base = withoutSkeletonExtension(path);
+        if (isDenied(path) || isDenied(base)) return std::nullopt;
+        auto shipped = [&]() -> std::optional<SkeletonInfo> {
+            for (const std::string& candidate : {path, base + ".skel", base + ".json", base + ".atlas"}) {
+                if (files().exists(candidate)) return SkeletonInfo{};
+            }
+            return std::nullopt;
+        };
+        return workOut(Kind::Skeleton, &Entry::skeleton, base, path, shipped, SkeletonInfo{});
+    });
 }
 
 std::optional<ParticleInfo> particle(const std::string& file) {
-    if (badName("particle", file) || isDenied(file)) return std::nullopt;
-    if (const Entry* e = findEntry(Entry::Type::Particle, file)) {
-        if (e->type == Entry::Type::Missing) return std::nullopt;
-        return e->particle;
-    }
-    if (files().exists(file)) {
-        // A shipped particle file: its own timing where it has one.
-        ParticleInfo info;
-        const ValueMap map = files().readValueMap(file);
-        auto it = map.find("duration");
-        if (it != map.end()) info.duration = it->second.asFloat(info.duration);
-        it = map.find("particleLifespan");
-        if (it != map.end()) info.life = it->second.asFloat(info.life);
-        return info;
-    }
-    if (state().mode == Mode::Strict) return std::nullopt;
-    noteSynthetic(Kind::Particle, file);
-    return ParticleInfo{};
+    if (badName("particle", file)) return std::nullopt;
+    return answer(&KeptAnswers::particles, file, [&]() -> std::optional<ParticleInfo> {
+        if (isDenied(file)) return std::nullopt;
+        auto shipped = [&]() -> std::optional<ParticleInfo> {
+            if (!files().exists(file)) return std::nullopt;
+            // A shipped particle file: its own timing where it has one.
+            ParticleInfo info;
+            const ValueMap map = files().readValueMap(file);
+            auto it = map.find("duration");
+            if (it != map.end()) info.duration = it->second.asFloat(info.duration);
+            it = map.find("particleLifespan");
+            if (it != map.end()) info.life = it->second.asFloat(info.life);
+            return info;
+        };
+        return workOut(Kind::Particle, &Entry::particle, file, std::string(), shipped, ParticleInfo{});
+    });
 }
 
 std::optional<SoundInfo> sound(const std::string& file) {
-    if (badName("sound", file) || isDenied(file)) return std::nullopt;
-    if (const Entry* e = findEntry(Entry::Type::Sound, file)) {
-        if (e->type == Entry::Type::Missing) return std::nullopt;
-        return e->sound;
-    }
-    if (files().exists(file)) return SoundInfo{};
-    if (state().mode == Mode::Strict) return std::nullopt;
-    noteSynthetic(Kind::Sound, file);
-    return SoundInfo{};
+    if (badName("sound", file)) return std::nullopt;
+    return answer(&KeptAnswers::sounds, file, [&]() -> std::optional<SoundInfo> {
+        if (isDenied(file)) return std::nullopt;
+        auto shipped = [&]() -> std::optional<SoundInfo> {
+            if (!files().exists(file)) return std::nullopt;
+            return SoundInfo{};
+        };
+        return workOut(Kind::Sound, &Entry::sound, file, std::string(), shipped, SoundInfo{});
+    });
 }
 
 const std::vector<SyntheticRecord>& syntheticJournal() { return state().journal; }
@@ -423,6 +496,7 @@ const std::vector<SyntheticRecord>& syntheticJournal() { return state().journal;
 void clearSyntheticJournal() {
     state().journal.clear();
     state().logged.clear();
+    forgetAnswers();  // a name looked up again is journaled again
 }
 
 }  // namespace assets

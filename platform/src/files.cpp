@@ -1,3 +1,6 @@
+// File access under the asset root, the writable path and the tool output dir: the root-escape
+// refusals, the kept answers of asset look-ups, exact reads and writes, and the property-list
+// reader. Every host path handed out lay inside its root, links resolved, when it was looked up.
 #include "platform/files.h"
 
 #include <fcntl.h>
@@ -84,11 +87,13 @@ AssetFiles& files() {
 void AssetFiles::setAssetRoot(const std::string& dir) {
     m_assetRoot = withoutTrailingSlash(dir);
     m_canonicalRoots.clear();
+    forgetLookups();
 }
 
 void AssetFiles::setWritablePath(const std::string& dir) {
     m_writable = withoutTrailingSlash(dir);
     m_canonicalRoots.clear();
+    forgetLookups();
 }
 
 std::string AssetFiles::writablePath() const {
@@ -99,6 +104,12 @@ std::string AssetFiles::writablePath() const {
 void AssetFiles::setToolOutputDir(const std::string& dir) {
     m_toolOutputDir = withoutTrailingSlash(dir);
     m_canonicalRoots.clear();
+    forgetLookups();
+}
+
+void AssetFiles::forgetLookups() {
+    m_lookups.clear();
+    ++m_lookupGeneration;
 }
 
 const std::string& AssetFiles::canonicalRoot(const std::string& root) {
@@ -121,7 +132,29 @@ void AssetFiles::refuse(const char* operation, const std::string& name, const st
     log("files: %s refused \"%s\": %s", operation, name.c_str(), reason.c_str());
 }
 
+bool AssetFiles::underWritablePaths(const std::string& lexicalHost, const std::string& target) {
+    for (const std::string* r : {&m_writable, &m_toolOutputDir}) {
+        if (r->empty()) continue;
+        if (inside(lexicalHost, join(components(*r), (*r)[0] == '/'))) return true;
+        const std::string& resolved = canonicalRoot(*r);
+        if (!target.empty() && !resolved.empty() && inside(target, resolved)) return true;
+    }
+    return false;
+}
+
+std::string AssetFiles::answer(const Lookup& found, const char* operation, const std::string& name) {
+    if (!found.refusal.empty()) {
+        refuse(operation, name, found.refusal);
+        return std::string();
+    }
+    return found.host;
+}
+
 std::string AssetFiles::resolve(const std::string& name, Access access, const char* operation) {
+    if (access == Access::Read) {
+        const auto kept = m_lookups.find(name);
+        if (kept != m_lookups.end()) return answer(kept->second, operation, name);
+    }
     if (name.empty()) {
         log("files: %s with an empty name", operation);
         return std::string();
@@ -184,13 +217,21 @@ std::string AssetFiles::resolve(const std::string& name, Access access, const ch
     const std::string host = (root == "/" ? std::string() : root) + "/" + rel;
 
     if (access == Access::Read) {
-        const std::string target = canonical(host);
-        if (target.empty()) return std::string();  // absent (or a dangling link)
-        if (!inside(target, rootPath)) {
-            refuse(operation, name, "a symlink leads outside the root");
-            return std::string();
+        Lookup found;  // absent (or a dangling link) unless the target is there
+        // Most asset names are absent headless: one lstat settles those, where resolving the
+        // real path costs a readlink per component.
+        struct stat st {};
+        const std::string target = ::lstat(host.c_str(), &st) == 0 ? canonical(host) : std::string();
+        if (!target.empty() && !inside(target, rootPath)) {
+            found.refusal = "a symlink leads outside the root";
+        } else if (!target.empty() && isRegularFile(target)) {
+            found.host = host;
         }
-        return isRegularFile(target) ? host : std::string();
+        const std::string lexicalHost = join(components(host), host[0] == '/');
+        if (root == m_assetRoot && !underWritablePaths(lexicalHost, target)) {
+            m_lookups.emplace(name, found);
+        }
+        return answer(found, operation, name);
     }
 
     // Writing: the parent directory must exist inside the root, and an existing link must stay
@@ -287,15 +328,20 @@ bool AssetFiles::writeRaw(const std::string& path, const char* data, std::size_t
 }
 
 bool AssetFiles::writeFile(const std::string& path, const std::string& bytes) {
-    const std::string host = resolve(path, Access::Write, "writeFile");
-    if (host.empty()) return false;
-    return writeRaw(host, bytes.data(), bytes.size());
+    return writeAt(path, bytes.data(), bytes.size());
 }
 
 bool AssetFiles::writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    return writeAt(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+bool AssetFiles::writeAt(const std::string& path, const char* data, std::size_t size) {
     const std::string host = resolve(path, Access::Write, "writeFile");
     if (host.empty()) return false;
-    return writeRaw(host, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // A link may make the written file visible under the asset root too: no kept answer may
+    // outlive the write.
+    forgetLookups();
+    return writeRaw(host, data, size);
 }
 
 // ---- property lists -------------------------------------------------------------------------

@@ -142,7 +142,9 @@ std::string LeakReport::text() const {
 
 // ---- construction ---------------------------------------------------------------------------
 
-Harness::Harness(BootOptions options) : m_options(std::move(options)) {
+Harness::Harness(BootOptions options)
+    : m_journalLimitBefore(logging::journalLimit()), m_options(std::move(options)) {
+    logging::setJournalLimit(std::max(kJournalLines, m_journalLimitBefore));
     // The built-in shader programs live for the whole process; make them before the baseline so
     // they never count as leaks.
     programCache();
@@ -173,6 +175,7 @@ Harness::Harness(BootOptions options) : m_options(std::move(options)) {
 Harness::~Harness() {
     teardown();
     removeOwnedDirs();
+    logging::setJournalLimit(m_journalLimitBefore);
 }
 
 void Harness::removeOwnedDirs() {
@@ -205,6 +208,8 @@ bool Harness::writeAsset(const std::string& name, const std::string& bytes) {
         log("Harness::writeAsset: cannot write %s", full.string().c_str());
         return false;
     }
+    // Kept look-up answers assume shipped files do not change; this one just did.
+    files().forgetLookups();
     if (m_booted && name == "assets.manifest") assets::loadManifest();
     return true;
 }

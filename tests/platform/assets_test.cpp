@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -57,9 +58,11 @@ protected:
         std::error_code ec;
         fs::remove_all(root, ec);
     }
+    // Changes a file under the asset root, so the kept look-up answers are dropped.
     void put(const std::string& name, const std::string& bytes) {
         fs::create_directories((root / name).parent_path());
         std::ofstream(root / name, std::ios::binary) << bytes;
+        files().forgetLookups();
     }
     static bool sizeIs(const std::optional<Size>& s, float w, float h) {
         return s && s->width == w && s->height == h;
@@ -175,18 +178,70 @@ TEST_F(AssetsTest, DenyListWinsOverManifestAndFilesInBothModes) {
     }
 }
 
-TEST_F(AssetsTest, EachSynthesizedLookUpIsJournaledAndEachNameLoggedOnce) {
-    for (int i = 0; i < 3; ++i) assets::frameSize("eff_star.png");
+TEST_F(AssetsTest, EachSynthesizedNameIsJournaledAndLoggedOncePerKind) {
+    for (int i = 0; i < 3; ++i) {
+        assets::frameSize("eff_star.png");
+        assets::skeleton("Spine/eff_cat.skel");
+        assets::sound("sound/pop.ogg");
+        assets::particle("Particles/spark.plist");
+    }
     assets::pictureSize("eff_star.png");  // same name, another kind
     assets::frameSize("eff_moon.png");
     const auto& j = assets::syntheticJournal();
-    ASSERT_EQ(j.size(), 5u);
+    ASSERT_EQ(j.size(), 6u);
     EXPECT_EQ(j[0].kind, assets::Kind::Frame);
     EXPECT_EQ(j[0].name, "eff_star.png");
-    EXPECT_EQ(j[3].kind, assets::Kind::Picture);
+    EXPECT_EQ(j[1].kind, assets::Kind::Skeleton);
+    EXPECT_EQ(j[1].name, "Spine/eff_cat");
+    EXPECT_EQ(j[4].kind, assets::Kind::Picture);
+    EXPECT_EQ(j[5].name, "eff_moon.png");
     EXPECT_EQ(logCount("synthesized frame \"eff_star.png\""), 1);
     EXPECT_EQ(logCount("synthesized picture \"eff_star.png\""), 1);
-    EXPECT_EQ(logCount("synthesized frame \"eff_moon.png\""), 1);
+    EXPECT_EQ(logCount("synthesized skeleton \"Spine/eff_cat\""), 1);
+
+    // After a clear the next look-up of a name is journaled again, once.
+    assets::clearSyntheticJournal();
+    assets::frameSize("eff_star.png");
+    assets::frameSize("eff_star.png");
+    ASSERT_EQ(assets::syntheticJournal().size(), 1u);
+    EXPECT_EQ(assets::syntheticJournal()[0].name, "eff_star.png");
+}
+
+TEST_F(AssetsTest, AnswersAreKeptUntilWhatTheyCameFromChanges) {
+    // Each step changes one input of the answers; the look-up after it must see the change.
+    assets::setMode(assets::Mode::Strict);
+    EXPECT_FALSE(assets::skeleton("Spine/cat.skel"));
+    EXPECT_FALSE(assets::sound("sound/hit.ogg"));
+
+    // A file that appears behind the layer's back is not seen: shipped files do not change.
+    fs::create_directories(root / "Spine");
+    std::ofstream(root / "Spine/cat.atlas") << "atlas";
+    EXPECT_FALSE(assets::skeleton("Spine/cat.skel"));
+    // Dropping the file look-ups drops the answers built on them.
+    files().forgetLookups();
+    EXPECT_TRUE(assets::skeleton("Spine/cat.skel"));
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool soundResolves;
+    };
+    const std::vector<Step> steps = {
+        {"a manifest line", [] { assets::loadManifestText("sound sound/*.ogg length 2\n"); }, true},
+        {"a deny list", [] { assets::setDenyList({"sound/*"}); }, false},
+        {"no deny list", [] { assets::setDenyList({}); }, true},
+        {"no manifest", [] { assets::clearManifest(); }, false},
+        {"synthesize mode", [] { assets::setMode(assets::Mode::Synthesize); }, true},
+        {"strict mode", [] { assets::setMode(assets::Mode::Strict); }, false},
+        {"the file shipped", [this] { put("sound/hit.ogg", "ogg"); }, true},
+        {"another asset root", [] { files().setAssetRoot("/nonexistent-velmora-root"); }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(assets::sound("sound/hit.ogg").has_value(), step.soundResolves);
+        EXPECT_EQ(assets::sound("sound/hit.ogg").has_value(), step.soundResolves);
+    }
 }
 
 TEST_F(AssetsTest, PngHeaderSizeNeedsAValidHeader) {

@@ -118,6 +118,65 @@ TEST_F(FilesTest, NamesInsideTheRootResolveAndAbsentOnesAreNotRefusals) {
     EXPECT_TRUE(files().refusedPaths().empty());
 }
 
+TEST_F(FilesTest, LinksAreCheckedThroughEveryRootFormAndOnEveryLookUp) {
+    // The same root reached through a link of its own: links are judged by where they lead.
+    const fs::path rootLink = base / "assets-link";
+    fs::create_directory_symlink(root, rootLink);
+    for (const fs::path& r : {root, rootLink}) {
+        SCOPED_TRACE(r.string());
+        files().setAssetRoot(r.string());
+        const std::vector<std::string> escaping = {"escape.txt", "outdir/secret.txt",
+                                                   (r / "escape.txt").string(),
+                                                   (root / "outdir/secret.txt").string()};
+        for (const std::string& name : escaping) {
+            SCOPED_TRACE(name);
+            files().clearRefusedPaths();
+            // A kept answer is a refusal too: every call is refused and journaled again.
+            for (int i = 0; i < 3; ++i) EXPECT_TRUE(files().readBytes(name).empty());
+            EXPECT_EQ(files().refusedPaths().size(), 3u);
+        }
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(files().readText("inlink.csv"), kCsv);
+            EXPECT_EQ(files().readText((r / "inlink.csv").string()), kCsv);
+            EXPECT_EQ(files().readText((root / "inlink.csv").string()), kCsv);
+        }
+    }
+    EXPECT_EQ(readHostFile(outside / "secret.txt"), "secret");
+}
+
+TEST_F(FilesTest, AnswersUnderTheAssetRootAreKeptAndTheWritablePathIsAlwaysLookedUp) {
+    // An absent asset stays absent until the answers are dropped: shipped files do not change.
+    EXPECT_FALSE(files().exists("later.txt"));
+    writeHostFile(root / "later.txt", "l");
+    EXPECT_FALSE(files().exists("later.txt"));
+    files().forgetLookups();
+    EXPECT_EQ(files().readText("later.txt"), "l");
+    EXPECT_FALSE(files().exists("again.txt"));
+    writeHostFile(root / "again.txt", "a");
+    files().setAssetRoot(root.string());  // setting a root drops them too
+    EXPECT_TRUE(files().exists("again.txt"));
+
+    // The game writes under the writable path by its own means: those reads are never kept.
+    const std::string saved = files().writablePath() + "progress.txt";
+    EXPECT_EQ(files().readText(saved), "");
+    writeHostFile(writable / "progress.txt", "p");
+    EXPECT_EQ(files().readText(saved), "p");
+
+    // A writable dir inside the asset root: its files read as assets are not kept either, and a
+    // write through the accessor is seen at once.
+    files().setWritablePath((root / "save").string());
+    fs::create_directories(root / "save");
+    EXPECT_FALSE(files().exists("save/w.txt"));
+    ASSERT_TRUE(files().writeFile("w.txt", std::string("w")));
+    EXPECT_EQ(files().readText("save/w.txt"), "w");
+    const std::string direct = (root / "save/direct.txt").string();
+    EXPECT_EQ(files().readText(direct), "");
+    writeHostFile(direct, "d");  // as the store writes its file
+    EXPECT_EQ(files().readText(direct), "d");
+    EXPECT_EQ(files().readText("save/direct.txt"), "d");
+    EXPECT_TRUE(files().refusedPaths().empty());
+}
+
 TEST_F(FilesTest, ReadsKeepEveryByte) {
     std::string bytes = kCsv;
     bytes += std::string("\0\xFF\r\r\n", 5);

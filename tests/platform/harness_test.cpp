@@ -186,6 +186,29 @@ TEST(HarnessTime, BackgroundMovesOnlyTheClocks) {
 
 // ---- taps on nodes -----------------------------------------------------------------------------
 
+// ---- log journal ------------------------------------------------------------------------------
+
+TEST(HarnessLog, JournalStaysAtItsBoundOverAHundredThousandFramesOfLogging) {
+    constexpr int kFrames = 100000;
+    Harness h;
+    ASSERT_EQ(platform::logging::journalLimit(), Harness::kJournalLines);
+    ASSERT_TRUE(h.boot(sceneApp([](SceneRoot* s) {
+        s->schedule("log", [](float) {
+            platform::log("frame %llu", static_cast<unsigned long long>(Runtime::instance().frameIndex()));
+        });
+    })));
+    h.clearJournals();
+    h.step(kFrames);
+    const std::uint64_t last = Runtime::instance().frameIndex();
+    const auto& lines = h.logLines();
+    ASSERT_EQ(lines.size(), Harness::kJournalLines);
+    // The newest lines are kept, oldest first.
+    EXPECT_EQ(lines.back().text, "frame " + std::to_string(last));
+    EXPECT_EQ(lines.back().frame, last);
+    EXPECT_EQ(lines.front().text, "frame " + std::to_string(last - Harness::kJournalLines + 1));
+    h.teardown();
+}
+
 TEST(HarnessInput, TapNodeRefusesHiddenNodesBeforeSendingAnything) {
     enum class Hide { None, Self, Ancestor };
     struct Case {

@@ -2,10 +2,12 @@
 // How asset look-ups resolve headless. The original pictures, skeletons, particles and sounds are
 // not shipped, yet the game must act as if they were, so look-ups run in one of two modes:
 //   Synthesize (default): every requested frame, picture, particle file, skeleton and sound
-//     exists. Its size comes from the manifest, else a shipped PNG's header, else 100x100. Each
-//     synthesized look-up is journaled (and logged once per name).
+//     exists. Its size comes from the manifest, else a shipped PNG's header, else 100x100. A
+//     synthesized name is journaled and logged once per kind.
 //   Strict: only manifest entries and existing files resolve.
 // In both modes names on the deny list or on a manifest `missing` line yield nothing.
+// Each answer is worked out once per name and kept until the mode, the manifest, the deny list or
+// the asset root changes, or the synthetic journal is cleared (then a name is journaled anew).
 //
 // The optional manifest `assets.manifest` at the asset root, one entry per line, first match wins,
 // `*` and `?` globs, `#` comments:
@@ -81,6 +83,7 @@ struct SyntheticRecord {
     Kind kind;
     std::string name;
 };
+// The synthesized names since the last clear, in the order they were first looked up.
 const std::vector<SyntheticRecord>& syntheticJournal();
 // Journals (and logs once per name) an asset that a cache made up because its file is absent.
 void noteSynthetic(Kind kind, const std::string& name);

@@ -7,9 +7,16 @@
 // one of the roots. A name with a ".." component, an absolute path outside the roots, or a path
 // whose symlinks lead outside its root is refused: the call gives "", empty or false, logs a line
 // and is journaled as a refused path. Only regular files count as present.
+//
+// Shipped files do not change while the asset root stays set, so a name read under the asset root
+// is resolved once and the answer kept: present (its host path), absent, or refused (the refusal
+// is journaled and logged again on every call). Names under the writable path or the tool output
+// dir are resolved on every call, since the game writes there. The kept answers are dropped when a
+// root is set (also at shutdown), when writeFile writes, and by forgetLookups().
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/value.h"
@@ -55,21 +62,43 @@ public:
     const std::vector<RefusedPath>& refusedPaths() const { return m_refused; }
     void clearRefusedPaths() { m_refused.clear(); }
 
+    // Drops the kept look-up answers (for code that changed files under the asset root by other
+    // means, such as a test fixture writing assets).
+    void forgetLookups();
+    // Counts the times the kept answers were dropped; a cache built on top of these look-ups is
+    // stale once the count moves.
+    std::uint64_t lookupGeneration() const { return m_lookupGeneration; }
+
 private:
     enum class Access { Read, Write };
+    // A kept answer for a name read under the asset root: a refusal reason, or the host path
+    // ("" = absent).
+    struct Lookup {
+        std::string host;
+        std::string refusal;
+    };
     // The host path to open for `name`, or "" (refusals are journaled here).
     std::string resolve(const std::string& name, Access access, const char* operation);
     void refuse(const char* operation, const std::string& name, const std::string& reason);
+    // Resolves `path` for writing, drops the kept answers and writes the bytes.
+    bool writeAt(const std::string& path, const char* data, std::size_t size);
     bool writeRaw(const std::string& path, const char* data, std::size_t size);
     // The canonical form of a root directory, remembered once it exists (roots are resolved on
     // every look-up; their links do not change while they are set).
     const std::string& canonicalRoot(const std::string& root);
+    // The host path of a kept or new answer; a refusal is journaled on every call.
+    std::string answer(const Lookup& found, const char* operation, const std::string& name);
+    // True when `lexicalHost` (or its resolved `target`) lies under the writable path or the tool
+    // output dir.
+    bool underWritablePaths(const std::string& lexicalHost, const std::string& target);
 
     std::string m_assetRoot;
     std::string m_writable;
     std::string m_toolOutputDir;
     std::vector<RefusedPath> m_refused;
     std::map<std::string, std::string> m_canonicalRoots;  // cleared whenever a root is set
+    std::unordered_map<std::string, Lookup> m_lookups;     // by requested name; see forgetLookups
+    std::uint64_t m_lookupGeneration = 0;
 };
 
 // The process's file accessor (engine thread only).

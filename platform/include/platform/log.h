@@ -1,7 +1,10 @@
 #pragma once
 // The engine's printf-style log. Lines go to stderr by default; tests and the runner install a
-// sink. Every line is journaled with the frame and the monotonic time.
+// sink. The latest lines are journaled with the frame and the monotonic time (at most the journal
+// limit; older lines are dropped). A line nobody takes (no sink, stderr quiet, a journal limit of
+// 0) is not even formatted.
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,11 +32,19 @@ struct LogLine {
 };
 
 namespace logging {
+// Lines the journal keeps unless asked for another limit.
+constexpr std::size_t kDefaultJournalLines = 4096;
+
 using Sink = std::function<void(const LogLine&)>;
 // Replaces the output sink (nullptr = stderr). The journal is kept either way.
 void setSink(Sink sink);
 // Silences stderr output when no sink is set (the runner without --log).
 void setQuiet(bool quiet);
+// The most lines the journal keeps; a lower limit drops the oldest lines at once, 0 stops the
+// journal.
+void setJournalLimit(std::size_t lines);
+std::size_t journalLimit();
+// The journaled lines, oldest first.
 const std::vector<LogLine>& journal();
 void clearJournal();
 // Emits an already formatted line (used by the platform's own messages too).

@@ -89,6 +89,10 @@ struct LeakReport {
 
 class Harness {
 public:
+    // The log journal keeps this many lines while a harness lives (the earlier limit comes back
+    // at its destruction), enough for every line a test of a whole level reads back.
+    static constexpr std::size_t kJournalLines = 65536;
+
     // Empty asset root: a fresh temp dir that writeAsset fills. Empty writable dir: a fresh temp
     // dir. Both temp dirs are removed at destruction; given dirs are left alone.
     explicit Harness(BootOptions options = BootOptions());
@@ -180,6 +184,7 @@ public:
 
 private:
     bool m_javaMismatchAborts = true;
+    std::size_t m_journalLimitBefore = 0;
     bool ready(const char* what) const;
     void removeOwnedDirs();
 
