@@ -67,7 +67,6 @@ DataInfo* HeartInfo::createDataInfo() {
 bool HeartInfo::init() {
     if (!DataInfo::init()) return false;
     if (!m_NotFirstLogin) SetHeartCount(kMaxHeartCount);
-    // The end of infinite hearts first: while they run, the saved count may lie above 5.
     loadHeartInfTimeStamp();
     loadHeartCount();
     chargeHeartsOfAbsence();
@@ -365,9 +364,9 @@ void HeartInfo::reInitializeHeartInfTimeStamp() {
 }
 
 bool HeartInfo::loadHeartCount() {
-    const bool infinite = m_nHeartInfTimeStamp > nowSeconds();
-    const SavedRange range{0, infinite ? std::numeric_limits<int>::max() : kMaxHeartCount};
-    m_nHeartCount = readSavedInt(kHeartCountKey, 0, range);
+    // Grants may raise the hearts above the recharge limit of five, so a saved count is only
+    // held to 0 and above: reading it never takes away hearts a player was given.
+    m_nHeartCount = readSavedInt(kHeartCountKey, 0, kSavedCountRange);
     return true;
 }
 
