@@ -15,7 +15,6 @@
 #include <iterator>
 #include <optional>
 #include <random>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,8 +68,6 @@ constexpr const char* kReaderLine = "[CMapParser] ";
 constexpr const char* kReaderReadLine = "[CMapParser] read ";
 constexpr const char* kRootLayerLine = "[GameManager] ";
 constexpr const char* kStoreFlushLine = "KeyValueStore::flush";
-// Beside the store file, the copies the store keeps of a file it could not read.
-constexpr const char* kStoreAsideSuffix = ".corrupt";
 
 struct Options {
     std::string assets = VELMORA_DEFAULT_ASSETS;
@@ -292,20 +289,6 @@ std::string levelStartFailure() {
     return failure;
 }
 
-// The store's copies kept aside beside its file.
-std::set<std::string> storeCopiesAside(const std::string& storePath) {
-    std::set<std::string> copies;
-    const fs::path file(storePath);
-    const std::string prefix = file.filename().string() + kStoreAsideSuffix;
-    std::error_code ec;
-    fs::directory_iterator it(file.parent_path().empty() ? fs::path(".") : file.parent_path(), ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.rfind(prefix, 0) == 0) copies.insert(it->path().string());
-    }
-    return copies;
-}
-
 PuzzlePlay* currentBoard() {
     GameManager* game = GameManager::PeekInstance();
     return game ? game->getPuzzlePlay() : nullptr;
@@ -449,19 +432,17 @@ int Run::execute() {
     boot.randomSeed = seed;
     boot.shuffleSeed = seed;
     const std::string storePath = platform::storeFilePath(boot);
-    const std::set<std::string> asideBefore = storeCopiesAside(storePath);
     if (!platform::bootPlatform(boot)) {
         const std::string why = lastLogLine("bootPlatform: ");
         return notStarted(why.empty() ? std::string("the platform did not boot (see --log)") : why);
     }
-    for (const std::string& copy : storeCopiesAside(storePath)) {
-        if (asideBefore.count(copy)) continue;
-        const std::string kept = platform::store().size() == 0
+    const platform::KeyValueStore::OpenReport& opened = platform::store().openReport();
+    if (!opened.keptAs.empty()) {
+        const std::string kept = opened.startedFresh()
                                      ? "no entry could be read, so this run starts fresh"
-                                     : "the entries that read cleanly (" + std::to_string(platform::store().size()) + ") are kept";
-        sayError("the save file " + storePath + " could not be read whole; the original is kept as " + copy + " and " +
-                 kept + " (see --log)");
-        break;
+                                     : "the entries that read cleanly (" + std::to_string(opened.entries) + ") are kept";
+        sayError("the save file " + storePath + " could not be read whole; the original is kept as " + opened.keptAs +
+                 " and " + kept + " (see --log)");
     }
 
     installJournals();
