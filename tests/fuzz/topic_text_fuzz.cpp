@@ -1,0 +1,88 @@
+// Fuzz target of the texts the data topics keep in the store (savedata/): any bytes as each saved
+// text — "OpenInfo" items "(feature#level#flag)", the "#" lists of "OptionInfo" and of the table
+// cells, the "n#n#…#" stock texts of the boosters and the items — read by the topics' own
+// parsers, and as the value of every stored-text item of a cloud record, whose checks follow the
+// formats the topics write ("(…)" groups, room flags, cat pairs, stocks).
+//
+// Invariants checked: an "OpenInfo" map survives a build → parse round trip; a "#" list never
+// gives more numbers than it was allowed, and a padded list has exactly its size; a cloud item
+// that is accepted carries the text unchanged.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+#include "savedata/BoosterInfo.h"
+#include "savedata/InGameItemInfo.h"
+#include "savedata/OpenInfo.h"
+#include "savedata/SavedCounts.h"
+#include "savedata/SavedText.h"
+#include "savedata/UserSaveData.h"
+
+namespace {
+
+using OpenMap = std::map<DataInfo::eOpenInfo, std::pair<int, bool>>;
+
+// The cloud record's items whose values are saved texts of the topics.
+const char* const kStoredTextKeys[] = {"OpenInfo",        "SceneLevelOfTask", "TaskOpenInfo", "BoosterCount",
+                                       "InGameItemCount", "TaskAddAction",    "CatOpenInfo"};
+// List sizes the tables and topics read.
+constexpr std::size_t kListSizes[] = {0, 1, 3, 4, 7};
+
+void require(bool ok) {
+    if (!ok) std::abort();
+}
+
+void readOpenInfo(const std::string& text) {
+    OpenMap map;
+    OpenInfo::ParseOpenInfoText(text, map);
+    OpenMap again;
+    require(OpenInfo::ParseOpenInfoText(OpenInfo::BuildOpenInfoText(map), again));
+    require(again == map);
+}
+
+void readHashLists(const std::string& text) {
+    for (std::size_t size : kListSizes) {
+        require(readHashList(text, size).size() <= size);
+        require(readPaddedHashList(text.c_str(), size).size() == size);
+    }
+    (void)readHashList(text, std::numeric_limits<std::size_t>::max());  // OptionInfo's read
+    (void)atoiPiece(text);
+}
+
+void readStocks(const std::string& text) {
+    SavedCounts boosters("BoosterCount", "BoosterInfo", "booster", BoosterInfo::kKindCount);
+    boosters.applyText(text);
+    SavedCounts items("InGameItemCount", "InGameItemInfo", "item", InGameItemInfo::kKindCount);
+    items.applyText(text);
+    for (int kind = -1; kind <= InGameItemInfo::kKindCount; ++kind) {
+        (void)boosters.get(kind, "fuzz");
+        (void)items.get(kind, "fuzz");
+    }
+}
+
+void readAsCloudItems(const std::string& text) {
+    const bool plain = text.find_first_of("!_") == std::string::npos;
+    for (const char* key : kStoredTextKeys) {
+        const auto items = UserSaveData::fnCloudDataParse(std::string(key) + "!" + text + "_");
+        require(items.size() <= 1);
+        if (plain && !items.empty()) require(items[0].czTitle == key && items[0].czData == text);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    velmora::fuzz::beginInput();
+    const std::string text = velmora::fuzz::textOf(data, size);
+    readOpenInfo(text);
+    readHashLists(text);
+    readStocks(text);
+    readAsCloudItems(text);
+    return 0;
+}
