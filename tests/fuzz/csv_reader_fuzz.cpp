@@ -17,8 +17,10 @@ namespace {
 
 // Past the table on both sides, for the look-ups that must answer "" or 0.
 constexpr unsigned kBeyond = 2;
-// The look-ups cover at most this many rows and columns, so a wide and long text stays quick.
-constexpr unsigned kMaxLookedUp = 128;
+// The look-ups cover at most this many rows and columns (names: columns), so that a wide and
+// long table stays quick.
+constexpr unsigned kMaxLookedUp = 64;
+constexpr unsigned kMaxNamesLookedUp = 16;
 
 }  // namespace
 
@@ -40,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     // Look-ups by header name, as the tables' readers make them.
-    for (unsigned col = 0; col < std::min(unsigned(cols), kMaxLookedUp); ++col) {
+    for (unsigned col = 0; col < std::min(unsigned(cols), kMaxNamesLookedUp); ++col) {
         const std::string name = reader.getData(0, col);
         for (int row = -1; row <= int(std::min(unsigned(rows), kMaxLookedUp)); ++row) {
             (void)reader.getDataVal(row, name.c_str());

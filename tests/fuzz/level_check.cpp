@@ -43,9 +43,15 @@ void checkRecords(const CMapParser::AreaList& areas, const MapDataLight* header)
 void readAsEveryKind(std::string_view text) {
     using Kind = CMapParser::eTextKind;
     const std::string name = "fuzz input";
-    if (CMapParser::IsLevelText(Kind::Mid, text, name)) {
+    // The middle and bottom readers fill areas only.
+    const struct {
+        Kind kind;
+        void (*parse)(std::string_view, CMapParser::AreaList&);
+    } areaReaders[] = {{Kind::Mid, &CMapParser::ParseMidText}, {Kind::Bot, &CMapParser::ParseBotText}};
+    for (const auto& reader : areaReaders) {
+        if (!CMapParser::IsLevelText(reader.kind, text, name)) continue;
         CMapParser::AreaList areas;
-        CMapParser::ParseMidText(text, areas);
+        reader.parse(text, areas);
         checkRecords(areas, nullptr);
     }
     if (CMapParser::IsLevelText(Kind::Top, text, name)) {
@@ -53,11 +59,6 @@ void readAsEveryKind(std::string_view text) {
         MapDataLight header;
         CMapParser::ParseTopText(text, header, areas);
         checkRecords(areas, &header);
-    }
-    if (CMapParser::IsLevelText(Kind::Bot, text, name)) {
-        CMapParser::AreaList areas;
-        CMapParser::ParseBotText(text, areas);
-        checkRecords(areas, nullptr);
     }
     if (CMapParser::IsLevelText(Kind::Preset, text, name)) {
         CMapParser::PresetQueues queues;
