@@ -70,8 +70,10 @@ void readAsCloudItems(const std::string& text) {
     const bool plain = text.find_first_of("!_") == std::string::npos;
     for (const char* key : kStoredTextKeys) {
         const auto items = UserSaveData::fnCloudDataParse(std::string(key) + "!" + text + "_");
+        // A text with "!" or "_" may make items of its own; a plain one is one item or none.
+        if (!plain) continue;
         require(items.size() <= 1);
-        if (plain && !items.empty()) require(items[0].czTitle == key && items[0].czData == text);
+        if (!items.empty()) require(items[0].czTitle == key && items[0].czData == text);
     }
 }
 
