@@ -60,6 +60,7 @@ constexpr std::size_t kMaxInputBytes = 64 * 1024;
 constexpr std::size_t kMaxSeedBytes = 1024 * 1024;
 constexpr unsigned kInputTimeoutSeconds = 10;
 constexpr int kMaxMutationsPerInput = 4;
+constexpr int kUsageStatus = 64;
 // Bytes the game's texts give meaning to: separators, brackets, signs, digits, line ends, the
 // zero byte that ends a deciphered text, and bytes that are no ASCII.
 constexpr char kTokenBytes[] = {'\0', '\t', '\n', '\r', ',', '"', '#', '(', ')', '!', '_', '-', '+', '.', '\\',
@@ -238,10 +239,12 @@ private:
     const std::vector<Bytes>& m_seeds;
 };
 
-void usage() {
+// Prints the usage line; the exit status of a usage error.
+int usageError() {
     std::fprintf(stderr,
                  "usage: %s_fuzz [--seconds S] [--runs N] [--seed N] [--crash-dir DIR] SEED_DIR_OR_FILE...\n",
                  VELMORA_FUZZ_NAME);
+    return kUsageStatus;
 }
 
 }  // namespace
@@ -258,17 +261,17 @@ int main(int argc, char** argv) {
         char* end = nullptr;
         if (arg == "--seconds" && hasValue) {
             seconds = std::strtod(argv[++i], &end);
-            if (*end != '\0' || !(seconds >= 0 && seconds <= 86400)) return usage(), 64;
+            if (*end != '\0' || !(seconds >= 0 && seconds <= 86400)) return usageError();
         } else if (arg == "--runs" && hasValue) {
             runs = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || runs < 0) return usage(), 64;
+            if (*end != '\0' || runs < 0) return usageError();
         } else if (arg == "--seed" && hasValue) {
             seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], &end, 10));
-            if (*end != '\0') return usage(), 64;
+            if (*end != '\0') return usageError();
         } else if (arg == "--crash-dir" && hasValue) {
             crashDir = argv[++i];
         } else if (!arg.empty() && arg[0] == '-') {
-            return usage(), 64;
+            return usageError();
         } else {
             paths.push_back(arg);
         }
@@ -276,7 +279,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(crashDir, ec);
     const std::string crashPath = crashDir + "/" VELMORA_FUZZ_NAME "-crash";
-    if (crashPath.size() >= sizeof g_crashPath) return usage(), 64;
+    if (crashPath.size() >= sizeof g_crashPath) return usageError();
     std::memcpy(g_crashPath, crashPath.c_str(), crashPath.size() + 1);
     installCrashHandlers();
 
