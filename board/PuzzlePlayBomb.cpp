@@ -32,7 +32,6 @@ constexpr int kZBoomUnderlay = 7999;
 constexpr int kZStreak = 10000;
 constexpr int kZDebris = 2100;
 constexpr float kFallAfterBlast = 0.5f;
-constexpr float kWebFade = 0.1f;
 constexpr float kPushSeconds = 0.15f;
 constexpr float kQuakeStep = 0.07f;
 constexpr int kMaxRadius = 98;

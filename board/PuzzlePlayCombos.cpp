@@ -29,7 +29,6 @@ constexpr int kSwooshCue = 9;
 constexpr int kSwoosherCue = 18;
 constexpr int kWholeBoardCue = 20;
 constexpr float kCombinationFallWait = 0.3f;
-constexpr float kWebFade = 0.1f;
 constexpr int kTagBeamShake = 12123;
 
 // Two five-matches: the ring spreads by 0.1 s per 70 points; the fall after 1.1 s.

@@ -13,9 +13,6 @@ using board_cells::isDropObject;
 
 namespace {
 
-constexpr int kRows = PuzzlePlay::kRows;
-constexpr int kCols = PuzzlePlay::kCols;
-
 int scoreOf(GameManager* game, int kind) { return game ? game->fnGetScoreAtClearType(kind) : 0; }
 int temporaryOf(GameManager* game, int kind) { return game ? game->fnGetTemporaryScoreAtClearType(kind) : 0; }
 

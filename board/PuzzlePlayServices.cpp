@@ -203,12 +203,19 @@ bool PuzzlePlay::Make_SpecialBlock_GameSuccess_CrashBlock() {
     IsEnddingCrash = true;
 
     // A random order of rows and columns: each step swaps one of the first four with one of the rest.
+    // The two indices of a swap are drawn one statement each (the first, then the second), so that
+    // the draws come in the same order whichever compiler built the game.
     int cols[kCols];
     int rows[kRows];
     for (int i = 0; i < kCols; ++i) cols[i] = rows[i] = i;
+    auto swapFrontWithBack = [](int (&order)[kCols]) {
+        const int front = platform::random::randInt(0, 3);
+        const int back = platform::random::randInt(4, 8);
+        std::swap(order[front], order[back]);
+    };
     for (int step = 0; step < kBonusOrderSteps; ++step) {
-        std::swap(cols[platform::random::randInt(0, 3)], cols[platform::random::randInt(4, 8)]);
-        std::swap(rows[platform::random::randInt(0, 3)], rows[platform::random::randInt(4, 8)]);
+        swapFrontWithBack(cols);
+        swapFrontWithBack(rows);
     }
 
     float delay = 0.f;

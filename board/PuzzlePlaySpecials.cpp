@@ -28,7 +28,6 @@ constexpr int kExplosionCue = 12;
 constexpr int kSpecialCastCue = 13;
 constexpr int kBombRadius = 2;
 constexpr float kBombExtraDelay = 0.2f;
-constexpr float kWebFade = 0.1f;
 constexpr const char* kSpineFolder = "Img/play/spine/effect/";
 constexpr int kSpineZ = 10000;
 constexpr const char* kCoinFrame = "block_special_coin_01.png";

@@ -246,7 +246,7 @@ TEST_F(RunnerBotTest, BoardStateReadsPopupsAndFlags) {
         {"not in play", [b](bool on) { b->setIsPlayGame(!on); }},
         {"blocks moving", [b](bool on) { b->setMoving(on); }},
         {"a swap running", [b](bool on) { b->IsTickMoving = on; }},
-        {"touch-disable flag 1 set", [this](bool on) { game()->setTouchDisable(TOUCH_DISABLE_SECOND, on); }},
+        {"touch-disable flag 1 set", [](bool on) { game()->setTouchDisable(TOUCH_DISABLE_SECOND, on); }},
     };
     for (const Case& c : busy) {
         c.set(true);

@@ -232,7 +232,7 @@ TEST_F(RuntimeTest, CountdownSetByPostedWorkInFrameFFiresInFramePlusFour) {
     });
     // A native entry point: copies its argument and posts, from a helper thread.
     std::thread entry([&] {
-        const int value = 5;
+        int value = 5;  // not const: the post must copy it, as an entry point copies its argument
         rt().post([&, value] {
             countdown = value;
             postedFrame = rt().frameIndex();
