@@ -205,9 +205,12 @@ void ActionRunner::stepAll(std::uint64_t frameIndex) {
     m_lastFrame = frameIndex;
     ++m_depth;
     // Targets appended during the pass hold only entries of this frame, which wait anyway.
+    // The entries' own retains keep every action and target alive through the pass (stopped
+    // entries are released only by the compaction after it), so call-backs may stop, remove or
+    // release anything without a further hold here.
     for (std::size_t ti = 0; ti < m_targets.size(); ++ti) {
         if (m_targets[ti].live == 0) continue;
-        Ref<Node> target(m_targets[ti].target);
+        Node* const target = m_targets[ti].target;
         const std::size_t n = m_targets[ti].entries.size();
         for (std::size_t ei = 0; ei < n; ++ei) {
             const Entry e = m_targets[ti].entries[ei];
@@ -215,7 +218,6 @@ void ActionRunner::stepAll(std::uint64_t frameIndex) {
             // Outside the running scene or paused: nothing steps and elapsed time stands still.
             // Checked per entry, since an earlier call-back may have removed or paused the node.
             if (!target->isRunning() || target->isPaused()) break;
-            Ref<Action> hold(e.action);
             m_stepping = e.action;
             e.action->stepFrame();
             m_stepping = nullptr;

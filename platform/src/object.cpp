@@ -1,3 +1,6 @@
+// Reference counting's out-of-line parts: the registry of live objects (type and serial, for leak
+// reports and the release check of builds with assertions), the aborts on a dead object, and the
+// release pool drained at the end of every frame (its buffer is kept from frame to frame).
 #include "platform/object.h"
 
 #include <cstdio>
@@ -33,29 +36,20 @@ CountedObject::CountedObject() {
 
 CountedObject::~CountedObject() { state().live.erase(this); }
 
-void CountedObject::retain() {
-    if (m_refs <= 0) {
-        std::fprintf(stderr, "platform: retain of a dead object (serial %llu)\n",
-                     static_cast<unsigned long long>(m_serial));
-        std::abort();
-    }
-    ++m_refs;
+void CountedObject::retainOfDeadObject() const {
+    std::fprintf(stderr, "platform: retain of a dead object (serial %llu)\n",
+                 static_cast<unsigned long long>(m_serial));
+    std::abort();
 }
 
-void CountedObject::release() {
-#ifndef NDEBUG
-    // Debug builds look the object up in the registry, so a release of a freed object aborts here
-    // instead of corrupting memory; optimised builds check the count only.
+void CountedObject::releaseOfDeadObject() {
+    std::fprintf(stderr, "platform: release of an object that is not alive\n");
+    std::abort();
+}
+
+void CountedObject::checkAliveForRelease() const {
     auto& s = state();
-    const bool alive = s.live.find(this) != s.live.end();
-#else
-    const bool alive = true;
-#endif
-    if (!alive || m_refs <= 0) {
-        std::fprintf(stderr, "platform: release of an object that is not alive\n");
-        std::abort();
-    }
-    if (--m_refs == 0) delete this;
+    if (s.live.find(this) == s.live.end()) releaseOfDeadObject();
 }
 
 CountedObject* CountedObject::autorelease() {

@@ -55,21 +55,31 @@ inline void* take(std::size_t n) {
 
 }  // namespace counting_allocator
 
-void* operator new(std::size_t n) {
+// Kept out of line: inlined into a caller, a free() next to the compiler's own idea of operator
+// new reads as a mismatched pair.
+#define VELMORA_COUNTING_OUT_OF_LINE __attribute__((noinline))
+
+VELMORA_COUNTING_OUT_OF_LINE void* operator new(std::size_t n) {
     if (void* p = counting_allocator::take(n)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) {
+VELMORA_COUNTING_OUT_OF_LINE void* operator new[](std::size_t n) {
     if (void* p = counting_allocator::take(n)) return p;
     throw std::bad_alloc();
 }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return counting_allocator::take(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return counting_allocator::take(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+VELMORA_COUNTING_OUT_OF_LINE void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    return counting_allocator::take(n);
+}
+VELMORA_COUNTING_OUT_OF_LINE void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    return counting_allocator::take(n);
+}
+VELMORA_COUNTING_OUT_OF_LINE void operator delete(void* p) noexcept { std::free(p); }
+VELMORA_COUNTING_OUT_OF_LINE void operator delete[](void* p) noexcept { std::free(p); }
+VELMORA_COUNTING_OUT_OF_LINE void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+VELMORA_COUNTING_OUT_OF_LINE void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+VELMORA_COUNTING_OUT_OF_LINE void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+VELMORA_COUNTING_OUT_OF_LINE void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+#undef VELMORA_COUNTING_OUT_OF_LINE
 
 #endif
