@@ -21,6 +21,9 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kNotFound = std::numeric_limits<std::size_t>::max();
+// How many targets ahead the pass asks for entry lists, and for actions and nodes.
+constexpr std::size_t kPrefetchLists = 6;
+constexpr std::size_t kPrefetchObjects = 3;
 
 }  // namespace
 
@@ -201,6 +204,18 @@ std::vector<Action*> ActionRunner::actionsOf(const Node* target) const {
 
 std::size_t ActionRunner::totalRunning() const { return m_live; }
 
+void ActionRunner::prefetchAhead(std::size_t ti) const {
+    // The pass is bound by memory latency: each target's entry list, action and node live in
+    // their own heap blocks. Ask for the entry list a few targets ahead, and for the action and
+    // node of a nearer one, whose entry list has arrived by then.
+    if (ti + kPrefetchLists < m_targets.size()) __builtin_prefetch(m_targets[ti + kPrefetchLists].entries.data());
+    if (ti + kPrefetchObjects < m_targets.size() && !m_targets[ti + kPrefetchObjects].entries.empty()) {
+        const Entry& e = m_targets[ti + kPrefetchObjects].entries.front();
+        __builtin_prefetch(e.action);
+        __builtin_prefetch(e.target);
+    }
+}
+
 void ActionRunner::stepAll(std::uint64_t frameIndex) {
     m_lastFrame = frameIndex;
     ++m_depth;
@@ -209,6 +224,7 @@ void ActionRunner::stepAll(std::uint64_t frameIndex) {
     // entries are released only by the compaction after it), so call-backs may stop, remove or
     // release anything without a further hold here.
     for (std::size_t ti = 0; ti < m_targets.size(); ++ti) {
+        prefetchAhead(ti);
         if (m_targets[ti].live == 0) continue;
         Node* const target = m_targets[ti].target;
         const std::size_t n = m_targets[ti].entries.size();

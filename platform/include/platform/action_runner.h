@@ -66,6 +66,7 @@ private:
     TargetList* find(const Node* target);
     const TargetList* find(const Node* target) const;
     void stopEntry(std::size_t ti, std::size_t ei);
+    void prefetchAhead(std::size_t ti) const;
     void compact();
 };
 
