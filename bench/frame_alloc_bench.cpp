@@ -9,8 +9,9 @@
 // its opening and the board still, waiting for a move (the game's own per-frame work and
 // animations run), one frame per iteration.
 // BM_FrameAllocGameCascade: the same board; each iteration plays the bot's first legal swap and
-// counts every frame from the swap to rest. Figures: allocs_per_frame (all code, the game's
-// included) and max_allocs_frame, the heaviest frame.
+// counts every frame from the swap to rest.
+// Figures: allocs_per_frame (all code, the game's included in the game's two) and
+// max_allocs_frame, the heaviest frame.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_board.h"
@@ -36,11 +37,25 @@ namespace {
 // A swap that does not reach rest within this many frames counts as stuck.
 constexpr int kRestCapFrames = 60 * 60;
 
-void perFrame(benchmark::State& state, std::uint64_t allocations, std::uint64_t frames) {
-    state.counters["allocs_per_frame"] =
-        frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
-    state.counters["frames"] = static_cast<double>(frames);
-}
+// Frames stepped one at a time with their allocations counted.
+struct FrameCounts {
+    std::uint64_t allocations = 0;
+    std::uint64_t frames = 0;
+    std::uint64_t heaviest = 0;  // the most in one frame
+
+    void step() {
+        const std::uint64_t n = counting_allocator::during([] { platform::Runtime::instance().stepFrames(1); });
+        allocations += n;
+        heaviest = std::max(heaviest, n);
+        ++frames;
+    }
+    void report(benchmark::State& state) const {
+        state.counters["allocs_per_frame"] =
+            frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+        state.counters["max_allocs_frame"] = static_cast<double>(heaviest);
+        state.counters["frames"] = static_cast<double>(frames);
+    }
+};
 
 void BM_FrameAllocStillTree(benchmark::State& state) {
     still_board::Counters counters;
@@ -49,15 +64,10 @@ void BM_FrameAllocStillTree(benchmark::State& state) {
         state.SkipWithError("the still board did not boot");
         return;
     }
-    platform::Runtime& rt = platform::Runtime::instance();
-    rt.stepFrames(still_board::kWarmUpFrames);
-    std::uint64_t allocations = 0;
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
-        allocations += counting_allocator::during([&rt] { rt.stepFrames(1); });
-        ++frames;
-    }
-    perFrame(state, allocations, frames);
+    platform::Runtime::instance().stepFrames(still_board::kWarmUpFrames);
+    FrameCounts counts;
+    for (auto _ : state) counts.step();
+    counts.report(state);
 }
 BENCHMARK(BM_FrameAllocStillTree);
 
@@ -99,15 +109,12 @@ void BM_FrameAllocGameStill(benchmark::State& state) {
     PuzzlePlay* board = nullptr;
     auto harness = gameInPlay(state, board);
     if (!harness) return;
-    platform::Runtime& rt = platform::Runtime::instance();
-    std::uint64_t allocations = 0;
-    std::uint64_t frames = 0;
+    FrameCounts counts;
     for (auto _ : state) {
-        allocations += counting_allocator::during([&rt] { rt.stepFrames(1); });
-        ++frames;
+        counts.step();
         platform::logging::clearJournal();
     }
-    perFrame(state, allocations, frames);
+    counts.report(state);
     harness->teardown();
 }
 BENCHMARK(BM_FrameAllocGameStill);
@@ -116,13 +123,10 @@ void BM_FrameAllocGameCascade(benchmark::State& state) {
     PuzzlePlay* board = nullptr;
     auto harness = gameInPlay(state, board);
     if (!harness) return;
-    platform::Runtime& rt = platform::Runtime::instance();
-    std::uint64_t allocations = 0;
-    std::uint64_t frames = 0;
-    std::uint64_t heaviest = 0;
+    FrameCounts counts;
     for (auto _ : state) {
         state.PauseTiming();
-        for (int i = 0; i < kRestCapFrames && !ready(*board); ++i) rt.stepFrames(1);
+        for (int i = 0; i < kRestCapFrames && !ready(*board); ++i) harness->step(1);
         const std::vector<velmora::runner::BotSwap> swaps = velmora::runner::findLegalSwaps(*board);
         if (!ready(*board) || swaps.empty()) {
             state.SkipWithError("the board has no move to play");
@@ -131,16 +135,12 @@ void BM_FrameAllocGameCascade(benchmark::State& state) {
         velmora::runner::injectSwap(*board, swaps.front());
         state.ResumeTiming();
         for (int i = 0; i < kRestCapFrames; ++i) {
-            const std::uint64_t n = counting_allocator::during([&rt] { rt.stepFrames(1); });
-            allocations += n;
-            heaviest = std::max(heaviest, n);
-            ++frames;
+            counts.step();
             if (ready(*board)) break;
         }
         platform::logging::clearJournal();
     }
-    perFrame(state, allocations, frames);
-    state.counters["max_allocs_frame"] = static_cast<double>(heaviest);
+    counts.report(state);
     harness->teardown();
 }
 BENCHMARK(BM_FrameAllocGameCascade)->Iterations(20)->Unit(benchmark::kMicrosecond);

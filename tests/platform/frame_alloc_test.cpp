@@ -21,6 +21,9 @@
 namespace {
 
 using platform::Runtime;
+
+// Where the counter's own check leaves its allocation, so that the compiler keeps it.
+std::vector<int>* g_sink = nullptr;
 using still_board::kCountedFrames;
 using still_board::kWarmUpFrames;
 using still_board::Ticker;
@@ -28,6 +31,11 @@ using still_board::Ticker;
 class FrameAllocTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A zero below must mean no allocation, not a counter that does not count.
+        const std::uint64_t counted = counting_allocator::during([] { g_sink = new std::vector<int>(16); });
+        delete g_sink;
+        g_sink = nullptr;
+        ASSERT_GE(counted, 2u) << "the allocation counter missed an allocation";
         soundId = still_board::boot(harness, &counters);
         ASSERT_GE(soundId, 0);
     }

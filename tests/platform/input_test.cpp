@@ -85,6 +85,17 @@ protected:
         input().touchEnded(id, p);
     }
 
+    // Taps and returns the names whose began ran, in order ("a,b"); the journal starts afresh.
+    static std::string tapOrder(Journal& j) {
+        j.clear();
+        tap(Vec2(1, 1));
+        std::string began;
+        for (const auto& s : j) {
+            if (s.compare(0, 6, "began ") == 0) began += (began.empty() ? "" : ",") + s.substr(6);
+        }
+        return began;
+    }
+
     SceneRoot* scene = nullptr;
 
 private:
@@ -149,10 +160,7 @@ TEST_F(InputTest, ScenePriorityIsReverseDrawOrderBetweenNegativeAndPositiveFixed
 
         EXPECT_EQ(order(ListenerType::TouchOneByOne), tc.expected);
         // Dispatch follows the same order.
-        tap(Vec2(1, 1));
-        std::string began;
-        for (const auto& s : only(j, "began ")) began += (began.empty() ? "" : ",") + s.substr(6);
-        EXPECT_EQ(began, tc.expected);
+        EXPECT_EQ(tapOrder(j), tc.expected);
 
         for (auto& f : fixed) input().removeListener(f.get());
         root->removeFromParent();
@@ -170,13 +178,6 @@ TEST_F(InputTest, ThePriorityFollowsEveryTreeAndZChangeBetweenEvents) {
     Node* c = place(root, "c", 2);
     for (Node* n : {a, b, b1, c}) listen(n, n->name(), j);
     Ref<Node> keep(c);
-    auto dispatched = [&j] {
-        j.clear();
-        tap(Vec2(1, 1));
-        std::string began;
-        for (const auto& s : only(j, "began ")) began += (began.empty() ? "" : ",") + s.substr(6);
-        return began;
-    };
     struct Change {
         const char* title;
         std::function<void()> change;
@@ -199,7 +200,7 @@ TEST_F(InputTest, ThePriorityFollowsEveryTreeAndZChangeBetweenEvents) {
         SCOPED_TRACE(ch.title);
         ch.change();
         EXPECT_EQ(order(ListenerType::TouchOneByOne), ch.expected);
-        EXPECT_EQ(dispatched(), ch.expected);
+        EXPECT_EQ(tapOrder(j), ch.expected);
     }
 
     // Another scene: the listeners of the old one have no place any more.
@@ -208,7 +209,7 @@ TEST_F(InputTest, ThePriorityFollowsEveryTreeAndZChangeBetweenEvents) {
     rt().runScene(next);
     rt().stepFrames(1);
     EXPECT_EQ(order(ListenerType::TouchOneByOne), "e");
-    EXPECT_EQ(dispatched(), "e");
+    EXPECT_EQ(tapOrder(j), "e");
 }
 
 // ---- claiming and swallowing ------------------------------------------------------------------
