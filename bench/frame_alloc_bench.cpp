@@ -10,6 +10,8 @@
 // animations run), one frame per iteration.
 // BM_FrameAllocGameCascade: the same board; each iteration plays the bot's first legal swap and
 // counts every frame from the swap to rest.
+// BM_FrameAllocBotLevel: the same level played on by the bot to its end (moves as the level
+// gives them), every frame counted: the mix of still, swap and cascade frames of a bot run.
 // Figures: allocs_per_frame (all code, the game's included in the game's two) and
 // max_allocs_frame, the heaviest frame.
 #include <benchmark/benchmark.h>
@@ -76,8 +78,10 @@ bool ready(const PuzzlePlay& board) {
 }
 
 // The game's first level in play, through its opening as the bot plays it, with moves and
-// missions out of reach so that turns never end it; null (the benchmark skipped) otherwise.
-std::unique_ptr<platform::test::Harness> gameInPlay(benchmark::State& state, PuzzlePlay*& board) {
+// missions out of reach so that turns never end it (unless `endless` is false); null (the
+// benchmark skipped) otherwise.
+std::unique_ptr<platform::test::Harness> gameInPlay(benchmark::State& state, PuzzlePlay*& board,
+                                                    bool endless = true) {
     board = nullptr;
     auto harness = bench_board::bootGame();
     if (!harness) {
@@ -91,8 +95,10 @@ std::unique_ptr<platform::test::Harness> gameInPlay(benchmark::State& state, Puz
         state.SkipWithError("no board in play");
         return nullptr;
     }
-    head->Move_Count = 1000000;
-    for (auto& count : head->Target_Count) count = 1000000000;
+    if (endless) {
+        head->Move_Count = 1000000;
+        for (auto& count : head->Target_Count) count = 1000000000;
+    }
     velmora::runner::OpeningHelper opening;
     for (int i = 0; i < kRestCapFrames && !ready(*board); ++i) {
         opening.beforeFrame(*board, [](const std::string&) {});
@@ -144,5 +150,22 @@ void BM_FrameAllocGameCascade(benchmark::State& state) {
     harness->teardown();
 }
 BENCHMARK(BM_FrameAllocGameCascade)->Iterations(20)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameAllocBotLevel(benchmark::State& state) {
+    PuzzlePlay* board = nullptr;
+    auto harness = gameInPlay(state, board, false);
+    if (!harness) return;
+    FrameCounts counts;
+    velmora::runner::BotOptions options;
+    options.printBoards = false;
+    for (auto _ : state) {
+        const velmora::runner::BotResult result =
+            velmora::runner::playLevel(*board, options, [](const std::string&) {}, [&counts] { counts.step(); });
+        if (result.outcome == velmora::runner::BotOutcome::Stalled) state.SkipWithError("the bot run stalled");
+    }
+    counts.report(state);
+    harness->teardown();
+}
+BENCHMARK(BM_FrameAllocBotLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
