@@ -19,9 +19,17 @@ namespace {
 // step, so one step runs at most this many bodies and drops the backlog beyond it.
 constexpr unsigned kMaxForeverRunsPerStep = 1024;
 
-bool checkChildren(const char* kind, const std::vector<Action*>& list) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (!list[i]) {
+// The children of a composite as the builder got them (a vector or an initializer list), none
+// null; read while the builder's call runs.
+struct ChildList {
+    Action* const* begin;
+    std::size_t size;
+    Action* const* end() const { return begin + size; }
+};
+
+bool checkChildren(const char* kind, const ChildList& list) {
+    for (std::size_t i = 0; i < list.size; ++i) {
+        if (!list.begin[i]) {
             log("act::%s: child %zu is null; nothing built", kind, i);
             return false;
         }
@@ -31,9 +39,9 @@ bool checkChildren(const char* kind, const std::vector<Action*>& list) {
 
 class SequenceAction : public CompositeAction {
 public:
-    bool init(const std::vector<Action*>& list) {
+    bool init(const ChildList& list) {
         if (!checkChildren("sequence", list)) return false;
-        m_children.assign(list.begin(), list.end());
+        m_children.assign(list.begin, list.end());
         return true;
     }
     float duration() const override {
@@ -143,9 +151,9 @@ private:
 
 class TogetherAction : public CompositeAction {
 public:
-    bool init(const std::vector<Action*>& list) {
+    bool init(const ChildList& list) {
         if (!checkChildren("together", list)) return false;
-        m_children.assign(list.begin(), list.end());
+        m_children.assign(list.begin, list.end());
         return true;
     }
     float duration() const override {
@@ -562,10 +570,19 @@ private:
 
 namespace act {
 
-Action* sequence(std::initializer_list<Action*> actions) { return sequence(std::vector<Action*>(actions)); }
-Action* sequence(const std::vector<Action*>& actions) { return create<SequenceAction>(actions); }
-Action* together(std::initializer_list<Action*> actions) { return together(std::vector<Action*>(actions)); }
-Action* together(const std::vector<Action*>& actions) { return create<TogetherAction>(actions); }
+// The lists go to the composite as they are: no copy of the list is made on the way.
+Action* sequence(std::initializer_list<Action*> actions) {
+    return create<SequenceAction>(ChildList{actions.begin(), actions.size()});
+}
+Action* sequence(const std::vector<Action*>& actions) {
+    return create<SequenceAction>(ChildList{actions.data(), actions.size()});
+}
+Action* together(std::initializer_list<Action*> actions) {
+    return create<TogetherAction>(ChildList{actions.begin(), actions.size()});
+}
+Action* together(const std::vector<Action*>& actions) {
+    return create<TogetherAction>(ChildList{actions.data(), actions.size()});
+}
 Action* repeat(Action* body, unsigned times) { return create<RepeatAction>(body, times); }
 Action* forever(Action* body) { return create<ForeverAction>(body); }
 Action* onTarget(Node* target, Action* action) { return create<OnTargetAction>(target, action); }
