@@ -6,13 +6,60 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <functional>
+#include <new>
 #include <unordered_map>
+#include <utility>
 
 namespace platform {
 namespace {
 
+// The registry's map entries come from a free list of their own: objects are made and destroyed
+// by the thousand in a cascade, and each would otherwise cost one more heap allocation (and one
+// more free). Freed entries are kept for the next objects (the registry lives for the process);
+// requests for more than one element (the bucket arrays) go to the heap as usual.
+template <class T>
+struct RecycledEntries {
+    using value_type = T;
+    RecycledEntries() = default;
+    template <class U>
+    RecycledEntries(const RecycledEntries<U>&) {}  // NOLINT: rebinding, as the map asks for it
+
+    T* allocate(std::size_t n) {
+        if (n == 1 && s_free) {
+            FreeEntry* e = s_free;
+            s_free = e->next;
+            return reinterpret_cast<T*>(e);
+        }
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) {
+        if (n != 1) {
+            ::operator delete(p);
+            return;
+        }
+        auto* e = reinterpret_cast<FreeEntry*>(p);
+        e->next = s_free;
+        s_free = e;
+    }
+    template <class U>
+    bool operator==(const RecycledEntries<U>&) const { return true; }
+    template <class U>
+    bool operator!=(const RecycledEntries<U>&) const { return false; }
+
+private:
+    struct FreeEntry {
+        FreeEntry* next;
+    };
+    static_assert(sizeof(T) >= sizeof(FreeEntry), "a recycled entry holds the free list's link");
+    static inline FreeEntry* s_free = nullptr;
+};
+
 struct RegistryState {
-    std::unordered_map<const CountedObject*, std::uint64_t> live;
+    using Entry = std::pair<const CountedObject* const, std::uint64_t>;
+    std::unordered_map<const CountedObject*, std::uint64_t, std::hash<const CountedObject*>,
+                       std::equal_to<const CountedObject*>, RecycledEntries<Entry>>
+        live;
     std::uint64_t nextSerial = 1;
 };
 
