@@ -44,8 +44,8 @@ void Action::stepFrame() {
 
 void driveChild(Action* child, float p, bool final) {
     if (child->isDone()) return;
-    if (auto* composite = dynamic_cast<CompositeAction*>(child)) {
-        composite->progress(p, final);
+    if (ActionAccess::composite(child)) {
+        static_cast<CompositeAction*>(child)->progress(p, final);
         return;
     }
     if (final) {

@@ -19,9 +19,17 @@ namespace {
 // step, so one step runs at most this many bodies and drops the backlog beyond it.
 constexpr unsigned kMaxForeverRunsPerStep = 1024;
 
-bool checkChildren(const char* kind, const std::vector<Action*>& list) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (!list[i]) {
+// The children of a composite as the builder got them (a vector or an initializer list), none
+// null; read while the builder's call runs.
+struct ChildList {
+    Action* const* begin;
+    std::size_t size;
+    Action* const* end() const { return begin + size; }
+};
+
+bool checkChildren(const char* kind, const ChildList& list) {
+    for (std::size_t i = 0; i < list.size; ++i) {
+        if (!list.begin[i]) {
             log("act::%s: child %zu is null; nothing built", kind, i);
             return false;
         }
@@ -31,35 +39,34 @@ bool checkChildren(const char* kind, const std::vector<Action*>& list) {
 
 class SequenceAction : public CompositeAction {
 public:
-    bool init(const std::vector<Action*>& list) {
+    bool init(const ChildList& list) {
         if (!checkChildren("sequence", list)) return false;
-        m_children.assign(list.begin(), list.end());
+        m_children.assign(list.begin, list.end());
         return true;
     }
     float duration() const override {
         double sum = 0.0;
-        for (const auto& c : m_children) sum += c->duration();
+        for (const auto& c : m_children) sum += c.action->duration();
         return static_cast<float>(sum);
     }
     void startWithTarget(Node* target) override {
         CompositeAction::startWithTarget(target);
         m_cur = 0;
         m_curStarted = false;
-        m_starts.resize(m_children.size());
-        m_durs.resize(m_children.size());
         double at = 0.0;
-        for (std::size_t i = 0; i < m_children.size(); ++i) {
-            m_starts[i] = at;
-            m_durs[i] = m_children[i]->duration();
-            at += m_durs[i];
+        for (Child& c : m_children) {
+            c.start = at;
+            c.dur = c.action->duration();
+            at += c.dur;
         }
         m_total = at;
     }
     void step(double elapsed) override {
         if (m_done) return;
         while (m_cur < m_children.size()) {
-            Action* c = m_children[m_cur].get();
-            const double local = elapsed - m_starts[m_cur];
+            const Child& child = m_children[m_cur];
+            Action* c = child.action.get();
+            const double local = elapsed - child.start;
             if (!m_curStarted) {
                 if (local + kTimeEpsilon < 0.0) break;
                 ActionAccess::start(c, m_target);
@@ -75,9 +82,10 @@ public:
         if (m_done) return;
         const double time = static_cast<double>(p) * m_total;
         while (m_cur < m_children.size()) {
-            Action* c = m_children[m_cur].get();
-            const double s = m_starts[m_cur];
-            const double d = m_durs[m_cur];
+            const Child& child = m_children[m_cur];
+            Action* c = child.action.get();
+            const double s = child.start;
+            const double d = child.dur;
             const bool last = m_cur + 1 == m_children.size();
             if (!m_curStarted) {
                 if (!final && m_cur > 0 && time + kTimeEpsilon < s) break;
@@ -97,20 +105,20 @@ public:
         if (m_cur == m_children.size()) markDone();
     }
     void stop() override {
-        for (auto& c : m_children) ActionAccess::finish(c.get());
+        for (auto& c : m_children) ActionAccess::finish(c.action.get());
         CompositeAction::stop();
     }
     Action* clone() const override {
         std::vector<Action*> copies;
-        for (const auto& c : m_children) copies.push_back(c->clone());
+        for (const auto& c : m_children) copies.push_back(c.action->clone());
         return tagged(act::sequence(copies), *this);
     }
     Action* reverse() const override {
         std::vector<Action*> reversed;
         for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
-            Action* r = (*it)->reverse();
+            Action* r = it->action->reverse();
             if (!r) {
-                log("act::sequence: a %s child has no reverse", (*it)->kindName().c_str());
+                log("act::sequence: a %s child has no reverse", it->action->kindName().c_str());
                 return nullptr;
             }
             reversed.push_back(r);
@@ -120,14 +128,22 @@ public:
     std::string kindName() const override { return "sequence"; }
 
 private:
+    // A child with its start and length in the sequence's time (set at each start). One block
+    // with the children, so a step reads the child and its times together.
+    struct Child {
+        Child(Action* a) : action(a) {}  // NOLINT: built from the list of actions
+        Ref<Action> action;
+        double start = 0.0;
+        double dur = 0.0;
+    };
+
     void advance(Action* finished) {
         ActionAccess::finish(finished);
         ++m_cur;
         m_curStarted = false;
     }
 
-    std::vector<Ref<Action>> m_children;
-    std::vector<double> m_starts, m_durs;
+    std::vector<Child> m_children;
     double m_total = 0.0;
     std::size_t m_cur = 0;
     bool m_curStarted = false;
@@ -135,9 +151,9 @@ private:
 
 class TogetherAction : public CompositeAction {
 public:
-    bool init(const std::vector<Action*>& list) {
+    bool init(const ChildList& list) {
         if (!checkChildren("together", list)) return false;
-        m_children.assign(list.begin(), list.end());
+        m_children.assign(list.begin, list.end());
         return true;
     }
     float duration() const override {
@@ -554,10 +570,19 @@ private:
 
 namespace act {
 
-Action* sequence(std::initializer_list<Action*> actions) { return sequence(std::vector<Action*>(actions)); }
-Action* sequence(const std::vector<Action*>& actions) { return create<SequenceAction>(actions); }
-Action* together(std::initializer_list<Action*> actions) { return together(std::vector<Action*>(actions)); }
-Action* together(const std::vector<Action*>& actions) { return create<TogetherAction>(actions); }
+// The lists go to the composite as they are: no copy of the list is made on the way.
+Action* sequence(std::initializer_list<Action*> actions) {
+    return create<SequenceAction>(ChildList{actions.begin(), actions.size()});
+}
+Action* sequence(const std::vector<Action*>& actions) {
+    return create<SequenceAction>(ChildList{actions.data(), actions.size()});
+}
+Action* together(std::initializer_list<Action*> actions) {
+    return create<TogetherAction>(ChildList{actions.begin(), actions.size()});
+}
+Action* together(const std::vector<Action*>& actions) {
+    return create<TogetherAction>(ChildList{actions.data(), actions.size()});
+}
 Action* repeat(Action* body, unsigned times) { return create<RepeatAction>(body, times); }
 Action* forever(Action* body) { return create<ForeverAction>(body); }
 Action* onTarget(Node* target, Action* action) { return create<OnTargetAction>(target, action); }

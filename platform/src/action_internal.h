@@ -22,6 +22,9 @@ struct ActionAccess {
         a->stop();
     }
     static void markDone(Action* a) { a->m_done = true; }
+    // The type tag of the composite kinds, read on every child step instead of a dynamic_cast.
+    static bool composite(const Action* a) { return a->m_composite; }
+    static void setComposite(Action* a) { a->m_composite = true; }
     static bool held(const Action* a) { return a->m_held; }
     static void setHeld(Action* a, bool held) { a->m_held = held; }
     // A top-level run registered with the runner: the first step comes later.
@@ -40,6 +43,7 @@ struct ActionAccess {
 // final = true exactly once, at the end.
 class CompositeAction : public Action {
 public:
+    CompositeAction() { ActionAccess::setComposite(this); }
     virtual void progress(float p, bool final) = 0;
     // Driven from outside by plain progress: 1 is the end.
     void update(float t) override { progress(t, t == 1.f); }

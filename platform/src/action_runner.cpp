@@ -4,6 +4,8 @@
 // one being stepped and nodes being destroyed. So the runner never erases while it iterates:
 // a stop marks the entry (it leaves the queries at once) and the retains are dropped by a
 // compaction after the pass. Loops go by index, because new entries may be appended meanwhile.
+// The compaction keeps the target index up to date and reuses its buffers, so a frame in which no
+// action starts or ends allocates nothing here.
 #include "platform/action_runner.h"
 
 #include <algorithm>
@@ -19,6 +21,9 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kNotFound = std::numeric_limits<std::size_t>::max();
+// How many targets ahead the pass asks for entry lists, and for actions and nodes.
+constexpr std::size_t kPrefetchLists = 6;
+constexpr std::size_t kPrefetchObjects = 3;
 
 }  // namespace
 
@@ -199,13 +204,29 @@ std::vector<Action*> ActionRunner::actionsOf(const Node* target) const {
 
 std::size_t ActionRunner::totalRunning() const { return m_live; }
 
+void ActionRunner::prefetchAhead(std::size_t ti) const {
+    // The pass is bound by memory latency: each target's entry list, action and node live in
+    // their own heap blocks. Ask for the entry list a few targets ahead, and for the action and
+    // node of a nearer one, whose entry list has arrived by then.
+    if (ti + kPrefetchLists < m_targets.size()) __builtin_prefetch(m_targets[ti + kPrefetchLists].entries.data());
+    if (ti + kPrefetchObjects < m_targets.size() && !m_targets[ti + kPrefetchObjects].entries.empty()) {
+        const Entry& e = m_targets[ti + kPrefetchObjects].entries.front();
+        __builtin_prefetch(e.action);
+        __builtin_prefetch(e.target);
+    }
+}
+
 void ActionRunner::stepAll(std::uint64_t frameIndex) {
     m_lastFrame = frameIndex;
     ++m_depth;
     // Targets appended during the pass hold only entries of this frame, which wait anyway.
+    // The entries' own retains keep every action and target alive through the pass (stopped
+    // entries are released only by the compaction after it), so call-backs may stop, remove or
+    // release anything without a further hold here.
     for (std::size_t ti = 0; ti < m_targets.size(); ++ti) {
+        prefetchAhead(ti);
         if (m_targets[ti].live == 0) continue;
-        Ref<Node> target(m_targets[ti].target);
+        Node* const target = m_targets[ti].target;
         const std::size_t n = m_targets[ti].entries.size();
         for (std::size_t ei = 0; ei < n; ++ei) {
             const Entry e = m_targets[ti].entries[ei];
@@ -213,7 +234,6 @@ void ActionRunner::stepAll(std::uint64_t frameIndex) {
             // Outside the running scene or paused: nothing steps and elapsed time stands still.
             // Checked per entry, since an earlier call-back may have removed or paused the node.
             if (!target->isRunning() || target->isPaused()) break;
-            Ref<Action> hold(e.action);
             m_stepping = e.action;
             e.action->stepFrame();
             m_stepping = nullptr;
@@ -242,35 +262,56 @@ void ActionRunner::clear() {
 void ActionRunner::compact() {
     if (m_depth > 0 || !m_dirty) return;
     m_dirty = false;
+    // The released objects are gathered in a reused buffer. Their releases may run destructors
+    // that stop actions and compact again: that nested call finds the buffer taken (empty) and
+    // gathers its own.
     std::vector<CountedObject*> drop;
+    drop.swap(m_dropBuffer);
+    drop.clear();
     bool listsRemoved = false;
     for (TargetList& list : m_targets) {
-        auto keep = std::stable_partition(list.entries.begin(), list.entries.end(),
-                                          [](const Entry& e) { return !e.stopped; });
-        for (auto it = keep; it != list.entries.end(); ++it) {
-            drop.push_back(it->action);
-            drop.push_back(it->target);
+        if (list.live == static_cast<int>(list.entries.size())) continue;  // nothing stopped here
+        // Live entries move down in run order; stopped ones go to the release list.
+        std::size_t w = 0;
+        for (const Entry& e : list.entries) {
+            if (e.stopped) {
+                drop.push_back(e.action);
+                drop.push_back(e.target);
+            } else {
+                list.entries[w++] = e;
+            }
         }
-        list.entries.erase(keep, list.entries.end());
+        list.entries.erase(list.entries.begin() + static_cast<std::ptrdiff_t>(w), list.entries.end());
         if (list.entries.empty()) listsRemoved = true;
     }
     if (listsRemoved) {
-        m_targets.erase(std::remove_if(m_targets.begin(), m_targets.end(),
-                                       [](const TargetList& l) { return l.entries.empty(); }),
-                        m_targets.end());
+        // Empty lists leave; the index follows the lists that move down.
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < m_targets.size(); ++r) {
+            if (m_targets[r].entries.empty()) {
+                m_index.erase(m_targets[r].target);
+                continue;
+            }
+            if (w != r) {
+                m_targets[w] = std::move(m_targets[r]);
+                m_index[m_targets[w].target] = w;
+            }
+            ++w;
+        }
+        m_targets.erase(m_targets.begin() + static_cast<std::ptrdiff_t>(w), m_targets.end());
     }
     if (m_orderDirty) {
-        std::stable_sort(m_targets.begin(), m_targets.end(),
-                         [](const TargetList& a, const TargetList& b) { return a.firstHeld < b.firstHeld; });
+        // Each list's firstHeld is the sequence number of its first entry, so the keys are unique
+        // and an in-place sort gives the one order.
+        std::sort(m_targets.begin(), m_targets.end(),
+                  [](const TargetList& a, const TargetList& b) { return a.firstHeld < b.firstHeld; });
         m_orderDirty = false;
-        listsRemoved = true;
-    }
-    if (listsRemoved) {
-        m_index.clear();
-        for (std::size_t i = 0; i < m_targets.size(); ++i) m_index.emplace(m_targets[i].target, i);
+        for (std::size_t i = 0; i < m_targets.size(); ++i) m_index[m_targets[i].target] = i;
     }
     // The structures are consistent now: releases may run destructors that call back in.
     for (CountedObject* o : drop) o->release();
+    drop.clear();
+    if (drop.capacity() > m_dropBuffer.capacity()) drop.swap(m_dropBuffer);
 }
 
 }  // namespace platform

@@ -1,3 +1,6 @@
+// The audio stand-in: the voices by id, the ids still playing or paused, and the request journal.
+// Every call first settles the sounds whose length has passed; settling reuses its buffers, so a
+// frame in which no sound starts or ends allocates nothing here.
 #include "platform/audio.h"
 
 #include <algorithm>
@@ -52,28 +55,40 @@ void AudioEngine::record(const std::string& op, int id, const Voice* v, std::int
 }
 
 void AudioEngine::settle() {
+    if (m_active.empty()) return;
     const std::int64_t now = clock::monotonicMicros();
+    // The finished list reuses its buffer. Journaling below calls the listener, which may call
+    // back into the engine and settle again: the nested call finds the buffer taken (empty) and
+    // makes its own, so the two never share one.
     std::vector<int> finished;
-    std::vector<int> still;
-    for (int id : m_active) {
+    finished.swap(m_finishedBuffer);
+    finished.clear();
+    // The ids still playing or paused are kept in place, in ascending order.
+    std::size_t kept = 0;
+    for (const int id : m_active) {
         Voice& v = m_voices[static_cast<std::size_t>(id)];
         if (v.state == SoundState::Playing && !v.loop && now >= v.endMicros) {
             v.state = SoundState::Finished;
             finished.push_back(id);
         } else if (v.state == SoundState::Playing || v.state == SoundState::Paused) {
-            still.push_back(id);
+            m_active[kept++] = id;
         }
     }
-    m_active.swap(still);
-    // Several sounds ending in one check are journaled in the order they ended.
-    std::stable_sort(finished.begin(), finished.end(), [this](int a, int b) {
-        return m_voices[static_cast<std::size_t>(a)].endMicros <
-               m_voices[static_cast<std::size_t>(b)].endMicros;
-    });
-    for (int id : finished) {
+    m_active.resize(kept);
+    // Several sounds ending in one check are journaled in the order they ended (ties by id): an
+    // insertion sort, stable and without a scratch buffer, for the few that end together.
+    const auto endOf = [this](int id) { return m_voices[static_cast<std::size_t>(id)].endMicros; };
+    for (std::size_t i = 1; i < finished.size(); ++i) {
+        for (std::size_t j = i; j > 0 && endOf(finished[j - 1]) > endOf(finished[j]); --j) {
+            std::swap(finished[j - 1], finished[j]);
+        }
+    }
+    for (const int id : finished) {
         const Voice& v = m_voices[static_cast<std::size_t>(id)];
         record("finished", id, &v, v.endMicros / 1000);
     }
+    finished.clear();
+    if (finished.capacity() > m_finishedBuffer.capacity()) finished.swap(m_finishedBuffer);
 }
 
 void AudioEngine::update() { settle(); }
@@ -196,6 +211,7 @@ SoundState AudioEngine::state(int id) {
 
 void AudioEngine::reset() {
     m_voices.clear();
+    m_finishedBuffer.clear();
     m_active.clear();
     m_journal.clear();
     m_presence.clear();

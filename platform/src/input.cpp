@@ -1,7 +1,10 @@
+// Event routing: listener registration, the priority order (kept between events and rebuilt only
+// when the tree, a z, the running scene or the listener set changed), touch claiming, keys and
+// custom events. Dispatch walks a retained copy of the order, so call-backs may change anything.
 #include "platform/input.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <functional>
 
 #include "platform/log.h"
 #include "platform/node.h"
@@ -63,6 +66,7 @@ void InputRouter::addListener(EventListener* l, Node* node) {
     l->m_registered = true;
     l->m_order = ++m_seq;
     m_listeners.emplace_back(l);
+    listenersChanged();
 }
 
 void InputRouter::addListenerFixed(EventListener* l, int priority) {
@@ -83,6 +87,7 @@ void InputRouter::addListenerFixed(EventListener* l, int priority) {
     l->m_registered = true;
     l->m_order = ++m_seq;
     m_listeners.emplace_back(l);
+    listenersChanged();
 }
 
 void InputRouter::removeListener(EventListener* l) {
@@ -93,6 +98,7 @@ void InputRouter::removeListener(EventListener* l) {
     // Unlink first, release after: the listener's destructor may free nodes that come back here.
     Ref<EventListener> hold = std::move(*it);
     m_listeners.erase(it);
+    listenersChanged();
     hold->m_registered = false;
     hold->m_node = nullptr;
 }
@@ -106,6 +112,7 @@ void InputRouter::removeListenersOf(Node* node) {
             (*it)->m_node = nullptr;
             gone.push_back(std::move(*it));
             it = m_listeners.erase(it);
+            listenersChanged();
         } else {
             ++it;
         }
@@ -121,6 +128,7 @@ void InputRouter::removeListenersOfType(ListenerType t) {
             (*it)->m_node = nullptr;
             gone.push_back(std::move(*it));
             it = m_listeners.erase(it);
+            listenersChanged();
         } else {
             ++it;
         }
@@ -131,6 +139,7 @@ void InputRouter::removeListenersOfType(ListenerType t) {
 void InputRouter::removeAll() {
     std::vector<Ref<EventListener>> gone;
     gone.swap(m_listeners);
+    listenersChanged();
     for (auto& r : gone) {
         r->m_registered = false;
         r->m_node = nullptr;
@@ -143,34 +152,58 @@ void InputRouter::removeAll() {
 
 // ---- priority -------------------------------------------------------------------------------
 
-std::vector<Ref<EventListener>> InputRouter::ordered(ListenerType t) const {
-    std::vector<Ref<EventListener>> negative, graph, positive;
+void InputRouter::refreshRanks(Node* scene) const {
+    const std::uint64_t tree = treeGeneration();
+    if (m_ranksValid && m_ranksTree == tree && m_ranksScene == scene) return;
+    m_ranks.clear();
+    if (scene) {
+        const std::vector<Node*> order = drawOrder(scene);
+        m_ranks.reserve(order.size());
+        for (std::size_t i = 0; i < order.size(); ++i) m_ranks.emplace_back(order[i], i);
+        std::sort(m_ranks.begin(), m_ranks.end());
+    }
+    m_ranksValid = true;
+    m_ranksTree = tree;
+    m_ranksScene = scene;
+}
+
+bool InputRouter::rankOf(const Node* node, std::size_t& rank) const {
+    auto it = std::lower_bound(m_ranks.begin(), m_ranks.end(), node,
+                               [](const std::pair<const Node*, std::size_t>& e, const Node* n) {
+                                   return std::less<const Node*>()(e.first, n);
+                               });
+    if (it == m_ranks.end() || it->first != node) return false;
+    rank = it->second;
+    return true;
+}
+
+const std::vector<EventListener*>& InputRouter::priorityOrder(ListenerType t) const {
+    Node* scene = Runtime::exists() ? Runtime::instance().runningScene() : nullptr;
+    const std::uint64_t tree = treeGeneration();
+    OrderCache& cache = m_orders[static_cast<std::size_t>(t)];
+    if (cache.valid && cache.tree == tree && cache.listeners == m_listenerGeneration && cache.scene == scene) {
+        return cache.order;
+    }
+    std::vector<EventListener*> negative, positive;
+    std::vector<std::pair<std::size_t, EventListener*>> ranked;
     bool anyGraph = false;
     for (const auto& r : m_listeners) {
         if (r->type() == t && r->m_node) anyGraph = true;
     }
     // Draw-order positions of every node of the running scene, visible or not.
-    std::unordered_map<const Node*, std::size_t> rank;
-    if (anyGraph && Runtime::exists()) {
-        if (SceneRoot* scene = Runtime::instance().runningScene()) {
-            const std::vector<Node*> order = drawOrder(scene);
-            rank.reserve(order.size());
-            for (std::size_t i = 0; i < order.size(); ++i) rank.emplace(order[i], i);
-        }
-    }
-    std::vector<std::pair<std::size_t, Ref<EventListener>>> ranked;
+    if (anyGraph) refreshRanks(scene);
     for (const auto& r : m_listeners) {
         if (r->type() != t) continue;
         if (r->m_node) {
-            auto it = rank.find(r->m_node);
-            if (it != rank.end()) ranked.emplace_back(it->second, r);  // outside the scene: none
+            std::size_t rank = 0;
+            if (rankOf(r->m_node, rank)) ranked.emplace_back(rank, r.get());  // outside the scene: none
         } else if (r->m_fixedPriority < 0) {
-            negative.push_back(r);
+            negative.push_back(r.get());
         } else {
-            positive.push_back(r);
+            positive.push_back(r.get());
         }
     }
-    auto byFixed = [](const Ref<EventListener>& a, const Ref<EventListener>& b) {
+    auto byFixed = [](const EventListener* a, const EventListener* b) {
         return a->m_fixedPriority < b->m_fixedPriority;
     };
     std::stable_sort(negative.begin(), negative.end(), byFixed);
@@ -179,19 +212,50 @@ std::vector<Ref<EventListener>> InputRouter::ordered(ListenerType t) const {
     // keep their registration order.
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<Ref<EventListener>> out;
-    out.reserve(negative.size() + ranked.size() + positive.size());
-    for (auto& r : negative) out.push_back(std::move(r));
-    for (auto& r : ranked) out.push_back(std::move(r.second));
-    for (auto& r : positive) out.push_back(std::move(r));
-    return out;
+    cache.order.clear();
+    cache.order.reserve(negative.size() + ranked.size() + positive.size());
+    cache.order.insert(cache.order.end(), negative.begin(), negative.end());
+    for (const auto& r : ranked) cache.order.push_back(r.second);
+    cache.order.insert(cache.order.end(), positive.begin(), positive.end());
+    cache.valid = true;
+    cache.tree = tree;
+    cache.listeners = m_listenerGeneration;
+    cache.scene = scene;
+    return cache.order;
 }
 
-std::vector<EventListener*> InputRouter::orderedListeners(ListenerType t) const {
-    std::vector<EventListener*> out;
-    for (const auto& r : ordered(t)) out.push_back(r.get());
-    return out;
-}
+// A retained copy of a type's priority order for one dispatch, in a buffer reused from event to
+// event: call-backs may add, remove or release listeners while the walk goes on.
+class InputRouter::Snapshot {
+public:
+    Snapshot(const InputRouter& router, ListenerType t) : m_router(router) {
+        const std::vector<EventListener*>& order = router.priorityOrder(t);
+        take().assign(order.begin(), order.end());
+    }
+    // A copy of a touch's claimants.
+    Snapshot(const InputRouter& router, const std::vector<Ref<EventListener>>& listeners) : m_router(router) {
+        take().assign(listeners.begin(), listeners.end());
+    }
+    ~Snapshot() {
+        m_list->clear();
+        --m_router.m_snapshotDepth;
+    }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+    const std::vector<Ref<EventListener>>& list() const { return *m_list; }
+
+private:
+    std::vector<Ref<EventListener>>& take() {
+        if (m_router.m_snapshotDepth == m_router.m_snapshots.size()) m_router.m_snapshots.emplace_back();
+        m_list = &m_router.m_snapshots[m_router.m_snapshotDepth++];
+        return *m_list;
+    }
+
+    const InputRouter& m_router;
+    std::vector<Ref<EventListener>>* m_list = nullptr;
+};
+
+std::vector<EventListener*> InputRouter::orderedListeners(ListenerType t) const { return priorityOrder(t); }
 
 bool InputRouter::dispatchable(const EventListener* l) const {
     if (!l->m_registered || !l->m_enabled) return false;
@@ -225,7 +289,8 @@ void InputRouter::touchBegan(int id, const Vec2& p) {
     touch.id = id;
     touch.location = touch.startLocation = touch.previousLocation = p;
     std::vector<Ref<EventListener>> claimed;
-    for (const auto& r : ordered(ListenerType::TouchOneByOne)) {
+    const Snapshot snapshot(*this, ListenerType::TouchOneByOne);
+    for (const auto& r : snapshot.list()) {
         auto* l = static_cast<TouchListener*>(r.get());
         if (!dispatchable(l) || !l->onBegan) continue;
         Ref<Node> nodeHold(l->m_node);  // the call-back may remove or release its own node
@@ -268,8 +333,8 @@ void InputRouter::touchMoved(int id, const Vec2& p) {
     it->touch.location = p;
     // Copies: call-backs may start or end other touches, which changes m_active.
     const Touch touch = it->touch;
-    const std::vector<Ref<EventListener>> claimants = it->claimants;
-    for (const auto& r : claimants) {
+    const Snapshot claimants(*this, it->claimants);
+    for (const auto& r : claimants.list()) {
         auto* l = static_cast<TouchListener*>(r.get());
         if (!dispatchable(l)) continue;
         Ref<Node> nodeHold(l->m_node);
@@ -306,7 +371,8 @@ void InputRouter::finishTouch(int id, const Vec2& p, bool cancelled) {
 void InputRouter::keyPressed(int code) {
     KeyEvent ev;
     ev.code = code;
-    for (const auto& r : ordered(ListenerType::Keyboard)) {
+    const Snapshot snapshot(*this, ListenerType::Keyboard);
+    for (const auto& r : snapshot.list()) {
         auto* l = static_cast<KeyListener*>(r.get());
         if (!dispatchable(l) || !l->onPressed) continue;
         Ref<Node> nodeHold(l->m_node);
@@ -318,7 +384,8 @@ void InputRouter::keyPressed(int code) {
 void InputRouter::keyReleased(int code) {
     KeyEvent ev;
     ev.code = code;
-    for (const auto& r : ordered(ListenerType::Keyboard)) {
+    const Snapshot snapshot(*this, ListenerType::Keyboard);
+    for (const auto& r : snapshot.list()) {
         auto* l = static_cast<KeyListener*>(r.get());
         if (!dispatchable(l) || !l->onReleased) continue;
         Ref<Node> nodeHold(l->m_node);
@@ -328,7 +395,8 @@ void InputRouter::keyReleased(int code) {
 }
 
 void InputRouter::dispatchCustom(const std::string& eventName) {
-    for (const auto& r : ordered(ListenerType::Custom)) {
+    const Snapshot snapshot(*this, ListenerType::Custom);
+    for (const auto& r : snapshot.list()) {
         auto* l = static_cast<CustomListener*>(r.get());
         if (l->eventName() != eventName || !dispatchable(l) || !l->fn) continue;
         Ref<Node> nodeHold(l->m_node);

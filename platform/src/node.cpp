@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_set>
 
 #include "platform/action_runner.h"
@@ -18,6 +19,11 @@ namespace {
 // Order of arrival is global and only grows, so (local z, arrival) is a total order and a new
 // arrival always goes after every sibling with the same z.
 std::uint64_t g_nextArrival = 0;
+
+// Counts the changes that can move a node in the draw order (see treeGeneration()).
+std::uint64_t g_treeGeneration = 0;
+
+void treeChanged() { ++g_treeGeneration; }
 
 constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
 
@@ -39,9 +45,13 @@ std::uint8_t scaleChannel(std::uint8_t own, std::uint8_t parent) {
 
 }  // namespace
 
+std::uint64_t treeGeneration() { return g_treeGeneration; }
+
 Node::Node() = default;
 
 Node::~Node() {
+    // A new node may take this address: caches of the draw order must not take it for this one.
+    treeChanged();
     // The scheduler and the input router keep plain pointers: drop them before the memory goes.
     if (FrameScheduler* s = schedulerOrNull()) s->unscheduleAll(this);
     if (InputRouter* r = routerOrNull()) r->removeListenersOf(this);
@@ -112,6 +122,7 @@ void Node::insertChild(Node* child, int z) {
     auto pos = std::upper_bound(m_children.begin(), m_children.end(), z,
                                 [](int value, const Node* n) { return value < n->m_localZ; });
     m_children.insert(pos, child);
+    treeChanged();
 }
 
 void Node::sortChildrenIfNeeded() const {
@@ -120,7 +131,15 @@ void Node::sortChildrenIfNeeded() const {
     };
     if (!std::is_sorted(m_children.begin(), m_children.end(), less)) {
         std::stable_sort(m_children.begin(), m_children.end(), less);
+        treeChanged();
     }
+}
+
+void Node::setGlobalZOrder(float z) {
+    // Compared bit for bit, so a NaN set again is no change.
+    if (std::memcmp(&z, &m_globalZ, sizeof z) == 0) return;
+    m_globalZ = z;
+    treeChanged();
 }
 
 void Node::setLocalZOrder(int z) {
@@ -177,6 +196,7 @@ bool Node::detachChild(std::size_t index, bool doCleanup) {
     if (it == m_children.end()) return false;
     m_children.erase(it);
     child->m_parent = nullptr;
+    treeChanged();
     return true;
 }
 

@@ -85,6 +85,17 @@ protected:
         input().touchEnded(id, p);
     }
 
+    // Taps and returns the names whose began ran, in order ("a,b"); the journal starts afresh.
+    static std::string tapOrder(Journal& j) {
+        j.clear();
+        tap(Vec2(1, 1));
+        std::string began;
+        for (const auto& s : j) {
+            if (s.compare(0, 6, "began ") == 0) began += (began.empty() ? "" : ",") + s.substr(6);
+        }
+        return began;
+    }
+
     SceneRoot* scene = nullptr;
 
 private:
@@ -149,15 +160,56 @@ TEST_F(InputTest, ScenePriorityIsReverseDrawOrderBetweenNegativeAndPositiveFixed
 
         EXPECT_EQ(order(ListenerType::TouchOneByOne), tc.expected);
         // Dispatch follows the same order.
-        tap(Vec2(1, 1));
-        std::string began;
-        for (const auto& s : only(j, "began ")) began += (began.empty() ? "" : ",") + s.substr(6);
-        EXPECT_EQ(began, tc.expected);
+        EXPECT_EQ(tapOrder(j), tc.expected);
 
         for (auto& f : fixed) input().removeListener(f.get());
         root->removeFromParent();
         rt().stepFrames(1);
     }
+}
+
+// The order is kept from event to event: every change between two events must show in the next.
+TEST_F(InputTest, ThePriorityFollowsEveryTreeAndZChangeBetweenEvents) {
+    Journal j;
+    Node* root = place(scene, "root", 0);
+    Node* a = place(root, "a", 0);
+    Node* b = place(root, "b", 1);
+    Node* b1 = place(b, "b1", -1);
+    Node* c = place(root, "c", 2);
+    for (Node* n : {a, b, b1, c}) listen(n, n->name(), j);
+    Ref<Node> keep(c);
+    struct Change {
+        const char* title;
+        std::function<void()> change;
+        const char* expected;
+    };
+    const std::vector<Change> changes = {
+        {"as built", [] {}, "c,b,b1,a"},
+        {"a local z moves a node", [&] { a->setLocalZOrder(3); }, "a,c,b,b1"},
+        {"a global z moves a node", [&] { b->setGlobalZOrder(5.f); }, "b,a,c,b1"},
+        {"the same global z again changes nothing", [&] { b->setGlobalZOrder(5.f); }, "b,a,c,b1"},
+        {"a removed node leaves", [&] { c->removeFromParentAndCleanup(false); }, "b,a,b1"},
+        {"added elsewhere, it comes back at its new place", [&] { b->addChild(c, 0); }, "b,a,c,b1"},
+        {"a parent's z carries its subtree", [&] { b->setGlobalZOrder(0.f); a->setLocalZOrder(-1); }, "c,b,b1,a"},
+        {"a new listener of a node already there", [&] { listen(a, "a#2", j); }, "c,b,b1,a,a#2"},
+        {"a node added in between", [&] { listen(place(root, "d", 2), "d", j); }, "d,c,b,b1,a,a#2"},
+        {"a destroyed node leaves with its listeners",
+         [&] { root->childByName("d")->removeFromParent(); rt().stepFrames(1); }, "c,b,b1,a,a#2"},
+    };
+    for (const auto& ch : changes) {
+        SCOPED_TRACE(ch.title);
+        ch.change();
+        EXPECT_EQ(order(ListenerType::TouchOneByOne), ch.expected);
+        EXPECT_EQ(tapOrder(j), ch.expected);
+    }
+
+    // Another scene: the listeners of the old one have no place any more.
+    SceneRoot* next = SceneRoot::create();
+    listen(place(next, "e", 0), "e", j);
+    rt().runScene(next);
+    rt().stepFrames(1);
+    EXPECT_EQ(order(ListenerType::TouchOneByOne), "e");
+    EXPECT_EQ(tapOrder(j), "e");
 }
 
 // ---- claiming and swallowing ------------------------------------------------------------------

@@ -77,6 +77,7 @@ private:
     bool m_started = false;      // startWithTarget ran for the current run
     bool m_stopCalled = false;   // stop() ran for the current run
     bool m_held = false;         // a live entry of the action runner holds it
+    bool m_composite = false;    // a composite kind, driven by progress by its parent (type tag)
 };
 
 // A zero-length action: runs once at update(1).

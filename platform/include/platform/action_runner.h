@@ -52,7 +52,9 @@ private:
         int live = 0;             // entries not stopped
     };
     std::vector<TargetList> m_targets;                       // ordered by firstHeld
-    std::unordered_map<const Node*, std::size_t> m_index;    // target -> position in m_targets
+    std::unordered_map<const Node*, std::size_t> m_index;    // target -> position in m_targets,
+                                                              // kept up to date as lists come and go
+    std::vector<CountedObject*> m_dropBuffer;                // compaction's reused release list
     std::uint64_t m_seq = 0;
     std::uint64_t m_lastFrame = 0;
     std::size_t m_live = 0;
@@ -64,6 +66,7 @@ private:
     TargetList* find(const Node* target);
     const TargetList* find(const Node* target) const;
     void stopEntry(std::size_t ti, std::size_t ei);
+    void prefetchAhead(std::size_t ti) const;
     void compact();
 };
 

@@ -90,6 +90,7 @@ private:
     std::string m_presenceRoot;
     std::vector<Voice> m_voices;  // index = id
     std::vector<int> m_active;    // ids playing or paused, ascending
+    std::vector<int> m_finishedBuffer;  // settle's reused list of the sounds that just ended
     std::vector<SoundRecord> m_journal;
     Listener m_listener;
 };

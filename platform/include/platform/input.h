@@ -3,8 +3,9 @@
 //
 // Priority: fixed listeners with priority < 0 first (ascending), then scene-graph listeners
 // (higher global z first; at equal global z later in draw order first), then fixed > 0.
-// The scene-graph order is recomputed at every event over every node in the running scene,
-// visible or not.
+// The scene-graph order covers every node in the running scene, visible or not. It is kept from
+// event to event and rebuilt only when the tree, a z, the running scene or the set of listeners
+// changed, so every event sees the order a fresh computation would give.
 //
 // Began: the walk offers the touch to each enabled listener of a running, unpaused node; one that
 // returns true claims it; a swallowing claimant stops the walk. Moved / ended / cancelled go only
@@ -12,8 +13,10 @@
 // flag is set at that moment. Listeners removed during dispatch are not called; listeners added
 // during dispatch wait for the next event.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -144,14 +147,39 @@ private:
         Touch touch;
         std::vector<Ref<EventListener>> claimants;
     };
+    // The priority order of one listener type and what it was computed from.
+    struct OrderCache {
+        bool valid = false;
+        std::uint64_t tree = 0;        // treeGeneration() then
+        std::uint64_t listeners = 0;   // m_listenerGeneration then
+        const Node* scene = nullptr;   // the running scene then
+        std::vector<EventListener*> order;
+    };
+    class Snapshot;
+
     std::vector<Ref<EventListener>> m_listeners;
     std::vector<Active> m_active;
     std::uint64_t m_seq = 0;
+    std::uint64_t m_listenerGeneration = 0;  // grows with every registration and removal
+    mutable OrderCache m_orders[3];          // by ListenerType
+    // Draw-order positions of the nodes of the running scene, sorted by node, and their key.
+    mutable std::vector<std::pair<const Node*, std::size_t>> m_ranks;
+    mutable bool m_ranksValid = false;
+    mutable std::uint64_t m_ranksTree = 0;
+    mutable const Node* m_ranksScene = nullptr;
+    // Retained copies of the order that dispatch walks, one per nesting level (a call-back may
+    // dispatch again); a deque, so a deeper level never moves the buffers of the outer ones.
+    mutable std::deque<std::vector<Ref<EventListener>>> m_snapshots;
+    mutable std::size_t m_snapshotDepth = 0;
     void finishTouch(int id, const Vec2& p, bool cancelled);
     bool dispatchable(const EventListener* l) const;
-    // Retained snapshot of the listeners of a type in priority order (scene-graph listeners whose
-    // node is outside the running scene are left out).
-    std::vector<Ref<EventListener>> ordered(ListenerType t) const;
+    void listenersChanged() { ++m_listenerGeneration; }
+    // The listeners of a type in priority order (scene-graph listeners whose node is outside the
+    // running scene are left out), from the cache when nothing it depends on changed.
+    const std::vector<EventListener*>& priorityOrder(ListenerType t) const;
+    // The draw-order position of a node of the running scene, or false when it is not in it.
+    bool rankOf(const Node* node, std::size_t& rank) const;
+    void refreshRanks(Node* scene) const;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 // The node tree: every visible or logical object of the game is a node in the one scene.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,11 @@ constexpr int kNoTag = -1;  // "no tag"; tag 0 is a real tag
 
 class Action;
 class RenderRecorder;
+
+// Grows with every change that can change a draw order: a child added, removed or moved to
+// another local z, a global z changed, a node destroyed. Caches of the draw order (the input
+// router's touch priority) are rebuilt only when it moved.
+std::uint64_t treeGeneration();
 
 class Node : public CountedObject {
 public:
@@ -49,7 +55,7 @@ public:
     // Changing the z makes the child the newest arrival at its new z; the same value does nothing.
     void setLocalZOrder(int z);
     int localZOrder() const { return m_localZ; }
-    void setGlobalZOrder(float z) { m_globalZ = z; }
+    void setGlobalZOrder(float z);
     float globalZOrder() const { return m_globalZ; }
     std::uint64_t orderOfArrival() const { return m_arrival; }
 

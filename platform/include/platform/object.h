@@ -19,10 +19,22 @@ public:
     CountedObject& operator=(const CountedObject&) = delete;
     virtual ~CountedObject();
 
-    void retain();
+    void retain() {
+        if (m_refs <= 0) retainOfDeadObject();
+        ++m_refs;
+    }
     // Drops one reference; deletes the object at once when none is left. A release of an object
     // that is not alive (double release) aborts: it is a programming error, never silent.
-    void release();
+    // Inline: the frame loop retains and releases on every step.
+    void release() {
+#ifndef NDEBUG
+        // Builds with assertions look the object up in the registry, so a release of a freed
+        // object aborts here instead of corrupting memory; optimised builds check the count only.
+        checkAliveForRelease();
+#endif
+        if (m_refs <= 0) releaseOfDeadObject();
+        if (--m_refs == 0) delete this;
+    }
     // Queues one release for the end of the current frame.
     CountedObject* autorelease();
     int referenceCount() const { return m_refs; }
@@ -31,6 +43,10 @@ public:
     virtual const char* typeName() const { return "Object"; }
 
 private:
+    [[noreturn]] void retainOfDeadObject() const;
+    [[noreturn]] static void releaseOfDeadObject();
+    void checkAliveForRelease() const;
+
     int m_refs = 1;
     std::uint64_t m_serial = 0;
 };
