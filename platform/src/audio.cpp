@@ -93,18 +93,6 @@ void AudioEngine::settle() {
 
 void AudioEngine::update() { settle(); }
 
-bool AudioEngine::filePresent(const std::string& path) {
-    if (m_presenceRoot != files().assetRoot()) {
-        m_presence.clear();
-        m_presenceRoot = files().assetRoot();
-    }
-    auto it = m_presence.find(path);
-    if (it != m_presence.end()) return it->second;
-    const bool present = files().exists(path);
-    m_presence.emplace(path, present);
-    return present;
-}
-
 int AudioEngine::play(const std::string& path, bool loop, float volume) {
     settle();
     const std::optional<assets::SoundInfo> info = assets::sound(path);
@@ -112,7 +100,7 @@ int AudioEngine::play(const std::string& path, bool loop, float volume) {
     v.path = path;
     v.loop = loop;
     v.volume = volume;
-    v.filePresent = !path.empty() && filePresent(path);
+    v.filePresent = !path.empty() && files().exists(path);
     if (!info) {
         log("audio: \"%s\" does not resolve; not played", path.c_str());
         record("play", -1, &v);
@@ -214,8 +202,6 @@ void AudioEngine::reset() {
     m_finishedBuffer.clear();
     m_active.clear();
     m_journal.clear();
-    m_presence.clear();
-    m_presenceRoot.clear();
 }
 
 }  // namespace platform

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -82,12 +81,6 @@ private:
     void pauseVoice(Voice& v, std::int64_t now);
     void resumeVoice(Voice& v, std::int64_t now);
     void stopActive();
-    // Whether the sound file is there, looked up once per path while the asset root stays the
-    // same (shipped files do not change during a run).
-    bool filePresent(const std::string& path);
-
-    std::unordered_map<std::string, bool> m_presence;
-    std::string m_presenceRoot;
     std::vector<Voice> m_voices;  // index = id
     std::vector<int> m_active;    // ids playing or paused, ascending
     std::vector<int> m_finishedBuffer;  // settle's reused list of the sounds that just ended
