@@ -357,11 +357,12 @@ public:
         return true;
     }
     float duration() const override { return std::numeric_limits<float>::infinity(); }
-    bool isDone() const override { return false; }
+    // Never done: nothing marks a forever done (its progress does nothing, its step never ends).
     void startWithTarget(Node* target) override {
         CompositeAction::startWithTarget(target);
         m_iter = 0;
         m_base = 0.0;
+        m_start = 0.0;
         m_bodyStarted = false;
         m_b = m_body->duration();
     }
@@ -374,8 +375,7 @@ public:
             return;
         }
         for (unsigned runs = 0;;) {
-            const double start = m_base + (m_iter == 0 ? 0.0 : static_cast<double>(m_iter) * m_b);
-            const double local = elapsed - start;
+            const double local = elapsed - m_start;
             if (!m_bodyStarted) {
                 if (local + kTimeEpsilon < 0.0) break;
                 ActionAccess::start(m_body.get(), m_target);
@@ -385,6 +385,7 @@ public:
             if (!m_body->isDone()) break;
             ActionAccess::finish(m_body.get());
             ++m_iter;
+            m_start = bodyStart();
             m_bodyStarted = false;
             if (++runs >= kMaxForeverRunsPerStep) {
                 if (!m_warned) {
@@ -394,6 +395,7 @@ public:
                 }
                 m_base = elapsed;
                 m_iter = 0;
+                m_start = bodyStart();
                 break;
             }
         }
@@ -416,9 +418,14 @@ public:
     std::string kindName() const override { return "forever"; }
 
 private:
+    // Body k starts at k times the body's length after the base (counted, never summed). Kept in
+    // m_start whenever the base or the count moves, so a step does not recompute it.
+    double bodyStart() const { return m_base + (m_iter == 0 ? 0.0 : static_cast<double>(m_iter) * m_b); }
+
     Ref<Action> m_body;
     std::uint64_t m_iter = 0;
     double m_base = 0.0;
+    double m_start = 0.0;  // bodyStart() of the current body
     double m_b = 0.0;
     bool m_bodyStarted = false;
     bool m_warned = false;

@@ -24,6 +24,17 @@ constexpr std::size_t kNotFound = std::numeric_limits<std::size_t>::max();
 // How many targets ahead the pass asks for entry lists, and for actions and nodes.
 constexpr std::size_t kPrefetchLists = 6;
 constexpr std::size_t kPrefetchObjects = 3;
+constexpr std::size_t kCacheLine = 64;
+// The bytes of a top-level action a step reads: the base and a composite's own fields.
+constexpr std::size_t kActionBytes = 128;
+
+// Asks for every cache line of an object of `size` bytes: the fields a step reads are spread over
+// the whole object (a node's flags and properties sit far from its first line).
+void prefetchObject(const void* object, std::size_t size) {
+    const char* p = static_cast<const char*>(object);
+    for (std::size_t off = 0; off < size; off += kCacheLine) __builtin_prefetch(p + off);
+    __builtin_prefetch(p + size - 1);
+}
 
 }  // namespace
 
@@ -211,8 +222,8 @@ void ActionRunner::prefetchAhead(std::size_t ti) const {
     if (ti + kPrefetchLists < m_targets.size()) __builtin_prefetch(m_targets[ti + kPrefetchLists].entries.data());
     if (ti + kPrefetchObjects < m_targets.size() && !m_targets[ti + kPrefetchObjects].entries.empty()) {
         const Entry& e = m_targets[ti + kPrefetchObjects].entries.front();
-        __builtin_prefetch(e.action);
-        __builtin_prefetch(e.target);
+        prefetchObject(e.action, kActionBytes);
+        prefetchObject(e.target, sizeof(Node));
     }
 }
 
@@ -229,18 +240,23 @@ void ActionRunner::stepAll(std::uint64_t frameIndex) {
         Node* const target = m_targets[ti].target;
         const std::size_t n = m_targets[ti].entries.size();
         for (std::size_t ei = 0; ei < n; ++ei) {
-            const Entry e = m_targets[ti].entries[ei];
-            if (e.stopped || e.addedInFrame >= frameIndex) continue;
+            Action* action;
+            {
+                // The reference is dropped before the step: call-backs may grow the lists.
+                const Entry& e = m_targets[ti].entries[ei];
+                if (e.stopped || e.addedInFrame >= frameIndex) continue;
+                action = e.action;
+            }
             // Outside the running scene or paused: nothing steps and elapsed time stands still.
             // Checked per entry, since an earlier call-back may have removed or paused the node.
             if (!target->isRunning() || target->isPaused()) break;
-            m_stepping = e.action;
-            e.action->stepFrame();
+            m_stepping = action;
+            action->stepFrame();
             m_stepping = nullptr;
             if (m_targets[ti].entries[ei].stopped) {
                 // Stopped during its own step: the step has completed, now it ends.
-                ActionAccess::finish(e.action);
-            } else if (e.action->isDone()) {
+                ActionAccess::finish(action);
+            } else if (action->isDone()) {
                 stopEntry(ti, ei);
             }
         }

@@ -42,7 +42,9 @@ public:
     virtual Action* clone() const = 0;
     // The reverse action, or null where none exists (To kinds).
     virtual Action* reverse() const { return nullptr; }
-    virtual bool isDone() const { return m_done; }
+    // Read on every step of every action, so not virtual: an action that never ends (forever)
+    // simply never marks itself done.
+    bool isDone() const { return m_done; }
     // A short description for tree dumps ("sequence", "moveBy" ...).
     virtual std::string kindName() const { return "action"; }
 
