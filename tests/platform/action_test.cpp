@@ -191,6 +191,40 @@ TEST_F(ActionTiming, ForeverCarriesLeftoverTimeFromBodyToBody) {
     EXPECT_EQ(fired, (std::vector<int>{2, 3, 5, 6}));
 }
 
+TEST_F(ActionTiming, AForeverRunAgainAfterAStopTimesItsBodiesFromItsNewFirstStep) {
+    // Forever keeps the start of its current body; a new run must count from zero again.
+    std::vector<int> fired;
+    int first = frame() + 1;
+    Action* a = act::forever(sequence({wait(0.05f), call([&] { fired.push_back(frame() - first); })}));
+    Ref<Action> keep(a);
+    node->run(a);
+    step(10);
+    EXPECT_EQ(fired, (std::vector<int>{3, 6, 9}));
+    node->stopAction(a);
+    step(2);
+    fired.clear();
+    first = frame() + 1;
+    node->run(a);
+    step(10);
+    EXPECT_EQ(fired, (std::vector<int>{3, 6, 9}));
+}
+
+TEST_F(ActionTiming, AForeverBodyTooShortForTheStepRunsAtMostTheCapAndLogsOnce) {
+    // A 10 us body would run about 1,667 times per step: each step runs 1,024 and drops the rest,
+    // then the next step counts its bodies from the step that dropped the backlog.
+    int runs = 0;
+    node->run(act::forever(sequence({wait(0.00001f), call([&] { ++runs; })})));
+    step(1);  // the first step has elapsed 0: nothing is due yet
+    EXPECT_EQ(runs, 0);
+    step(1);
+    EXPECT_EQ(runs, 1024);
+    EXPECT_TRUE(logged("the backlog is dropped"));
+    logging::clearJournal();
+    step(2);
+    EXPECT_EQ(runs, 3 * 1024);
+    EXPECT_FALSE(logged("the backlog is dropped"));
+}
+
 TEST_F(ActionTiming, TogetherBranchesEndOnTheirOwn) {
     std::vector<int> ends;
     const int first = frame() + 1;
