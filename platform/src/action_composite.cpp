@@ -51,8 +51,6 @@ public:
     }
     void startWithTarget(Node* target) override {
         CompositeAction::startWithTarget(target);
-        m_cur = 0;
-        m_curStarted = false;
         double at = 0.0;
         for (Child& c : m_children) {
             c.start = at;
@@ -60,13 +58,13 @@ public:
             at += c.dur;
         }
         m_total = at;
+        select(0);
     }
     void step(double elapsed) override {
         if (m_done) return;
         while (m_cur < m_children.size()) {
-            const Child& child = m_children[m_cur];
-            Action* c = child.action.get();
-            const double local = elapsed - child.start;
+            Action* c = m_now.action;
+            const double local = elapsed - m_now.start;
             if (!m_curStarted) {
                 if (local + kTimeEpsilon < 0.0) break;
                 ActionAccess::start(c, m_target);
@@ -82,10 +80,9 @@ public:
         if (m_done) return;
         const double time = static_cast<double>(p) * m_total;
         while (m_cur < m_children.size()) {
-            const Child& child = m_children[m_cur];
-            Action* c = child.action.get();
-            const double s = child.start;
-            const double d = child.dur;
+            Action* c = m_now.action;
+            const double s = m_now.start;
+            const double d = m_now.dur;
             const bool last = m_cur + 1 == m_children.size();
             if (!m_curStarted) {
                 if (!final && m_cur > 0 && time + kTimeEpsilon < s) break;
@@ -137,15 +134,34 @@ private:
         double dur = 0.0;
     };
 
+    // The child being run, copied out of the list so that a step reads the sequence's own block
+    // and the child, not the list between them.
+    struct Current {
+        Action* action = nullptr;
+        double start = 0.0;
+        double dur = 0.0;
+    };
+
+    // Makes child i the current one (not started yet); past the last child nothing is current.
+    void select(std::size_t i) {
+        m_cur = i;
+        m_curStarted = false;
+        if (i < m_children.size()) {
+            const Child& c = m_children[i];
+            m_now = Current{c.action.get(), c.start, c.dur};
+        } else {
+            m_now = Current{};
+        }
+    }
     void advance(Action* finished) {
         ActionAccess::finish(finished);
-        ++m_cur;
-        m_curStarted = false;
+        select(m_cur + 1);
     }
 
     std::vector<Child> m_children;
     double m_total = 0.0;
     std::size_t m_cur = 0;
+    Current m_now;  // m_children[m_cur] while m_cur is in the list (set by select)
     bool m_curStarted = false;
 };
 
