@@ -123,6 +123,9 @@ public:
         return act::sequence(reversed);
     }
     std::string kindName() const override { return "sequence"; }
+    void prefetchNext(int levels) const override {
+        if (m_now.action) prefetchAction(m_now.action, levels);
+    }
 
 private:
     // A child with its start and length in the sequence's time (set at each start). One block
@@ -340,6 +343,7 @@ public:
         return act::repeat(r, m_times);
     }
     std::string kindName() const override { return "repeat"; }
+    void prefetchNext(int levels) const override { prefetchAction(m_body.get(), levels); }
 
 private:
     // Iteration k starts at k times the body's length (counted, never summed).
@@ -432,6 +436,7 @@ public:
         return act::forever(r);
     }
     std::string kindName() const override { return "forever"; }
+    void prefetchNext(int levels) const override { prefetchAction(m_body.get(), levels); }
 
 private:
     // Body k starts at k times the body's length after the base (counted, never summed). Kept in
@@ -531,6 +536,7 @@ public:
         return act::ease(reversedKind(m_kind), r, m_rate);
     }
     std::string kindName() const override { return "ease"; }
+    void prefetchNext(int levels) const override { prefetchAction(m_inner.get(), levels); }
 
 private:
     act::EaseKind m_kind = act::EaseKind::SineIn;
@@ -577,6 +583,7 @@ public:
         return r ? act::onTarget(m_node.get(), r) : nullptr;
     }
     std::string kindName() const override { return "onTarget"; }
+    void prefetchNext(int levels) const override { prefetchAction(m_inner.get(), levels); }
 
 private:
     void settle() {

@@ -1,5 +1,6 @@
 #pragma once
 // Shared internals of the action kinds and the action runner (not installed).
+#include <cstddef>
 #include <vector>
 
 #include "platform/action.h"
@@ -47,7 +48,29 @@ public:
     virtual void progress(float p, bool final) = 0;
     // Driven from outside by plain progress: 1 is the end.
     void update(float t) override { progress(t, t == 1.f); }
+    // A hint for the runner, which warms the actions of the targets it steps next: asks the cache
+    // for the child the next step goes to and, `levels` > 1, for that child's own next child.
+    // Reads only this action (and the children asked for by an earlier, shallower call); changes
+    // nothing. Kinds with no single next child ask for nothing.
+    virtual void prefetchNext(int levels) const { (void)levels; }
 };
+
+constexpr std::size_t kCacheLine = 64;
+// The bytes of an action a step reads: the base and the kind's own fields.
+constexpr std::size_t kActionHotBytes = 128;
+
+// Asks the cache for every line of `size` bytes at `object` (a hint; nothing is read).
+inline void prefetchLines(const void* object, std::size_t size) {
+    const char* p = static_cast<const char*>(object);
+    for (std::size_t off = 0; off < size; off += kCacheLine) __builtin_prefetch(p + off);
+    __builtin_prefetch(p + size - 1);
+}
+
+// Asks the cache for the lines of `a` and, `levels` > 1 and `a` composite, for what it steps next.
+inline void prefetchAction(const Action* a, int levels) {
+    prefetchLines(a, kActionHotBytes);
+    if (levels > 1 && ActionAccess::composite(a)) static_cast<const CompositeAction*>(a)->prefetchNext(levels - 1);
+}
 
 // Drives a child by progress: a final step gives a plain action its one update(1) and marks it
 // done; a non-final step never passes exactly 1 to a plain action.

@@ -21,20 +21,10 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kNotFound = std::numeric_limits<std::size_t>::max();
-// How many targets ahead the pass asks for entry lists, and for actions and nodes.
+// How many targets ahead the pass asks for entry lists, and for actions and nodes (their
+// composites' children follow one level per target nearer).
 constexpr std::size_t kPrefetchLists = 6;
 constexpr std::size_t kPrefetchObjects = 3;
-constexpr std::size_t kCacheLine = 64;
-// The bytes of a top-level action a step reads: the base and a composite's own fields.
-constexpr std::size_t kActionBytes = 128;
-
-// Asks for every cache line of an object of `size` bytes: the fields a step reads are spread over
-// the whole object (a node's flags and properties sit far from its first line).
-void prefetchObject(const void* object, std::size_t size) {
-    const char* p = static_cast<const char*>(object);
-    for (std::size_t off = 0; off < size; off += kCacheLine) __builtin_prefetch(p + off);
-    __builtin_prefetch(p + size - 1);
-}
 
 }  // namespace
 
@@ -222,8 +212,17 @@ void ActionRunner::prefetchAhead(std::size_t ti) const {
     if (ti + kPrefetchLists < m_targets.size()) __builtin_prefetch(m_targets[ti + kPrefetchLists].entries.data());
     if (ti + kPrefetchObjects < m_targets.size() && !m_targets[ti + kPrefetchObjects].entries.empty()) {
         const Entry& e = m_targets[ti + kPrefetchObjects].entries.front();
-        prefetchObject(e.action, kActionBytes);
-        prefetchObject(e.target, sizeof(Node));
+        prefetchAction(e.action, 1);
+        // All of the node: a step reads its flags and properties far from its first line.
+        prefetchLines(e.target, sizeof(Node));
+    }
+    // Then, one target nearer at a time, a level deeper into the composites: each call reads only
+    // what an earlier one asked for.
+    for (std::size_t levels = 1; levels < kPrefetchObjects; ++levels) {
+        const std::size_t at = ti + kPrefetchObjects - levels;
+        if (at >= m_targets.size() || m_targets[at].entries.empty()) continue;
+        const Action* a = m_targets[at].entries.front().action;
+        if (ActionAccess::composite(a)) static_cast<const CompositeAction*>(a)->prefetchNext(static_cast<int>(levels));
     }
 }
 
