@@ -1,6 +1,7 @@
 #pragma once
 // Shared internals of the action kinds and the action runner (not installed).
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/action.h"
@@ -59,11 +60,14 @@ constexpr std::size_t kCacheLine = 64;
 // The bytes of an action a step reads: the base and the kind's own fields.
 constexpr std::size_t kActionHotBytes = 128;
 
-// Asks the cache for every line of `size` bytes at `object` (a hint; nothing is read).
+// Asks the cache for every line of `size` bytes at `object` (a hint; nothing is read). The bytes
+// may run past a small object: the addresses are plain numbers, never pointers into it.
 inline void prefetchLines(const void* object, std::size_t size) {
-    const char* p = static_cast<const char*>(object);
-    for (std::size_t off = 0; off < size; off += kCacheLine) __builtin_prefetch(p + off);
-    __builtin_prefetch(p + size - 1);
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(object);
+    for (std::size_t off = 0; off < size; off += kCacheLine) {
+        __builtin_prefetch(reinterpret_cast<const void*>(at + off));
+    }
+    __builtin_prefetch(reinterpret_cast<const void*>(at + size - 1));
 }
 
 // Asks the cache for the lines of `a` and, `levels` > 1 and `a` composite, for what it steps next.
