@@ -90,7 +90,10 @@ bool SpriteNode::setFrame(const std::string& frameName) {
     return setFrame(f);
 }
 
-std::string SpriteNode::frameName() const { return m_frame ? m_frame->name() : std::string(); }
+const std::string& SpriteNode::frameName() const {
+    static const std::string kNone;
+    return m_frame ? m_frame->name() : kNone;
+}
 
 bool SpriteNode::setTexture(const std::string& file) {
     Texture* tex = textureStore().addImage(file);
