@@ -90,10 +90,7 @@ bool SpriteNode::setFrame(const std::string& frameName) {
     return setFrame(f);
 }
 
-const std::string& SpriteNode::frameName() const {
-    static const std::string kNone;
-    return m_frame ? m_frame->name() : kNone;
-}
+std::string SpriteNode::frameName() const { return m_frame ? m_frame->name() : std::string(); }
 
 bool SpriteNode::setTexture(const std::string& file) {
     Texture* tex = textureStore().addImage(file);

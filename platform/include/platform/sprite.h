@@ -36,9 +36,8 @@ public:
     bool setFrame(Frame* frame);
     bool setFrame(const std::string& frameName);
     Frame* frame() const { return m_frame.get(); }
-    // The shown frame's name, "" without a frame. The reference holds while the sprite shows
-    // that frame (no copy: effects copy a block's frame by name once per removed block).
-    const std::string& frameName() const;
+    // The shown frame's name, "" without a frame.
+    std::string frameName() const;
 
     // Shows a whole picture; the content size becomes its pixel size and the frame is dropped.
     // False (nothing changes) when the file does not resolve or the texture is null.
