@@ -42,6 +42,20 @@ void arrivalShow(PuzzlePlay& p, bool sound, int pulseKind, bool refresh) {
     if (refresh) h->Update_MissionCount();
 }
 
+// The icon that flies for a removed block of type t (BLOCK_COLOR_1 to BLOCK_BALLOON). The names
+// are made once: a blast removes dozens of blocks in one frame.
+const std::string& missionIconFor(int t) {
+    static const std::vector<std::string> kIcons = [] {
+        std::vector<std::string> icons;
+        for (int type = BLOCK_COLOR_1; type <= BLOCK_BALLOON; ++type) {
+            icons.push_back(type == kBalloonType ? std::string("icon_block_special_balloon.png")
+                                                 : std::string("icon_block000") + char('0' + type) + ".png");
+        }
+        return icons;
+    }();
+    return kIcons[static_cast<std::size_t>(t - BLOCK_COLOR_1)];
+}
+
 // Raises a counter and lowers its in-flight twin, never below 0.
 void countArrival(int& counter, int* twin) {
     ++counter;
@@ -68,8 +82,7 @@ void PuzzlePlay::getBlock_forMission(int col, int row, float delay) {
     if (!counted) return;
     const int t = Blocks[row][col].Type;
     if (t < BLOCK_COLOR_1 || t > BLOCK_BALLOON) return;
-    const std::string icon = t == kBalloonType ? std::string("icon_block_special_balloon.png")
-                                               : std::string("icon_block000") + char('0' + t) + ".png";
+    const std::string& icon = missionIconFor(t);
 
     // The target is compared with the blocks that have arrived; those still flying do not hold
     // a mission back. The first slot of the block's own type takes it.

@@ -4,6 +4,12 @@
 // A new object starts with one reference. Factories (`create<T>`) hand that reference to the
 // release pool, which drops it at the end of the frame: whoever wants to keep the object retains
 // it (parents retain children, the action runner retains running actions and their targets).
+//
+// Objects are made and destroyed by the thousand in a busy frame, so their memory comes from the
+// object pool (object.cpp): freed blocks are kept by size and handed to the next object of that
+// size, without a trip to the heap. Builds with the address sanitizer take every object from the
+// heap instead, so that a use after free is still caught.
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -18,6 +24,12 @@ public:
     CountedObject(const CountedObject&) = delete;
     CountedObject& operator=(const CountedObject&) = delete;
     virtual ~CountedObject();
+
+    // Every object's memory comes from the object pool; see the top of this file.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p) noexcept;
+    static void operator delete(void* p, const std::nothrow_t&) noexcept;
 
     void retain() {
         if (m_refs <= 0) retainOfDeadObject();
@@ -104,5 +116,13 @@ std::vector<LiveObject> live();
 std::size_t liveCount();
 bool isAlive(const CountedObject* obj);
 }  // namespace registry
+
+// The object pool's own figures, for tests.
+namespace objectpool {
+// False when objects come straight from the heap (the address-sanitizer builds).
+bool pooling();
+// Bytes taken from the heap for pooled objects so far (they are kept for the process).
+std::size_t reservedBytes();
+}  // namespace objectpool
 
 }  // namespace platform
