@@ -121,6 +121,12 @@ inline std::unique_ptr<platform::test::Harness> bootToBoard(benchmark::State& st
     return harness;
 }
 
+// The level's moves and missions out of reach, so that no turn ends it.
+inline void makeLevelEndless(MapDataLight* head) {
+    head->Move_Count = 1000000;
+    for (auto& count : head->Target_Count) count = 1000000000;
+}
+
 // The first level in play held still for a loop of swaps: its popups closed, enough moves, the
 // missions out of reach (the level never ends under the loop), no idle hint, touch allowed. False
 // when a popup or an event does not go or there is no level.
@@ -131,8 +137,7 @@ inline bool holdStillInPlay(platform::test::Harness& h, PuzzlePlay* b) {
     if (busy()) return false;
     MapDataLight* head = CMapParser::_sm_SharedMapParser->getMapDataLight();
     if (!head) return false;
-    head->Move_Count = 1000000;
-    for (auto& count : head->Target_Count) count = 1000000000;
+    makeLevelEndless(head);
     b->stopActions();
     b->setIsPlayGame(true);
     b->setMoving(false);

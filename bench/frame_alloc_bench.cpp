@@ -96,8 +96,7 @@ std::unique_ptr<platform::test::Harness> gameInPlay(benchmark::State& state, Puz
         return nullptr;
     }
     if (endless) {
-        head->Move_Count = 1000000;
-        for (auto& count : head->Target_Count) count = 1000000000;
+        bench_board::makeLevelEndless(head);
     }
     velmora::runner::OpeningHelper opening;
     for (int i = 0; i < kRestCapFrames && !ready(*board); ++i) {
