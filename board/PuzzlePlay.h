@@ -466,6 +466,10 @@ public:
     void setting_StartItem_Action();
     void fnButlerApply();
     void StartItem_Action_End();
+    // The item mode the HUD modes set: 0 none, 1 to 3 the in-game items, 4 the shuffle item.
+    // Records the mode (and the armed item for 0 to 3); the board's darkening comes with the
+    // items themselves.
+    void Use_Item_Mode_Change(int mode);
     void fnSuffleInit();
     void fnSuffleProduction();
     void fnSuffleFinish();

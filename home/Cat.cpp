@@ -21,3 +21,8 @@ void Cat::SetActionAnimation(bool pause) {
     m_bActionAnimation = pause;
     if (!pause) stopActions();
 }
+
+void Cat::ShowBalloon(eCatEmotion emotion, float) {
+    ++m_nShowBalloonCount;
+    m_nLastBalloonEmotion = static_cast<int>(emotion);
+}

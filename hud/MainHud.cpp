@@ -1,47 +1,35 @@
+// MainHud: the class itself — construction, lifecycle, registry, dark layers, the back layer's
+// touch, the blinking label's per-frame check, the mission-cell queries and the empty operations.
+// What init creates is in MainHudConstruction.cpp, the modes in MainHudModes.cpp.
+//
+// Invariants: every registry entry holds one reference to its widget, dropped exactly once (when
+// the HUD leaves the scene, or by the destructor of a HUD that never entered it); the id registry
+// keeps the first widget registered under an id.
 #include "hud/MainHud.h"
 
 #include "app/GameManager.h"
 #include "board/MissionInfo.h"
 #include "board/PuzzlePlay.h"
+#include "common/CustomLabel.h"
+#include "hud/UIHomeOptionButton.h"
+#include "hud/UIInGameItemHud.h"
+#include "hud/UIInGameOptionButton.h"
 #include "level/CMapParser.h"
 #include "level/MapData.h"
-
 #include "platform/action.h"
+#include "platform/frames.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
+#include "platform/sprite.h"
+#include "platform/ui_button.h"
 #include "ui/UIBaseBtn.h"
 
 namespace {
 
-// The name a mode's log line carries; null for the unnamed modes and those without a line.
-const char* hudModeName(int mode) {
-    switch (mode) {
-        case HUD_MODE_OPEN_APP: return "HUD_MODE_OPEN_APP";
-        case HUD_MODE_GO_TO_HOME: return "HUD_MODE_GO_TO_HOME";
-        case HUD_MODE_START_GAME: return "HUD_MODE_START_GAME";
-        case HUD_MODE_PLAY_GAME: return "HUD_MODE_PLAY_GAME";
-        case HUD_MODE_USE_ITEM_1: return "HUD_MODE_USE_ITEM_1";
-        case HUD_MODE_USE_ITEM_2: return "HUD_MODE_USE_ITEM_2";
-        case HUD_MODE_USE_ITEM_3: return "HUD_MODE_USE_ITEM_3";
-        case HUD_MODE_USE_ITEM_4: return "HUD_MODE_USE_ITEM_4";
-        case HUD_MODE_POPUP_CLOSE_IN_HOME: return "HUD_MODE_POPUP_CLOSE_IN_HOME";
-        case HUD_MODE_HIDE_ALL_NOT_UPPER_UI: return "HUD_MODE_HIDE_ALL_NOT_UPPER_UI";
-        case HUD_MODE_HIDE_SIDE: return "HUD_MODE_HIDE_SIDE";
-        case HUD_MODE_SHOW_SIDE: return "HUD_MODE_SHOW_SIDE";
-        case HUD_MODE_HIDE_ALL: return "HUD_MODE_HIDE_ALL";
-        case HUD_MODE_SHOW_UPPER: return "HUD_MODE_SHOW_UPPER";
-        case HUD_MODE_HIDE_UPPER: return "HUD_MODE_HIDE_UPPER";
-        case HUD_MODE_SHOW_COIN: return "HUD_MODE_SHOW_COIN";
-        case HUD_MODE_HIDE_COIN: return "HUD_MODE_HIDE_COIN";
-        default: return nullptr;  // 13, 16 to 19 and 22 write no line
-    }
-}
-
-constexpr int kHudModeCount = 23;  // modes of 23 and above do nothing
-
 // The mission panel's cells (HUD ids 13, 14 and 15), one per slot 0 to 2 of the level header.
 constexpr int kMissionCells = 3;
+constexpr int kCoinMissionKind = 177;
 
 platform::Size visibleSize() {
     if (!platform::Runtime::exists())
@@ -54,52 +42,110 @@ platform::Vec2 visibleOrigin() {
     return platform::Runtime::instance().visibleOrigin();
 }
 
+PuzzlePlay* currentBoard() {
+    GameManager* game = GameManager::PeekInstance();
+    return game ? game->getPuzzlePlay() : nullptr;
+}
+
 }  // namespace
 
 MainHud::MainHud() {
+    platform::frameCache().addSheet(kBaseIconSheet, kBaseIconTexture);
     // Positions in the HUD's space count from the visible area's lower-left corner.
     setPosition(visibleOrigin());
 }
 
 MainHud::~MainHud() {
-    // A HUD that never left the scene (or never entered it) still holds its registry's
-    // references; drop them so that no widget outlives the HUD.
+    // A HUD that never entered the scene still holds its registry's references; drop them so
+    // that no widget outlives the HUD.
     releaseRegistry();
 }
 
 MainHud* MainHud::create() { return platform::create<MainHud>(); }
 
 bool MainHud::init() {
-    if (!platform::LayerNode::init()) return false;
-    const platform::Size visible = visibleSize();
-    platform::ColorLayer* back =
-        platform::ColorLayer::create(platform::Color4B(0, 0, 0, 0), visible.width, visible.height);
-    if (!back) return false;
-    back->setVisible(false);
-    back->setOpacity(0);
-    addChild(back, kDarkLayerZ);
-    m_pBackBG = back;
+    if (!platform::Node::init()) return false;
+    if (!platform::frameCache().isSheetLoaded(kHomeUiSheet)) platform::frameCache().addSheet(kHomeUiSheet, kHomeUiTexture);
+    // Each step makes what it can and logs what it cannot; construction goes on either way.
+    initBackBG();
+    initMissionHud();
+    initItemHud();
+    initStartBtn();
+    initHeartBtn();
+    initCoinBtn();
+    initStarBtn();
+    initTaskBtn();
+    initAreaBtn();
+    initHomeOptionBtn();
+    initInGameOptionBtn();
+    initSpecialBasketBtn();
+    initDailyAdsBtn();
+    initPiggyBankBtn();
+    initSpecialPackBtn();
+    initBeginnersPackBtn();
+    initPropellerBtn();
+    initMagicPassBtn();
+    initCeilingSystemBtn();
+    initText();
     return true;
+}
+
+void MainHud::onEnter() {
+    platform::Node::onEnter();
+    scheduleUpdate();
+    SetHudMode(HUD_MODE_OPEN_APP);
 }
 
 void MainHud::onExit() {
     releaseRegistry();
-    platform::LayerNode::onExit();
+    unscheduleUpdate();
+    platform::Node::onExit();
 }
 
 void MainHud::releaseRegistry() {
-    for (auto& entry : m_mapGroupBtn) entry.second->release();
-    m_mapGroupBtn.clear();
-    for (auto& entry : m_mapUIBtn) entry.second->release();
-    m_mapUIBtn.clear();
+    // Cleared before the releases: a widget freed here must not find itself still registered.
+    std::multimap<eUI_FIELD, UIBaseBtn*> groups;
+    std::map<eUI_TYPE, UIBaseBtn*> ids;
+    groups.swap(m_mapGroupBtn);
+    ids.swap(m_mapUIBtn);
+    for (auto& entry : groups) entry.second->release();
+    for (auto& entry : ids) entry.second->release();
 }
 
-void MainHud::SetHudMode(eHUD_MOD mode) {
-    const int value = static_cast<int>(mode);
-    if (value < 0 || value >= kHudModeCount) return;
-    if (const char* name = hudModeName(value)) platform::log("[HudMode] %s", name);
-    m_nLastSetHudMode = value;
+void MainHud::update(float) {
+    PuzzlePlay* board = currentBoard();
+    if (!board || !m_pBlinkLabel) return;
+    if (board->isVisible()) {
+        const bool splash = board->getIsEnddingAquaSplash();
+        if (m_pBlinkLabel->isVisible() != splash) m_pBlinkLabel->setVisible(splash);
+    } else if (m_pBlinkLabel->isVisible()) {
+        m_pBlinkLabel->setVisible(false);
+    }
 }
+
+// ---- touches ------------------------------------------------------------------------------------
+
+bool MainHud::UITouchBegan(platform::Touch*) { return true; }
+
+void MainHud::UITouchEnded(platform::Touch*) {}
+
+void MainHud::touchEvent(platform::Node* sender, int type) {
+    if (type != platform::ui::kTouchEnded || sender == nullptr || sender != m_pBackBG) return;
+    // The global z is compared exactly: an open fold-out sets 1.0 and a closed one 0.0.
+    if (auto* home = dynamic_cast<UIHomeOptionButton*>(FindUIBtn(UI_TYPE_HOME_OPTION_BTN))) {
+        if (home->globalZOrder() == kOpenFoldOutGlobalZ) home->HideButtonAction();
+    }
+    if (auto* inGame = dynamic_cast<UIInGameOptionButton*>(FindUIBtn(UI_TYPE_INGAME_OPTION_BTN))) {
+        if (inGame->globalZOrder() == kOpenFoldOutGlobalZ) inGame->HideButtonAction();
+    }
+}
+
+void MainHud::takeTouches(UIBaseBtn* widget) {
+    if (!widget) return;
+    widget->addTouchEventListener([this](platform::ui::WidgetNode* sender, int type) { touchEvent(sender, type); });
+}
+
+// ---- registry -----------------------------------------------------------------------------------
 
 void MainHud::InsertContainerUIBtn(std::vector<eUI_FIELD> fields, eUI_TYPE id, UIBaseBtn* widget) {
     if (!widget) {
@@ -117,10 +163,34 @@ void MainHud::InsertContainerUIBtn(std::vector<eUI_FIELD> fields, eUI_TYPE id, U
     }
 }
 
+void MainHud::DeleteContainerUIBtn(eUI_TYPE) {}
+
 UIBaseBtn* MainHud::FindUIBtn(eUI_TYPE id) const {
     auto it = m_mapUIBtn.find(id);
     return it == m_mapUIBtn.end() ? nullptr : it->second;
 }
+
+platform::Vec2 MainHud::GetUIPosition(eUI_TYPE id) const {
+    UIBaseBtn* widget = FindUIBtn(id);
+    return widget ? widget->position() : platform::Vec2();
+}
+
+std::vector<UIBaseBtn*> MainHud::GetGroupUIBtn(eUI_FIELD field) const {
+    std::vector<UIBaseBtn*> widgets;
+    if (field == UI_FIELD_ALL) {
+        for (const auto& entry : m_mapGroupBtn) widgets.push_back(entry.second);
+        return widgets;
+    }
+    auto range = m_mapGroupBtn.equal_range(field);
+    for (auto it = range.first; it != range.second; ++it) widgets.push_back(it->second);
+    return widgets;
+}
+
+void MainHud::setIsUsingItem(bool used) {
+    if (auto* items = dynamic_cast<UIInGameItemHud*>(FindUIBtn(UI_TYPE_INGAME_ITEM_HUD))) items->setUseInGameItem(used);
+}
+
+// ---- positions ----------------------------------------------------------------------------------
 
 platform::Vec2 MainHud::widgetWorldPosition(eUI_TYPE id, bool* found) const {
     UIBaseBtn* widget = FindUIBtn(id);
@@ -155,8 +225,7 @@ bool MainHud::getCheckedAllMission() const {
     CMapParser* parser = CMapParser::_sm_SharedMapParser;
     const MapDataLight* head = parser ? parser->getMapDataLight() : nullptr;
     if (!head) return true;
-    GameManager* game = GameManager::PeekInstance();
-    const PuzzlePlay* board = game ? game->getPuzzlePlay() : nullptr;
+    const PuzzlePlay* board = currentBoard();
     const MissionCountInfo count;
     for (int slot = 0; slot < kMissionCells; ++slot) {
         const int kind = head->TargetTypeAt(static_cast<std::size_t>(slot));
@@ -180,6 +249,20 @@ bool MainHud::getCheckedAllMission() const {
     return true;
 }
 
+// The mission panels draw no icons yet: the pulse is recorded and logged in their place.
+void MainHud::MakeMissionIconToPulsated(int missionKind) {
+    if (missionKind <= 0) {
+        platform::log("[MainHud] MakeMissionIconToPulsated: no mission kind (%d)", missionKind);
+        return;
+    }
+    m_vecPulsedKinds.push_back(missionKind);
+    if (missionKind == kCoinMissionKind) {
+        platform::log("[MainHud] MakeMissionIconToPulsated %d (coin, first panel)", missionKind);
+    } else {
+        platform::log("[MainHud] MakeMissionIconToPulsated %d", missionKind);
+    }
+}
+
 float MainHud::Make_GetAction(const std::string&, const platform::Vec2&, int, int) { return 0.0f; }
 
 float MainHud::Make_GetButterfly_Action(const platform::Vec2&, int, float) { return 0.0f; }
@@ -187,6 +270,8 @@ float MainHud::Make_GetButterfly_Action(const platform::Vec2&, int, float) { ret
 float MainHud::Make_Get_Statue_Action(const std::string&, const platform::Vec2&, int, int, float) {
     return 0.0f;
 }
+
+// ---- side buttons -------------------------------------------------------------------------------
 
 void MainHud::UpdateLeftBtn() {}
 
@@ -196,39 +281,28 @@ void MainHud::MovetoDestBtn() {
     platform::log("[Propeller Log] MovetoDestBtn Start");
     // Copy first: a widget's move may register or release widgets.
     std::vector<platform::Ref<UIBaseBtn>> side;
-    auto range = m_mapGroupBtn.equal_range(UI_FIELD_SIDE);
-    for (auto it = range.first; it != range.second; ++it) side.emplace_back(it->second);
+    for (UIBaseBtn* widget : GetGroupUIBtn(UI_FIELD_SIDE)) side.emplace_back(widget);
     for (auto& widget : side) widget->MovetoDest();
 }
 
-void MainHud::ShowBackBG(bool show) { fadeBackBG(show, kBackBGFadeTime); }
+// ---- dark layers --------------------------------------------------------------------------------
 
-void MainHud::ShowSlowBackBG(bool show) { fadeBackBG(show, kSlowBackBGFadeTime); }
+void MainHud::ShowBackBG(bool show) { fadeDarkLayer(m_pBackBG, show, kBackBGFadeTime); }
 
-void MainHud::fadeBackBG(bool show, float seconds) {
-    if (!m_pBackBG) {
-        platform::log("MainHud: no dark back to %s", show ? "show" : "hide");
+void MainHud::ShowSlowBackBG(bool show) { fadeDarkLayer(m_pBackBG, show, kSlowBackBGFadeTime); }
+
+void MainHud::ShowFrontBackBG(bool show) { fadeDarkLayer(m_pFrontBackBG, show, kBackBGFadeTime); }
+
+void MainHud::fadeDarkLayer(platform::Node* layer, bool show, float seconds) {
+    if (!layer) {
+        platform::log("MainHud: no dark layer to %s", show ? "show" : "hide");
         return;
     }
-    m_pBackBG->stopActions();
+    layer->stopActions();
     if (show) {
-        m_pBackBG->setVisible(true);
-        m_pBackBG->run(platform::act::fadeTo(seconds, kBackBGOpacity));
+        layer->setVisible(true);
+        layer->run(platform::act::fadeTo(seconds, kBackBGOpacity));
     } else {
-        m_pBackBG->run(platform::act::sequence({platform::act::fadeTo(seconds, 0), platform::act::hide()}));
-    }
-}
-
-// The mission panels draw no icons yet: the pulse is recorded and logged in their place.
-void MainHud::MakeMissionIconToPulsated(int missionKind) {
-    if (missionKind <= 0) {
-        platform::log("[MainHud] MakeMissionIconToPulsated: no mission kind (%d)", missionKind);
-        return;
-    }
-    m_vecPulsedKinds.push_back(missionKind);
-    if (missionKind == 177) {
-        platform::log("[MainHud] MakeMissionIconToPulsated %d (coin, first panel)", missionKind);
-    } else {
-        platform::log("[MainHud] MakeMissionIconToPulsated %d", missionKind);
+        layer->run(platform::act::sequence({platform::act::fadeTo(seconds, 0), platform::act::hide()}));
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Data topic 9: the room tasks. For now a topic with no operation of its own: every operation
-// answers the interface's empty default until the topic's own behaviour is added.
+// Data topic 9: the room tasks. For now the topic answers only where the player stands: room 1,
+// the highest room reached; every other operation answers the interface's empty default until
+// the topic's own behaviour is added.
 #include "savedata/DataInfo.h"
 
 class TaskInfo : private DataInfo {
@@ -10,6 +11,12 @@ public:
 
     const char* typeName() const override { return "TaskInfo"; }
 
+    // The current room and the highest room reached (1 to 7).
+    int GetCurrentTaskLevel() override { return kFirstRoom; }
+    int GetLastTaskLevel() override { return kFirstRoom; }
+
 private:
+    static constexpr int kFirstRoom = 1;
+
     TaskInfo() = default;
 };
