@@ -18,10 +18,19 @@ public:
     UIHomeOptionButton();
     ~UIHomeOptionButton() override;
 
+    // Without pictures.
     static UIHomeOptionButton* create();
-    // Makes the five pairs (hidden children of the option button).
+    // The image factory (and the type name).
+    UIBASEBTN_WIDGET(UIHomeOptionButton)
+    // Makes the five pairs (hidden children of the option button, at its centre).
     bool init() override;
-    const char* typeName() const override { return "UIHomeOptionButton"; }
+    // With pictures: the five pairs, centred on the loaded pictures.
+    using UIBaseBtn::init;
+    bool init(const std::string& normal, const std::string& pressed, const std::string& disabled,
+              ButtonShowStrategy* strategy, platform::ui::TextureSource source);
+
+    // The fold-in of the options; for now it only puts the button back to global z 0.
+    virtual void HideButtonAction();
 
     // Raised when the social-login control sends the player out of the app; read and cleared
     // when the app comes back to the foreground.
@@ -34,6 +43,8 @@ public:
     platform::ui::PushButton* GetOffButton(eBUTTON_TYPE type) const;
 
 private:
+    void centrePairs();
+
     platform::ui::PushButton* m_pOnButton[BUTTON_TYPE_COUNT] = {};   // children
     platform::ui::PushButton* m_pOffButton[BUTTON_TYPE_COUNT] = {};  // children
     bool m_bFaceBookBtnTouched = false;

@@ -5,9 +5,13 @@
 
 class UIInGameOptionButton : public UIBaseBtn {
 public:
+    // Without pictures.
     static UIInGameOptionButton* create();
-    const char* typeName() const override { return "UIInGameOptionButton"; }
+    // The image factory (and the type name).
+    UIBASEBTN_WIDGET(UIInGameOptionButton)
 
     // Folds the in-game options out (or back in).
     virtual void ShowButtonAction();
+    // The fold-in of the options; for now it only puts the button back to global z 0.
+    virtual void HideButtonAction();
 };

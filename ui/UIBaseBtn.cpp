@@ -50,7 +50,7 @@ UIBaseBtn* UIBaseBtn::create() { return platform::create<UIBaseBtn>(); }
 
 UIBaseBtn* UIBaseBtn::create(const std::string& normal, const std::string& pressed, const std::string& disabled,
                              ButtonShowStrategy* strategy, platform::ui::TextureSource source) {
-    return platform::create<UIBaseBtn>(normal, pressed, disabled, strategy, source);
+    return createWidget<UIBaseBtn>(normal, pressed, disabled, strategy, source);
 }
 
 bool UIBaseBtn::init() { return platform::ui::PushButton::init(); }

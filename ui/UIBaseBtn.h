@@ -6,9 +6,13 @@
 // that knows how the button comes into view and leaves it. MainHud shows and hides whole groups
 // of buttons through RunShowAction / RunHideAction. The base also gives every button the same
 // touch guard and the first-open flight of a newly opened feature's button.
+//
+// Every HUD widget class has the same image factory; UIBASEBTN_WIDGET declares it with the
+// widget's type name and UIBASEBTN_WIDGET_FACTORY defines it, both forwarding to createWidget.
 #include <string>
 
 #include "platform/geometry.h"
+#include "platform/object.h"
 #include "platform/ui_button.h"
 
 class ButtonShowStrategy;
@@ -102,6 +106,17 @@ public:
     int getHideActionCount() const { return m_nHideActionCount; }
     int getMovetoDestCount() const { return m_nMovetoDestCount; }
 
+protected:
+    // The one image factory of every widget class: makes a T through init(normal, pressed,
+    // disabled, strategy, source); null when that fails (e.g. the strategy already belongs to
+    // another button). A T that declares its own init() brings this one back with
+    // `using UIBaseBtn::init;`.
+    template <class T>
+    static T* createWidget(const std::string& normal, const std::string& pressed, const std::string& disabled,
+                           ButtonShowStrategy* strategy, platform::ui::TextureSource source) {
+        return platform::create<T>(normal, pressed, disabled, strategy, source);
+    }
+
 private:
     platform::Vec2 m_srcPosition;
     platform::Vec2 m_destPosition;
@@ -112,3 +127,17 @@ private:
     int m_nHideActionCount = 0;
     int m_nMovetoDestCount = 0;
 };
+
+// In a UIBaseBtn subclass's body: the image factory and the type name of the widget class.
+#define UIBASEBTN_WIDGET(Class)                                                                          \
+public:                                                                                                  \
+    static Class* create(const std::string& normal, const std::string& pressed, const std::string& disabled, \
+                         ButtonShowStrategy* strategy, platform::ui::TextureSource source);              \
+    const char* typeName() const override { return #Class; }
+
+// In the widget's source: the image factory's body.
+#define UIBASEBTN_WIDGET_FACTORY(Class)                                                                   \
+    Class* Class::create(const std::string& normal, const std::string& pressed, const std::string& disabled, \
+                         ButtonShowStrategy* strategy, platform::ui::TextureSource source) {              \
+        return createWidget<Class>(normal, pressed, disabled, strategy, source);                        \
+    }

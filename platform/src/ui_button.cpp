@@ -80,11 +80,37 @@ void PushButton::setContentSize(const Size& s) {
     updateSize();
 }
 
+void PushButton::setScale9Enabled(bool on) {
+    if (m_scale9 == on) return;
+    m_scale9 = on;
+    if (!on) {
+        // Back to each picture's own size: showing its frame or texture again sets it.
+        for (SpriteNode* picture : {m_normal, m_pressed, m_disabled}) {
+            if (picture == nullptr) continue;
+            if (picture->frame() != nullptr) {
+                picture->setFrame(picture->frame());
+            } else if (picture->texture() != nullptr) {
+                picture->setTexture(picture->texture());
+            }
+        }
+    }
+    updateSize();
+}
+
 void PushButton::updateSize() {
     const Size before = contentSize();
-    const Size wanted = (m_adapt && m_normal != nullptr) ? m_normal->contentSize() : m_customSize;
+    const Size wanted =
+        (m_adapt && !m_scale9 && m_normal != nullptr) ? m_normal->contentSize() : m_customSize;
     WidgetNode::setContentSize(wanted);
+    fitPictures();
     if (before != wanted) centreChildren();
+}
+
+void PushButton::fitPictures() {
+    if (!m_scale9) return;
+    for (SpriteNode* picture : {m_normal, m_pressed, m_disabled}) {
+        if (picture != nullptr) picture->setContentSize(contentSize());
+    }
 }
 
 void PushButton::centreChildren() {

@@ -408,6 +408,46 @@ TEST_F(UiButtonTest, PressedZoomAnimatesThePictureNotTheButton) {
     }
 }
 
+TEST_F(UiButtonTest, NineSliceStretchesEveryPictureToTheGivenSize) {
+    PushButton* b = place(PushButton::create("fr_a.png", "fr_b.png", "fr_c.png", TextureSource::Frame));
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(b->isScale9Enabled());
+    b->setPressedZoom(true);
+    b->setScale9Enabled(true);
+    // The size given holds although the button still adapts; new pictures stretch too.
+    b->setContentSize(Size(400, 200));
+    EXPECT_TRUE(b->isIgnoreContentAdaptWithSize());
+    EXPECT_TRUE(b->loadTextures("fr_a.png", "fr_b.png", "fr_c.png", TextureSource::Frame));
+    auto pictures = [b] {
+        return std::vector<SpriteNode*>{b->normalImageNode(), b->pressedImageNode(), b->disabledImageNode()};
+    };
+    EXPECT_EQ(b->contentSize(), Size(400, 200));
+    for (SpriteNode* picture : pictures()) {
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->contentSize(), Size(400, 200));
+        EXPECT_EQ(picture->position(), Vec2(200, 100));
+        EXPECT_FLOAT_EQ(picture->scale(), 1.f);
+    }
+    // The whole stretched box takes touches (the button is centred on 300,300).
+    EXPECT_TRUE(b->acceptsTouchAt(Vec2(101, 201)));
+    EXPECT_TRUE(b->acceptsTouchAt(Vec2(499, 399)));
+    EXPECT_FALSE(b->acceptsTouchAt(Vec2(501, 300)));
+    EXPECT_FALSE(b->acceptsTouchAt(Vec2(300, 199)));
+    // Pressed zoom still scales the stretched picture, not its size.
+    down(Vec2(490, 390));
+    frames(6);
+    EXPECT_FLOAT_EQ(b->pressedImageNode()->scale(), PushButton::kZoomScale);
+    EXPECT_EQ(b->pressedImageNode()->contentSize(), Size(400, 200));
+    up(Vec2(490, 390));
+    frames(6);
+    EXPECT_FLOAT_EQ(b->normalImageNode()->scale(), 1.f);
+
+    // Off again: the pictures get their own size back and the button follows its picture.
+    b->setScale9Enabled(false);
+    EXPECT_EQ(b->contentSize(), Size(80, 40));
+    for (SpriteNode* picture : pictures()) EXPECT_EQ(picture->contentSize(), Size(80, 40));
+}
+
 TEST_F(UiButtonTest, TitleIsCentred) {
     PushButton* b = place(PushButton::create("btn/ok.png"));
     b->setTitleText("Play");

@@ -13,6 +13,11 @@
 // Content size: by default the button adapts to its normal picture (setContentSize is only kept
 // for when adapting stops or there is no normal picture). ignoreContentAdaptWithSize(false) makes
 // the size the one given with setContentSize, e.g. a 100x100 button without any picture.
+//
+// Nine-slice (setScale9Enabled(true)): the content size is the one given with setContentSize
+// whatever the adapting, and every picture is stretched to it (the picture sprites' content size
+// follows the button's; their scale stays free for the pressed zoom). Turning it off gives the
+// pictures their own size back.
 #include <string>
 
 #include "platform/ui_widget.h"
@@ -64,6 +69,10 @@ public:
     bool isIgnoreContentAdaptWithSize() const { return m_adapt; }
     void setContentSize(const Size& s) override;
 
+    // Nine-slice stretching of the pictures to the given size (off by default).
+    void setScale9Enabled(bool on);
+    bool isScale9Enabled() const { return m_scale9; }
+
     // Makes a system-font title the first time; every call centres the title on the button.
     void setTitleText(const std::string& text);
     std::string titleText() const;
@@ -79,6 +88,7 @@ public:
 private:
     SpriteNode* replacePicture(SpriteNode* old, const std::string& name, bool* ok);
     void updateSize();
+    void fitPictures();
     void centreChildren();
     void centreTitle();
     void zoomTo(SpriteNode* picture, float scale);
@@ -94,6 +104,7 @@ private:
     TextureSource m_source = TextureSource::File;
     bool m_zoom = false;
     bool m_adapt = true;
+    bool m_scale9 = false;
     Size m_customSize;
 };
 

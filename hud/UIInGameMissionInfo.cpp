@@ -1,0 +1,4 @@
+// The image factories of UIInGameMissionInfo.h's widgets.
+#include "hud/UIInGameMissionInfo.h"
+
+UIBASEBTN_WIDGET_FACTORY(UIInGameMissionInfo)

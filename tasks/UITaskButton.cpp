@@ -1,0 +1,4 @@
+// The image factories of UITaskButton.h's widgets.
+#include "tasks/UITaskButton.h"
+
+UIBASEBTN_WIDGET_FACTORY(UITaskButton)
