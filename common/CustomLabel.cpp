@@ -16,7 +16,8 @@ CustomLabel::CustomLabel(platform::TextHAlign, platform::TextVAlign) {
 }
 
 bool CustomLabel::mustUseSystemFont(const std::string& fontFile) {
-    UserSaveData* save = UserSaveData::GetInstance();
+    // A label never makes the save holder; without one the font file decides.
+    UserSaveData* save = UserSaveData::PeekInstance();
     DataInfo* language = save ? save->GetDataInfo(UserSaveData::LANGUAGE_INFO) : nullptr;
     if (language && language->IsSystemFont()) return true;
     return !platform::files().exists(fontFile);

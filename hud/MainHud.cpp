@@ -56,8 +56,10 @@ MainHud::MainHud() {
 }
 
 MainHud::~MainHud() {
-    // A HUD that never entered the scene still holds its registry's references; drop them so
-    // that no widget outlives the HUD.
+    // A HUD that never entered the scene still runs its label's blink and may run widget shows
+    // outside it; an action holds its node, so stop them all, and drop the registry's references,
+    // so that no widget outlives the HUD.
+    cleanup();
     releaseRegistry();
 }
 
@@ -92,6 +94,8 @@ bool MainHud::init() {
 
 void MainHud::onEnter() {
     platform::Node::onEnter();
+    // Started here rather than at init: a HUD that never enters the scene holds no action.
+    startBlink();
     scheduleUpdate();
     SetHudMode(HUD_MODE_OPEN_APP);
 }

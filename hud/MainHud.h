@@ -21,17 +21,15 @@
 #include "hud/HudTypes.h"
 #include "platform/geometry.h"
 #include "platform/node.h"
+#include "platform/sprite.h"
+#include "platform/ui_button.h"
 
 namespace platform {
 class Atlas;
 class AttachmentLoader;
 class MixData;
 class SkeletonData;
-class SpriteNode;
 struct Touch;
-namespace ui {
-class PushButton;
-}  // namespace ui
 }  // namespace platform
 
 class CustomLabel;
@@ -233,6 +231,8 @@ public:
     // The roulette plate: placed, registered and hidden at once; nothing calls it.
     bool initRoulleteBtn();
     bool initText();
+    // Starts the blinking label's endless blink (fade out 0.2 s, in 0.2 s, wait 0.3 s).
+    void startBlink();
 
 private:
     void fadeDarkLayer(platform::Node* layer, bool show, float seconds);

@@ -84,7 +84,8 @@ constexpr const char* kSideRingGaugeImage = "home_sub_icon_gage02.png";
 platform::Size visibleSize() { return platform::Runtime::instance().visibleSize(); }
 
 DataInfo* topic(UserSaveData::eDATA_INFO type) {
-    UserSaveData* save = UserSaveData::GetInstance();
+    // Making the HUD never makes the save holder; without one every feature counts as closed.
+    UserSaveData* save = UserSaveData::PeekInstance();
     return save ? save->GetDataInfo(type) : nullptr;
 }
 
@@ -191,13 +192,19 @@ bool MainHud::initText() {
     label->setVisible(false);
     addChild(label);
     label->setGlobalZOrder(kBlinkGlobalZ);
-    label->run(act::forever(act::sequence({
+    // The blink starts when the HUD enters the scene (startBlink).
+    m_pBlinkLabel = label;
+    return true;
+}
+
+void MainHud::startBlink() {
+    // Once: leaving the scene pauses the blink and entering again resumes it.
+    if (!m_pBlinkLabel || m_pBlinkLabel->runningActionCount() > 0) return;
+    m_pBlinkLabel->run(act::forever(act::sequence({
         act::fadeOut(kBlinkFadeOutTime),
         act::fadeIn(kBlinkFadeInTime),
         act::wait(kBlinkWaitTime),
     })));
-    m_pBlinkLabel = label;
-    return true;
 }
 
 // ---- board screen -------------------------------------------------------------------------------

@@ -43,6 +43,8 @@ public:
 
     // The singleton, made on the first call; null when it cannot initialise.
     static UserSaveData* GetInstance();
+    // The singleton when it exists, without making it.
+    static UserSaveData* PeekInstance() { return m_pInstance; }
     // Removes the holder (and with it every topic) from its parent and forgets it; false when
     // none exists.
     static bool DestroyInstance();

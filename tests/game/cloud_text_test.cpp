@@ -70,7 +70,7 @@ TEST_F(CloudTextTest, TheSideWithMoreClearsWins) {
     EXPECT_TRUE(topic(UserSaveData::DAILY_REWARD_INFO)->GetCanGetReward());
     EXPECT_EQ(writes(), 1);
     EXPECT_EQ(disconnects(), 1);
-    EXPECT_TRUE(hasLog("## Login FaceBook iTaskLevel: 0", mark));
+    EXPECT_TRUE(hasLog("## Login FaceBook iTaskLevel: 1", mark));
 }
 
 TEST_F(CloudTextTest, RecordCoinsWinWhenHigherOrPastTwoHundredClears) {
@@ -187,7 +187,7 @@ TEST_F(CloudTextTest, AnInvalidRecordAppliesNothingAndUploadsNothing) {
         EXPECT_FALSE(platform::store().has("Evil"));
         EXPECT_EQ(writes(), 0);
         EXPECT_FALSE(hasLog("Current ClearCount is Higher", mark));
-        EXPECT_FALSE(hasLog("## Login FaceBook iTaskLevel: 0", mark));
+        EXPECT_FALSE(hasLog("## Login FaceBook iTaskLevel: 1", mark));
         EXPECT_TRUE(hasLog("fnFaceBookDataCompare: invalid cloud record, nothing applied", mark));
         // The connection is still let go.
         EXPECT_EQ(disconnects(), 1);

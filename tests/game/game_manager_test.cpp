@@ -268,7 +268,8 @@ TEST_F(GameManagerTest, LaterLaunchFadesTheTitleOffersTheRewardAndPlaysMusic) {
         }
         EXPECT_EQ(topic(UserSaveData::HEART_INFO)->GetHeartCount(), hearts);
         EXPECT_EQ(game()->getPuzzlePlay()->getStartSelectStageCount(), 0);
-        EXPECT_EQ(UIManager::GetInstance()->getMainHud()->getLastSetHudMode(), -1);
+        // Only the HUD's own opening mode: a later launch does not start a level.
+        EXPECT_EQ(UIManager::GetInstance()->getMainHud()->getLastSetHudMode(), static_cast<int>(HUD_MODE_OPEN_APP));
         harness().teardown();
     }
 }

@@ -150,6 +150,7 @@ TEST_F(StandInsTest, HudStandsAtTheVisibleOrigin) {
 
 TEST_F(StandInsTest, RegistryFindsTheFirstWidgetOfAnIdAndHoldsOneReferencePerEntry) {
     MainHud* hud = addHud();
+    // The roulette ids: the two the HUD's own construction never registers.
     UIBaseBtn* first = UIBaseBtn::create();
     UIBaseBtn* second = UIBaseBtn::create();
     hud->addChild(first);
@@ -157,24 +158,24 @@ TEST_F(StandInsTest, RegistryFindsTheFirstWidgetOfAnIdAndHoldsOneReferencePerEnt
     const int baseFirst = first->referenceCount();
     const int baseSecond = second->referenceCount();
 
-    EXPECT_EQ(hud->FindUIBtn(UI_TYPE_PROPELLER_BTN), nullptr);
+    EXPECT_EQ(hud->FindUIBtn(UI_TYPE_ROULETTE_BTN), nullptr);
     hud->InsertContainerUIBtn({MainHud::UI_FIELD_HOME, MainHud::UI_FIELD_HOME_LOWER, MainHud::UI_FIELD_SIDE},
-                              UI_TYPE_PROPELLER_BTN, first);
-    EXPECT_EQ(hud->FindUIBtn(UI_TYPE_PROPELLER_BTN), first);
+                              UI_TYPE_ROULETTE_BTN, first);
+    EXPECT_EQ(hud->FindUIBtn(UI_TYPE_ROULETTE_BTN), first);
     EXPECT_EQ(first->referenceCount(), baseFirst + 4);  // three groups and the id
 
     // A second widget under the same id joins the groups but not the id entry.
-    hud->InsertContainerUIBtn({MainHud::UI_FIELD_SIDE}, UI_TYPE_PROPELLER_BTN, second);
-    EXPECT_EQ(hud->FindUIBtn(UI_TYPE_PROPELLER_BTN), first);
+    hud->InsertContainerUIBtn({MainHud::UI_FIELD_SIDE}, UI_TYPE_ROULETTE_BTN, second);
+    EXPECT_EQ(hud->FindUIBtn(UI_TYPE_ROULETTE_BTN), first);
     EXPECT_EQ(second->referenceCount(), baseSecond + 1);
 
-    hud->InsertContainerUIBtn({MainHud::UI_FIELD_HOME}, UI_TYPE_START_BTN, nullptr);  // refused
-    EXPECT_EQ(hud->FindUIBtn(UI_TYPE_START_BTN), nullptr);
+    hud->InsertContainerUIBtn({MainHud::UI_FIELD_HOME}, UI_TYPE_ROULETTE_ICON_BTN, nullptr);  // refused
+    EXPECT_EQ(hud->FindUIBtn(UI_TYPE_ROULETTE_ICON_BTN), nullptr);
 
     // Only the side group moves: both side widgets, once each.
     UIBaseBtn* home = UIBaseBtn::create();
     hud->addChild(home);
-    hud->InsertContainerUIBtn({MainHud::UI_FIELD_HOME}, UI_TYPE_START_BTN, home);
+    hud->InsertContainerUIBtn({MainHud::UI_FIELD_HOME}, UI_TYPE_ROULETTE_ICON_BTN, home);
     hud->MovetoDestBtn();
     EXPECT_EQ(first->getMovetoDestCount(), 1);
     EXPECT_EQ(second->getMovetoDestCount(), 1);
@@ -187,7 +188,7 @@ TEST_F(StandInsTest, RegistryFindsTheFirstWidgetOfAnIdAndHoldsOneReferencePerEnt
     scene->removeChild(hud);
     EXPECT_EQ(first->referenceCount(), baseFirst + 1);  // the HUD's child reference and ours
     EXPECT_EQ(second->referenceCount(), baseSecond + 1);
-    EXPECT_EQ(hud->FindUIBtn(UI_TYPE_PROPELLER_BTN), nullptr);
+    EXPECT_EQ(hud->FindUIBtn(UI_TYPE_ROULETTE_BTN), nullptr);
     hud->release();
 }
 

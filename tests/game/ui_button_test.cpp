@@ -158,7 +158,8 @@ TEST_F(UIButtonTest, ShowDoesNothingWhenTheButtonHasNoInfo) {
 TEST_F(UIButtonTest, SideButtonHidesAsATransparentNodeAtItsSource) {
     const Vec2 src(-80, 300), dest(60, 300);
     TestBtn* b = addButton(ButtonShowSideBtnMove::create(), src, dest);
-    hud->InsertContainerUIBtn({MainHud::UI_FIELD_SIDE}, UI_TYPE_PROPELLER_BTN, b);
+    // The roulette id: the one side id the HUD itself never registers.
+    hud->InsertContainerUIBtn({MainHud::UI_FIELD_SIDE}, UI_TYPE_ROULETTE_BTN, b);
     b->setOpacity(0);
     b->RunShowAction();
     step();
@@ -172,7 +173,7 @@ TEST_F(UIButtonTest, SideButtonHidesAsATransparentNodeAtItsSource) {
     EXPECT_EQ(b->opacity(), 0);
     EXPECT_TRUE(b->isVisible());
     EXPECT_EQ(b->afterSetInfoCount, 1);
-    EXPECT_EQ(hud->FindUIBtn(UI_TYPE_PROPELLER_BTN), b);
+    EXPECT_EQ(hud->FindUIBtn(UI_TYPE_ROULETTE_BTN), b);
 }
 
 TEST_F(UIButtonTest, NormalStartsHiddenFadesInToItsRestScaleAndHidesAtOnce) {
