@@ -22,6 +22,7 @@
 #include "app/GameManager.h"
 #include "app/runner/bot.h"
 #include "app/runner/runner_app.h"
+#include "app/runner/runner_save.h"
 #include "app/runner/runner_script.h"
 #include "board/PuzzlePlay.h"
 #include "level/CMapParser.h"
@@ -68,6 +69,7 @@ constexpr const char* kReaderLine = "[CMapParser] ";
 constexpr const char* kReaderReadLine = "[CMapParser] read ";
 constexpr const char* kRootLayerLine = "[GameManager] ";
 constexpr const char* kStoreFlushLine = "KeyValueStore::flush";
+constexpr const char* kRunnerLine = "[Runner] ";  // the runner's own log lines (runner_save.cpp)
 
 struct Options {
     std::string assets = VELMORA_DEFAULT_ASSETS;
@@ -83,6 +85,8 @@ struct Options {
     bool printBoard = false;
     bool bot = false;
     bool trace = false;
+    velmora::runner::FrameSize frame{platform::kDesignWidth, platform::kDesignHeight};
+    std::optional<int> clears;  // --clears: the save's clear count set before the launch
 };
 
 // The signal that asked the run to stop (0: none). Set by the handler, read between frames.
@@ -126,6 +130,12 @@ void printHelp() {
         "                    legal swap dragged by touch, then the board, score, moves left\n"
         "                    and missions; ends with an outcome line; --seconds / --frames\n"
         "                    cap the whole run\n"
+        "  --frame WxH       frame size: the device screen in pixels, each side 1 to 16384\n"
+        "                    (default 1560x720; try 1280x720 or 1440x720 for narrower screens)\n"
+        "  --clears N        before the launch, set the save's clear count to N (0 to\n"
+        "                    2147483647), mark every feature that opens at level N or below\n"
+        "                    as introduced and mark the game as launched before, so the run\n"
+        "                    starts at home; says on stdout which features it introduced\n"
         "  --trace           print one line per special fired and per combination:\n"
         "                      trace <frame>: <operation> <col>,<row> [<col2>,<row2>] delay <s>\n"
         "  --print-board     print the board's 9 x 9 cells at the end\n"
@@ -137,7 +147,11 @@ void printHelp() {
         "exit status: 0 a clean run (with --bot: the level won or lost), 1 a refused command\n"
         "line or script, 2 the bot's run stalled, 3 the run could not start (no asset tree, no\n"
         "root game layer, the level missing or unreadable, the save dir unusable), 128 + N\n"
-        "stopped by signal N (130 SIGINT, 143 SIGTERM)");
+        "stopped by signal N (130 SIGINT, 143 SIGTERM)\n"
+        "\n"
+        "examples:\n"
+        "  velmora --save-dir \"$(mktemp -d)\" --clears 0 --seconds 6 --dump-tree\n"
+        "  velmora --save-dir \"$(mktemp -d)\" --frame 1560x720 --seconds 12 --dump-tree");
 }
 
 void sayError(const std::string& reason) { std::fprintf(stderr, "velmora: %s\n", reason.c_str()); }
@@ -187,6 +201,15 @@ Options parseArgs(int argc, char** argv) {
             if (!velmora::runner::parseWholeNumber(value(i), n) || n < 1 || n > kMaxLevel)
                 usageError("--level takes a level number from 1 to 9999");
             o.level = static_cast<int>(n);
+        } else if (a == "--frame") {
+            if (!velmora::runner::parseFrameSize(value(i), o.frame))
+                usageError("--frame takes WIDTHxHEIGHT in pixels, each side a whole number from 1 to 16384");
+        } else if (a == "--clears") {
+            if (!velmora::runner::parseWholeNumber(value(i), n) || n < velmora::runner::kMinClears ||
+                n > velmora::runner::kMaxClears)
+                usageError("--clears takes a number from " + std::to_string(velmora::runner::kMinClears) + " to " +
+                           std::to_string(velmora::runner::kMaxClears));
+            o.clears = static_cast<int>(n);
         } else if (a == "--bot") {
             o.bot = true;
         } else if (a == "--trace") {
@@ -431,6 +454,7 @@ int Run::execute() {
     boot.writableDir = m_opt.saveDir ? *m_opt.saveDir : defaultSaveDir();
     boot.randomSeed = seed;
     boot.shuffleSeed = seed;
+    boot.frameSize = platform::Size(float(m_opt.frame.width), float(m_opt.frame.height));
     const std::string storePath = platform::storeFilePath(boot);
     if (!platform::bootPlatform(boot)) {
         const std::string why = lastLogLine("bootPlatform: ");
@@ -443,6 +467,17 @@ int Run::execute() {
                                      : "the entries that read cleanly (" + std::to_string(opened.entries) + ") are kept";
         sayError("the save file " + storePath + " could not be read whole; the original is kept as " + opened.keptAs +
                  " and " + kept + " (see --log)");
+    }
+
+    // The HUD reads the clear count and the features' states when the launch builds it.
+    if (m_opt.clears) {
+        const velmora::runner::ClearsResult cleared = velmora::runner::applyClears(*m_opt.clears);
+        if (!cleared.ok) {
+            const std::string why = lastLogLine(kRunnerLine);
+            return notStarted("--clears could not be applied" +
+                              (why.empty() ? std::string(" (see --log)") : ": " + why.substr(std::string(kRunnerLine).size())));
+        }
+        std::puts(velmora::runner::describeClears(cleared).c_str());
     }
 
     installJournals();

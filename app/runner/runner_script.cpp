@@ -137,6 +137,24 @@ bool parseDecimalNumber(std::string_view text, double& out) {
     return true;
 }
 
+bool parseFrameSize(std::string_view text, FrameSize& out) {
+    const std::size_t cross = text.find('x');
+    if (cross == std::string_view::npos) return false;
+    int sides[2] = {0, 0};
+    const std::string_view parts[2] = {text.substr(0, cross), text.substr(cross + 1)};
+    for (int i = 0; i < 2; ++i) {
+        const std::string_view part = parts[i];
+        // Digits only: strtoll would also take blanks and a sign in front.
+        if (part.empty() || part.find_first_not_of("0123456789") != std::string_view::npos) return false;
+        std::int64_t v = 0;
+        if (!parseWholeNumber(part, v) || v < 1 || v > kMaxFrameSide) return false;
+        sides[i] = static_cast<int>(v);
+    }
+    out.width = sides[0];
+    out.height = sides[1];
+    return true;
+}
+
 bool framesForSeconds(double seconds, std::int64_t& frames) {
     if (!std::isfinite(seconds) || seconds < 0) return false;
     const double count = std::ceil(seconds * kFramesPerSecond - kFrameRoundingSlack);

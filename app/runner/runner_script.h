@@ -2,7 +2,7 @@
 // The runner's script: timed touches and key presses, one event per line, read from a text into
 // events sorted by frame (file order kept within a frame). Also the number forms the script
 // shares with the command line: whole numbers, decimal numbers and seconds of game time turned
-// into frames.
+// into frames; and the command line's frame size, "<width>x<height>".
 //
 // Invariants: a parse either gives every event of the text or one error line and no event; it
 // never exits, throws or reads outside the text, so any bytes may be fed to it. A time becomes a
@@ -41,6 +41,19 @@ bool parseDecimalNumber(std::string_view text, double& out);
 // frame). False for a negative or non-finite time and for one whose frame count does not fit the
 // frame counter.
 bool framesForSeconds(double seconds, std::int64_t& frames);
+
+// The largest frame side, in pixels, the command line takes.
+constexpr int kMaxFrameSide = 16384;
+
+// A frame size: the device screen in pixels.
+struct FrameSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The whole text as "<width>x<height>": two runs of decimal digits joined by one lower-case 'x',
+// each side from 1 to kMaxFrameSide; false otherwise (signs, blanks and other forms included).
+bool parseFrameSize(std::string_view text, FrameSize& out);
 
 // Reads a script text:
 //   <seconds> down|move|up|cancel <x> <y> [id]

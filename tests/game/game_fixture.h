@@ -60,6 +60,9 @@ struct GameBootOptions {
     std::int64_t clockStartSeconds = platform::kDefaultClockStartSeconds;
     std::string languageCode = "en";
     std::uint32_t randomSeed = 1;
+    // Runs after the platform boot and before the launch (again at each restart), as the runner's
+    // start-up options do.
+    std::function<void()> beforeLaunch;
 };
 
 // The text a store file gives a value (backslash, tab, newline and CR escaped).
@@ -108,7 +111,10 @@ protected:
         m_harness = std::make_unique<platform::test::Harness>(boot);
         if (copyAssets && !copyAssetTree(options)) return false;
         if (!options.store.empty() && !writeStoreFile(options.store)) return false;
-        const bool booted = m_harness->boot([] { return std::make_unique<AppDelegate>(); });
+        const bool booted = m_harness->boot([before = options.beforeLaunch] {
+            if (before) before();
+            return std::make_unique<AppDelegate>();
+        });
         EXPECT_TRUE(booted) << "the game did not boot";
         return booted;
     }

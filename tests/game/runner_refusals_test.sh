@@ -69,6 +69,13 @@ check fractional_frames 1 "--frames takes a non-negative whole number" "" --fram
 check big_seed 1 "--seed takes a number from 0 to 4294967295" "" --seed 4294967296
 check empty_save_dir 1 "--save-dir takes a directory; an empty path names none" "" --save-dir ""
 check bot_without_level 1 "--bot needs --level N" "" --bot
+for frame in 0x720 1280x0 16385x720 1280x16385 -1280x720 +1280x720 1280X720 1280 1280x720x1 1280.5x720 x720 ""; do
+    check "frame_${frame:-empty}" 1 "--frame takes WIDTHxHEIGHT in pixels, each side a whole number from 1 to 16384" "" --frame "$frame"
+done
+for clears in -1 2147483648 1.5 twelve ""; do
+    check "clears_${clears:-empty}" 1 "--clears takes a number from 0 to 2147483647" "" --clears "$clears"
+done
+check frame_without_value 1 "option --frame needs a value" "" --frame
 check script_dir 1 "cannot read script $src/assets/scripts: it is a directory" "" --script "$src/assets/scripts"
 check script_missing 1 "cannot read script $work/no-such-script.txt" "" --script "$work/no-such-script.txt"
 check script_huge_time 1 "$work/huge-time.txt: line 1: the time 1e300 s is too far off \(its frame count does not fit the frame counter\)" "" \
@@ -98,6 +105,12 @@ check late_script_events 0 "$work/late.txt: 2 event\(s\) from line 2 on \(25.00 
 # The boot resets the services' listeners; the journals are set up after it.
 check journal_from_the_launch 0 "" "^\[ +0\] java getLocaleInfo " --journal --seconds 1 --seed 1 --save-dir "$(fresh)"
 check board_without_level 0 "" "^\(no level loaded: the board is empty\)$" --print-board --seconds 1 --seed 1 --save-dir "$(fresh)"
+# --clears: the line that says what it did, and a run that starts at home instead of level 1.
+check clears_home_start 0 "" "^velmora: 12 levels cleared; 23 features introduced \(unlock table numbers\): 0 1 2 3 4 7 12 19 20 21 22 23 24 25 27 29 30 31 32 35 36 37 38$" \
+    --clears 12 --log --seconds 3 --seed 1 --save-dir "$(fresh)"
+check clears_no_level_1 0 "" "!HUD_MODE_START_GAME|read maps/001_mid" --clears 12 --log --seconds 3 --seed 1 --save-dir "$(fresh)"
+check first_launch_level_1 0 "" "\[HudMode\] HUD_MODE_START_GAME" --log --seconds 3 --seed 1 --save-dir "$(fresh)"
+check frame_narrow 0 "" "^velmora: ran 60 frames" --frame 1280x720 --seconds 1 --seed 1 --save-dir "$(fresh)"
 check board_in_opening 0 "" "^\(level 3 is still in its opening: play has not begun\)$" \
     --level 3 --print-board --seconds 2.5 --seed 1 --save-dir "$(fresh)"
 

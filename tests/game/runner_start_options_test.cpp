@@ -1,0 +1,180 @@
+// The runner's start-up options: --clears sets up a save that has cleared N levels and met the
+// features reached by then before the launch builds the HUD, and --frame's size reaches the
+// platform's visible-size rule. The table is the shipped unlock table
+// (assets/data/open_level/open_level.csv).
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/runner/runner_save.h"
+#include "app/runner/runner_script.h"
+#include "game_fixture.h"
+#include "platform/kvstore.h"
+#include "savedata/DataInfo.h"
+#include "savedata/HeartInfo.h"
+#include "savedata/UserSaveData.h"
+
+namespace {
+
+using velmora::runner::ClearsResult;
+
+class RunnerStartOptionsTest : public velmora::test::GameFixture {
+protected:
+    // A first launch on an empty save dir with --clears `clears`; what applyClears answered.
+    ClearsResult bootWithClears(int clears) {
+        ClearsResult result;
+        velmora::test::GameBootOptions options;
+        options.beforeLaunch = [&result, clears] { result = velmora::runner::applyClears(clears); };
+        EXPECT_TRUE(bootGame(options));
+        return result;
+    }
+    static DataInfo* topic(UserSaveData::eDATA_INFO type) { return UserSaveData::GetInstance()->GetDataInfo(type); }
+    static int state(int feature) {
+        return topic(UserSaveData::OPEN_INFO)->CheckEventInfo(static_cast<DataInfo::eOpenInfo>(feature));
+    }
+};
+
+struct ClearsCase {
+    int clears;
+    std::vector<int> introduced;  // every feature that answers 2, ascending
+    std::vector<int> closed;      // some that answer 0
+};
+
+TEST_F(RunnerStartOptionsTest, ClearsIntroduceExactlyTheFeaturesOpenAtThatLevelBeforeTheHudIsBuilt) {
+    const ClearsCase cases[] = {
+        {0, {19, 27}, {0, 20, 29}},
+        {12, {0, 1, 2, 3, 4, 7, 12, 19, 20, 21, 22, 23, 24, 25, 27, 29, 30, 31, 32, 35, 36, 37, 38}, {26, 33, 5, 8, 11}},
+        {2147483647, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32,
+                      33, 34, 35, 36, 37, 38},
+         {}},
+    };
+    for (const ClearsCase& c : cases) {
+        SCOPED_TRACE("--clears " + std::to_string(c.clears));
+        const ClearsResult result = bootWithClears(c.clears);
+        ASSERT_TRUE(result.ok);
+        EXPECT_EQ(result.introduced, c.introduced);
+        EXPECT_EQ(UserSaveData::GetInstance()->getGameClearCount(), c.clears);
+        EXPECT_EQ(platform::store().getInt("GameClearCount", -1), c.clears);
+        for (int feature = 0; feature <= DataInfo::OPEN_TUTO_SECOND_BLOCK; ++feature) {
+            const bool introduced =
+                std::find(c.introduced.begin(), c.introduced.end(), feature) != c.introduced.end();
+            EXPECT_EQ(state(feature) == 2, introduced) << "feature " << feature;
+        }
+        for (int feature : c.closed) EXPECT_EQ(state(feature), 0) << "feature " << feature;
+        // The holder made before the launch is the one the root layer adopted, and it outlives
+        // the first frame's release pool.
+        ASSERT_NE(game(), nullptr);
+        EXPECT_EQ(UserSaveData::GetInstance()->parent(), game());
+        // A player with clears has launched before: the title goes home, not into level 1.
+        runToTitleEnd();
+        step(2);
+        EXPECT_TRUE(platform::store().getBool("IsFirstOpened", false));
+        EXPECT_FALSE(hasLog("[HudMode] HUD_MODE_START_GAME"));
+        EXPECT_FALSE(hasLog("[CMapParser] read maps/001_mid.txt"));
+        harness().teardown();
+    }
+}
+
+TEST_F(RunnerStartOptionsTest, AFirstLaunchWithClearsKeepsItsFirstLaunchValues) {
+    ASSERT_TRUE(bootWithClears(12).ok);
+    runToTitleEnd();
+    step(2);
+    platform::KeyValueStore& store = platform::store();
+    EXPECT_TRUE(store.getBool("NotFirstLogin", false));
+    EXPECT_EQ(store.getInt("FirstLoginTimeStamp", -1), platform::kDefaultClockStartSeconds);
+    // Full hearts, none spent on a level 1 that never starts; the starting stars.
+    EXPECT_EQ(topic(UserSaveData::HEART_INFO)->GetHeartCount(), HeartInfo::kMaxHeartCount);
+    EXPECT_EQ(store.getInt("HeartCount", -1), HeartInfo::kMaxHeartCount);
+    EXPECT_EQ(topic(UserSaveData::STAR_INFO)->GetStarCount(), 0);
+    EXPECT_TRUE(store.has("StarCount"));
+    // The features above the clear count keep the table's levels and no flag.
+    EXPECT_EQ(topic(UserSaveData::OPEN_INFO)->GetEventOpenLevel(DataInfo::OPEN_TUTO_INGAME_ITEM_4), 14);
+    EXPECT_FALSE(topic(UserSaveData::OPEN_INFO)->IsEventTutoFinished(DataInfo::OPEN_TUTO_INGAME_ITEM_4));
+}
+
+TEST_F(RunnerStartOptionsTest, WithoutClearsAFreshSaveIsAFirstLaunchThatStartsLevel1) {
+    ASSERT_TRUE(bootGame());
+    runToTitleEnd();
+    step(2);
+    EXPECT_TRUE(hasLog("[HudMode] HUD_MODE_START_GAME"));
+    EXPECT_TRUE(hasLog("[CMapParser] read maps/001_mid.txt"));
+    EXPECT_EQ(state(DataInfo::OPEN_TUTO_START_BTN), 1);
+}
+
+TEST_F(RunnerStartOptionsTest, AClearCountOutOfRangeSetsNothing) {
+    ClearsResult result;
+    velmora::test::GameBootOptions options;
+    options.beforeLaunch = [&result] { result = velmora::runner::applyClears(-1); };
+    ASSERT_TRUE(bootGame(options));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.introduced.empty());
+    EXPECT_TRUE(hasLog("[Runner] --clears -1 is out of range; nothing set"));
+    EXPECT_EQ(UserSaveData::GetInstance()->getGameClearCount(), 0);
+    EXPECT_FALSE(platform::store().has("GameClearCount"));
+}
+
+TEST(RunnerClearsLine, SaysTheCountAndTheFeatureNumbers) {
+    EXPECT_EQ(velmora::runner::describeClears({true, 12, {0, 1, 26}}),
+              "velmora: 12 levels cleared; 3 features introduced (unlock table numbers): 0 1 26");
+    EXPECT_EQ(velmora::runner::describeClears({true, 1, {19}}),
+              "velmora: 1 level cleared; 1 feature introduced (unlock table numbers): 19");
+    EXPECT_EQ(velmora::runner::describeClears({true, 0, {}}),
+              "velmora: 0 levels cleared; 0 features introduced (unlock table numbers)");
+}
+
+// ---- --frame ----------------------------------------------------------------------------------
+
+TEST(RunnerFrameSize, ReadsWidthByHeightAndRefusesEverythingElse) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {"1560x720", true, 1560, 720}, {"1x1", true, 1, 1},         {"16384x16384", true, 16384, 16384},
+        {"01280x0720", true, 1280, 720}, {"16385x720", false, 0, 0}, {"0x720", false, 0, 0},
+        {"1280x0", false, 0, 0},       {"-1280x720", false, 0, 0},  {"+1280x720", false, 0, 0},
+        {"1280X720", false, 0, 0},     {"1280*720", false, 0, 0},   {"1280x720x1", false, 0, 0},
+        {" 1280x720", false, 0, 0},    {"1280x 720", false, 0, 0},  {"1280.5x720", false, 0, 0},
+        {"x720", false, 0, 0},         {"1280x", false, 0, 0},      {"", false, 0, 0},
+        {"99999999999999999999x720", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        velmora::runner::FrameSize size{7, 7};
+        EXPECT_EQ(velmora::runner::parseFrameSize(c.text, size), c.ok) << '"' << c.text << '"';
+        if (c.ok) {
+            EXPECT_EQ(size.width, c.width) << c.text;
+            EXPECT_EQ(size.height, c.height) << c.text;
+        } else {
+            EXPECT_EQ(size.width, 7) << "a refused text leaves the size: " << c.text;
+        }
+    }
+}
+
+// The design area (1560 x 720) covers the frame without borders: the visible part is the frame
+// scaled so that the design fills it, cropped on the overflowing axis.
+TEST_F(RunnerStartOptionsTest, TheFrameSizeGivesTheVisibleSizeOfTheNoBorderRule) {
+    struct Case {
+        const char* frame;
+        float width;
+        float height;
+    };
+    const Case cases[] = {
+        {"1560x720", 1560.f, 720.f}, {"1280x720", 1280.f, 720.f}, {"1440x720", 1440.f, 720.f},
+        {"3120x1440", 1560.f, 720.f}, {"1560x1440", 780.f, 720.f},   {"1280x1024", 900.f, 720.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        velmora::runner::FrameSize size;
+        ASSERT_TRUE(velmora::runner::parseFrameSize(c.frame, size));
+        velmora::test::GameBootOptions options;
+        options.frameSize = platform::Size(float(size.width), float(size.height));
+        ASSERT_TRUE(bootGame(options));
+        EXPECT_FLOAT_EQ(runtime().visibleSize().width, c.width);
+        EXPECT_FLOAT_EQ(runtime().visibleSize().height, c.height);
+        harness().teardown();
+    }
+}
+
+}  // namespace
