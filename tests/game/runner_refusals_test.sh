@@ -109,6 +109,7 @@ check board_without_level 0 "" "^\(no level loaded: the board is empty\)$" --pri
 check clears_home_start 0 "" "^velmora: 12 levels cleared; 23 features introduced \(unlock table numbers\): 0 1 2 3 4 7 12 19 20 21 22 23 24 25 27 29 30 31 32 35 36 37 38$" \
     --clears 12 --log --seconds 3 --seed 1 --save-dir "$(fresh)"
 check clears_no_level_1 0 "" "!HUD_MODE_START_GAME|read maps/001_mid" --clears 12 --log --seconds 3 --seed 1 --save-dir "$(fresh)"
+check clears_home_mode 0 "" "\[HudMode\] HUD_MODE_OPEN_APP" --clears 12 --log --seconds 3 --seed 1 --save-dir "$(fresh)"
 check first_launch_level_1 0 "" "\[HudMode\] HUD_MODE_START_GAME" --log --seconds 3 --seed 1 --save-dir "$(fresh)"
 check frame_narrow 0 "" "^velmora: ran 60 frames" --frame 1280x720 --seconds 1 --seed 1 --save-dir "$(fresh)"
 check board_in_opening 0 "" "^\(level 3 is still in its opening: play has not begun\)$" \
