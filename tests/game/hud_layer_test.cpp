@@ -262,7 +262,9 @@ TEST_F(HudLayerTest, TapOnTheShownBackLayerStillReachesWhatLiesUnderIt) {
 
     // The back layer is offered the touch first.
     const auto order = runtime().input().orderedListeners(platform::ListenerType::TouchOneByOne);
-    const auto at = [&](platform::EventListener* l) { return std::find(order.begin(), order.end(), l) - order.begin(); };
+    const auto at = [&](platform::EventListener* l) {
+        return std::find(order.begin(), order.end(), l) - order.begin();
+    };
     ASSERT_LT(at(hud->getBackBG()->touchListener()), at(listener.get()));
 
     tapAt(backLayerCentre(hud));
@@ -476,28 +478,32 @@ TEST_F(HudLayerTest, HudThatNeverEnteredFreesItsLabelAndWidgets) {
 
 // ---- accessors ----------------------------------------------------------------------------------
 
-// One kind of skeleton resource: its getter and setter for each of the four names.
-template <class T>
+// One skeleton resource: its getter and setter, with the pointer seen untyped.
 struct SkeletonSlot {
-    T* (MainHud::*get)() const;
-    void (MainHud::*set)(T*);
+    void* (*get)(MainHud*);
+    void (*set)(MainHud*, void*);
 };
 
-// The getter and setter of one kind for the four names, in member order.
-#define HUD_SKELETON_NAMES(Kind)                                               \
-    {{&MainHud::getHiddenObj_1_##Kind, &MainHud::setHiddenObj_1_##Kind},       \
-     {&MainHud::getHiddenObj_2_##Kind, &MainHud::setHiddenObj_2_##Kind},       \
-     {&MainHud::getHiddenObj_3_##Kind, &MainHud::setHiddenObj_3_##Kind},       \
-     {&MainHud::getBBok_##Kind, &MainHud::setBBok_##Kind}}
+// The accessors of one name and kind (the setter takes the getter's pointer type).
+#define HUD_SKELETON_SLOT(Name, Kind)                                                   \
+    SkeletonSlot {                                                                      \
+        [](MainHud* h) -> void* { return h->get##Name##_##Kind(); },                    \
+        [](MainHud* h, void* p) {                                                       \
+            h->set##Name##_##Kind(static_cast<decltype(h->get##Name##_##Kind())>(p));  \
+        }                                                                               \
+    }
+// The four names of one kind, in member order.
+#define HUD_SKELETON_NAMES(Kind)                                                        \
+    {HUD_SKELETON_SLOT(HiddenObj_1, Kind), HUD_SKELETON_SLOT(HiddenObj_2, Kind),        \
+     HUD_SKELETON_SLOT(HiddenObj_3, Kind), HUD_SKELETON_SLOT(BBok, Kind)}
 
 // Sets the slot of name `setName` to `value` and checks that only that name of the kind holds it.
-template <class T>
-void expectSkeletonKind(MainHud* hud, const SkeletonSlot<T> (&slots)[4], int setName, void* value) {
-    for (const auto& slot : slots) EXPECT_EQ((hud->*slot.get)(), nullptr);
-    (hud->*slots[setName].set)(reinterpret_cast<T*>(value));
+void expectSkeletonKind(MainHud* hud, const SkeletonSlot (&slots)[4], int setName, void* value) {
+    for (const SkeletonSlot& slot : slots) EXPECT_EQ(slot.get(hud), nullptr);
+    slots[setName].set(hud, value);
     for (int name = 0; name < 4; ++name) {
         SCOPED_TRACE(name);
-        EXPECT_EQ((hud->*slots[name].get)(), name == setName ? reinterpret_cast<T*>(value) : nullptr);
+        EXPECT_EQ(slots[name].get(hud), name == setName ? value : nullptr);
     }
 }
 
@@ -522,11 +528,12 @@ TEST_F(HudLayerTest, SmallAccessorsStoreWhatTheyAreGivenAndStubsAnswerTheirConst
     // The skeleton resources: each kind set under a different name, so that every kind and every
     // name is reached once. The pointers are only stored, never followed.
     char marks[4] = {};
-    const SkeletonSlot<platform::Atlas> atlases[4] = HUD_SKELETON_NAMES(atlas);
-    const SkeletonSlot<platform::AttachmentLoader> loaders[4] = HUD_SKELETON_NAMES(AttachmentLoader);
-    const SkeletonSlot<platform::SkeletonData> data[4] = HUD_SKELETON_NAMES(SkeletonData);
-    const SkeletonSlot<platform::MixData> states[4] = HUD_SKELETON_NAMES(StateData);
+    const SkeletonSlot atlases[4] = HUD_SKELETON_NAMES(atlas);
+    const SkeletonSlot loaders[4] = HUD_SKELETON_NAMES(AttachmentLoader);
+    const SkeletonSlot data[4] = HUD_SKELETON_NAMES(SkeletonData);
+    const SkeletonSlot states[4] = HUD_SKELETON_NAMES(StateData);
 #undef HUD_SKELETON_NAMES
+#undef HUD_SKELETON_SLOT
     {
         SCOPED_TRACE("atlas");
         expectSkeletonKind(hud, atlases, 0, &marks[0]);
