@@ -67,42 +67,51 @@ struct BackFade {
     const char* name;
     std::function<void(MainHud*, bool)> call;
     int framesToEnd;  // frames from the call until the fade has reached its target
+    bool front;       // the call fades the front layer (else the back layer)
 };
 
 TEST_F(StandInsTest, DarkBackFadesInAndOutOverItsDuration) {
     // An action's first step comes in the next frame with elapsed 0, so a fade of d seconds
     // ends d * 60 + 1 frames after the call.
     const BackFade cases[] = {
-        {"ShowBackBG", [](MainHud* h, bool s) { h->ShowBackBG(s); }, 13},
-        {"ShowSlowBackBG", [](MainHud* h, bool s) { h->ShowSlowBackBG(s); }, 31},
+        {"ShowBackBG", [](MainHud* h, bool s) { h->ShowBackBG(s); }, 13, false},
+        {"ShowSlowBackBG", [](MainHud* h, bool s) { h->ShowSlowBackBG(s); }, 31, false},
+        {"ShowFrontBackBG", [](MainHud* h, bool s) { h->ShowFrontBackBG(s); }, 13, true},
     };
     for (const BackFade& c : cases) {
         SCOPED_TRACE(c.name);
         MainHud* hud = addHud();
-        platform::Node* back = hud->getBackBG();
-        ASSERT_NE(back, nullptr);
-        EXPECT_FALSE(back->isVisible());
-        EXPECT_EQ(back->opacity(), 0);
-        EXPECT_EQ(back->parent(), hud);
-        EXPECT_EQ(back->localZOrder(), MainHud::kDarkLayerZ);
+        platform::Node* layer = c.front ? static_cast<platform::Node*>(hud->getFrontBackBG()) : hud->getBackBG();
+        platform::Node* other = c.front ? static_cast<platform::Node*>(hud->getBackBG()) : hud->getFrontBackBG();
+        ASSERT_NE(layer, nullptr);
+        ASSERT_NE(other, nullptr);
+        EXPECT_FALSE(layer->isVisible());
+        EXPECT_EQ(layer->opacity(), 0);
+        EXPECT_EQ(layer->parent(), hud);
+        EXPECT_EQ(layer->localZOrder(), MainHud::kDarkLayerZ);
 
         c.call(hud, true);
-        EXPECT_TRUE(back->isVisible());  // shown at once, then faded in
+        EXPECT_TRUE(layer->isVisible());  // shown at once, then faded in
         step(c.framesToEnd - 1);
-        EXPECT_GT(back->opacity(), 0);
-        EXPECT_LT(back->opacity(), MainHud::kBackBGOpacity);
+        EXPECT_GT(layer->opacity(), 0);
+        EXPECT_LT(layer->opacity(), MainHud::kBackBGOpacity);
         step();
-        EXPECT_EQ(back->opacity(), MainHud::kBackBGOpacity);
-        EXPECT_TRUE(back->isVisible());
+        EXPECT_EQ(layer->opacity(), MainHud::kBackBGOpacity);
+        EXPECT_TRUE(layer->isVisible());
+        // Each layer fades on its own.
+        EXPECT_FALSE(other->isVisible());
+        EXPECT_EQ(other->opacity(), 0);
+        EXPECT_EQ(other->runningActionCount(), 0);
 
         c.call(hud, false);
         step(c.framesToEnd - 1);
-        EXPECT_TRUE(back->isVisible());  // still fading out
-        EXPECT_GT(back->opacity(), 0);
+        EXPECT_TRUE(layer->isVisible());  // still fading out
+        EXPECT_GT(layer->opacity(), 0);
         step();
-        EXPECT_EQ(back->opacity(), 0);
-        EXPECT_FALSE(back->isVisible());
-        EXPECT_EQ(back->runningActionCount(), 0);
+        EXPECT_EQ(layer->opacity(), 0);
+        EXPECT_FALSE(layer->isVisible());
+        EXPECT_EQ(layer->runningActionCount(), 0);
+        EXPECT_FALSE(other->isVisible());
         hud->removeFromParent();
     }
 }
