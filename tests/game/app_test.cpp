@@ -130,15 +130,9 @@ protected:
         ASSERT_TRUE(bootGame());
         runToTitleEnd();
         step(30);
-        // A settings button in the HUD registry, as the home HUD has.
-        MainHud* hud = UIManager::GetInstance()->getMainHud();
-        ASSERT_NE(hud, nullptr);
-        if (!dynamic_cast<UIHomeOptionButton*>(UIManager::GetInstance()->FindUIBtn(UI_TYPE_HOME_OPTION_BTN))) {
-            UIHomeOptionButton* option = UIHomeOptionButton::create();
-            ASSERT_NE(option, nullptr);
-            hud->addChild(option);
-            hud->InsertContainerUIBtn({MainHud::UI_FIELD_HOME}, UI_TYPE_HOME_OPTION_BTN, option);
-        }
+        // The home HUD's own settings button.
+        ASSERT_NE(dynamic_cast<UIHomeOptionButton*>(UIManager::GetInstance()->FindUIBtn(UI_TYPE_HOME_OPTION_BTN)),
+                  nullptr);
         harness().clearJournals();
     }
 
@@ -255,19 +249,6 @@ TEST_F(ForegroundTest, NoAdFlagCoversOnlyThePauseItWasSetFor) {
     // The next ordinary pause may show one.
     harness().background(45);
     EXPECT_EQ(adRequests(), std::vector<std::string>{"(I)V 6"});
-}
-
-TEST_F(AppTest, WithoutSettingsButtonTheLoginFlagCountsAsClear) {
-    ASSERT_TRUE(bootGame());
-    runToTitleEnd();
-    if (UIManager::GetInstance()->FindUIBtn(UI_TYPE_HOME_OPTION_BTN)) {
-        GTEST_SKIP() << "the HUD registers a settings button of its own";
-    }
-    UserSaveData::GetInstance()->setGameClearCount(11);
-    harness().background(31);
-    ASSERT_EQ(javaCalls("ShowADs").size(), 1u);
-    EXPECT_EQ(javaCalls("ShowADs").front().args, std::vector<std::string>{"6"});
-    EXPECT_EQ(app()->getPauseTime(), 0);
 }
 
 }  // namespace
