@@ -277,13 +277,17 @@ bool MainHud::initStartBtn() {
     return true;
 }
 
+// The task and area buttons rise from below the bottom edge at their left inset.
+static void placeRisingButton(UIBaseBtn* button, float leftInset, float bottomInset) {
+    const platform::Size s = sizeOf(button);
+    const float x = notchInset() + leftInset + s.width / 2.f;
+    button->InitPosition(Vec2(x, -s.height / 2.f), Vec2(x, s.height / 2.f + bottomInset));
+}
+
 bool MainHud::initTaskBtn() {
     UITaskButton* task = make<UITaskButton, ButtonShowMove>(kTaskImage);
     if (!task) return true;
-    const float n = notchInset();
-    const platform::Size s = sizeOf(task);
-    const float x = n + m_fStartInset + s.width / 2.f;
-    task->InitPosition(Vec2(x, -s.height / 2.f), Vec2(x, s.height / 2.f + m_fBottomInset));
+    placeRisingButton(task, m_fStartInset, m_fBottomInset);
     addWidget(task, nullptr, {kHome, kHomeLower}, UI_TYPE_TASK_BTN);
     return true;
 }
@@ -291,10 +295,7 @@ bool MainHud::initTaskBtn() {
 bool MainHud::initAreaBtn() {
     UIAreaButton* area = make<UIAreaButton, ButtonShowMove>(kAreaImage);
     if (!area) return true;
-    const float n = notchInset();
-    const platform::Size s = sizeOf(area);
-    const float x = n + m_fAreaButtonX + s.width / 2.f;
-    area->InitPosition(Vec2(x, -s.height / 2.f), Vec2(x, s.height / 2.f + m_fBottomInset));
+    placeRisingButton(area, m_fAreaButtonX, m_fBottomInset);
     addWidget(area, nullptr, {kHome, kHomeLower}, UI_TYPE_AREA_BTN);
     return true;
 }
