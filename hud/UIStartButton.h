@@ -7,7 +7,7 @@
 // flag is raised when a level is won, so the button keeps the won level's look until the change
 // show (ChangeToLevelAndHardBtn) pops it to the new one and lowers the flag. ChangeToExtraBtn pops
 // it to the extra look and leaves the flag as it is. A change show is one action on the button
-// tagged as a popup action, so the home event queue waits for it and taps are refused meanwhile.
+// that carries the popup-action tag (5585).
 #include <string>
 
 #include "hud/UIHomeButton.h"
