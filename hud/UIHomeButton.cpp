@@ -5,18 +5,7 @@
 #include "hud/MainHud.h"
 #include "platform/log.h"
 #include "savedata/DataInfo.h"
-#include "savedata/UserSaveData.h"
 #include "ui/EventManager.h"
-
-namespace {
-
-std::string languageFont() {
-    UserSaveData* save = UserSaveData::PeekInstance();
-    DataInfo* language = save ? save->GetDataInfo(UserSaveData::LANGUAGE_INFO) : nullptr;
-    return language ? language->GetFontName() : std::string();
-}
-
-}  // namespace
 
 void UIHomeButton::Update() {}
 
@@ -55,6 +44,11 @@ MainHud* UIHomeButton::hud() {
     return ui ? ui->getMainHud() : nullptr;
 }
 
+DataInfo* UIHomeButton::topic(UserSaveData::eDATA_INFO type) {
+    UserSaveData* save = UserSaveData::PeekInstance();
+    return save ? save->GetDataInfo(type) : nullptr;
+}
+
 void UIHomeButton::onStatePressed() {
     UIBaseBtn::onStatePressed();
     MainHud* h = hud();
@@ -77,8 +71,10 @@ void UIHomeButton::onStateNormal() {
 
 CustomLabel* UIHomeButton::makeTitleLabel(const std::string& placeholder, float fontSize, float maxWidth,
                                           const platform::Vec2& offset) {
+    DataInfo* language = topic(UserSaveData::LANGUAGE_INFO);
+    const std::string font = language ? language->GetFontName() : std::string();
     CustomLabel* label =
-        CustomLabel::create(placeholder, languageFont(), fontSize, platform::Size(0.f, 0.f), platform::TextHAlign::Center,
+        CustomLabel::create(placeholder, font, fontSize, platform::Size(0.f, 0.f), platform::TextHAlign::Center,
                             platform::TextVAlign::Center, maxWidth, true, false);
     if (!label || !setTitleLabel(label)) {
         platform::log("%s: the title label could not be made", typeName());

@@ -19,10 +19,12 @@
 
 #include "platform/geometry.h"
 #include "platform/ui_button.h"
+#include "savedata/UserSaveData.h"
 #include "ui/UIBaseBtn.h"
 #include "ui/UIManager.h"
 
 class CustomLabel;
+class DataInfo;
 class MainHud;
 
 class UIHomeButton : public UIBaseBtn {
@@ -48,6 +50,8 @@ protected:
     void takeOwnTouches(platform::ui::WidgetNode* widget);
     // The running HUD, or null.
     static MainHud* hud();
+    // A topic of the save holder, or null while there is none (a button never makes it).
+    static DataInfo* topic(UserSaveData::eDATA_INFO type);
 
     // Makes the title label: the current language's font, no box, centred both ways, fitted to
     // `maxWidth` and kept fitting, system font off; placed at the centre moved by `offset`. Null

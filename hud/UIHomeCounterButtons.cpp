@@ -6,16 +6,10 @@
 #include "hud/MainHud.h"
 #include "platform/log.h"
 #include "savedata/DataInfo.h"
-#include "savedata/UserSaveData.h"
 
 namespace {
 
 const platform::Color4B kCountTextColour(255, 255, 255, 255);
-
-DataInfo* topic(UserSaveData::eDATA_INFO type) {
-    UserSaveData* save = UserSaveData::PeekInstance();
-    return save ? save->GetDataInfo(type) : nullptr;
-}
 
 }  // namespace
 

@@ -37,16 +37,6 @@ constexpr float kRestScale = 1.f;
 constexpr float kBurstScale = 0.7f;
 constexpr float kBurstGlobalZ = 3.f;
 
-DataInfo* topic(UserSaveData::eDATA_INFO type) {
-    UserSaveData* save = UserSaveData::PeekInstance();
-    return save ? save->GetDataInfo(type) : nullptr;
-}
-
-bool isExtraLevel() {
-    DataInfo* tasks = topic(UserSaveData::TASK_INFO);
-    return tasks && tasks->IsExtraLevel();
-}
-
 int clearCount() {
     UserSaveData* save = UserSaveData::PeekInstance();
     return save ? save->getGameClearCount() : 0;
@@ -55,6 +45,11 @@ int clearCount() {
 }  // namespace
 
 UIBASEBTN_WIDGET_FACTORY(UIStartButton)
+
+bool UIStartButton::isExtraLevel() {
+    DataInfo* tasks = topic(UserSaveData::TASK_INFO);
+    return tasks && tasks->IsExtraLevel();
+}
 
 bool UIStartButton::init(const std::string& normal, const std::string& pressed, const std::string& disabled,
                          ButtonShowStrategy* strategy, platform::ui::TextureSource source) {

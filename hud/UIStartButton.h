@@ -65,6 +65,8 @@ protected:
     ePOPUPTYPE tapPopup() const override { return POPUP_START_INFO; }
 
 private:
+    // Whether the tasks topic asks for the extra look.
+    static bool isExtraLevel();
     // The new looks of the change shows.
     void changeTextureAndLabel();
     void changeTextureAndLabelExtra();
