@@ -150,7 +150,8 @@ TEST_F(HomeOptionTest, FoldOutShowsEachPairByItsOptionAtItsPlaceInTheFan) {
         option()->HideButtonAction();
         step(kFadeFrames);
     }
-    // The first case as the Part's example puts it, in the fan's own numbers.
+    // The first case once more, in the fan's own numbers: the sound on-image straight below, the
+    // music off-image down and to the left.
     setOptions({true, false, false, true});
     foldOut();
     expectAt(on(UIHomeOptionButton::BUTTON_TYPE_SOUND_EFFECT), centre() + Vec2(0.f, -180.f));
