@@ -7,6 +7,7 @@
 
 #include "app/GameManager.h"
 #include "bridge/ADSManager.h"
+#include "common/TextCut.h"
 #include "platform/java.h"
 #include "platform/kvstore.h"
 #include "platform/log.h"
@@ -85,15 +86,6 @@ void writeGoogleLogin(int value) {
     platform::KeyValueStore& store = platform::store();
     store.setInt(NativeEntryPoints::kKeyGoogleLogin, value);
     store.flush();
-}
-
-// Cuts a UTF-8 text to at most `max` bytes without splitting a character.
-std::string cutUtf8(std::string text, std::size_t max) {
-    if (text.size() <= max) return text;
-    std::size_t end = max;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    text.resize(end);
-    return text;
 }
 
 // A text from Java as it may appear in a log line: at most kLogTextMax bytes, with "..." after a

@@ -4,8 +4,9 @@
 // the small accessors.
 //
 // The game boots as a first launch, so after the title the board of level 1 is in play and the
-// HUD is the one the popup manager made. The option buttons' fold-ins are still stand-ins that
-// only put their button back to global z 0, which is what the tap cases look at.
+// HUD is the one the popup manager made. The tap cases look only at the option buttons' global z,
+// which each fold-in puts back to 0 (the home fold-in's buttons are tested with the home option
+// button itself).
 #include <gtest/gtest.h>
 
 #include <algorithm>
