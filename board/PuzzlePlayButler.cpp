@@ -164,6 +164,7 @@ void PuzzlePlay::fnButlerApply() {
         platform::Node* holder = platform::Node::create();
         if (!holder) {
             platform::log("[PuzzlePlay] fnButlerApply: no basket holder");
+            ButlerApply = false;
             endButlerShow();
             return;
         }
@@ -333,7 +334,11 @@ void PuzzlePlay::fnButlerActionStep2() {
         d = kIconDelayAfter[i];
     }
     platform::Action* end = act::sequence({act::wait(d + kEndAfterLastIcon), act::call([this] { endButlerShow(); })});
-    if (end) end->setTag(kTagButlerEnd);
+    if (!end) {
+        endButlerShow();
+        return;
+    }
+    end->setTag(kTagButlerEnd);
     run(end);
 }
 
