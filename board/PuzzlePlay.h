@@ -431,6 +431,29 @@ public:
     // ---- vase ----
     void Change_Sprite_For_Vase(int row, int col, const std::string& frame);
     void Make_PinWheel_Wing_setting(BlockType& block);
+    // ---- the butler baskets (the win-streak show of a level's opening) ----
+    // fnButlerApply (declared with the start items) starts the show for the stored basket stack;
+    // with no plain cell on the board the level starts at once instead.
+    // Builds the basket of `stack` (1 to 3; anything else the bare basket) as the only child of
+    // `holder`; nothing when holder is null.
+    void fnButlerBasketSetting(platform::Node* holder, int stack);
+    // The release: the icons leave the basket for the board, fly, and the basket flies away.
+    void fnButlerActionStep1();
+    // Chooses the target cells and flies the icons onto them.
+    void fnButlerActionStep2();
+    // An icon landed: the cell's block becomes the special of maker kind `kind`.
+    void fnButlerActionStep3(int col, int row, int kind);
+    // The trail of particles behind the leaving basket.
+    void fnBasketsEffect();
+    // The basket holder: made once, a board child for the whole run, reused by every show.
+    platform::Ref<platform::Node> ButlerBaskets;
+    // The icons taken out of the basket: missile, bomb, five-match (each may be empty).
+    platform::Ref<platform::Node> ButlerIcons[3];
+    // The show's one end of the level's opening: logs "[PuzzlePlay] Butler show ends the opening"
+    // and calls StartItem_Action_End; drops an end still timed by an earlier show.
+    void endButlerShow();
+    // Tag of the board's timed end of the show.
+    static constexpr int kTagButlerEnd = 71130;
 
     // ---- hints, items and missions ----------------------------------------------------------
     // Ends every hint piece and arms the hint; `fade` lets the guide lines fade out.

@@ -209,8 +209,6 @@ void PuzzlePlay::Play_Arrow_Effect() { platform::log("[PuzzlePlay] Play_Arrow_Ef
 
 void PuzzlePlay::setting_StartItem_Action() { platform::log("[PuzzlePlay] setting_StartItem_Action"); }
 
-void PuzzlePlay::fnButlerApply() { platform::log("[PuzzlePlay] fnButlerApply"); }
-
 void PuzzlePlay::StartItem_Action_End() { platform::log("[PuzzlePlay] StartItem_Action_End"); }
 
 void PuzzlePlay::fnSuffleInit() { platform::log("[PuzzlePlay] fnSuffleInit"); }

@@ -1,6 +1,7 @@
 #pragma once
-// Data topic 16: the win-streak basket. For now a topic with no operation of its own: every operation
-// answers the interface's empty default until the topic's own behaviour is added.
+// Data topic 16: the win-streak basket. For now only its stack is read: the stored "BasketStack",
+// held to 0-3; every other operation answers the interface's empty default until the topic's own
+// behaviour is added.
 #include "savedata/DataInfo.h"
 
 class BasketInfo : private DataInfo {
@@ -9,6 +10,8 @@ public:
     static DataInfo* createDataInfo();
 
     const char* typeName() const override { return "BasketInfo"; }
+    // The stored stack, 0 when none is stored; a stored value outside 0-3 reads as the nearest end.
+    int GetBasketStack() override;
 
 private:
     BasketInfo() = default;
