@@ -187,7 +187,10 @@ void PuzzlePlay::fnButlerApply() {
         const float turn = i == 0 ? -kGlowTurn : kGlowTurn;
         glow->run(act::forever(act::sequence({act::rotateBy(1.f, turn), act::rotateBy(1.f, turn)})));
         glow->run(act::sequence({flyIn(path), act::wait(kGlowWaits[i]), act::wait(0.25f), act::wait(0.3f),
-                                 act::wait(0.25f), act::wait(kBasketLeaves), flyOut(path), act::hide()}));
+                                 act::wait(0.25f), act::wait(kBasketLeaves), flyOut(path), act::hide(),
+                                 // Gone once off the screen: kept, two hidden glows turning forever
+                                 // would pile up with every level that opens with the show.
+                                 act::removeSelf()}));
     }
 
     for (auto& icon : ButlerIcons) icon.reset();

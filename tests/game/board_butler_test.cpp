@@ -177,6 +177,18 @@ TEST_F(BoardButlerTest, TheFlightIsPinnedAtOneSecondAtTheReleaseAndAfterTheBaske
         ASSERT_NE(icon, nullptr) << name;
         EXPECT_EQ(icon->parent(), basket());
     }
+    // The two glows turn behind the basket, one each way.
+    std::vector<float> turns;
+    for (platform::Node* child : board()->children()) {
+        auto* s = dynamic_cast<platform::SpriteNode*>(child);
+        if (!s || s->frameName() != "eff_daily.png") continue;
+        EXPECT_TRUE(s->isVisible());
+        EXPECT_EQ(s->localZOrder(), 9999);
+        turns.push_back(s->rotation());
+    }
+    ASSERT_EQ(turns.size(), 2u);
+    EXPECT_LT(turns[0], 0.f);
+    EXPECT_GT(turns[1], 0.f);
     EXPECT_EQ(ends(), 0);
 
     // 1.8 s: the icons are on the board; the missile flies, the two others wait their turn.
@@ -207,15 +219,13 @@ TEST_F(BoardButlerTest, TheFlightIsPinnedAtOneSecondAtTheReleaseAndAfterTheBaske
     EXPECT_FLOAT_EQ(h->rotation(), 40.f);
     EXPECT_FLOAT_EQ(h->scale(), 0.84f);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(board()->ButlerIcons[i]->parent(), nullptr) << i;
+    // The glows left with the basket and are gone: none piles up on the board.
     int glows = 0;
     for (platform::Node* child : board()->children()) {
         auto* s = dynamic_cast<platform::SpriteNode*>(child);
-        if (!s || s->frameName() != "eff_daily.png") continue;
-        ++glows;
-        EXPECT_FALSE(s->isVisible());
-        EXPECT_EQ(s->localZOrder(), 9999);
+        if (s && s->frameName() == "eff_daily.png") ++glows;
     }
-    EXPECT_EQ(glows, 2);
+    EXPECT_EQ(glows, 0);
     EXPECT_EQ(ends(), 1);
 }
 
