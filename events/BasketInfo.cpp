@@ -1,7 +1,22 @@
+// The win-streak basket topic: the stack read back from the store, held to 0..3.
 #include "events/BasketInfo.h"
 
 #include <new>
 
+#include "savedata/SavedRange.h"
+
+namespace {
+
+const char* const kStackKey = "BasketStack";
+// The stack: 0 (no streak) to 3 baskets.
+constexpr SavedRange kStackRange{0, 3};
+
+}  // namespace
+
 DataInfo* BasketInfo::createDataInfo() {
     return finishCreate(new (std::nothrow) BasketInfo());
+}
+
+int BasketInfo::GetBasketStack() {
+    return readSavedInt(kStackKey, 0, kStackRange);
 }
