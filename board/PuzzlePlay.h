@@ -486,9 +486,11 @@ public:
     float Action_BoatLookAt(const platform::Vec2& from, const platform::Vec2& to) const;
     void fnSpecialBombSetUp(bool a, bool b, bool c, bool d, bool e);
     // The start items' mix of candidate cells (100 exchanges of two drawn positions, drawn for
-    // any non-empty list) and their burst at a board point (local z 1000, gone when finished).
+    // any non-empty list), and their placement: the cell's block becomes the special of maker
+    // kind `kind` (0: none), with a burst at the block's sprite position (local z 1000, gone
+    // when finished).
     void mixStartItemCells(std::vector<platform::Vec2>& cells);
-    void addStartItemBurst(const platform::Vec2& at);
+    void placeStartItem(int col, int row, int kind);
     // The item mode the HUD modes set: 0 none, 1 to 3 the in-game items, 4 the shuffle item.
     // Records the mode (and the armed item for 0 to 3); the board's darkening comes with the
     // items themselves.

@@ -77,7 +77,14 @@ void PuzzlePlay::mixStartItemCells(std::vector<platform::Vec2>& cells) {
         cells, kMixExchanges, [](const platform::Vec2&, const platform::Vec2&) { return true; }, kDrawFromOneCell);
 }
 
-void PuzzlePlay::addStartItemBurst(const platform::Vec2& at) {
+void PuzzlePlay::placeStartItem(int col, int row, int kind) {
+    if (!board_cells::onBoard(col, row)) {
+        platform::log("[PuzzlePlay] start items: no cell %d %d", col, row);
+        return;
+    }
+    BlockType& block = Blocks[row][col];
+    const platform::Vec2 at = block.Sprite ? block.Sprite->position() : getBlockPos(col, row);
+    if (kind != 0) Make_SpecialBlockInfo(block, kind, col, row, 0, false, 0.f, false);
     platform::ParticleNode* burst = platform::ParticleNode::createFromFile(kBurstFile);
     if (!burst) {
         platform::log("[PuzzlePlay] start items: no particles %s", kBurstFile);
@@ -157,13 +164,8 @@ void PuzzlePlay::StartItem_Action() {
         if (StartItems.empty()) return;
         const platform::Vec2 cell = StartItems.back();
         StartItems.pop_back();
-        const int col = int(cell.x);
-        const int row = int(cell.y);
         const int kind = makeKind();
-        BlockType& block = Blocks[row][col];
-        const platform::Vec2 at = block.Sprite ? block.Sprite->position() : getBlockPos(col, row);
-        Make_SpecialBlockInfo(block, kind, col, row, 0, false, 0.f, false);
-        addStartItemBurst(at);
+        placeStartItem(int(cell.x), int(cell.y), kind);
     };
     for (int n = boosterUse(boosters, kBoosterRocket); n > 0; --n) {
         place([] { return platform::random::randInt(kMakeColumn, kMakeRow); });

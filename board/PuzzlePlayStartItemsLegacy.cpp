@@ -1,7 +1,7 @@
 // Older start-item code that no caller reaches: the placement by booster slot driven by the loaded
 // start-item flags (which nothing writes; they are only read here), the boat's look-at angle and
 // the special-bomb set-up. Kept as built; the live opening is in PuzzlePlayStartItems.cpp, whose
-// cell mix and burst this code shares.
+// cell mix and placement this code shares.
 #include <cmath>
 #include <cstddef>
 #include <utility>
@@ -39,20 +39,13 @@ StartFlags loadedFlags() {
     return f;
 }
 
-// Slot n's chosen cell (StartItems[n]) becomes `kind` (0: nothing placed); the burst comes either way.
+// Slot n's chosen cell (StartItems[n]) becomes `kind` (0: nothing placed, with the sound only
+// when something is); the burst comes either way.
 void placeOnSlot(PuzzlePlay& board, std::size_t slot, int kind) {
     if (slot >= board.StartItems.size()) return;
     const platform::Vec2 cell = board.StartItems[slot];
-    const int col = int(cell.x);
-    const int row = int(cell.y);
-    if (col < 0 || row < 0 || col >= PuzzlePlay::kCols || row >= PuzzlePlay::kRows) return;
-    BlockType& block = board.Blocks[row][col];
-    const platform::Vec2 at = block.Sprite ? block.Sprite->position() : board.getBlockPos(col, row);
-    if (kind != 0) {
-        board.fnSoundControllAtIndex(kBoosterSetCue);
-        board.Make_SpecialBlockInfo(block, kind, col, row, 0, false, 0.f, false);
-    }
-    board.addStartItemBurst(at);
+    if (kind != 0) board.fnSoundControllAtIndex(kBoosterSetCue);
+    board.placeStartItem(int(cell.x), int(cell.y), kind);
 }
 
 }  // namespace
@@ -101,12 +94,7 @@ void PuzzlePlay::fnSpecialBombSetUp(bool a, bool b, bool c, bool d, bool e) {
                                        {e, kMakeFiveMatch}, {d, kMakeFish}}) {
         if (!wanted) continue;
         if (next >= cells.size()) return;
-        const int col = int(cells[next].x);
-        const int row = int(cells[next].y);
+        placeStartItem(int(cells[next].x), int(cells[next].y), kind);
         ++next;
-        BlockType& block = Blocks[row][col];
-        const platform::Vec2 at = block.Sprite ? block.Sprite->position() : getBlockPos(col, row);
-        Make_SpecialBlockInfo(block, kind, col, row, 0, false, 0.f, false);
-        addStartItemBurst(at);
     }
 }

@@ -329,6 +329,21 @@ TEST_F(BoardStartBoostersTest, HandOverComesBeforeTheShowRuns) {
     }
 }
 
+TEST_F(BoardStartBoostersTest, AShowThatComesDueAfterTheBoardWasClearedPlacesNothing) {
+    plainEverywhere();
+    setUses({1, 0, 0});
+    board()->setting_StartItem_Action();
+    ASSERT_EQ(events()->GetEventCount(), 1u);
+    const std::size_t mark = logMark();
+    board()->ClearMap();
+    plainEverywhere();
+    const int sounds = plays("Booster_Set");
+    step(30);
+    EXPECT_TRUE(hasLog("[PuzzlePlay] StartItem_Action: the board changed; nothing placed", mark));
+    EXPECT_EQ(plays("Booster_Set"), sounds);
+    EXPECT_EQ(board()->getBlockCount(BLOCK_EMPTY, SPECIAL_COLUMN) + board()->getBlockCount(BLOCK_EMPTY, SPECIAL_ROW), 0);
+}
+
 // ---- the basket stack -----------------------------------------------------------------------------
 
 TEST_F(BoardStartBoostersTest, BasketStackIsTheStoredValueHeldToZeroToThree) {
