@@ -10,6 +10,7 @@
 // runs the in-use counts go to 0; with no free cell no show is queued and the counts stay.
 // The show's event carries the board and its clear count, so a show that comes due after the board
 // was cleared for another level does nothing.
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -58,7 +59,8 @@ DataInfo* boosterTopic() {
     return save ? save->GetDataInfo(UserSaveData::BOOSTER_INFO) : nullptr;
 }
 
-int boosterUse(DataInfo* boosters, int kind) { return boosters ? boosters->GetBoosterUse(kind) : 0; }
+// A booster's in-use count; a negative one counts as none.
+int boosterUse(DataInfo* boosters, int kind) { return boosters ? std::max(0, boosters->GetBoosterUse(kind)) : 0; }
 
 int basketStack() {
     UserSaveData* save = UserSaveData::GetInstance();
@@ -103,10 +105,12 @@ void PuzzlePlay::setting_StartItem_Action() {
     FindBlockPos_at_MissionType(kPlainCellKind, candidates);
     mixStartItemCells(candidates);
     DataInfo* boosters = boosterTopic();
-    int total = 0;
+    long long total = 0;
     for (int kind = 0; kind < kBoosterKinds; ++kind) total += boosterUse(boosters, kind);
-    for (int i = 0; i < total && i < int(candidates.size()); ++i) StartItems.push_back(candidates[std::size_t(i)]);
-    platform::log("[PuzzlePlay] setting_StartItem_Action: %d boosters, %d cells", total, int(StartItems.size()));
+    for (std::size_t i = 0; static_cast<long long>(i) < total && i < candidates.size(); ++i) {
+        StartItems.push_back(candidates[i]);
+    }
+    platform::log("[PuzzlePlay] setting_StartItem_Action: %lld boosters, %d cells", total, int(StartItems.size()));
     if (!StartItems.empty()) Actor_For_StartItemUse(StartItems);
     // The hand-over does not wait for the show.
     if (basketStack() != 0) {
@@ -161,17 +165,18 @@ void PuzzlePlay::StartItem_Action() {
     DataInfo* boosters = boosterTopic();
     // Each booster's special on the last cell of the list; a booster with no cell left is dropped.
     auto place = [this](auto makeKind) {
-        if (StartItems.empty()) return;
         const platform::Vec2 cell = StartItems.back();
         StartItems.pop_back();
         const int kind = makeKind();
         placeStartItem(int(cell.x), int(cell.y), kind);
     };
-    for (int n = boosterUse(boosters, kBoosterRocket); n > 0; --n) {
+    for (int n = boosterUse(boosters, kBoosterRocket); n > 0 && !StartItems.empty(); --n) {
         place([] { return platform::random::randInt(kMakeColumn, kMakeRow); });
     }
-    for (int n = boosterUse(boosters, kBoosterBomb); n > 0; --n) place([] { return kMakeBomb; });
-    for (int n = boosterUse(boosters, kBoosterFiveMatch); n > 0; --n) place([] { return kMakeFiveMatch; });
+    for (int n = boosterUse(boosters, kBoosterBomb); n > 0 && !StartItems.empty(); --n) place([] { return kMakeBomb; });
+    for (int n = boosterUse(boosters, kBoosterFiveMatch); n > 0 && !StartItems.empty(); --n) {
+        place([] { return kMakeFiveMatch; });
+    }
     if (boosters) {
         for (int kind = 0; kind < kBoosterKinds; ++kind) boosters->SetBossterUse(kind, 0);
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <set>
 #include <utility>
 #include <vector>
@@ -286,6 +287,19 @@ TEST_F(BoardStartBoostersTest, FewerCellsPlaceInBoosterOrderAndNoCellQueuesNothi
     const ENUM_SPECIAL_BLOCK_TYPE right = board()->Blocks[5][6].Special;
     EXPECT_TRUE(right == SPECIAL_ROW || right == SPECIAL_COLUMN);
     EXPECT_EQ(board()->Blocks[3][2].Special, SPECIAL_BOMB);
+
+    // Counts far beyond the board (the largest an int holds) neither overflow nor keep the show busy.
+    plainOn({{1, 1}, {7, 2}});
+    events()->PopAllEvent();
+    const int most = std::numeric_limits<int>::max();
+    setUses({most, most, most});
+    board()->setting_StartItem_Action();
+    EXPECT_EQ(board()->StartItems.size(), 2u);
+    runShow();
+    for (const Cell& c : std::vector<Cell>{{1, 1}, {7, 2}}) {
+        const ENUM_SPECIAL_BLOCK_TYPE made = board()->Blocks[c.second][c.first].Special;
+        EXPECT_TRUE(made == SPECIAL_ROW || made == SPECIAL_COLUMN) << c.first;
+    }
 
     // No free plain cell: no show, the counts stay, and play still begins.
     plainOn({});
