@@ -486,9 +486,34 @@ public:
     platform::Vec2 HintPos;
     void fnSpecialBlockGuideLineInit(bool fade);
     void Play_Arrow_Effect();
+    // ---- the level's opening: the start boosters -----------------------------------------------
+    // The cells chosen for the start boosters in use (x = column, y = row): filled by
+    // setting_StartItem_Action, sorted by column by Actor_For_StartItemUse, taken from the back
+    // by StartItem_Action.
+    std::vector<platform::Vec2> StartItems;
+    // Picks one random plain cell per booster in use, queues the show, and at once hands the
+    // opening to the butler baskets (stack above 0) or to the start of play.
     void setting_StartItem_Action();
+    // Sorts the cells by column and queues the show as one home event held for the show's time.
+    void Actor_For_StartItemUse(std::vector<platform::Vec2>& cells);
+    // The show: "Booster_Set", the specials on the chosen cells, then the in-use counts go to 0.
+    void StartItem_Action();
     void fnButlerApply();
+    // The end of the opening: the start of play (PlayTutorial_at_MapIndex).
     void StartItem_Action_End();
+    // Older start-item code that nothing calls, kept as it was built.
+    void fnStartBoosterSetting();
+    void StartItem_Action_1();
+    void StartItem_Action_2();
+    void StartItem_Action_3();
+    float Action_BoatLookAt(const platform::Vec2& from, const platform::Vec2& to) const;
+    void fnSpecialBombSetUp(bool a, bool b, bool c, bool d, bool e);
+    // The start items' mix of candidate cells (100 exchanges of two drawn positions, drawn for
+    // any non-empty list), and their placement: the cell's block becomes the special of maker
+    // kind `kind` (0: none), with a burst at the block's sprite position (local z 1000, gone
+    // when finished).
+    void mixStartItemCells(std::vector<platform::Vec2>& cells);
+    void placeStartItem(int col, int row, int kind);
     // The item mode the HUD modes set: 0 none, 1 to 3 the in-game items, 4 the shuffle item.
     // Records the mode (and the armed item for 0 to 3); the board's darkening comes with the
     // items themselves.

@@ -66,10 +66,11 @@ inline bool flowStep(int flow, int& dc, int& dr) {
 
 // The board's list shuffle: `swaps` times two positions are drawn uniformly from the shared
 // engine (the first, then the second) and swapped when `allowed` holds for the two entries;
-// a list of fewer than two entries is left as it is and draws nothing.
+// a list of fewer than `minSize` entries (two by default; the start items draw for a single
+// entry too) is left as it is and draws nothing.
 template <class T, class Allowed>
-void swapShuffle(std::vector<T>& list, int swaps, Allowed allowed) {
-    if (list.size() < 2) return;
+void swapShuffle(std::vector<T>& list, int swaps, Allowed allowed, std::size_t minSize = 2) {
+    if (list.empty() || list.size() < minSize) return;
     const int last = static_cast<int>(list.size()) - 1;
     for (int i = 0; i < swaps; ++i) {
         const std::size_t a = static_cast<std::size_t>(platform::random::randInt(0, last));

@@ -1,3 +1,4 @@
+// The win-streak basket topic: the stack read back from the store, held to 0..3.
 #include "events/BasketInfo.h"
 
 #include <new>
@@ -7,6 +8,7 @@
 namespace {
 
 const char* const kStackKey = "BasketStack";
+// The stack: 0 (no streak) to 3 baskets.
 constexpr SavedRange kStackRange{0, 3};
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
-// Data topic 16: the win-streak basket. For now only its stack is read: the stored "BasketStack",
-// held to 0-3; every other operation answers the interface's empty default until the topic's own
-// behaviour is added.
+// Data topic 16: the win-streak basket. So far it answers only the stack: the stored
+// "BasketStack", read from the store on every call and held to 0..3, so a value written by
+// anyone (the start popup later, the runner now) is seen at the next level opening. A value
+// outside the range is read as its nearest end and logged; the store keeps what it holds.
+// Every other operation answers the interface's empty default.
 #include "savedata/DataInfo.h"
 
 class BasketInfo : private DataInfo {
@@ -10,7 +12,8 @@ public:
     static DataInfo* createDataInfo();
 
     const char* typeName() const override { return "BasketInfo"; }
-    // The stored stack, 0 when none is stored; a stored value outside 0-3 reads as the nearest end.
+
+    // The stored "BasketStack" (0 when absent), held to 0..3.
     int GetBasketStack() override;
 
 private:

@@ -29,8 +29,6 @@ constexpr float kDragDistance = 50.f;
 constexpr long kStartWindowFrames = 30;
 // The mission introduction closes itself after about 2.5 s; past this the bot closes it.
 constexpr double kMissionIntroSeconds = 4.0;
-// After the introduction has gone, how long the bot waits for play to begin by itself.
-constexpr double kPlayBeginSeconds = 3.0;
 // After a tutorial has taken over the start of play, how long the bot waits for it to show
 // something (its mask or its held event) before it stands in for the tutorial's end.
 constexpr double kTutorialShowSeconds = 1.0;
@@ -224,34 +222,30 @@ void OpeningHelper::beforeFrame(PuzzlePlay& board, const std::function<void(cons
         return;
     }
     if (popupOpen(POPUP_PLAY_MISSION_INFO)) {
-        m_quietFrames = 0;
         if (++m_introOpenFrames > framesFor(kMissionIntroSeconds) && !m_closedIntro) {
             say("the mission introduction did not close by itself; closing it");
             ui()->CloseTargetPopup(POPUP_PLAY_MISSION_INFO);
             m_closedIntro = true;
         }
-    } else if (!anyPopupOpen() && !board.getIsPlayGame() && m_introOpenFrames > 0) {
-        // The introduction has gone; its hiding hands the level to the start items, which begin
-        // play. Stand in for a step that does not happen.
-        ++m_quietFrames;
-        if (m_closedIntro && !m_handedOver) {
+    } else if (!anyPopupOpen() && m_introOpenFrames > 0) {
+        // The introduction has gone; its hiding hands the level to the start items, whose opening
+        // (the start boosters, the baskets) begins play. Stand in for the hand-over only.
+        if (m_closedIntro && !m_handedOver && !board.getIsPlayGame()) {
             m_handedOver = true;
             if (game) {
                 say("handing the level to its start items");
                 game->StartItem_Maker();
             }
-        } else if (m_quietFrames > framesFor(kPlayBeginSeconds) && !m_startedPlay) {
-            m_startedPlay = true;
-            say("play did not begin after the level's opening; starting it");
-            board.PlayTutorial_at_MapIndex();
-            // The start of play lowers both touch-disable flags itself unless it handed the level
-            // to a tutorial (an in-game item's or the charge gauge's), whose end lowers them.
-            if (game && game->getTouchDisable(TOUCH_DISABLE_SECOND)) {
-                TutorialManager* tutorial = TutorialManager::GetInstance();
-                m_tutorialFeature = tutorial ? std::max(0, tutorial->getLastStartedTutorial()) : 0;
-                m_tutorialQuietFrames = 0;
-                say(fmt("tutorial %d took over the start of play", m_tutorialFeature));
-            }
+        }
+        // The start of play lowers both touch-disable flags itself unless it handed the level
+        // to a tutorial (an in-game item's or the charge gauge's), whose end lowers them.
+        if (m_handedOver && !m_tutorialNoted && board.getIsPlayGame() && game &&
+            game->getTouchDisable(TOUCH_DISABLE_SECOND)) {
+            m_tutorialNoted = true;
+            TutorialManager* tutorial = TutorialManager::GetInstance();
+            m_tutorialFeature = tutorial ? std::max(0, tutorial->getLastStartedTutorial()) : 0;
+            m_tutorialQuietFrames = 0;
+            say(fmt("tutorial %d took over the start of play", m_tutorialFeature));
         }
     }
 }

@@ -87,10 +87,10 @@ struct BotOptions {
 };
 
 // Stands in, one frame at a time, for the steps of a level's opening that do not happen by
-// themselves: the mission introduction closing (after it has been open for 4 s), the hand-over to
-// the start items once it has gone, the start of play when nothing began it within 3 s more, and
-// the end of a tutorial that the start of play handed the level to (it keeps both touch-disable
-// flags raised until it ends) when that tutorial shows nothing for 1 s.
+// themselves: the mission introduction closing (after it has been open for 4 s) and its hand-over
+// to the start items once it has gone, and the end of a tutorial that the start of play handed
+// the level to (it keeps both touch-disable flags raised until it ends) when that tutorial shows
+// nothing for 1 s. Play itself begins through the opening's own paths.
 // Call beforeFrame once before each frame while the board is busy with the opening; `out` gets
 // one line per step stood in for (no prefix, no trailing newline).
 class OpeningHelper {
@@ -99,10 +99,9 @@ public:
 
 private:
     long m_introOpenFrames = 0;
-    long m_quietFrames = 0;  // frames with no popup while play has not begun
     bool m_closedIntro = false;
     bool m_handedOver = false;
-    bool m_startedPlay = false;
+    bool m_tutorialNoted = false;  // the tutorial that took over the start of play was seen
     int m_tutorialFeature = -1;  // the tutorial that took over the start of play, until it ends
     long m_tutorialQuietFrames = 0;
 };

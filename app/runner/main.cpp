@@ -36,6 +36,8 @@
 #include "platform/log.h"
 #include "platform/messagebox.h"
 #include "platform/runtime.h"
+#include "savedata/DataInfo.h"
+#include "savedata/UserSaveData.h"
 
 namespace {
 
@@ -57,6 +59,10 @@ constexpr int kExitSignalBase = 128;  // + the signal that stopped the run
 constexpr std::int64_t kDefaultFrames = 300;
 constexpr long kMaxLevel = 9999;
 constexpr std::int64_t kMaxSeed = 0xffffffffLL;
+// --basket: the stack the basket topic reads back from the store, 0 to 3.
+constexpr const char* kBasketStackKey = "BasketStack";
+constexpr int kMinBasketStack = 0;
+constexpr int kMaxBasketStack = 3;
 // The title ends two seconds after the root layer enters the scene; a level asked for on the
 // command line starts just after that, once a first launch has started its own first level (in
 // the frame after the title's end), so that the level asked for is the one played.
@@ -87,6 +93,9 @@ struct Options {
     bool trace = false;
     velmora::runner::FrameSize frame{platform::kDesignWidth, platform::kDesignHeight};
     std::optional<int> clears;  // --clears: the save's clear count set before the launch
+    bool boostersGiven = false;  // --boosters: the in-use counts set right before the level starts
+    int boosters[3] = {0, 0, 0};
+    std::optional<int> basket;  // --basket: the stored basket stack set before the launch
 };
 
 // The signal that asked the run to stop (0: none). Set by the handler, read between frames.
@@ -136,6 +145,10 @@ void printHelp() {
         "                    2147483647), mark every feature that opens at level N or below\n"
         "                    as introduced and mark the game as launched before, so the run\n"
         "                    starts at home; says on stdout which features it introduced\n"
+        "  --boosters R,B,S  put R rockets, B bombs and S five-match start boosters (each 0 to\n"
+        "                    99) in use for the level of --level, set right before it starts\n"
+        "  --basket N        before the launch, set the save's win-streak basket stack to N\n"
+        "                    (0 to 3); a stack above 0 opens every level with the baskets\n"
         "  --trace           print one line per special fired and per combination:\n"
         "                      trace <frame>: <operation> <col>,<row> [<col2>,<row2>] delay <s>\n"
         "  --print-board     print the board's 9 x 9 cells at the end\n"
@@ -210,6 +223,15 @@ Options parseArgs(int argc, char** argv) {
                 usageError("--clears takes a number from " + std::to_string(velmora::runner::kMinClears) + " to " +
                            std::to_string(velmora::runner::kMaxClears));
             o.clears = static_cast<int>(n);
+        } else if (a == "--boosters") {
+            if (!velmora::runner::parseBoosterUses(value(i), o.boosters))
+                usageError("--boosters takes three whole counts R,B,S, each from 0 to " +
+                           std::to_string(velmora::runner::kMaxBoosterUse));
+            o.boostersGiven = true;
+        } else if (a == "--basket") {
+            if (!velmora::runner::parseWholeNumber(value(i), n) || n < kMinBasketStack || n > kMaxBasketStack)
+                usageError("--basket takes a stack from 0 to 3");
+            o.basket = static_cast<int>(n);
         } else if (a == "--bot") {
             o.bot = true;
         } else if (a == "--trace") {
@@ -227,6 +249,7 @@ Options parseArgs(int argc, char** argv) {
         }
     }
     if (o.bot && o.level == 0) usageError("--bot needs --level N");
+    if (o.boostersGiven && o.level == 0) usageError("--boosters needs --level N");
     if (o.bot && !o.script.empty()) usageError("--bot plays by itself; it does not take --script");
     return o;
 }
@@ -310,6 +333,18 @@ std::string levelStartFailure() {
         }
     }
     return failure;
+}
+
+// --boosters: the in-use counts of the three start boosters (0 rocket, 1 bomb, 2 five-match),
+// which the level's opening reads when its mission introduction has gone.
+void setBoosterUses(const int (&uses)[3]) {
+    UserSaveData* save = UserSaveData::GetInstance();
+    DataInfo* boosters = save ? save->GetDataInfo(UserSaveData::BOOSTER_INFO) : nullptr;
+    if (!boosters) {
+        sayError("warning: no booster topic; --boosters is not applied");
+        return;
+    }
+    for (int kind = 0; kind < 3; ++kind) boosters->SetBossterUse(kind, uses[kind]);
 }
 
 PuzzlePlay* currentBoard() {
@@ -469,6 +504,9 @@ int Run::execute() {
                  " and " + kept + " (see --log)");
     }
 
+    // The basket topic reads the stack from the store whenever a level opens.
+    if (m_opt.basket) platform::store().setInt(kBasketStackKey, *m_opt.basket);
+
     // The HUD reads the clear count and the features' states when the launch builds it.
     if (m_opt.clears) {
         const velmora::runner::ClearsResult cleared = velmora::runner::applyClears(*m_opt.clears);
@@ -507,6 +545,7 @@ int Run::execute() {
         while (next < m_script.size() && m_script[next].frame <= f) inject(m_script[next++]);
         if (m_opt.level > 0 && !levelStarted && f >= kLevelFrame) {
             std::string reason;
+            if (m_opt.boostersGiven) setBoosterUses(m_opt.boosters);
             if (!startLevel(reason)) return notStarted(reason);
             levelStarted = true;
         }

@@ -155,6 +155,22 @@ bool parseFrameSize(std::string_view text, FrameSize& out) {
     return true;
 }
 
+bool parseBoosterUses(std::string_view text, int (&out)[3]) {
+    int counts[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t comma = text.find(',');
+        if ((i < 2) == (comma == std::string_view::npos)) return false;
+        const std::string_view part = text.substr(0, comma);
+        if (part.empty() || part.find_first_not_of("0123456789") != std::string_view::npos) return false;
+        std::int64_t v = 0;
+        if (!parseWholeNumber(part, v) || v > kMaxBoosterUse) return false;
+        counts[i] = static_cast<int>(v);
+        text = i < 2 ? text.substr(comma + 1) : std::string_view();
+    }
+    for (int i = 0; i < 3; ++i) out[i] = counts[i];
+    return true;
+}
+
 bool framesForSeconds(double seconds, std::int64_t& frames) {
     if (!std::isfinite(seconds) || seconds < 0) return false;
     const double count = std::ceil(seconds * kFramesPerSecond - kFrameRoundingSlack);

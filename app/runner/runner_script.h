@@ -55,6 +55,13 @@ struct FrameSize {
 // each side from 1 to kMaxFrameSide; false otherwise (signs, blanks and other forms included).
 bool parseFrameSize(std::string_view text, FrameSize& out);
 
+// The most of each start booster --boosters puts in use.
+constexpr int kMaxBoosterUse = 99;
+
+// The whole text as "<rocket>,<bomb>,<five-match>": three runs of decimal digits joined by single
+// commas, each from 0 to kMaxBoosterUse; false otherwise (signs, blanks, other counts included).
+bool parseBoosterUses(std::string_view text, int (&out)[3]);
+
 // Reads a script text:
 //   <seconds> down|move|up|cancel <x> <y> [id]
 //   <seconds> tap <x> <y> [id]

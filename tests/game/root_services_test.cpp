@@ -166,10 +166,11 @@ TEST_F(RootServicesTest, StartItemsShowAfterATenthOfASecondWhenABoosterIsInUse) 
     std::size_t mark = logMark();
     game()->StartItem_Maker();
     EXPECT_TRUE(game()->getStartItemTouchLock());
-    EXPECT_FALSE(hasLog("[PuzzlePlay] setting_StartItem_Action", mark));
+    EXPECT_TRUE(logStartingWith("[PuzzlePlay] setting_StartItem_Action", mark).empty());
     step(8);
-    EXPECT_TRUE(hasLog("[PuzzlePlay] setting_StartItem_Action", mark));
+    EXPECT_EQ(logStartingWith("[PuzzlePlay] setting_StartItem_Action", mark).size(), 1u);
     EXPECT_FALSE(hasLog("[PuzzlePlay] fnButlerApply", mark));
+    // The start boosters begin play themselves, not through the end of the opening.
     EXPECT_FALSE(hasLog("[PuzzlePlay] StartItem_Action_End", mark));
 
     topic(UserSaveData::BOOSTER_INFO)->AddBoosterUse(1, -1);

@@ -75,6 +75,14 @@ done
 for clears in -1 2147483648 1.5 twelve ""; do
     check "clears_${clears:-empty}" 1 "--clears takes a number from 0 to 2147483647" "" --clears "$clears"
 done
+for boosters in 1,1 1,1,1,1 -1,0,0 0,+1,0 0,0,100 1.5,0,0 " 1,0,0" 1,,1 1,0,0, a,b,c ""; do
+    check "boosters_${boosters:-empty}" 1 "--boosters takes three whole counts R,B,S, each from 0 to 99" "" \
+        --level 1 --boosters "$boosters"
+done
+check boosters_without_level 1 "--boosters needs --level N" "" --boosters 1,0,0
+for basket in -1 4 1.5 two ""; do
+    check "basket_${basket:-empty}" 1 "--basket takes a stack from 0 to 3" "" --basket "$basket"
+done
 check frame_without_value 1 "option --frame needs a value" "" --frame
 check script_dir 1 "cannot read script $src/assets/scripts: it is a directory" "" --script "$src/assets/scripts"
 check script_missing 1 "cannot read script $work/no-such-script.txt" "" --script "$work/no-such-script.txt"
@@ -114,6 +122,12 @@ check first_launch_level_1 0 "" "\[HudMode\] HUD_MODE_START_GAME" --log --second
 check frame_narrow 0 "" "^velmora: ran 60 frames" --frame 1280x720 --seconds 1 --seed 1 --save-dir "$(fresh)"
 check board_in_opening 0 "" "^\(level 3 is still in its opening: play has not begun\)$" \
     --level 3 --print-board --seconds 2.5 --seed 1 --save-dir "$(fresh)"
+
+# --boosters and --basket: the boosters' show runs, and a bot run with boosters begins play itself.
+check boosters_show 0 "" "sound play sound/Booster_Set.ogg" \
+    --level 3 --boosters 1,1,1 --basket 0 --journal --seconds 14 --seed 1 --save-dir "$(fresh)"
+check boosters_bot 0 "" "!did not begin" --level 3 --boosters 0,2,1 --bot --seed 1 --save-dir "$(fresh)"
+check basket_stack_kept 0 "" "^velmora: ran 60 frames" --basket 3 --seconds 1 --seed 1 --save-dir "$(fresh)"
 
 # ---- bot runs that once stalled: status 0 with an outcome ------------------------------------
 # Level 16 seed 92: swaps whose first cell a big block covers, dragged from their other cell.

@@ -152,6 +152,34 @@ TEST(RunnerFrameSize, ReadsWidthByHeightAndRefusesEverythingElse) {
     }
 }
 
+// --boosters: three digit runs joined by single commas, each 0 to 99; a refused text leaves the
+// counts as they were.
+TEST_F(RunnerStartOptionsTest, BoosterCountsAreThreeWholeCountsUpTo99) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int r, b, s;
+    };
+    const Case cases[] = {
+        {"1,1,1", true, 1, 1, 1},   {"0,0,0", true, 0, 0, 0},   {"99,0,07", true, 99, 0, 7},
+        {"100,0,0", false, 0, 0, 0}, {"1,1", false, 0, 0, 0},     {"1,1,1,1", false, 0, 0, 0},
+        {"1,,1", false, 0, 0, 0},    {",1,1", false, 0, 0, 0},    {"1,1,", false, 0, 0, 0},
+        {"-1,0,0", false, 0, 0, 0},  {"0,+1,0", false, 0, 0, 0},  {"1, 1,1", false, 0, 0, 0},
+        {"1.5,0,0", false, 0, 0, 0}, {"", false, 0, 0, 0},        {"99999999999999999999,0,0", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int uses[3] = {5, 5, 5};
+        EXPECT_EQ(velmora::runner::parseBoosterUses(c.text, uses), c.ok) << '"' << c.text << '"';
+        if (c.ok) {
+            EXPECT_EQ(uses[0], c.r) << c.text;
+            EXPECT_EQ(uses[1], c.b) << c.text;
+            EXPECT_EQ(uses[2], c.s) << c.text;
+        } else {
+            EXPECT_EQ(uses[0], 5) << "a refused text leaves the counts: " << c.text;
+        }
+    }
+}
+
 // The design area (1560 x 720) covers the frame without borders: the visible part is the frame
 // scaled so that the design fills it, cropped on the overflowing axis.
 TEST_F(RunnerStartOptionsTest, TheFrameSizeGivesTheVisibleSizeOfTheNoBorderRule) {

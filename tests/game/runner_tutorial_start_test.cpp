@@ -109,7 +109,10 @@ TEST_F(RunnerTutorialStartTest, ALevelWithoutATutorialStartsPlayWithoutTheStandI
     startLevel(13);
     runOpening(60 * 30);
     EXPECT_EQ(velmora::runner::botBoardState(*board()), BotBoardState::Ready);
-    EXPECT_TRUE(said("play did not begin after the level's opening; starting it"));
+    // Play begins through the opening's own path once the helper hands the level over.
+    EXPECT_TRUE(said("handing the level to its start items"));
+    EXPECT_FALSE(said("play did not begin after the level's opening; starting it"));
+    EXPECT_TRUE(board()->getIsPlayGame());
     for (const std::string& l : lines) EXPECT_EQ(l.find("tutorial"), std::string::npos) << l;
 }
 
