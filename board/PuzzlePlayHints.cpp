@@ -207,7 +207,6 @@ void PuzzlePlay::fnSpecialBlockGuideLineInit(bool fade) {
 
 void PuzzlePlay::Play_Arrow_Effect() { platform::log("[PuzzlePlay] Play_Arrow_Effect"); }
 
-
 void PuzzlePlay::fnSuffleInit() { platform::log("[PuzzlePlay] fnSuffleInit"); }
 
 void PuzzlePlay::fnSuffleProduction() { platform::log("[PuzzlePlay] fnSuffleProduction"); }
