@@ -27,8 +27,6 @@ constexpr double kFps = 60.0;
 constexpr float kDragDistance = 50.f;
 // Frames after a drag within which a turn must have started; otherwise the board refused it.
 constexpr long kStartWindowFrames = 30;
-// The mission introduction closes itself after about 2.5 s; past this the bot closes it.
-constexpr double kMissionIntroSeconds = 4.0;
 // After a tutorial has taken over the start of play, how long the bot waits for it to show
 // something (its mask or its held event) before it stands in for the tutorial's end.
 constexpr double kTutorialShowSeconds = 1.0;
@@ -221,25 +219,14 @@ void OpeningHelper::beforeFrame(PuzzlePlay& board, const std::function<void(cons
         }
         return;
     }
+    // The mission introduction closes by itself and hands the level to its start items, whose
+    // opening (the start boosters, the baskets) begins play.
     if (popupOpen(POPUP_PLAY_MISSION_INFO)) {
-        if (++m_introOpenFrames > framesFor(kMissionIntroSeconds) && !m_closedIntro) {
-            say("the mission introduction did not close by itself; closing it");
-            ui()->CloseTargetPopup(POPUP_PLAY_MISSION_INFO);
-            m_closedIntro = true;
-        }
-    } else if (!anyPopupOpen() && m_introOpenFrames > 0) {
-        // The introduction has gone; its hiding hands the level to the start items, whose opening
-        // (the start boosters, the baskets) begins play. Stand in for the hand-over only.
-        if (m_closedIntro && !m_handedOver && !board.getIsPlayGame()) {
-            m_handedOver = true;
-            if (game) {
-                say("handing the level to its start items");
-                game->StartItem_Maker();
-            }
-        }
+        m_sawIntro = true;
+    } else if (!anyPopupOpen() && m_sawIntro) {
         // The start of play lowers both touch-disable flags itself unless it handed the level
         // to a tutorial (an in-game item's or the charge gauge's), whose end lowers them.
-        if (m_handedOver && !m_tutorialNoted && board.getIsPlayGame() && game &&
+        if (!m_tutorialNoted && board.getIsPlayGame() && game &&
             game->getTouchDisable(TOUCH_DISABLE_SECOND)) {
             m_tutorialNoted = true;
             TutorialManager* tutorial = TutorialManager::GetInstance();

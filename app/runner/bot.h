@@ -86,11 +86,11 @@ struct BotOptions {
     std::function<bool()> stopRequested;
 };
 
-// Stands in, one frame at a time, for the steps of a level's opening that do not happen by
-// themselves: the mission introduction closing (after it has been open for 4 s) and its hand-over
-// to the start items once it has gone, and the end of a tutorial that the start of play handed
-// the level to (it keeps both touch-disable flags raised until it ends) when that tutorial shows
-// nothing for 1 s. Play itself begins through the opening's own paths.
+// Stands in, one frame at a time, for the one step of a level's opening that may not happen by
+// itself: the end of a tutorial that the start of play handed the level to (it keeps both
+// touch-disable flags raised until it ends) when that tutorial shows nothing for 1 s. The mission
+// introduction closes by itself and hands the level to its start items; play itself begins
+// through the opening's own paths.
 // Call beforeFrame once before each frame while the board is busy with the opening; `out` gets
 // one line per step stood in for (no prefix, no trailing newline).
 class OpeningHelper {
@@ -98,9 +98,7 @@ public:
     void beforeFrame(PuzzlePlay& board, const std::function<void(const std::string&)>& out);
 
 private:
-    long m_introOpenFrames = 0;
-    bool m_closedIntro = false;
-    bool m_handedOver = false;
+    bool m_sawIntro = false;  // the mission introduction was seen open
     bool m_tutorialNoted = false;  // the tutorial that took over the start of play was seen
     int m_tutorialFeature = -1;  // the tutorial that took over the start of play, until it ends
     long m_tutorialQuietFrames = 0;

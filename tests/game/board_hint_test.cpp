@@ -440,8 +440,9 @@ TEST_F(BoardHintTest, AHintOnScreenOutlastsAPopupATutorialOrAProductionAndAnyHol
         std::function<void(PuzzlePlay*, bool)> set;
         bool frozen;  // the timer keeps its value; otherwise it is held at 0
     } cases[] = {
+        // A popup that stays open until it is closed (the mission introduction closes itself).
         {"popup", [](PuzzlePlay*, bool on) {
-             if (on) UIManager::GetInstance()->OpenPopup(POPUP_PLAY_MISSION_INFO);
+             if (on) UIManager::GetInstance()->OpenPopup(POPUP_EXIT_GAME);
              else UIManager::GetInstance()->CloseAllPopup();
          }, true},
         {"tutorial step", [](PuzzlePlay*, bool on) { TutorialManager::GetInstance()->setMaskShown(on); }, true},

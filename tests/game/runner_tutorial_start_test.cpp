@@ -109,11 +109,10 @@ TEST_F(RunnerTutorialStartTest, ALevelWithoutATutorialStartsPlayWithoutTheStandI
     startLevel(13);
     runOpening(60 * 30);
     EXPECT_EQ(velmora::runner::botBoardState(*board()), BotBoardState::Ready);
-    // Play begins through the opening's own path once the helper hands the level over.
-    EXPECT_TRUE(said("handing the level to its start items"));
-    EXPECT_FALSE(said("play did not begin after the level's opening; starting it"));
+    // The mission introduction closes and hands the level over by itself: the helper stands in
+    // for nothing and play begins through the opening's own path.
+    EXPECT_TRUE(lines.empty()) << lines.front();
     EXPECT_TRUE(board()->getIsPlayGame());
-    for (const std::string& l : lines) EXPECT_EQ(l.find("tutorial"), std::string::npos) << l;
 }
 
 }  // namespace
