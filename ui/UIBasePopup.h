@@ -4,8 +4,9 @@
 // popup when it opens or comes back on top, closes it, waits for its close time before dropping it
 // from the render list, and asks its collision rectangle and flags when the player taps outside.
 //
-// A running show or hide carries the popup-action tag 5585, which the home event queue and the
-// HUD buttons wait for.
+// The usual show and hide carry the popup-action tag 5585, which the home event queue and the
+// HUD buttons wait for; a popup with its own timeline (the mission introduction) leaves its show
+// and hide untagged, so only the popup manager's close sequence holds them.
 #include "platform/action.h"
 #include "platform/geometry.h"
 #include "platform/input.h"
@@ -62,7 +63,7 @@ public:
     virtual bool setInfoBeforeShowAction() = 0;
     // Work after the hide action.
     virtual void onAfterHideAction() = 0;
-    // New show / hide actions, tagged kPopupActionTag.
+    // New show / hide actions (the usual ones tagged kPopupActionTag).
     virtual platform::Action* actionShow() = 0;
     virtual platform::Action* actionHide() = 0;
     // A tap outside the collision rectangle may close the popup.
