@@ -110,6 +110,16 @@ void UIBasePopup::revealContents() {
     m_bFirstShow = false;
 }
 
+float UIBasePopup::timeOfNewShow() {
+    platform::Action* show = actionShow();
+    return show ? show->duration() : 0.f;
+}
+
+float UIBasePopup::timeOfNewHide() {
+    platform::Action* hide = actionHide();
+    return hide ? hide->duration() : 0.f;
+}
+
 platform::Action* UIBasePopup::makeDefaultShowAction() {
     playOpenAndCloseSound();
     stopActionsByTag(kPopupActionTag);

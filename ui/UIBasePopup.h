@@ -103,6 +103,9 @@ protected:
     platform::Action* makeDefaultHideAction();
     // Makes every child visible again after runDefaultShow hid them, and ends the first show.
     void revealContents();
+    // Seconds of a freshly built actionShow() / actionHide(); 0 when none could be built.
+    float timeOfNewShow();
+    float timeOfNewHide();
 
     bool m_bCanOutSideCollison = true;
     platform::Rect m_rectCollision;

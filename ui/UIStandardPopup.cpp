@@ -19,15 +19,9 @@ void UIStandardPopup::RunCloseAction() { runDefaultClose(); }
 
 void UIStandardPopup::RunCloseActionOutSideRect() { runDefaultClose(); }
 
-float UIStandardPopup::GetTimeShowAction() {
-    platform::Action* show = actionShow();
-    return show ? show->duration() : 0.f;
-}
+float UIStandardPopup::GetTimeShowAction() { return timeOfNewShow(); }
 
-float UIStandardPopup::GetTimeCloseAction() {
-    platform::Action* hide = actionHide();
-    return hide ? hide->duration() : 0.f;
-}
+float UIStandardPopup::GetTimeCloseAction() { return timeOfNewHide(); }
 
 platform::Rect UIStandardPopup::GetCollisionRect() {
     return m_bRectCollision ? m_rectCollision : UIBasePopup::GetCollisionRect();

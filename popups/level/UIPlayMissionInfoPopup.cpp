@@ -8,6 +8,7 @@
 #include "popups/level/UIPlayMissionInfoPopup.h"
 
 #include <string>
+#include <vector>
 
 #include "app/GameManager.h"
 #include "board/MissionInfo.h"
@@ -228,15 +229,25 @@ void UIPlayMissionInfoPopup::RunShowAction() {
         icon->run(act::sequence({act::wait(kIconDelay), act::fadeIn(kIconFadeTime)}));
     }
     if (SoundManager* sound = SoundManager::GetInstance()) sound->PlaySoundEffect(kShowSound, kSoundIntervalMs, false);
-    run(actionShow());
+    stopRunningShow();
+    m_runningShow = run(actionShow());
+}
+
+void UIPlayMissionInfoPopup::stopRunningShow() {
+    if (m_runningShow) stopAction(m_runningShow.get());
+    m_runningShow = nullptr;
 }
 
 void UIPlayMissionInfoPopup::RunCloseAction() {
     if (m_pMissionSpine) m_pMissionSpine->clearTracks();
+    stopRunningShow();
     run(actionHide());
 }
 
-void UIPlayMissionInfoPopup::RunCloseActionOutSideRect() { run(actionHide()); }
+void UIPlayMissionInfoPopup::RunCloseActionOutSideRect() {
+    stopRunningShow();
+    run(actionHide());
+}
 
 platform::Action* UIPlayMissionInfoPopup::actionShow() {
     stopActionsByTag(kPopupActionTag);
@@ -244,8 +255,15 @@ platform::Action* UIPlayMissionInfoPopup::actionShow() {
         act::show(),
         act::fadeIn(kFadeInTime),
         act::wait(kHoldTime),
-        act::call([] {
-            if (UIManager* ui = UIManager::PeekInstance()) ui->ClosePopup(false);
+        act::call([this] {
+            UIManager* ui = UIManager::PeekInstance();
+            if (!ui) return;
+            const std::vector<UIBasePopup*> open = ui->GetRenderList();
+            if (open.empty() || open.back() != this) {
+                platform::log("UIPlayMissionInfoPopup: not the top popup at the end of its show; left open");
+                return;
+            }
+            ui->ClosePopup(false);
         }),
     });
 }
@@ -258,15 +276,9 @@ platform::Action* UIPlayMissionInfoPopup::actionHide() {
     });
 }
 
-float UIPlayMissionInfoPopup::GetTimeShowAction() {
-    platform::Action* show = actionShow();
-    return show ? show->duration() : 0.f;
-}
+float UIPlayMissionInfoPopup::GetTimeShowAction() { return timeOfNewShow(); }
 
-float UIPlayMissionInfoPopup::GetTimeCloseAction() {
-    platform::Action* hide = actionHide();
-    return hide ? hide->duration() : 0.f;
-}
+float UIPlayMissionInfoPopup::GetTimeCloseAction() { return timeOfNewHide(); }
 
 void UIPlayMissionInfoPopup::onAfterHideAction() {
     UIManager* ui = UIManager::PeekInstance();

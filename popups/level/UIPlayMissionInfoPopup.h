@@ -9,6 +9,9 @@
 // itself through the popup manager; the 1.0 s hide fades out in its first 0.3 s and ends by
 // lifting the HUD's dark layer and handing the level to its start items.
 //
+// A close before the show's end stops the show; the show closes the popup only while it is the
+// top one (a popup opened over it would otherwise be closed in its place).
+//
 // Its show and hide carry no tag: only the popup manager's close sequence is tagged, so building
 // them again to read their length never stops a running show, and HUD taps are not refused while
 // the introduction is up.
@@ -82,4 +85,8 @@ private:
     std::array<platform::SpriteNode*, kMaxMissions> m_pMissionIcons{};  // children of the skeleton
     std::array<CustomLabel*, kMaxMissions> m_pMissionLabels{};          // children of the icons
     platform::SkeletonNode* m_pMissionSpine = nullptr;                  // child of the popup
+    // The show now running, kept so that a close before its end stops it: left running, its fade
+    // would fight the hide and its close would take whichever popup is on top by then.
+    platform::Ref<platform::Action> m_runningShow;
+    void stopRunningShow();
 };

@@ -137,6 +137,48 @@ TEST_F(MissionIntroTest, ReadingTheTimesBuildsUntaggedActionsAndLeavesARunningSh
     EXPECT_GT(ui()->runningActionCountByTag(UIBasePopup::kPopupActionTag), 0);
 }
 
+// Closed early (every popup closed on the way home), the show stops: its fade no longer fights
+// the hide and it closes nothing at 2.5 s; the hand-over still comes once, at the hide's end.
+TEST_F(MissionIntroTest, AnEarlyCloseStopsTheShowAndHandsOverOnce) {
+    const std::size_t mark = logMark();
+    UIPlayMissionInfoPopup* p = open();
+    ASSERT_NE(p, nullptr);
+    stepTo(0.8);
+    ui()->CloseAllPopup();
+    stepTo(1.3);
+    EXPECT_EQ(p->opacity(), 0);
+    stepTo(2.0);
+    EXPECT_FALSE(ui()->IsOpenPopup(POPUP_PLAY_MISSION_INFO));
+    EXPECT_EQ(countLog(kStartItemsLine, mark), 1);
+    // Nothing of the show is left waiting to act on its own.
+    EXPECT_EQ(p->runningActionCount(), 0);
+    stepTo(3.0);
+    EXPECT_EQ(p->opacity(), 0);
+    EXPECT_EQ(ui()->runningActionCountByTag(UIBasePopup::kPopupActionTag), 0);
+    EXPECT_EQ(countLog(kStartItemsLine, mark), 1);
+}
+
+// A popup opened over the introduction is not closed in its place; once that popup closes, the
+// introduction shows again with its whole timeline.
+TEST_F(MissionIntroTest, APopupOnTopIsNotClosedByTheShowsEnd) {
+    const std::size_t mark = logMark();
+    UIPlayMissionInfoPopup* p = open();
+    ASSERT_NE(p, nullptr);
+    stepTo(1.0);
+    ui()->OpenPopup(POPUP_EXIT_GAME);
+    stepTo(3.0);
+    EXPECT_TRUE(ui()->IsOpenPopup(POPUP_EXIT_GAME));
+    EXPECT_TRUE(ui()->IsOpenPopup(POPUP_PLAY_MISSION_INFO));
+    EXPECT_EQ(countLog(kStartItemsLine, mark), 0);
+
+    ui()->CloseTargetPopup(POPUP_EXIT_GAME);
+    stepTo(6.0);
+    EXPECT_TRUE(ui()->IsOpenPopup(POPUP_PLAY_MISSION_INFO));
+    stepTo(8.0);
+    EXPECT_FALSE(ui()->IsOpenPopup());
+    EXPECT_EQ(countLog(kStartItemsLine, mark), 1);
+}
+
 TEST_F(MissionIntroTest, TheIconsAreLaidOutForOneTwoOrThreeMissions) {
     UIPlayMissionInfoPopup* p = popup();
     ASSERT_NE(p, nullptr);
