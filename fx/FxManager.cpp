@@ -3,6 +3,7 @@
 #include <new>
 
 #include "common/LayerSingleton.h"
+#include "fx/AdsBoosterFx.h"
 #include "fx/BaseFx.h"
 #include "platform/log.h"
 
@@ -57,7 +58,6 @@ public:
     void RunMagicPassTicketUnlockFx() override {
         platform::log("[FxManager] overlay %d RunMagicPassTicketUnlockFx", m_nNumber);
     }
-    void RunShowAdsBoosterFx() override { platform::log("[FxManager] overlay %d RunShowAdsBoosterFx", m_nNumber); }
 
 private:
     int m_nNumber = -1;
@@ -83,7 +83,8 @@ bool FxManager::DestroyInstance() {
 bool FxManager::init() {
     if (!platform::LayerNode::init()) return false;
     for (eFxType number : kOverlayNumbers) {
-        PendingFx* fx = PendingFx::create(static_cast<int>(number));
+        BaseFx* fx = number == FX_ADS_BOOSTER ? static_cast<BaseFx*>(AdsBoosterFx::create())
+                                              : PendingFx::create(static_cast<int>(number));
         if (!fx) {
             // An overlay that cannot be made is left out; GetFx answers null for it.
             platform::log("[FxManager] overlay %d not made", static_cast<int>(number));

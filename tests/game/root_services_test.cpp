@@ -9,6 +9,8 @@
 #include "board/PuzzlePlay.h"
 #include "bridge/ADSManager.h"
 #include "game_fixture.h"
+#include "hud/MainHud.h"
+#include "platform/random.h"
 #include "platform/kvstore.h"
 #include "popups/level/UIStartInfoPopup.h"
 #include "savedata/DataInfo.h"
@@ -82,6 +84,41 @@ TEST_F(RootServicesTest, RewardedVideoGrantsWhatItsPurposeNames) {
     game()->get_AD_Show_Reward();
     EXPECT_TRUE(logStartingWith("FirebaseAnalytics_SendLog", mark).empty());
     EXPECT_EQ(board()->getUserMoveCount(), 12);
+}
+
+TEST_F(RootServicesTest, AdBoosterRewardPutsTwoDrawnBoostersInUseAndStartsTheNextLevel) {
+    bootLater();
+    UserSaveData::GetInstance()->setGameClearCount(4);
+    DataInfo* boosters = topic(UserSaveData::BOOSTER_INFO);
+    ASSERT_NE(boosters, nullptr);
+    int stock[3] = {};
+    for (int kind = 0; kind < 3; ++kind) {
+        boosters->SetBossterUse(kind, 0);
+        stock[kind] = boosters->GetBoosterCount(kind);
+    }
+    // The two draws the overlay makes, read from the same seed beforehand.
+    platform::random::seed(77);
+    int expected[3] = {};
+    for (int i = 0; i < 2; ++i) ++expected[platform::random::randInt(0, 2)];
+    platform::random::seed(77);
+
+    ADSManager::GetInstance()->ShowAds_Reward(ADS_TYPE_START_BOOSTER);
+    const std::size_t mark = logMark();
+    game()->get_AD_Show_Reward();
+
+    for (int kind = 0; kind < 3; ++kind) {
+        EXPECT_EQ(boosters->GetBoosterUse(kind), expected[kind]) << kind;
+        EXPECT_EQ(boosters->GetBoosterCount(kind), stock[kind]) << kind;  // the stock is not touched
+    }
+    // The HUD goes away, then the board's HUD comes for the next level after the last cleared.
+    const auto modes = logStartingWith("[HudMode] ", mark);
+    ASSERT_EQ(modes.size(), 2u);
+    EXPECT_EQ(modes[0], "[HudMode] HUD_MODE_HIDE_ALL");
+    EXPECT_EQ(modes[1], "[HudMode] HUD_MODE_START_GAME");
+    EXPECT_EQ(board()->getMapIndex(), 5);
+    MainHud* hud = UIManager::GetInstance()->getMainHud();
+    step(20);
+    EXPECT_FALSE(hud->getBackBG()->isVisible());
 }
 
 TEST_F(RootServicesTest, ContinueRewardWithoutABoardStillSendsItsEvent) {
