@@ -99,11 +99,6 @@ constexpr int kMissionAnyPlainBlock = 1000;
 constexpr int kSoundBigBalloon = 41;
 constexpr int kSpecialLikeNone = 10;
 
-int basketStack() {
-    UserSaveData* save = UserSaveData::GetInstance();
-    DataInfo* basket = save ? save->GetDataInfo(UserSaveData::BASKET_INFO) : nullptr;
-    return basket ? basket->GetBasketStack() : 0;
-}
 
 int drawBetween(int a, int b) {
     MathManager* math = MathManager::getShareGameMath();
@@ -195,7 +190,7 @@ void PuzzlePlay::fnButlerApply() {
 
     for (auto& icon : ButlerIcons) icon.reset();
     platform::Node* holder = ButlerBaskets.get();
-    fnButlerBasketSetting(holder, basketStack());
+    fnButlerBasketSetting(holder, board_cells::basketStack());
     holder->stopActions();
     holder->setPosition(start);
     holder->setRotation(kStartRotation);

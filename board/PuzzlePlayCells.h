@@ -14,9 +14,18 @@
 #include "level/MapData.h"
 #include "platform/random.h"
 #include "platform/sprite.h"
+#include "savedata/DataInfo.h"
+#include "savedata/UserSaveData.h"
 #include "ui/UIManager.h"
 
 namespace board_cells {
+
+// The win-streak basket stack (0 to 3) the level's opening reads; 0 without a save holder.
+inline int basketStack() {
+    UserSaveData* save = UserSaveData::GetInstance();
+    DataInfo* basket = save ? save->GetDataInfo(UserSaveData::BASKET_INFO) : nullptr;
+    return basket ? basket->GetBasketStack() : 0;
+}
 
 // Column and row both within 0 to 8.
 inline bool onBoard(int col, int row) {

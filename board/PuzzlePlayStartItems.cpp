@@ -62,11 +62,6 @@ DataInfo* boosterTopic() {
 // A booster's in-use count; a negative one counts as none.
 int boosterUse(DataInfo* boosters, int kind) { return boosters ? std::max(0, boosters->GetBoosterUse(kind)) : 0; }
 
-int basketStack() {
-    UserSaveData* save = UserSaveData::GetInstance();
-    DataInfo* basket = save ? save->GetDataInfo(UserSaveData::BASKET_INFO) : nullptr;
-    return basket ? basket->GetBasketStack() : 0;
-}
 
 }  // namespace
 
@@ -113,7 +108,7 @@ void PuzzlePlay::setting_StartItem_Action() {
     platform::log("[PuzzlePlay] setting_StartItem_Action: %lld boosters, %d cells", total, int(StartItems.size()));
     if (!StartItems.empty()) Actor_For_StartItemUse(StartItems);
     // The hand-over does not wait for the show.
-    if (basketStack() != 0) {
+    if (board_cells::basketStack() != 0) {
         fnButlerApply();
     } else {
         PlayTutorial_at_MapIndex();

@@ -21,7 +21,7 @@ void AdsBoosterFx::RunShowAdsBoosterFx() {
     if (hud) hud->ShowBackBG(true);
 
     UserSaveData* save = UserSaveData::PeekInstance();
-    DataInfo* boosters = save ? save->GetDataInfo(UserSaveData::BOOSTER_INFO) : nullptr;
+    DataInfo* boosters = UserSaveData::PeekDataInfo(UserSaveData::BOOSTER_INFO);
     for (int i = 0; i < kDraws; ++i) {
         const int kind = platform::random::randInt(kFirstBooster, kLastBooster);
         if (boosters) {

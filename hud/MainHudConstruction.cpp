@@ -85,8 +85,7 @@ platform::Size visibleSize() { return platform::Runtime::instance().visibleSize(
 
 DataInfo* topic(UserSaveData::eDATA_INFO type) {
     // Making the HUD never makes the save holder; without one every feature counts as closed.
-    UserSaveData* save = UserSaveData::PeekInstance();
-    return save ? save->GetDataInfo(type) : nullptr;
+    return UserSaveData::PeekDataInfo(type);
 }
 
 float notchInset() {

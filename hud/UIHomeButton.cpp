@@ -45,8 +45,7 @@ MainHud* UIHomeButton::hud() {
 }
 
 DataInfo* UIHomeButton::topic(UserSaveData::eDATA_INFO type) {
-    UserSaveData* save = UserSaveData::PeekInstance();
-    return save ? save->GetDataInfo(type) : nullptr;
+    return UserSaveData::PeekDataInfo(type);
 }
 
 void UIHomeButton::onStatePressed() {

@@ -45,6 +45,9 @@ public:
     static UserSaveData* GetInstance();
     // The singleton when it exists, without making it.
     static UserSaveData* PeekInstance() { return m_pInstance; }
+    // The topic filed under that number in the existing holder; null when there is no holder
+    // (none is made) or no such topic.
+    static DataInfo* PeekDataInfo(eDATA_INFO type) { return m_pInstance ? m_pInstance->GetDataInfo(type) : nullptr; }
     // Removes the holder (and with it every topic) from its parent and forgets it; false when
     // none exists.
     static bool DestroyInstance();

@@ -57,8 +57,7 @@ constexpr float kIconFadeTime = 0.1f;
 constexpr long long kSoundIntervalMs = 150;
 
 DataInfo* languageTopic() {
-    UserSaveData* save = UserSaveData::PeekInstance();
-    return save ? save->GetDataInfo(UserSaveData::LANGUAGE_INFO) : nullptr;
+    return UserSaveData::PeekDataInfo(UserSaveData::LANGUAGE_INFO);
 }
 
 const MapDataLight* currentHeader() {
