@@ -15,6 +15,7 @@
 #include "hud/UIInGameItemHud.h"
 #include "hud/UIInGameMissionHud.h"
 #include "hud/UIInGameOptionButton.h"
+#include "hud/UIInGameMissionInfo.h"
 #include "level/CMapParser.h"
 #include "level/MapData.h"
 #include "platform/action.h"
@@ -29,7 +30,6 @@
 namespace {
 
 // The mission panel's cells (HUD ids 13, 14 and 15), one per slot 0 to 2 of the level header.
-constexpr int kMissionCells = 3;
 constexpr int kCoinMissionKind = 177;
 
 platform::Size visibleSize() {
@@ -210,8 +210,13 @@ platform::Vec2 MainHud::GetMoveCountPosition() const {
     return panel ? panel->toWorld(panel->GetMoveCountPosition()) : platform::Vec2();
 }
 
-platform::Vec2 MainHud::GetMissionInfoPosition(int /*missionKind*/) const {
-    // No mission cell reports a mission kind yet, so none matches.
+platform::Vec2 MainHud::GetMissionInfoPosition(int missionKind) const {
+    // The first shown cell of that kind; a hidden cell has type 0 and matches no flight.
+    for (UIInGameMissionInfo* cell : missionCells()) {
+        if (!cell || cell->getMissionType() != missionKind) continue;
+        platform::Node* parent = cell->parent();
+        return parent ? parent->toWorld(cell->position()) : cell->position();
+    }
     const platform::Size visible = visibleSize();
     return visibleOrigin() + platform::Vec2(visible.width * 0.5f, visible.height * 0.5f);
 }
@@ -221,50 +226,30 @@ platform::Vec2 MainHud::GetCoinMissionInfoPosition() const {
     return widgetWorldPosition(UI_TYPE_INGAME_MISSION_INFO_1, &found);
 }
 
-// The mission cells are not built yet, so each of the three cells' check marks is worked out
-// here the way the cell's per-frame refresh sets it: an empty slot counts as completed; a score
-// mission is met once the score reaches its target; a coin mission never is; weeds wait for the
-// last bush; any other kind is met once its shown count has nothing left to collect. Pieces still
-// in flight are not counted yet, which is what keeps the win waiting for their landing.
-bool MainHud::getCheckedAllMission() const {
-    CMapParser* parser = CMapParser::_sm_SharedMapParser;
-    const MapDataLight* head = parser ? parser->getMapDataLight() : nullptr;
-    if (!head) return true;
-    const PuzzlePlay* board = currentBoard();
-    const MissionCountInfo count;
-    for (int slot = 0; slot < kMissionCells; ++slot) {
-        const int kind = head->TargetTypeAt(static_cast<std::size_t>(slot));
-        // A slot of kind 0 or less is empty (its cell stays hidden).
-        if (kind <= 0) continue;
-        // Without a board no cell refreshes, so no check mark shows.
-        if (!board) return false;
-        const int shown = count(head, board, slot, false);
-        bool met = false;
-        if (kind == MISSION_SCORE) {
-            met = shown >= count(head, slot);
-        } else if (kind == MISSION_COIN) {
-            met = false;
-        } else if (kind == MISSION_WEEDS && board->getIsExistBush()) {
-            met = false;
-        } else {
-            met = shown <= 0;
-        }
-        if (!met) return false;
-    }
-    return true;
+std::array<UIInGameMissionInfo*, MainHud::kMissionCells> MainHud::missionCells() const {
+    return {dynamic_cast<UIInGameMissionInfo*>(FindUIBtn(UI_TYPE_INGAME_MISSION_INFO_1)),
+            dynamic_cast<UIInGameMissionInfo*>(FindUIBtn(UI_TYPE_INGAME_MISSION_INFO_2)),
+            dynamic_cast<UIInGameMissionInfo*>(FindUIBtn(UI_TYPE_INGAME_MISSION_INFO_3))};
 }
 
-// The mission panels draw no icons yet: the pulse is recorded and logged in their place.
+bool MainHud::getCheckedAllMission() const {
+    // Every cell is asked; a cell that is not registered holds nothing back.
+    bool all = true;
+    for (UIInGameMissionInfo* cell : missionCells()) {
+        if (cell && !cell->IsMissionCompleted()) all = false;
+    }
+    return all;
+}
+
 void MainHud::MakeMissionIconToPulsated(int missionKind) {
-    if (missionKind <= 0) {
-        platform::log("[MainHud] MakeMissionIconToPulsated: no mission kind (%d)", missionKind);
+    const std::array<UIInGameMissionInfo*, kMissionCells> cells = missionCells();
+    if (missionKind == kCoinMissionKind) {
+        // Coins pulse the first cell only, which becomes the coin counter after a win.
+        if (cells[0]) cells[0]->MakeMissionIconToPulsated_for_CoinGet(missionKind);
         return;
     }
-    m_vecPulsedKinds.push_back(missionKind);
-    if (missionKind == kCoinMissionKind) {
-        platform::log("[MainHud] MakeMissionIconToPulsated %d (coin, first panel)", missionKind);
-    } else {
-        platform::log("[MainHud] MakeMissionIconToPulsated %d", missionKind);
+    for (UIInGameMissionInfo* cell : cells) {
+        if (cell) cell->MakeMissionIconToPulsated(missionKind);
     }
 }
 

@@ -13,6 +13,7 @@
 // Invariants: widgets stand at local z 0 among the HUD's children, the two dark layers at 1, so a
 // shown back layer covers every widget; the HUD keeps no mode of its own (getHudMode is always -1)
 // and never stops the timed sequences of its modes, so two modes set close together interleave.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -34,6 +35,7 @@ struct Touch;
 
 class CustomLabel;
 class UIBaseBtn;
+class UIInGameMissionInfo;
 class ButtonShowStrategy;
 
 class MainHud : public platform::Node {
@@ -145,15 +147,11 @@ public:
     platform::Vec2 GetMissionInfoPosition(int missionKind) const;
     // World position of the first mission cell (id 13); (0, 0) when unregistered.
     platform::Vec2 GetCoinMissionInfoPosition() const;
-    // True when every mission cell reports its mission completed.
+    // True when every mission cell (13, 14, 15) reports its mission completed.
     bool getCheckedAllMission() const;
-    // Pulses the mission icon of that kind on the mission panels (the coin variant on the first
-    // panel only, for kind 177). The panels draw no icons yet, so each pulse is recorded and
-    // written as "[MainHud] MakeMissionIconToPulsated <kind>"; a kind of 0 or below is refused
-    // (logged, not recorded).
+    // A collected piece of that kind: coins (177) pulse cell 13 through its coin pulse, any other
+    // kind is offered to cells 13, 14 and 15, each pulsing only for its own kind.
     void MakeMissionIconToPulsated(int missionKind);
-    // The kinds pulsed so far, oldest first.
-    const std::vector<int>& getPulsedMissionKinds() const { return m_vecPulsedKinds; }
 
     // ---- empty operations -------------------------------------------------------------------
     void Update_MissionCount() {}
@@ -235,6 +233,9 @@ public:
     void startBlink();
 
 private:
+    static constexpr int kMissionCells = 3;
+    // The registered mission cells 13, 14 and 15 (null where one is not registered).
+    std::array<UIInGameMissionInfo*, kMissionCells> missionCells() const;
     void fadeDarkLayer(platform::Node* layer, bool show, float seconds);
     // The show or hide of every entry of the group (copied first: a show may register widgets).
     void runGroup(eUI_FIELD field, bool show);
@@ -297,5 +298,4 @@ private:
     platform::MixData* m_pBBokStateData = nullptr;
 
     int m_nLastSetHudMode = -1;
-    std::vector<int> m_vecPulsedKinds;  // every pulse, oldest first
 };

@@ -72,7 +72,9 @@ protected:
     }
 
     int cuePlays(int cue) const { return plays(PuzzlePlay::SoundNameAtIndex(cue)); }
-    static std::vector<int> pulses() { return UIManager::GetInstance()->getMainHud()->getPulsedMissionKinds(); }
+    // The pulses cell 13 took since it was set to watch a kind (watchMissionKind).
+    std::vector<int> pulses() const { return watched ? watched->getPulsedKinds() : std::vector<int>{}; }
+    UIInGameMissionInfo* watched = nullptr;
     // A blast on the cell, through the board's removal of a block.
     static void blast(int col, int row) { board()->Delete_Block_Action(col, row, 0.f); }
 };
@@ -223,6 +225,8 @@ TEST_F(BoardBigBlockTest, StrongBoxShowsStagesTwoToFiveAndBreaksOnTheFifthHit) {
     BigBlockInfo* box = make(164, col, row);
     ASSERT_NE(box, nullptr);
     const int cue47 = cuePlays(47);
+    watched = watchMissionKind(164);
+    ASSERT_NE(watched, nullptr);
     const std::size_t pulsed = pulses().size();
     // Each hit lands on another of its cells, the part cells counting as the box.
     const int hitCells[4][2] = {{2, 3}, {3, 3}, {2, 4}, {3, 4}};
@@ -269,11 +273,9 @@ TEST_F(BoardBigBlockTest, StrongBoxShowsStagesTwoToFiveAndBreaksOnTheFifthHit) {
     EXPECT_EQ(cuePlays(47) - cue47, 5);
     // The mission icon pulses when the break's last stage frames end.
     EXPECT_EQ(pulses().size(), pulsed);
-    const std::size_t mark = logMark();
     step(40);
     ASSERT_EQ(pulses().size(), pulsed + 1);
     EXPECT_EQ(pulses().back(), 164);
-    EXPECT_TRUE(hasLog("[MainHud] MakeMissionIconToPulsated 164", mark));
 }
 
 TEST_F(BoardBigBlockTest, BushAndWhiteChocolateWearDownByStage) {

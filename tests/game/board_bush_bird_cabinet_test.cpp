@@ -223,11 +223,13 @@ TEST_F(BoardBushBirdCabinetTest, BushWeedsWearDownLikeLevelWeeds) {
     EXPECT_EQ(ice.Sprite->frameName(), "tile_weeds_01.png");
     EXPECT_EQ(ice.Sprite->parent(), b->getBatchNode());
 
-    const auto pulsesBefore = UIManager::GetInstance()->getMainHud()->getPulsedMissionKinds();
+    UIInGameMissionInfo* watched = watchMissionKind(181);
+    ASSERT_NE(watched, nullptr);
+    const auto pulsesBefore = watched->getPulsedKinds();
     b->Crash_Ice_Object(b->IceObjects[row][col]);
     EXPECT_EQ(b->IceObjects[row][col].Kind, ICE_NONE);
     EXPECT_EQ(b->IceObjects[row][col].Sprite, nullptr);
-    const auto pulses = UIManager::GetInstance()->getMainHud()->getPulsedMissionKinds();
+    const auto pulses = watched->getPulsedKinds();
     ASSERT_EQ(pulses.size(), pulsesBefore.size() + 1);
     EXPECT_EQ(pulses.back(), 181);
 }

@@ -16,11 +16,13 @@ namespace {
 class BoardCountersTest : public velmora::test::StillBoardTest {
 protected:
     static MainHud* mainHud() { return UIManager::GetInstance()->getMainHud(); }
-    static std::size_t pulses() { return mainHud()->getPulsedMissionKinds().size(); }
-    static int lastPulse() {
-        const std::vector<int>& kinds = mainHud()->getPulsedMissionKinds();
-        return kinds.empty() ? -1 : kinds.back();
+    // The pulses cell 13 took since it was set to watch a kind (watchMissionKind).
+    std::size_t pulses() const { return watched ? watched->getPulsedKinds().size() : 0; }
+    int lastPulse() const {
+        if (!watched || watched->getPulsedKinds().empty()) return -1;
+        return watched->getPulsedKinds().back();
     }
+    UIInGameMissionInfo* watched = nullptr;
     static int frames(float seconds) { return static_cast<int>(seconds * 60.f); }
 };
 
@@ -34,6 +36,7 @@ struct Arrival {
     std::function<void(PuzzlePlay*, int)> setTwin;
     int pulsedKind;  // -1: no pulse
     bool missionGetSound;
+    int watchKind;   // the mission kind the arrival counts for, which cell 13 shows
 };
 
 TEST_F(BoardCountersTest, ArrivalsMoveOneFromTheTwinAndRefreshThePanel) {
@@ -42,22 +45,24 @@ TEST_F(BoardCountersTest, ArrivalsMoveOneFromTheTwinAndRefreshThePanel) {
     const std::vector<Arrival> arrivals = {
         {"box object", [](PuzzlePlay* p) { p->UpCount_BreakBoxKey(); },
          [](PuzzlePlay* p) { return p->getBreakBoxObject_1(); }, [](PuzzlePlay* p) { return p->getBreakBoxObject_1After(); },
-         [](PuzzlePlay* p, int v) { p->setBreakBoxObject_1After(v); }, -1, true},
+         [](PuzzlePlay* p, int v) { p->setBreakBoxObject_1After(v); }, -1, true, 100},
         {"butterfly", [](PuzzlePlay* p) { p->UpCount_BreakButterFly(); },
          [](PuzzlePlay* p) { return p->getBreakButterFly(); }, [](PuzzlePlay* p) { return p->getBreakButterFly_After(); },
-         [](PuzzlePlay* p, int v) { p->setBreakButterFly_After(v); }, -1, true},
+         [](PuzzlePlay* p, int v) { p->setBreakButterFly_After(v); }, -1, true, 150},
         {"pinwheel", [](PuzzlePlay* p) { p->UpCount_PinWheel(); },
          [](PuzzlePlay* p) { return p->getBreakPinWheelCount(); },
          [](PuzzlePlay* p) { return p->getBreakPinWheelCount_After(); },
-         [](PuzzlePlay* p, int v) { p->setBreakPinWheelCount_After(v); }, 161, false},
+         [](PuzzlePlay* p, int v) { p->setBreakPinWheelCount_After(v); }, 161, false, 161},
         {"vase", [](PuzzlePlay* p) { p->UpCount_BreakVase(); }, [](PuzzlePlay* p) { return p->getBreakVaseCount(); },
          [](PuzzlePlay* p) { return p->getBreakVaseCount_After(); },
-         [](PuzzlePlay* p, int v) { p->setBreakVaseCount_After(v); }, 180, false},
+         [](PuzzlePlay* p, int v) { p->setBreakVaseCount_After(v); }, 180, false, 180},
     };
     for (const Arrival& a : arrivals) {
         SCOPED_TRACE(a.name);
         a.setTwin(b, 2);
         const int before = a.counter(b);
+        watched = watchMissionKind(a.watchKind);
+        ASSERT_NE(watched, nullptr);
         const std::size_t pulsedBefore = pulses();
         const int gets = plays("Mission_Get");
         a.arrive(b);
@@ -246,18 +251,27 @@ TEST_F(BoardCountersTest, PinwheelParticleStandsAtItsPointAndGoesWhenFinished) {
 
 // ---- pulses ----------------------------------------------------------------------------------
 
-TEST_F(BoardCountersTest, PulsesAreRecordedInOrderAndAKindOfZeroIsRefused) {
+TEST_F(BoardCountersTest, PulsesReachOnlyTheCellsOfTheirKindAndCoinsTheFirstCell) {
     MainHud* h = mainHud();
     ASSERT_NE(h, nullptr);
-    const std::vector<int> before = h->getPulsedMissionKinds();
-    h->MakeMissionIconToPulsated(161);
+    setLevel({161, 180, 3}, {9999, 9999, 9999}, 20);
+    std::vector<UIInGameMissionInfo*> cells;
+    for (eUI_TYPE id : {UI_TYPE_INGAME_MISSION_INFO_1, UI_TYPE_INGAME_MISSION_INFO_2, UI_TYPE_INGAME_MISSION_INFO_3}) {
+        auto* cell = dynamic_cast<UIInGameMissionInfo*>(h->FindUIBtn(id));
+        ASSERT_NE(cell, nullptr) << id;
+        ASSERT_TRUE(cell->SetInfo());
+        cell->setVisible(false);  // no refresh, so no check mark
+        cells.push_back(cell);
+    }
+    std::vector<std::vector<int>> before;
+    for (UIInGameMissionInfo* cell : cells) before.push_back(cell->getPulsedKinds());
+    h->MakeMissionIconToPulsated(180);
     h->MakeMissionIconToPulsated(177);
+    h->MakeMissionIconToPulsated(55);  // a kind no cell shows
     h->MakeMissionIconToPulsated(0);
-    h->MakeMissionIconToPulsated(-4);
-    std::vector<int> expected = before;
-    expected.push_back(161);
-    expected.push_back(177);
-    EXPECT_EQ(h->getPulsedMissionKinds(), expected);
+    before[1].push_back(180);
+    before[0].push_back(177);  // coins pulse cell 13 whatever its kind
+    for (std::size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(cells[i]->getPulsedKinds(), before[i]) << i;
 }
 
 // ---- the board text --------------------------------------------------------------------------

@@ -38,7 +38,9 @@ protected:
     }
 
     int cuePlays(int cue) const { return plays(PuzzlePlay::SoundNameAtIndex(cue)); }
-    static std::vector<int> pulses() { return UIManager::GetInstance()->getMainHud()->getPulsedMissionKinds(); }
+    // The pulses cell 13 took since it was set to watch a kind (watchMissionKind).
+    std::vector<int> pulses() const { return watched ? watched->getPulsedKinds() : std::vector<int>{}; }
+    UIInGameMissionInfo* watched = nullptr;
 
     // Break flashes standing in the batch node at a point.
     int flashesAt(const platform::Vec2& at) const {
@@ -80,6 +82,9 @@ TEST_F(BoardIceTest, EachHitShowsTheNextStageAndTheLastBreaksIt) {
         ASSERT_NE(putIce(col, row, wc.kind, wc.level, wc.startFrame), nullptr);
         const platform::Vec2 at = b->BlockPos[row][col];
         const int cue24 = cuePlays(24), cue5 = cuePlays(5), broken = b->getBreakIceObject(), score = b->getScore();
+        // A tile without a mission of its own is watched with the ice mission.
+        watched = watchMissionKind(wc.mission > 0 ? wc.mission : 20);
+        ASSERT_NE(watched, nullptr);
         const std::size_t pulsed = pulses().size();
         for (std::size_t hit = 0; hit < wc.stages.size(); ++hit) {
             b->Crash_Ice_Object(b->IceObjects[row][col]);

@@ -3,6 +3,7 @@
 // mission colour.
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@ namespace {
 class BoardMissionCounterTest : public velmora::test::StillBoardTest {
 protected:
     static MainHud* mainHud() { return UIManager::GetInstance()->getMainHud(); }
-    static std::vector<int> pulses() { return mainHud()->getPulsedMissionKinds(); }
+    // The pulses cell 13 took since it was set to watch a kind (watchMissionKind).
+    std::vector<int> pulses() const { return watched ? watched->getPulsedKinds() : std::vector<int>{}; }
+    UIInGameMissionInfo* watched = nullptr;
 
     // Every mission counter and twin of the board, in one fixed order.
     static std::vector<int*> allCounters(PuzzlePlay* b) {
@@ -82,6 +85,15 @@ struct ArrivalRow {
     int pulse;  // 0: no pulse
 };
 
+// The mission kind each arrival without a pulse counts for.
+const std::map<std::string, int> kSilentWatch = {
+    {"colour block lands", 3},   {"balloon flight lands", 7}, {"balloon removed", 7},
+    {"colour 1 direct", 1},      {"colour 2 direct", 2},      {"colour 3 direct", 3},
+    {"colour 4 direct", 4},      {"colour 5 direct", 5},      {"colour 6 direct", 6},
+    {"butterfly", 150},          {"drop object 1", 30},       {"drop object 2", 31},
+    {"drop object 3", 32},       {"box object", 100},
+};
+
 TEST_F(BoardMissionCounterTest, ArrivalsRaiseTheirCounterLowerTheirTwinAndShowByTheTable) {
     ASSERT_NE(mainHud(), nullptr);
     PuzzlePlay* b = board();
@@ -138,6 +150,11 @@ TEST_F(BoardMissionCounterTest, ArrivalsRaiseTheirCounterLowerTheirTwinAndShowBy
         std::vector<int> expected = values(counters);
         if (counter) expected[indexOf(counter)] += 1;
         if (twin) expected[indexOf(twin)] -= 1;
+        // Cell 13 shows the kind the row pulses, or, for a row without a pulse, the mission the
+        // arrival counts for (so that a pulse it should not make would show).
+        const auto silent = kSilentWatch.find(row.name);
+        watched = watchMissionKind(row.pulse != 0 ? row.pulse : silent != kSilentWatch.end() ? silent->second : 1);
+        ASSERT_NE(watched, nullptr);
         const std::vector<int> pulsedBefore = pulses();
         const int gets = plays("Mission_Get");
 

@@ -409,7 +409,9 @@ TEST_F(BoardShuffleTest, ElevenFailedRecoloursInARowConvertOneCollectable) {
         if (k.twin) {
             b->*k.twin = k.twinBefore;
         }
-        const std::size_t pulsed = mainHud()->getPulsedMissionKinds().size();
+        UIInGameMissionInfo* watched = watchMissionKind(k.pulse);
+        ASSERT_NE(watched, nullptr);
+        const std::size_t pulsed = watched->getPulsedKinds().size();
         b->ShuffleChangeCount = 0;
 
         b->ShuffleTryCount = 11;  // eleven re-colours, all failing
@@ -429,7 +431,7 @@ TEST_F(BoardShuffleTest, ElevenFailedRecoloursInARowConvertOneCollectable) {
             EXPECT_EQ(b->*k.twin, k.twinAfter);
         }
         EXPECT_EQ(b->ShuffleChangeCount, 1);  // reset by the conversion, then one more failure
-        const std::vector<int>& kinds = mainHud()->getPulsedMissionKinds();
+        const std::vector<int>& kinds = watched->getPulsedKinds();
         ASSERT_EQ(kinds.size(), pulsed + 1);
         EXPECT_EQ(kinds.back(), k.pulse);
         // The decoys are untouched.

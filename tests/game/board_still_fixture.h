@@ -8,6 +8,9 @@
 #include "app/GameManager.h"
 #include "board/PuzzlePlay.h"
 #include "game_fixture.h"
+#include "hud/HudTypes.h"
+#include "hud/MainHud.h"
+#include "hud/UIInGameMissionInfo.h"
 #include "level/CMapParser.h"
 #include "level/MapData.h"
 #include "ui/UIManager.h"
@@ -64,6 +67,23 @@ protected:
     // Missions that the board never meets during a test.
     static void unmetMissions(int moves) { setLevel({1}, {9999}, moves); }
     static void metMissions(int moves) { setLevel({10}, {0}, moves); }
+
+    // Cell 13 of the board's mission panel loaded for a level whose first mission is `kind` (the
+    // header's other slots are kept), so that the pulses the board asks for that kind can be
+    // watched on it. It is kept hidden: its per-frame refresh, which could check the mission and
+    // so stop its pulses, does not run. Null when the panel has not registered the cell.
+    static UIInGameMissionInfo* watchMissionKind(int kind) {
+        MainHud* hud = UIManager::GetInstance()->getMainHud();
+        auto* cell = hud ? dynamic_cast<UIInGameMissionInfo*>(hud->FindUIBtn(UI_TYPE_INGAME_MISSION_INFO_1)) : nullptr;
+        if (!cell) return nullptr;
+        MapDataLight* h = head();
+        if (h->Target_Type.empty()) h->Target_Type.push_back(0);
+        if (h->Target_Count.empty()) h->Target_Count.push_back(0);
+        h->Target_Type[0] = kind;
+        cell->SetInfo();
+        cell->setVisible(false);
+        return cell;
+    }
 
     // Fills the board from a picture, top row first, with real block sprites. '.' is a block of
     // colour 1 to 3 in a pattern where no swap makes a line; '1' to '6' a block of that colour;
