@@ -3,6 +3,7 @@
 //
 // Invariants: every part is a child of the gauge background and stands at the background's centre
 // (the icon and the lock a little off it); a part that could not be made is skipped everywhere.
+// The flares turn from the panel's first entry into the scene on.
 // Only one fill (tag 1) runs at a time; a flash never stops one still running.
 #include <algorithm>
 #include <cstdint>
@@ -137,7 +138,6 @@ bool UIInGameMissionHud::initGauge() {
     }
     for (std::size_t i = 0; i < m_pFlare.size(); ++i) {
         m_pFlare[i] = makeEffect(kFlareImage, m_pGaugeBG, c, kFlareScale);
-        if (m_pFlare[i]) m_pFlare[i]->run(act::forever(act::rotateBy(1.f, kFlareTurns[i])));
     }
     for (std::size_t i = 0; i < m_pGlow.size(); ++i) {
         m_pGlow[i] = makeEffect(kGlowImage, m_pGaugeBG, c, 1.f);
@@ -145,6 +145,14 @@ bool UIInGameMissionHud::initGauge() {
     }
     if (m_pGlow[1]) m_pGlow[1]->setRotation(kGlow2Turn);
     return true;
+}
+
+void UIInGameMissionHud::startFlares() {
+    // Once: leaving the scene pauses the turns and entering again resumes them.
+    for (std::size_t i = 0; i < m_pFlare.size(); ++i) {
+        platform::SpriteNode* flare = m_pFlare[i];
+        if (flare && flare->runningActionCount() == 0) flare->run(act::forever(act::rotateBy(1.f, kFlareTurns[i])));
+    }
 }
 
 void UIInGameMissionHud::changeGaugeImg() {

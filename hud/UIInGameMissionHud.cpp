@@ -125,6 +125,7 @@ bool UIInGameMissionHud::initLevelLB() {
 void UIInGameMissionHud::onEnter() {
     UIBaseBtn::onEnter();
     insertMissionInfoContainer();
+    startFlares();
     schedule(kTickKey, [this](float) { refresh(); }, kTickInterval);
 }
 

@@ -52,7 +52,8 @@ class UIInGameMissionHud : public UIBaseBtn {
     bool init(const std::string& normal, const std::string& pressed, const std::string& disabled,
               ButtonShowStrategy* strategy, platform::ui::TextureSource source);
 
-    // The base entering, the cells' registration, then the refresh tick; leaving stops the tick.
+    // The base entering, the cells' registration, the flares' turns, then the refresh tick;
+    // leaving stops the tick.
     void onEnter() override;
     void onExit() override;
 
@@ -100,6 +101,9 @@ private:
     bool initMoveCountLB();
     bool initLevelLB();
     bool initGauge();  // UIInGameMissionGauge.cpp
+    // The flares' endless turns, started when the panel first enters the scene (a panel that never
+    // enters holds no action).
+    void startFlares();
     // The gauge's fill from the board's removed blocks (tick step 3).
     void refreshGauge(PuzzlePlay& board, int level);
     // The open level of the gauge feature; no level opens it without the unlock topic.
