@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/PuzzlePlay.h"
+#include "common/UnlockShow.h"
 #include "hud/UIInGameMissionHud.h"
 #include "platform/action.h"
 #include "platform/log.h"
@@ -51,17 +52,7 @@ constexpr float kGlowDelay = 0.125f;
 constexpr std::uint8_t kGlowOpacity = 200;
 constexpr float kGlowBurstTime = 0.25f;
 
-// The unlock show: the common wait, the icon's extra wait and fade, the lock's wiggle and fade,
-// the sparkles' pace (half the first-open flight's) and local z.
-constexpr float kUnlockWait = 0.2f;
-constexpr float kIconExtraWait = 1.0f;
-constexpr float kIconFadeTime = 0.1f;
-constexpr float kWiggleAngle = 10.f;
-constexpr int kWiggleTurns = 8;
-constexpr float kWiggleTime = 0.1f;
-constexpr float kSettleAngles[] = {5.f, -5.f, 5.f, 0.f};
-constexpr float kSettleTime = 0.05f;
-constexpr float kLockFadeTime = 0.2f;
+// The unlock show's sparkles: half the first-open flight's pace, above the fill.
 constexpr float kSparklePace = 0.5f;
 constexpr int kSparkleZ = 1;
 
@@ -217,19 +208,9 @@ void UIInGameMissionHud::playChargeAction() {
 void UIInGameMissionHud::RunActionGaugeFirstOpen() {
     setLook(m_pGaugeLock, true, kOpaque);
     setLook(m_pGaugeIcon, false, kClear);
-    if (m_pGaugeIcon) {
-        m_pGaugeIcon->run(act::sequence(
-            {act::wait(kUnlockWait), act::wait(kIconExtraWait), act::show(), act::fadeIn(kIconFadeTime)}));
-    }
+    if (m_pGaugeIcon) m_pGaugeIcon->run(unlockshow::PieceIn());
     if (!m_pGaugeLock) return;
-    std::vector<platform::Action*> wiggle{act::wait(kUnlockWait)};
-    for (int i = 0; i < kWiggleTurns; ++i) {
-        wiggle.push_back(act::rotateTo(kWiggleTime, i % 2 == 0 ? kWiggleAngle : -kWiggleAngle));
-    }
-    for (float angle : kSettleAngles) wiggle.push_back(act::rotateTo(kSettleTime, angle));
-    wiggle.push_back(act::fadeOut(kLockFadeTime));
-    wiggle.push_back(act::hide());
-    m_pGaugeLock->run(act::sequence(wiggle));
-    RunSparkles(m_pGaugeLock->parent(), m_pGaugeLock->position(), kSparkleZ, kSparklePace,
-                "UIInGameMissionHud::RunActionGaugeFirstOpen");
+    m_pGaugeLock->run(unlockshow::LockAway());
+    unlockshow::AddSparkles(m_pGaugeLock->parent(), m_pGaugeLock->position(), kSparkleZ, kSparklePace,
+                            "UIInGameMissionHud::RunActionGaugeFirstOpen");
 }

@@ -11,6 +11,7 @@
 
 #include "common/CustomLabel.h"
 #include "common/SoundManager.h"
+#include "common/UnlockShow.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "popups/level/UIStartInfoPopup.h"
@@ -50,27 +51,8 @@ constexpr int kFeatureClosed = 0;
 constexpr int kFeaturePending = 1;
 constexpr int kFeatureOpen = 2;
 
-// The unlock show: the lock shakes, fades, and the booster's pieces come in.
-constexpr float kUnlockDelay = 0.2f;
-constexpr float kPiecesDelay = 1.0f;
-constexpr float kPiecesFadeTime = 0.1f;
-constexpr float kShakeAngle = 10.f;
-constexpr int kShakes = 8;
-constexpr float kShakeTime = 0.1f;
-constexpr float kSettleAngles[] = {5.f, -5.f, 5.f, 0.f};
-constexpr float kSettleTime = 0.05f;
-constexpr float kLockFadeTime = 0.2f;
-constexpr const char* kGlowFrame = "eff_daily.png";
-constexpr int kGlows = 2;
+// The unlock show's sparkles stand above the booster's pieces.
 constexpr int kGlowZ = 1;
-constexpr float kGlowStartScale = 0.1f;
-constexpr float kGlowScale = 1.5f;
-constexpr float kGlowGrowTime = 0.3f;
-constexpr float kGlowTurn = 180.f;
-constexpr float kGlowTurnTime = 1.3f;
-constexpr float kGlowHoldTime = 1.0f;
-constexpr float kGlowFadeTime = 0.3f;
-constexpr float kGlowShrinkTime = 0.4f;
 constexpr const char* kUnlockSound = "Effect_result_getCoin";
 
 // The bought-booster show: three pictures fly from the board's centre to the booster.
@@ -336,41 +318,15 @@ void UIStartInfoPopup::RunActionBoosterFirstOpen() {
             if (!piece) continue;
             piece->setVisible(false);
             piece->setOpacity(0);
-            piece->run(act::sequence({act::wait(kUnlockDelay), act::wait(kPiecesDelay), act::show(),
-                                      act::fadeIn(kPiecesFadeTime)}));
+            piece->run(unlockshow::PieceIn());
         }
         if (!lock) continue;
         lock->setVisible(true);
         lock->setOpacity(255);
         lock->setScale(1.f);
-        std::vector<platform::Action*> shake{act::wait(kUnlockDelay)};
-        for (int k = 0; k < kShakes; ++k) shake.push_back(act::rotateTo(kShakeTime, k % 2 == 0 ? kShakeAngle : -kShakeAngle));
-        for (float angle : kSettleAngles) shake.push_back(act::rotateTo(kSettleTime, angle));
-        shake.push_back(act::fadeOut(kLockFadeTime));
-        shake.push_back(act::hide());
-        lock->run(act::sequence(shake));
-
-        platform::Node* holder = lock->parent();
-        if (!holder) continue;
-        for (int g = 0; g < kGlows; ++g) {
-            platform::SpriteNode* glow = platform::SpriteNode::createWithFrameName(kGlowFrame);
-            if (!glow) {
-                platform::log("UIStartInfoPopup: no glow %s", kGlowFrame);
-                continue;
-            }
-            glow->setPosition(lock->position());
-            glow->setScale(kGlowStartScale);
-            holder->addChild(glow, kGlowZ);
-            glow->run(act::sequence({
-                act::wait(kUnlockDelay),
-                act::together({
-                    act::scaleTo(kGlowGrowTime, kGlowScale),
-                    act::rotateBy(kGlowTurnTime, kGlowTurn),
-                    act::sequence({act::wait(kGlowHoldTime), act::together({act::fadeOut(kGlowFadeTime),
-                                                                            act::scaleTo(kGlowShrinkTime, kGlowStartScale)})}),
-                }),
-                act::removeSelf(),
-            }));
+        lock->run(unlockshow::LockAway());
+        if (lock->parent()) {
+            unlockshow::AddSparkles(lock->parent(), lock->position(), kGlowZ, 1.f, "UIStartInfoPopup");
         }
     }
     playSound(kUnlockSound);
