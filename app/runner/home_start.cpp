@@ -124,8 +124,9 @@ bool closeButtonPoint(UIBasePopup* popup, platform::Vec2& point) {
     });
 }
 
-// A point of the visible area outside the popup's board that no widget takes; false when none of
-// the candidates (the corners and the edges' middles, a little inside) is free.
+// A point of the visible area outside the popup's board that no widget keeps to itself (a widget
+// that swallows the touch); false when none of the candidates (the corners and the edges' middles,
+// a little inside) is free.
 bool outsidePoint(UIBasePopup* popup, platform::Vec2& point) {
     platform::Runtime& rt = platform::Runtime::instance();
     const platform::Vec2 origin = rt.visibleOrigin();
@@ -144,9 +145,10 @@ bool outsidePoint(UIBasePopup* popup, platform::Vec2& point) {
     platform::Node* scene = rt.runningScene();
     for (const platform::Vec2& p : candidates) {
         if (board.contains(p)) continue;
+        // The dark back behind the popups takes the touch and passes it on, as it does a user's.
         const bool taken = walk(scene, [&p](platform::Node* node) {
             auto* widget = dynamic_cast<platform::ui::WidgetNode*>(node);
-            return widget && widget->isRunning() && widget->acceptsTouchAt(p);
+            return widget && widget->isRunning() && widget->isSwallowTouches() && widget->acceptsTouchAt(p);
         });
         if (taken) continue;
         point = p;
@@ -332,12 +334,18 @@ bool HomeSteps::lookAtPopup(UIBasePopup* popup) {
             m_closingName = popup->typeName();
         }
         if (overdue()) {
-            const bool outsideCloses = popup->getenableRectCollision() && popup->getCanOutSideCollison();
+            std::string why;
+            if (!settled) {
+                why = popupActionRunning() ? "a popup's open or close kept running" : "its show did not end";
+            } else if (!popup->getenableRectCollision() || !popup->getCanOutSideCollison()) {
+                why = "it shows no close button and a tap outside its board does not close it";
+            } else if (eventRunning()) {
+                why = "it shows no close button and a home event kept running";
+            } else {
+                why = "it shows no close button and every point outside its board takes the touch";
+            }
             stall(std::string("the popup ") + popup->typeName() + " could not be closed within " +
-                  seconds(m_opt.stepCapSeconds) +
-                  (outsideCloses ? " (its show did not end, a home event kept running or every point outside its "
-                                   "board takes the touch)"
-                                 : " (it shows no close button and a tap outside its board does not close it)"));
+                  seconds(m_opt.stepCapSeconds) + " (" + why + ")");
             return false;
         }
         return true;
