@@ -20,7 +20,6 @@
 #include "platform/ui_button.h"
 #include "platform/ui_widget.h"
 #include "popups/level/UIStartInfoPopup.h"
-#include "savedata/UserSaveData.h"
 #include "ui/EventManager.h"
 #include "ui/UIBaseBtn.h"
 #include "ui/UIBasePopup.h"
@@ -157,17 +156,16 @@ bool outsidePoint(UIBasePopup* popup, platform::Vec2& point) {
     return false;
 }
 
-// The level start popup's start button: a button on its board.
-constexpr int kStartButtonTag = 20;
+// The level start popup's start button.
 platform::ui::PushButton* startButtonOf(UIBasePopup* popup) {
-    platform::Node* board = popup ? popup->getBoard() : nullptr;
-    return board ? dynamic_cast<platform::ui::PushButton*>(board->childByTag(kStartButtonTag)) : nullptr;
+    auto* start = dynamic_cast<UIStartInfoPopup*>(popup);
+    return start ? start->GetStartBtn() : nullptr;
 }
 
-// The level the level start popup describes: the next one after the cleared levels.
-int describedLevel() {
-    const UserSaveData* save = UserSaveData::PeekInstance();
-    return save ? save->getGameClearCount() + 1 : 1;
+// The level the level start popup shows.
+int describedLevel(UIBasePopup* popup) {
+    auto* start = dynamic_cast<UIStartInfoPopup*>(popup);
+    return start ? start->describedLevel() : 0;
 }
 
 void tap(const platform::Vec2& point) {
@@ -301,7 +299,7 @@ bool HomeSteps::lookAtPopup(UIBasePopup* popup) {
     if (isStartPopup(popup)) {
         platform::Vec2 point;
         if (settled && tapPointOf(startButtonOf(popup), point)) {
-            m_level = describedLevel();
+            m_level = describedLevel(popup);
             m_levelStartsBefore = levelStarts();
             tap(point);
             say("bot: tapped start on the level start popup (level " + std::to_string(m_level) + ")");
