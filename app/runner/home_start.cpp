@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/GameManager.h"
+#include "app/runner/runner_script.h"
 #include "board/PuzzlePlay.h"
 #include "platform/input.h"
 #include "platform/node.h"
@@ -29,7 +30,6 @@ namespace velmora::runner {
 
 namespace {
 
-constexpr double kFps = 60.0;
 // The picture every popup's close button wears.
 constexpr const char* kCloseButtonImage = "a_bt_x.png";
 // Home must stay at rest (no popup, no event, no popup action) this long before the start tap: the
@@ -42,7 +42,7 @@ constexpr float kOutsideInset = 12.f;
 // The touch id of the runner's taps.
 constexpr int kTapTouchId = 0;
 
-long framesFor(double seconds) { return static_cast<long>(std::ceil(seconds * kFps)); }
+long framesFor(double seconds) { return static_cast<long>(std::ceil(seconds * kFramesPerSecond)); }
 
 std::string seconds(double s) {
     char text[32];
@@ -257,8 +257,6 @@ bool HomeSteps::look() {
     if (m_phase == Phase::LevelStarting) {
         if (levelStarts() > m_levelStartsBefore) {
             m_result.outcome = HomeStartOutcome::Started;
-            const PuzzlePlay* b = board();
-            m_result.level = b ? b->getMapIndex() : m_level;
             return false;
         }
         UIBasePopup* top = topPopup();

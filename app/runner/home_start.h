@@ -29,7 +29,7 @@ struct HomeStartOptions {
 };
 
 enum class HomeStartOutcome {
-    Started,      // the level start popup's start began a level on the board
+    Started,      // the popup's start started a level on the board (whose read may have failed: see the log)
     Stalled,      // a step could not be taken in time (the reason says which)
     Interrupted,  // stopRequested answered true
 };
@@ -37,7 +37,6 @@ enum class HomeStartOutcome {
 struct HomeStartResult {
     HomeStartOutcome outcome = HomeStartOutcome::Stalled;
     std::string reason;  // for a stalled run: the step that could not be taken
-    int level = 0;       // the level the popup's start began (when started)
     long frames = 0;     // frames stepped
     int popupsClosed = 0;
 };

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -140,9 +141,9 @@ void printHelp() {
         "                    dragged by touch, then the board, score, moves left and\n"
         "                    missions; ends with an outcome line; --seconds / --frames cap\n"
         "                    the whole run. The level is the one of --level; without it,\n"
-        "                    the level a user would start: on a first launch the level 1\n"
-        "                    the game starts itself, on a later launch (see --clears) the\n"
-        "                    next level, started from home by taps: each popup open at home\n"
+        "                    the level a user would start: on a first launch level 1,\n"
+        "                    which the game starts itself; on a later launch (see --clears)\n"
+        "                    the next level, started from home by taps: each popup open at home\n"
         "                    closed (its close button, else a tap outside its board), the\n"
         "                    home start button, then the level start popup's start; a step\n"
         "                    that cannot be taken ends with \"outcome: stalled: <why>\"\n"
@@ -351,6 +352,13 @@ void setBoosterUses(const int (&uses)[3]) {
         return;
     }
     for (int kind = 0; kind < 3; ++kind) boosters->SetBossterUse(kind, uses[kind]);
+}
+
+// The level of the last level start in the log; 0 when none.
+int lastStartedLevel() {
+    const std::string line = lastLogLine(kStartLine);
+    if (line.empty()) return 0;
+    return static_cast<int>(std::strtol(line.c_str() + std::strlen(kStartLine), nullptr, 10));
 }
 
 // Whether the last level start in the log, that of `level`, succeeded; false with the reason,
@@ -585,7 +593,7 @@ int Run::execute() {
         PuzzlePlay* board = currentBoard();
         int level = 0;
         if (board && board->getStartSelectStageCount() > 0) {
-            level = board->getMapIndex();
+            level = lastStartedLevel();
             std::printf("bot: a first launch: the game started level %d itself\n", level);
         } else {
             velmora::runner::HomeStartOptions home;
@@ -598,7 +606,7 @@ int Run::execute() {
                 velmora::runner::startFromHome(home, [](const std::string& line) { std::puts(line.c_str()); });
             ran += started.frames;
             if (started.outcome == velmora::runner::HomeStartOutcome::Started) {
-                level = started.level;
+                level = lastStartedLevel();
             } else if (started.outcome == velmora::runner::HomeStartOutcome::Stalled) {
                 std::printf("outcome: stalled: %s\n", started.reason.c_str());
                 status = kExitStalled;

@@ -62,7 +62,6 @@ TEST_F(RunnerHomeStartTest, TheDailyRewardAtStartUpIsClosedAndTheNextLevelStarts
     // The reward opens after the title's fade: the runner waits for a quiet home before it taps.
     const HomeStartResult r = startFromHome();
     ASSERT_EQ(r.outcome, HomeStartOutcome::Started) << r.reason;
-    EXPECT_EQ(r.level, 13);
     EXPECT_EQ(r.popupsClosed, 1);
     EXPECT_EQ(lines, (std::vector<std::string>{kClosedReward, kTappedHome, kTappedStart13}));
     EXPECT_EQ(UIManager::GetInstance()->getOpenRequests(),

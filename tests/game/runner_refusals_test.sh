@@ -109,6 +109,9 @@ check missing_level 3 "the run could not start: level 22: maps/022_mid.txt is mi
     --level 22 --seed 1 --save-dir "$(fresh)"
 check missing_level_bot 3 "the run could not start: level 22: maps/022_mid.txt is missing; the level is not read" "!outcome" \
     --level 22 --bot --seed 1 --save-dir "$(fresh)"
+# Without --level the level started from home is the one after the clears: level 22 has no files.
+check missing_level_from_home 3 "the run could not start: level 22: maps/022_mid.txt is missing; the level is not read" \
+    "^bot: tapped start on the level start popup \(level 22\)$" --clears 21 --bot --seed 1 --save-dir "$(fresh)"
 check unreadable_level 3 "the run could not start: level 5: maps/005_mid\.txt .*" "!in play" \
     --assets "$work/bad-level-assets" --level 5 --seed 1 --save-dir "$(fresh)"
 check save_dir_under_a_file 3 "the run could not start: bootPlatform: cannot create the writable dir \"$work/a-file/sub\"" "" \
