@@ -224,11 +224,10 @@ private:
     const std::function<void(const std::string&)>& m_out;
     const std::function<void()>& m_stepFrame;
     HomeStartResult m_result;
-    bool m_done = false;
 
     Phase m_phase = Phase::HomeAtRest;
     long m_phaseStart = 0;
-    long m_quietSince = -1;        // the frame since which home has been at rest; -1 while not
+    long m_quietSince = -1;            // the frame since which home has been at rest; -1 while not
     UIBasePopup* m_closing = nullptr;  // the popup tapped to close (compared, never dereferenced)
     std::string m_closingName;
     std::string m_closingHow;

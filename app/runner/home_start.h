@@ -7,8 +7,8 @@
 // Invariants: every step goes through the platform's touch input at design points (never through
 // the popups' or the buttons' own methods); every wait is bounded (a step that cannot be taken
 // ends the run as stalled with the reason); a tap is injected only on a point that the widget
-// meant to get it accepts, or, for an outside tap, on a point that no widget accepts. Nothing is
-// random here, so a run replays from its seed.
+// meant to get it accepts, or, for an outside tap, on a point that no widget keeping its touches
+// to itself accepts. Nothing is random here, so a run replays from its seed.
 #include <functional>
 #include <string>
 
