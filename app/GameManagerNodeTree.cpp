@@ -1,5 +1,7 @@
 // Node-tree walks of the root game layer. The finders go depth first and stop at the first match;
 // the setters visit the whole subtree, a node's children (in child order) before the node itself.
+// The visibility setters skip a widget's own parts (a button's pictures and title), whose
+// visibility is the widget's look.
 #include <algorithm>
 
 #include "app/GameManager.h"
@@ -59,7 +61,9 @@ void collectByName(Node* node, const std::string& name, std::vector<Node*>& foun
 
 void setVisibleTree(Node* node, bool visible) {
     if (!node) return;
-    for (auto& c : childSnapshot(node)) setVisibleTree(c.get(), visible);
+    for (auto& c : childSnapshot(node)) {
+        if (!c->isWidgetPart()) setVisibleTree(c.get(), visible);
+    }
     node->setVisible(visible);
 }
 
@@ -71,7 +75,9 @@ void setGlobalZTree(Node* node, float globalZ) {
 
 void setVisibleTreeExcept(Node* node, const std::vector<int>& exceptTags, bool visible) {
     if (!node) return;
-    for (auto& c : childSnapshot(node)) setVisibleTreeExcept(c.get(), exceptTags, visible);
+    for (auto& c : childSnapshot(node)) {
+        if (!c->isWidgetPart()) setVisibleTreeExcept(c.get(), exceptTags, visible);
+    }
     if (std::find(exceptTags.begin(), exceptTags.end(), node->tag()) == exceptTags.end()) {
         node->setVisible(visible);
     }
@@ -79,7 +85,9 @@ void setVisibleTreeExcept(Node* node, const std::vector<int>& exceptTags, bool v
 
 void setVisibleTreeOnly(Node* node, bool visible, const std::set<int>& tags) {
     if (!node) return;
-    for (auto& c : childSnapshot(node)) setVisibleTreeOnly(c.get(), visible, tags);
+    for (auto& c : childSnapshot(node)) {
+        if (!c->isWidgetPart()) setVisibleTreeOnly(c.get(), visible, tags);
+    }
     if (tags.count(node->tag()) != 0) node->setVisible(visible);
 }
 

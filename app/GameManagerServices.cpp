@@ -107,8 +107,11 @@ void GameManager::get_AD_Show_Reward() {
         }
         case ADS_TYPE_START_BOOSTER: {
             UIManager* ui = UIManager::PeekInstance();
+            // The start popup recorded the heart and the chosen boosters at the tap; they are spent
+            // only now that the video has rewarded.
             if (auto* start = ui ? dynamic_cast<UIStartInfoPopup*>(ui->FindPopup(POPUP_START_INFO)) : nullptr) {
-                start->setCloseType(UIStartInfoPopup::CLOSE_TYPE_START_WITH_ADS);
+                start->setCloseType(UIStartInfoPopup::CLOSE_TYPE_ADS_START);
+                start->SpendPendingAdsStart();
             }
             FxManager* fx = FxManager::GetInstance();
             if (BaseFx* overlay = fx ? fx->GetFx(FxManager::FX_ADS_BOOSTER) : nullptr) overlay->RunShowAdsBoosterFx();

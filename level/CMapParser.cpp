@@ -39,6 +39,17 @@ private:
 
 std::string levelFileName(const char* format, int number) { return platform::format(format, number); }
 
+// A game level's three files, in the order they are read.
+struct LevelFile {
+    const char* format;
+    CMapParser::eTextKind kind;
+};
+const LevelFile kLevelFiles[] = {
+    {"maps/%03d_mid.txt", CMapParser::eTextKind::Mid},
+    {"maps/%03d_top.txt", CMapParser::eTextKind::Top},
+    {"maps/%03d_bot.txt", CMapParser::eTextKind::Bot},
+};
+
 }  // namespace
 
 CMapParser::CMapParser() {
@@ -93,6 +104,15 @@ CMapParser::eReadResult CMapParser::readLevelFile(const std::string& name, eText
 
 // ---- the game level --------------------------------------------------------------------------------
 
+bool CMapParser::HasLevelFiles(int nMapIndex) {
+    if (nMapIndex < 1) return false;
+    platform::AssetFiles& files = platform::files();
+    for (const LevelFile& file : kLevelFiles) {
+        if (files.fullPath(levelFileName(file.format, nMapIndex)).empty()) return false;
+    }
+    return true;
+}
+
 bool CMapParser::Parser_map(int nMapIndex) {
     Delete_Data();
     m_pMapDataLight = std::make_unique<MapDataLight>();
@@ -100,18 +120,9 @@ bool CMapParser::Parser_map(int nMapIndex) {
         platform::log("[CMapParser] Parser_map: level %d does not exist (levels count from 1)", nMapIndex);
         return false;
     }
-    struct File {
-        const char* format;
-        eTextKind kind;
-    };
-    static const File kFiles[] = {
-        {"maps/%03d_mid.txt", eTextKind::Mid},
-        {"maps/%03d_top.txt", eTextKind::Top},
-        {"maps/%03d_bot.txt", eTextKind::Bot},
-    };
     bool ok = true;
     std::string text;
-    for (const File& file : kFiles) {
+    for (const LevelFile& file : kLevelFiles) {
         const std::string name = levelFileName(file.format, nMapIndex);
         const eReadResult result = readLevelFile(name, file.kind, text);
         if (result == eReadResult::Missing) {

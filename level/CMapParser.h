@@ -73,6 +73,8 @@ public:
     // the header is never null afterwards. An empty or unreadable file is skipped (logged) and the
     // next one read. The level start must not start a level for which this is false.
     bool Parser_map(int nMapIndex);
+    // True when level n (1 or more) has its three files; reads nothing and shows no message box.
+    static bool HasLevelFiles(int nMapIndex);
     // Releases the game set: no areas, a null header.
     void Delete_Data();
     // Replaces the target counts that follow from the grids, over every area held: kind 20 the

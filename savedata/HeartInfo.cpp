@@ -9,6 +9,7 @@
 #include "board/PuzzlePlay.h"
 #include "bridge/JniManager.h"
 #include "common/SaturatingMath.h"
+#include "common/TextFormat.h"
 #include "platform/clock.h"
 #include "platform/kvstore.h"
 #include "platform/log.h"
@@ -313,38 +314,7 @@ std::string HeartInfo::convertTimerToFormat(int moment) {
 }
 
 std::string HeartInfo::fillTwoNumbers(const std::string& format, int first, int second) {
-    // The format comes from the language table: only integer conversions ("%d", "%i", with flags
-    // and a width such as "%02d") take the numbers, and "%%" gives "%". Any other conversion is
-    // copied as it stands, so a translated text can never read arguments that are not there.
-    std::string out;
-    const int values[2] = {first, second};
-    int used = 0;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        const char c = format[i];
-        if (c != '%') {
-            out += c;
-            continue;
-        }
-        if (i + 1 < format.size() && format[i + 1] == '%') {
-            out += '%';
-            ++i;
-            continue;
-        }
-        std::size_t j = i + 1;
-        while (j < format.size() && (format[j] == '-' || format[j] == '+' || format[j] == ' ' ||
-                                     format[j] == '0' || format[j] == '#')) {
-            ++j;
-        }
-        while (j < format.size() && format[j] >= '0' && format[j] <= '9' && j - i < 8) ++j;
-        if (j < format.size() && (format[j] == 'd' || format[j] == 'i') && used < 2) {
-            const std::string conversion = format.substr(i, j - i) + "d";
-            out += platform::format(conversion.c_str(), values[used++]);
-            i = j;
-            continue;
-        }
-        out += c;
-    }
-    return out;
+    return textformat::FillNumbers(format, {first, second});
 }
 
 void HeartInfo::addHeartChargeTime(int seconds) {

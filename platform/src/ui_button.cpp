@@ -48,6 +48,7 @@ SpriteNode* PushButton::replacePicture(SpriteNode* old, const std::string& name,
         *ok = false;
         return nullptr;
     }
+    sprite->setWidgetPart(true);
     addChild(sprite, kPictureZ);
     return sprite;
 }
@@ -137,6 +138,7 @@ void PushButton::setTitleText(const std::string& text) {
             return;
         }
         m_title = label;
+        m_title->setWidgetPart(true);
         addChild(m_title, kTitleZ);
     } else {
         m_title->setString(text);
@@ -162,6 +164,7 @@ bool PushButton::setTitleLabel(TextItem* label) {
     }
     if (label == nullptr) return true;
     m_title = label;
+    m_title->setWidgetPart(true);
     addChild(m_title, kTitleZ);
     centreTitle();
     return true;

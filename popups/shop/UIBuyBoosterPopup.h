@@ -15,4 +15,12 @@ public:
 
     UIBuyBoosterPopup();
     const char* typeName() const override { return "UIBuyBoosterPopup"; }
+
+    // The booster to sell (0 rocket, 1 bomb, 2 special block), set before the popup opens; -1 until
+    // the first. For now it is only recorded: the sale comes with the popup's own contents.
+    void SetBoosterIndex(int index) { m_nBoosterIndex = index; }
+    int getBoosterIndex() const { return m_nBoosterIndex; }
+
+private:
+    int m_nBoosterIndex = -1;
 };

@@ -41,6 +41,7 @@ constexpr int kNormalClears = 4;  // the next level, 5, is normal
 constexpr int kFramesToQuietHome = 60 * 6;
 // Frames past the tap sound's 150 ms replay interval.
 constexpr int kPastSoundInterval = 10;
+constexpr int kHudBackFrames = 60;  // the home buttons' show after a popup put them away
 
 class HudHomeButtonsTest : public velmora::test::GameFixture {
 protected:
@@ -71,6 +72,8 @@ protected:
     void closePopups() {
         UIManager::GetInstance()->CloseAllPopup();
         for (int i = 0; i < 120 && EventManager::GetInstance()->IsPopupActionEventRunning(); ++i) step();
+        // The level start popup puts the home buttons away while it is up; they slide back in.
+        step(kHudBackFrames);
         step(kPastSoundInterval);
     }
 

@@ -196,10 +196,10 @@ TEST_F(PopupBaseTest, ShowResetsTheStartPopupsCloseType) {
     boot();
     auto* start = dynamic_cast<UIStartInfoPopup*>(ui->FindPopup(POPUP_START_INFO));
     ASSERT_NE(start, nullptr);
-    start->setCloseType(UIStartInfoPopup::CLOSE_TYPE_START_WITH_ADS);
-    EXPECT_EQ(start->getCloseType(), UIStartInfoPopup::CLOSE_TYPE_START_WITH_ADS);
+    start->setCloseType(UIStartInfoPopup::CLOSE_TYPE_ADS_START);
+    EXPECT_EQ(start->getCloseType(), UIStartInfoPopup::CLOSE_TYPE_ADS_START);
     ui->OpenPopup(POPUP_START_INFO);
-    EXPECT_EQ(start->getCloseType(), UIStartInfoPopup::CLOSE_TYPE_NONE);
+    EXPECT_EQ(start->getCloseType(), UIStartInfoPopup::CLOSE_TYPE_CLOSE);
 }
 
 }  // namespace

@@ -63,11 +63,11 @@ TEST_F(RootServicesTest, RewardedVideoGrantsWhatItsPurposeNames) {
 
     auto* start = dynamic_cast<UIStartInfoPopup*>(UIManager::GetInstance()->FindPopup(POPUP_START_INFO));
     ASSERT_NE(start, nullptr);
-    start->setCloseType(UIStartInfoPopup::CLOSE_TYPE_NONE);
+    start->setCloseType(UIStartInfoPopup::CLOSE_TYPE_CLOSE);
     ads->ShowAds_Reward(ADS_TYPE_START_BOOSTER);
     mark = logMark();
     game()->get_AD_Show_Reward();
-    EXPECT_EQ(start->getCloseType(), UIStartInfoPopup::CLOSE_TYPE_START_WITH_ADS);
+    EXPECT_EQ(start->getCloseType(), UIStartInfoPopup::CLOSE_TYPE_ADS_START);
     EXPECT_TRUE(hasLog("[Log Check] ADS_REWARD_START_BUFF", mark));
     EXPECT_TRUE(hasLog(rewardLog("Show_AdBooster"), mark));
 

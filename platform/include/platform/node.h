@@ -68,6 +68,10 @@ public:
     int userValue() const { return m_userValue; }
     void setUserPointer(void* p) { m_userPointer = p; }
     void* userPointer() const { return m_userPointer; }
+    // A widget's own part (a button's pictures and title): it belongs to the widget's look, so
+    // game-side walks over a subtree (show or hide by tag) leave it to the widget.
+    void setWidgetPart(bool part) { m_widgetPart = part; }
+    bool isWidgetPart() const { return m_widgetPart; }
 
     // ---- properties (exact stores: getters return what was set) -------------------------------
     virtual void setPosition(const Vec2& p) { m_position = p; }
@@ -205,6 +209,7 @@ private:
     std::string m_name;
     int m_userValue = 0;
     void* m_userPointer = nullptr;
+    bool m_widgetPart = false;
 
     Vec2 m_position;
     Vec2 m_anchor;
