@@ -334,8 +334,8 @@ TEST_F(StartInfoPopupTest, TheBoardPictureAndTheStartButtonsFollowTheLevelAndThe
     } cases[] = {
         {"before the ad start, a hard level", 3, true, true, 0},
         {"before the ad start, a normal level", 4, true, false, 0},
-        {"the ad start's tutorial pending", 12, false, false, 1},
-        {"the ad start open", 12, true, false, 2},
+        {"the ad start's tutorial pending, a hard level", 12, false, true, 1},
+        {"the ad start open, a normal level", 13, true, false, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -561,18 +561,22 @@ TEST_F(StartInfoPopupTest, ATapOnAnyOfABoostersWidgetsTogglesItsChoice) {
             EXPECT_EQ(plays("OK_Btn"), ok + 2);
         }
     }
-    // The booster button itself, where neither its icon nor its badges cover it.
+    // The booster button itself, at a point where it is the first widget to take the touch (its
+    // icon and badges cover its middle).
     PushButton* button = p->GetBoosterOpenBtn(0);
     const platform::Rect box = worldBox(button);
-    const platform::Rect covered[] = {worldBox(p->getBoosterImageBtn(0)), worldBox(p->getBoosterCountBtn(0)),
-                                      worldBox(p->getBoosterPlusBtn(0))};
+    auto firstTaker = [this](const Vec2& at) -> Node* {
+        for (auto* l : harness().listenerOrder()) {
+            auto* w = dynamic_cast<platform::ui::WidgetNode*>(l->node());
+            if (w && w->acceptsTouchAt(at)) return w;
+        }
+        return nullptr;
+    };
     bool found = false;
     for (float fx = 0.05f; fx < 1.f && !found; fx += 0.1f) {
         for (float fy = 0.05f; fy < 1.f && !found; fy += 0.1f) {
             const Vec2 at(box.origin.x + box.size.width * fx, box.origin.y + box.size.height * fy);
-            bool free = true;
-            for (const auto& r : covered) free = free && !r.contains(at);
-            if (!free) continue;
+            if (firstTaker(at) != button) continue;
             found = true;
             harness().tap(at.x, at.y);
             step(kPastSoundInterval);
@@ -914,6 +918,7 @@ TEST_F(StartInfoPopupTest, CloseOverAPlayingBoardGoesHome) {
 
 TEST_F(StartInfoPopupTest, ATapOutsideTheBoardClosesLikeCloseUnlessSomethingRuns) {
     bootHome(12);
+    setStock({2, 2, 2});
     const struct {
         const char* name;
         std::function<void()> block;  // null: nothing runs
@@ -923,7 +928,7 @@ TEST_F(StartInfoPopupTest, ATapOutsideTheBoardClosesLikeCloseUnlessSomethingRuns
         {"a home event runs",
          [] {
              EventManager::tEvent event;
-             event.pSeqAction = act::wait(10.f);
+             event.pSeqAction = act::wait(2.f);
              event.strName = "test event";
              EventManager::GetInstance()->AddEvent(event);
          },
@@ -958,6 +963,7 @@ TEST_F(StartInfoPopupTest, ATapOutsideTheBoardClosesLikeCloseUnlessSomethingRuns
         EventManager::GetInstance()->PopAllEvent();
         hud()->stopActionsByTag(EventManager::kTagPopupAction);
         ui()->CloseAllPopup();
+        for (int i = 0; i < 300 && EventManager::GetInstance()->IsEventRunning(); ++i) step();
         waitQuiet();
     }
 }
@@ -1068,6 +1074,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StartWithAdTest, WithoutAHeartTheAdStartOpensTheHeartShortageInstead) {
     bootHome(12);
+    setStock({2, 2, 2});
     hearts()->SetHeartCount(0);
     ASSERT_NE(hearts()->VerifyHeartCondition(), HeartInfo::HEART_CONDITION_INFINITE);
     UIStartInfoPopup* p = openFromHome();
@@ -1083,7 +1090,7 @@ TEST_F(StartWithAdTest, WithoutAHeartTheAdStartOpensTheHeartShortageInstead) {
     EXPECT_EQ(hearts()->GetHeartCount(), 0);
 }
 
-TEST_F(StartWithAdTest, ASecondShowBeforeTheRewardDropsTheRecordAndARewardWithoutOneSpendsNothing) {
+TEST_F(StartWithAdTest, ASecondShowBeforeTheRewardDropsTheRecordSoTheRewardSpendsNothing) {
     bootHome(12);
     setStock({2, 2, 2});
     const int heartsBefore = hearts()->GetHeartCount();
@@ -1107,11 +1114,20 @@ TEST_F(StartWithAdTest, ASecondShowBeforeTheRewardDropsTheRecordAndARewardWithou
     EXPECT_FALSE(hearts()->GetGameStartHeartInf());
     EXPECT_EQ(stock(), std::vector<int>({2, 2, 2}));
     EXPECT_FALSE(p->HasPendingAdsStart());
+}
 
-    // A reward of the same purpose that no tap asked for spends nothing either.
+TEST_F(StartWithAdTest, ARewardThatNoTapAskedForSpendsNothing) {
+    bootHome(12);
+    setStock({2, 2, 2});
+    UIStartInfoPopup* p = popup();
+    ASSERT_NE(p, nullptr);
+    ASSERT_FALSE(p->HasPendingAdsStart());
+    EXPECT_FALSE(p->SpendPendingAdsStart());
+    const int heartsBefore = hearts()->GetHeartCount();
     ADSManager::GetInstance()->ShowAds_Reward(ADS_TYPE_START_BOOSTER);
     reward();
     EXPECT_EQ(hearts()->GetHeartCount(), heartsBefore);
+    EXPECT_FALSE(hearts()->GetGameStartHeartInf());
     EXPECT_EQ(stock(), std::vector<int>({2, 2, 2}));
 }
 
