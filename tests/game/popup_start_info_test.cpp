@@ -11,11 +11,13 @@
 // ad and its reward, and the title and level from 1300 clears.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -430,6 +432,9 @@ struct HeartCase {
     bool startHeartFlag;
     bool starts;
 };
+
+// Test names show the case's name rather than its bytes.
+void PrintTo(const HeartCase& c, std::ostream* os) { *os << c.name; }
 
 class StartHeartTest : public StartInfoPopupTest, public testing::WithParamInterface<HeartCase> {
 protected:
@@ -1138,6 +1143,8 @@ struct CeilingTitleCase {
     const char* text311;
     const char* title;  // at 1300 clears
 };
+
+void PrintTo(const CeilingTitleCase& c, std::ostream* os) { *os << c.name << " (\"" << c.text311 << "\")"; }
 
 class StartInfoCeilingTest : public StartInfoPopupTest, public testing::WithParamInterface<CeilingTitleCase> {};
 
