@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/GameManager.h"
-#include "board/MissionInfo.h"
 #include "common/CustomLabel.h"
 #include "common/SoundManager.h"
 #include "hud/MainHud.h"
@@ -19,6 +18,7 @@
 #include "platform/frames.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
+#include "popups/level/MissionIconRow.h"
 #include "savedata/DataInfo.h"
 #include "savedata/UserSaveData.h"
 
@@ -44,7 +44,6 @@ constexpr float kLabelMaxWidth = 80.f;
 constexpr int kLabelOutlineWidth = 2;
 constexpr platform::Color4B kLabelOutline(114, 57, 128, 255);
 constexpr platform::Color4B kLabelText(255, 255, 255, 255);
-constexpr const char* kScorePrefix = "0 / ";
 
 // The timeline: the popup fades in, holds, then closes itself; the hide fades out at its start
 // and hands over at its end. The icons come in part-way through the fade in.
@@ -178,42 +177,9 @@ CustomLabel* UIPlayMissionInfoPopup::getMissionLabel(int index) const {
 }
 
 void UIPlayMissionInfoPopup::SetMissionInfo(const MapDataLight* head) {
-    for (int i = 0; i < kMaxMissions; ++i) {
-        if (platform::SpriteNode* icon = getMissionIcon(i)) icon->setVisible(false);
-        if (CustomLabel* label = getMissionLabel(i)) label->setVisible(false);
-    }
-    if (!head) {
-        platform::log("UIPlayMissionInfoPopup: no level header; no mission shown");
-        return;
-    }
-    // The header lists the real missions first.
-    int count = 0;
-    for (int i = 0; i < kMaxMissions; ++i) {
-        if (head->TargetTypeAt(static_cast<std::size_t>(i)) > 0) ++count;
-    }
-    const MissionTextureInfo textures;
-    const MissionCountInfo counts;
-    for (int i = 0; i < count; ++i) {
-        platform::SpriteNode* icon = getMissionIcon(i);
-        CustomLabel* label = getMissionLabel(i);
-        if (icon) {
-            icon->setVisible(true);
-            if (platform::Frame* frame = textures(head, i)) icon->setFrame(frame);
-            icon->setPosition(computeMissionIconPosition(count, i));
-        }
-        if (label) {
-            label->setVisible(true);
-            const int kind = head->TargetTypeAt(static_cast<std::size_t>(i));
-            const int target = counts(head, i);
-            if (kind == MISSION_COIN) {
-                label->setString("");
-            } else if (kind == MISSION_SCORE) {
-                label->setString(kScorePrefix + std::to_string(target));
-            } else {
-                label->setString(std::to_string(target));
-            }
-        }
-    }
+    if (!head) platform::log("UIPlayMissionInfoPopup: no level header; no mission shown");
+    mission_icons::LayOut(head, m_pMissionIcons, m_pMissionLabels,
+                          [this](int count, int index) { return computeMissionIconPosition(count, index); });
 }
 
 void UIPlayMissionInfoPopup::RunShowAction() {

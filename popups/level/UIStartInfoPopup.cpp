@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/GameManager.h"
-#include "board/MissionInfo.h"
 #include "board/PuzzlePlay.h"
 #include "bridge/ADSManager.h"
 #include "common/CustomLabel.h"
@@ -24,6 +23,7 @@
 #include "platform/frames.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
+#include "popups/level/MissionIconRow.h"
 #include "popups/shop/UIBuyBoosterPopup.h"
 #include "savedata/DataInfo.h"
 #include "savedata/UserSaveData.h"
@@ -60,7 +60,6 @@ constexpr float kLabelOffsetX = 30.f;
 constexpr float kLabelOffsetY = -20.f;
 constexpr float kLabelFontSize = 30.f;
 constexpr float kLabelMaxWidth = 80.f;
-constexpr const char* kScorePrefix = "0 / ";
 
 // The buttons.
 constexpr const char* kStartFrame = "a_bt_01.png";
@@ -509,36 +508,11 @@ CustomLabel* UIStartInfoPopup::getMissionLabel(int index) const {
 }
 
 void UIStartInfoPopup::setMissionInfo(const MapDataLight* head) {
-    for (int i = 0; i < kMaxMissions; ++i) {
-        if (platform::SpriteNode* icon = getMissionIcon(i)) icon->setVisible(false);
-        if (CustomLabel* label = getMissionLabel(i)) label->setVisible(false);
-    }
-    if (!head) return;
-    int count = 0;
-    for (int i = 0; i < kMaxMissions; ++i) {
-        if (head->TargetTypeAt(static_cast<std::size_t>(i)) > 0) ++count;
-    }
-    const MissionTextureInfo textures;
-    const MissionCountInfo counts;
+    mission_icons::LayOut(head, m_arrMissionIcon, m_arrMissionLabel,
+                          [this](int count, int index) { return computeMissionIconPosition(count, index); });
+    const int count = head ? mission_icons::MissionCount(*head) : 0;
     for (int i = 0; i < count; ++i) {
-        if (platform::SpriteNode* icon = getMissionIcon(i)) {
-            icon->setVisible(true);
-            if (platform::Frame* frame = textures(head, i)) icon->setFrame(frame);
-            icon->setPosition(computeMissionIconPosition(count, i));
-            icon->setScale(kIconScale);
-        }
-        if (CustomLabel* label = getMissionLabel(i)) {
-            label->setVisible(true);
-            const int kind = head->TargetTypeAt(static_cast<std::size_t>(i));
-            const int target = counts(head, i);
-            if (kind == MISSION_COIN) {
-                label->setString("");
-            } else if (kind == MISSION_SCORE) {
-                label->setString(kScorePrefix + std::to_string(target));
-            } else {
-                label->setString(std::to_string(target));
-            }
-        }
+        if (platform::SpriteNode* icon = getMissionIcon(i)) icon->setScale(kIconScale);
     }
 }
 

@@ -199,7 +199,7 @@ TEST_F(LanguageInfoTest, MissingOrEmptyTableFailsTheTopic) {
 // column is filled for it.
 TEST_F(LanguageInfoTest, ShippedTableHoldsTheTextsTheGameUses) {
     boot(nullptr);
-    const int indices[] = {120, 121, 171, 172, 401, 402, 403, 404, 405, 406,
+    const int indices[] = {3, 97, 120, 121, 171, 172, 311, 401, 402, 403, 404, 405, 406,
                            501, 502, 503, 504, 505, 506, 507, 601, 602, 603, 604, 605, 606, 607};
     for (const char* lang : LanguageInfo::kLanguageCodes) {
         platform::store().setString("LanguageInfo", lang);

@@ -246,6 +246,12 @@ TEST_F(SampleLevels, PresetsAndDemosRead) {
     EXPECT_TRUE(m_harness->messageBoxes().empty());
 }
 
+TEST_F(SampleLevels, HasLevelFilesAsksWithoutReadingOrRaisingTheBox) {
+    for (int level = 1; level <= kSampleLevels; ++level) EXPECT_TRUE(CMapParser::HasLevelFiles(level)) << level;
+    for (int level : {0, -1, kSampleLevels + 1, 1301}) EXPECT_FALSE(CMapParser::HasLevelFiles(level)) << level;
+    EXPECT_TRUE(m_harness->messageBoxes().empty());
+}
+
 TEST_F(SampleLevels, ReadmeDescribesEveryLevel) {
     const std::string readme = readHostFile(sourcePath("README.md"));
     ASSERT_FALSE(readme.empty());

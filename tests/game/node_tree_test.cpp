@@ -10,6 +10,9 @@
 #include "game_fixture.h"
 #include "platform/action.h"
 #include "platform/node.h"
+#include "platform/sprite.h"
+#include "platform/text.h"
+#include "platform/ui_button.h"
 
 namespace {
 
@@ -259,6 +262,38 @@ TEST_F(NodeTreeTest, FreeVisibilityWalkLeavesChildlessChildrenAlone) {
     ::ApplyAllChildVisibleByRecursive(leaf, false);
     EXPECT_FALSE(leaf->isVisible());
     ::ApplyAllChildVisibleByRecursive(nullptr, true);
+}
+
+TEST_F(NodeTreeTest, VisibilityWalksLeaveAButtonsPicturesAndTitleToItsLook) {
+    // A popup with a button (tag 5) whose pictures and title are the button's own parts.
+    Node* popup = add(holder, "popup", 1);
+    platform::ui::PushButton* button = platform::ui::PushButton::create("a_bt_01.png", "a_bt_01.png", "",
+                                                                         platform::ui::TextureSource::Frame);
+    ASSERT_NE(button, nullptr);
+    button->setTag(5);
+    button->setTitleText("Start");
+    popup->addChild(button);
+    Node* check = add(button, "check");  // an ordinary child of the button
+    platform::SpriteNode* normal = button->normalImageNode();
+    platform::SpriteNode* pressed = button->pressedImageNode();
+    ASSERT_NE(normal, nullptr);
+    ASSERT_NE(pressed, nullptr);
+    ASSERT_NE(button->titleLabel(), nullptr);
+    const bool pressedShown = pressed->isVisible();
+
+    gm->ApplyAllChildVisibleByRecursiveExceptTags(popup, {}, false);
+    EXPECT_FALSE(button->isVisible());
+    EXPECT_FALSE(check->isVisible());
+    gm->ApplyAllChildVisibleByTagRecursive(popup, true, std::set<int>{5});
+    gm->ApplyAllChildVisibleByRecursive(popup, true);
+    gm->ApplyAllChildVisibleByRecursive(popup, false);
+    gm->ApplyAllChildVisibleByRecursive(popup, true);
+    // The look is untouched by every walk: the normal picture and the title show, the pressed
+    // picture stays as the button left it.
+    EXPECT_TRUE(normal->isVisible());
+    EXPECT_EQ(pressed->isVisible(), pressedShown);
+    EXPECT_TRUE(button->titleLabel()->isVisible());
+    EXPECT_TRUE(check->isVisible());
 }
 
 }  // namespace
