@@ -1144,6 +1144,24 @@ struct CeilingTitleCase {
     const char* title;  // at 1300 clears
 };
 
+// The shipped language table with text 311 replaced (in the first two languages' columns).
+std::string languageTableWithText311(const std::string& text) {
+    const std::string shipped = readShippedAsset(kLanguageTable);
+    std::string out;
+    std::size_t start = 0;
+    bool header = true;
+    while (start < shipped.size()) {
+        std::size_t end = shipped.find('\n', start);
+        end = end == std::string::npos ? shipped.size() : end + 1;
+        const std::string line = shipped.substr(start, end - start);
+        if (line.rfind("311,", 0) != 0) out += line;
+        if (header) out += "311," + text + "," + text + "\r\n";
+        header = false;
+        start = end;
+    }
+    return out;
+}
+
 void PrintTo(const CeilingTitleCase& c, std::ostream* os) { *os << c.name << " (\"" << c.text311 << "\")"; }
 
 class StartInfoCeilingTest : public StartInfoPopupTest, public testing::WithParamInterface<CeilingTitleCase> {};
@@ -1153,8 +1171,7 @@ class StartInfoCeilingTest : public StartInfoPopupTest, public testing::WithPara
 TEST_P(StartInfoCeilingTest, TheTitleUsesText311OnlyAsAOneIntegerFormatAndTheLevelIsTheNextOne) {
     const CeilingTitleCase& c = GetParam();
     GameBootOptions options;
-    options.assetOverrides[kLanguageTable] =
-        readShippedAsset(kLanguageTable) + "311,K," + c.text311 + "\r\n";
+    options.assetOverrides[kLanguageTable] = languageTableWithText311(c.text311);
     for (const char* part : {"mid", "top", "bot"}) {
         const std::string source = readShippedAsset(std::string("maps/001_") + part + ".txt");
         ASSERT_FALSE(source.empty()) << part;
