@@ -139,6 +139,18 @@ protected:
         return popup();
     }
 
+    // Sets the stock, opens the popup from home and chooses the listed boosters with taps on their
+    // icons; null (a test failure) when any step failed.
+    UIStartInfoPopup* openChoosing(std::vector<int> stockCounts, std::vector<int> chosen) {
+        setStock(std::move(stockCounts));
+        UIStartInfoPopup* p = openFromHome();
+        if (!p) return nullptr;
+        for (int i : chosen) {
+            if (!tapAndSettle(p->getBoosterImageBtn(i))) return nullptr;
+        }
+        return p;
+    }
+
     // A player's tap at the node's world centre; false (a test failure) when none could be sent.
     bool tap(Node* n) {
         auto result = harness().tapNode(n);
@@ -390,11 +402,8 @@ TEST_F(StartInfoPopupTest, AnUnreadableUnlockTableShowsNeitherStartButtonNorBoos
 
 TEST_F(StartInfoPopupTest, StartSpendsAHeartStartsTheNextLevelAndOnlyThenTakesTheChosenBoosters) {
     bootHome(12);
-    setStock({3, 1, 2});
-    UIStartInfoPopup* p = openFromHome();
+    UIStartInfoPopup* p = openChoosing({3, 1, 2}, {0, 2});
     ASSERT_NE(p, nullptr);
-    ASSERT_TRUE(tapAndSettle(p->getBoosterImageBtn(0)));
-    ASSERT_TRUE(tapAndSettle(p->getBoosterImageBtn(2)));
     ASSERT_EQ(uses(), std::vector<int>({1, 0, 1}));
     const int heartsBefore = hearts()->GetHeartCount();
 
@@ -451,10 +460,8 @@ protected:
 TEST_P(StartHeartTest, StartSpendsAHeartOrMarksInfiniteHeartsOrGivesWayToTheHeartShortage) {
     const HeartCase& c = GetParam();
     bootWithHearts(c);
-    setStock({2, 2, 2});
-    UIStartInfoPopup* p = openFromHome();
+    UIStartInfoPopup* p = openChoosing({2, 2, 2}, {1});
     ASSERT_NE(p, nullptr);
-    ASSERT_TRUE(tapAndSettle(p->getBoosterImageBtn(1)));
     const std::size_t mark = logMark();
     const std::size_t requests = ui()->getOpenRequests().size();
     const int ok = plays("OK_Btn");
@@ -539,8 +546,7 @@ TEST_F(StartInfoPopupTest, TheRowShowsLocksUntilTheBoostersOpenThenButtonsWithAC
 
 TEST_F(StartInfoPopupTest, ATapOnAnyOfABoostersWidgetsTogglesItsChoice) {
     bootHome(12);
-    setStock({2, 1, 5});
-    UIStartInfoPopup* p = openFromHome();
+    UIStartInfoPopup* p = openChoosing({2, 1, 5}, {});
     ASSERT_NE(p, nullptr);
     const struct {
         const char* name;
@@ -594,11 +600,8 @@ TEST_F(StartInfoPopupTest, ATapOnAnyOfABoostersWidgetsTogglesItsChoice) {
 
 TEST_F(StartInfoPopupTest, AnEmptyStockOpensTheBuyPopupForThatBoosterAndTheReturnClearsEveryChoice) {
     bootHome(12);
-    setStock({2, 0, 1});
-    UIStartInfoPopup* p = openFromHome();
+    UIStartInfoPopup* p = openChoosing({2, 0, 1}, {0, 2});
     ASSERT_NE(p, nullptr);
-    ASSERT_TRUE(tapAndSettle(p->getBoosterImageBtn(0)));
-    ASSERT_TRUE(tapAndSettle(p->getBoosterImageBtn(2)));
     ASSERT_EQ(uses(), std::vector<int>({1, 0, 1}));
 
     const int ok = plays("OK_Btn");
@@ -630,8 +633,7 @@ TEST_F(StartInfoPopupTest, AnEmptyStockOpensTheBuyPopupForThatBoosterAndTheRetur
 
 TEST_F(StartInfoPopupTest, AStockThatRunsOutWhileOpenKeepsItsCountBadgeShowingZero) {
     bootHome(12);
-    setStock({1, 4, 2});
-    UIStartInfoPopup* p = openFromHome();
+    UIStartInfoPopup* p = openChoosing({1, 4, 2}, {});
     ASSERT_NE(p, nullptr);
     boosters()->SetBoosterCount(0, 0);
     boosters()->SetBoosterCount(1, 7);
@@ -651,8 +653,7 @@ TEST_F(StartInfoPopupTest, AStockThatRunsOutWhileOpenKeepsItsCountBadgeShowingZe
 
 TEST_F(StartInfoPopupTest, TouchingOneWidgetOfAGroupGivesTheOthersItsPressedLook) {
     bootHome(12);
-    setStock({2, 0, 1});
-    UIStartInfoPopup* p = openFromHome();
+    UIStartInfoPopup* p = openChoosing({2, 0, 1}, {});
     ASSERT_NE(p, nullptr);
     struct Group {
         const char* name;
@@ -975,8 +976,7 @@ TEST_F(StartInfoPopupTest, ATapOutsideTheBoardClosesLikeCloseUnlessSomethingRuns
 
 TEST_F(StartInfoPopupTest, ButtonTapsDoNothingWhileAPopupActionRuns) {
     bootHome(12);
-    setStock({2, 0, 2});
-    UIStartInfoPopup* p = openFromHome();
+    UIStartInfoPopup* p = openChoosing({2, 0, 2}, {});
     ASSERT_NE(p, nullptr);
     const int heartsBefore = hearts()->GetHeartCount();
     const struct {
@@ -1037,11 +1037,8 @@ TEST_P(StartWithAdHeartTest, TheTapSpendsNothingAndTheRewardSpendsTheChoiceAndSt
     bootHome(12);
     if (c.infinite) hearts()->AddHeartInfTime(1800);
     hearts()->SetHeartCount(c.hearts);
-    setStock({2, 2, 2});
-    UIStartInfoPopup* p = openFromHome();
+    UIStartInfoPopup* p = openChoosing({2, 2, 2}, {0, 2});
     ASSERT_NE(p, nullptr);
-    ASSERT_TRUE(tapAndSettle(p->getBoosterImageBtn(0)));
-    ASSERT_TRUE(tapAndSettle(p->getBoosterImageBtn(2)));
 
     const std::size_t mark = logMark();
     const int ok = plays("OK_Btn");
@@ -1079,12 +1076,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StartWithAdTest, WithoutAHeartTheAdStartOpensTheHeartShortageInstead) {
     bootHome(12);
-    setStock({2, 2, 2});
     hearts()->SetHeartCount(0);
     ASSERT_NE(hearts()->VerifyHeartCondition(), HeartInfo::HEART_CONDITION_INFINITE);
-    UIStartInfoPopup* p = openFromHome();
+    UIStartInfoPopup* p = openChoosing({2, 2, 2}, {1});
     ASSERT_NE(p, nullptr);
-    ASSERT_TRUE(tapAndSettle(p->getBoosterImageBtn(1)));
     const std::vector<int> before = stock();
     ASSERT_TRUE(tap(p->getStartAdsBtn()));
     EXPECT_EQ(p->getCloseType(), UIStartInfoPopup::CLOSE_TYPE_HEART_LACK);
@@ -1097,11 +1092,9 @@ TEST_F(StartWithAdTest, WithoutAHeartTheAdStartOpensTheHeartShortageInstead) {
 
 TEST_F(StartWithAdTest, ASecondShowBeforeTheRewardDropsTheRecordSoTheRewardSpendsNothing) {
     bootHome(12);
-    setStock({2, 2, 2});
     const int heartsBefore = hearts()->GetHeartCount();
-    UIStartInfoPopup* p = openFromHome();
+    UIStartInfoPopup* p = openChoosing({2, 2, 2}, {1});
     ASSERT_NE(p, nullptr);
-    ASSERT_TRUE(tapAndSettle(p->getBoosterImageBtn(1)));
     ASSERT_TRUE(tap(p->getStartAdsBtn()));
     ASSERT_TRUE(p->HasPendingAdsStart());
     step(30);
