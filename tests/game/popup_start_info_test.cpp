@@ -818,6 +818,15 @@ TEST_F(StartInfoPopupTest, TheUnlockShowShakesAndFadesTheLocksAndBringsInTheBoos
         EXPECT_EQ(p->getBoosterLockBtn(i)->opacity(), 255);
     }
     // The boosters come in from 1.2 s over 0.1 s; the locks fade out from 1.2 s over 0.2 s.
+    stepTo(1.26);
+    for (int i = 0; i < kBoosters; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(p->GetBoosterOpenBtn(i)->isVisible());
+        EXPECT_GT(p->GetBoosterOpenBtn(i)->opacity(), 30);
+        EXPECT_LT(p->GetBoosterOpenBtn(i)->opacity(), 230);
+        EXPECT_GT(p->getBoosterLockBtn(i)->opacity(), 100);
+        EXPECT_LT(p->getBoosterLockBtn(i)->opacity(), 255);
+    }
     stepTo(1.45);
     for (int i = 0; i < kBoosters; ++i) {
         SCOPED_TRACE(i);
