@@ -244,24 +244,10 @@ TEST_F(StartInfoPopupTest, TheShowResetsTheChoicesHidesAllButItsSetAndRunsAnUnta
         const int tag = n->tag();
         if (n == p || tag == UIStartInfoPopup::kTagAdsPicture) continue;
         if (tag >= UIStartInfoPopup::kTagMissionIcon && tag <= UIStartInfoPopup::kTagMissionLabel) continue;
-        // The widgets' own pictures and titles are parts of what shows; only the popup's nodes count.
-        if (dynamic_cast<PushButton*>(n->parent()) && (n == static_cast<PushButton*>(n->parent())->normalImageNode() ||
-                                                      n == static_cast<PushButton*>(n->parent())->pressedImageNode() ||
-                                                      n == static_cast<PushButton*>(n->parent())->disabledImageNode())) {
-            continue;
-        }
+        // A button's own pictures and title follow the button's look, not the visible set.
+        if (n->isWidgetPart()) continue;
         SCOPED_TRACE(testing::Message() << n->typeName() << " tag " << tag);
-        if (shownTags.count(tag)) {
-            EXPECT_TRUE(n->isVisible());
-        } else if (tag == platform::kNoTag) {
-            // Untagged: hidden unless it is a button's title.
-            auto* owner = dynamic_cast<PushButton*>(n->parent());
-            if (!owner || owner->titleLabel() != n) {
-                EXPECT_FALSE(n->isVisible());
-            }
-        } else {
-            EXPECT_FALSE(n->isVisible());
-        }
+        EXPECT_EQ(n->isVisible(), shownTags.count(tag) > 0);
     }
     for (int i = 0; i < kBoosters; ++i) {
         SCOPED_TRACE(i);
