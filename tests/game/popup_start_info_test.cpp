@@ -33,6 +33,7 @@
 #include "level/CMapParser.h"
 #include "level/MapData.h"
 #include "platform/action.h"
+#include "platform/kvstore.h"
 #include "platform/random.h"
 #include "platform/sprite.h"
 #include "platform/ui_button.h"
@@ -265,6 +266,8 @@ TEST_F(StartInfoPopupTest, TheShowResetsTheChoicesHidesAllButItsSetAndRunsAnUnta
     EXPECT_TRUE(p->getTitleLabel()->isVisibleInTree());
     EXPECT_EQ(p->getTitleLabel()->string(), "Level 5");
     EXPECT_FALSE(p->getStartAdsBtn()->isVisible());
+    // The basket event is not open yet: no basket picture shows.
+    EXPECT_TRUE(p->getBasketImg() == nullptr || !p->getBasketImg()->isVisibleInTree());
 }
 
 TEST_F(StartInfoPopupTest, TheMissionsOfTheNextLevelAreLaidOutWithTheirTargets) {
@@ -633,6 +636,33 @@ TEST_F(StartInfoPopupTest, AStockThatRunsOutWhileOpenKeepsItsCountBadgeShowingZe
     EXPECT_EQ(p->getCloseType(), UIStartInfoPopup::CLOSE_TYPE_BUY_BOOSTER);
     EXPECT_EQ(p->getBuyBoosterIndex(), 0);
     EXPECT_EQ(uses(), std::vector<int>({0, 0, 0}));
+}
+
+TEST_F(StartInfoPopupTest, TheBasketPictureShowsTheWinStreakStackOnceTheBasketEventIsOpen) {
+    bootHome(20);  // the basket event opens at 20 clears
+    ASSERT_EQ(features()->CheckEventInfo(DataInfo::OPEN_BASKET), 2);
+    const struct {
+        int stack;
+        const char* frame;
+    } cases[] = {
+        {0, "basket_popup_basket04.png"},
+        {1, "basket_popup_basket01.png"},
+        {2, "basket_popup_basket02.png"},
+        {3, "basket_popup_basket03.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stack);
+        platform::store().setInt("BasketStack", c.stack);
+        UIStartInfoPopup* p = openFromHome();
+        ASSERT_NE(p, nullptr);
+        platform::SpriteNode* basket = p->getBasketImg();
+        ASSERT_NE(basket, nullptr);
+        EXPECT_TRUE(basket->isVisibleInTree());
+        EXPECT_EQ(basket->tag(), UIStartInfoPopup::kTagBasket);
+        EXPECT_EQ(basket->position(), Vec2(-25.f, 100.f));
+        EXPECT_EQ(basket->frameName(), c.frame);
+        ASSERT_TRUE(tapAndSettle(p->getCloseBtn()));
+    }
 }
 
 // ---- group feedback and the ad plate ------------------------------------------------------------
