@@ -1132,11 +1132,16 @@ TEST_F(StartWithAdTest, ASecondShowBeforeTheRewardDropsTheRecordSoTheRewardSpend
     ASSERT_TRUE(tapAndSettle(p->getCloseBtn()));
     waitQuiet();
 
+    const std::size_t mark = logMark();
     reward();
     EXPECT_EQ(hearts()->GetHeartCount(), heartsBefore);
     EXPECT_FALSE(hearts()->GetGameStartHeartInf());
     EXPECT_EQ(stock(), std::vector<int>({2, 2, 2}));
     EXPECT_FALSE(p->HasPendingAdsStart());
+    // The dropped start starts nothing.
+    EXPECT_TRUE(logStartingWith("[PuzzlePlay] Start_SelectStage", mark).empty());
+    EXPECT_FALSE(hasLog("[Log Check] ADS_REWARD_START_BUFF", mark));
+    EXPECT_EQ(uses(), std::vector<int>({0, 0, 0}));
 }
 
 TEST_F(StartWithAdTest, ARewardThatNoTapAskedForSpendsNothing) {
@@ -1148,10 +1153,13 @@ TEST_F(StartWithAdTest, ARewardThatNoTapAskedForSpendsNothing) {
     EXPECT_FALSE(p->SpendPendingAdsStart());
     const int heartsBefore = hearts()->GetHeartCount();
     ADSManager::GetInstance()->ShowAds_Reward(ADS_TYPE_START_BOOSTER);
+    const std::size_t mark = logMark();
     reward();
     EXPECT_EQ(hearts()->GetHeartCount(), heartsBefore);
     EXPECT_FALSE(hearts()->GetGameStartHeartInf());
     EXPECT_EQ(stock(), std::vector<int>({2, 2, 2}));
+    EXPECT_TRUE(logStartingWith("[PuzzlePlay] Start_SelectStage", mark).empty());
+    EXPECT_EQ(uses(), std::vector<int>({0, 0, 0}));
 }
 
 // ---- from 1300 cleared levels -------------------------------------------------------------------
