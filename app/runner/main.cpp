@@ -27,6 +27,7 @@
 #include "app/runner/runner_save.h"
 #include "app/runner/runner_script.h"
 #include "board/PuzzlePlay.h"
+#include "hud/HudTypes.h"
 #include "level/CMapParser.h"
 #include "level/MapData.h"
 #include "platform/audio.h"
@@ -40,6 +41,7 @@
 #include "platform/runtime.h"
 #include "savedata/DataInfo.h"
 #include "savedata/UserSaveData.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -474,6 +476,9 @@ bool Run::startLevel(std::string& reason) {
     // On a first launch the game starts its first level by itself when the title ends; starting
     // the same level again would build it twice.
     if (board->getStartSelectStageCount() == 0 || board->getMapIndex() != m_opt.level) {
+        // As every start in the game does: the board's HUD comes first, so that its mission
+        // cells show and refresh (the turn end's win reads them).
+        if (UIManager* ui = UIManager::PeekInstance()) ui->SetHudMode(HUD_MODE_START_GAME);
         board->Start_SelectStage(m_opt.level);
     }
     return levelStartSucceeded(m_opt.level, reason);
