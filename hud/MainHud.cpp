@@ -13,6 +13,7 @@
 #include "common/CustomLabel.h"
 #include "hud/UIHomeOptionButton.h"
 #include "hud/UIInGameItemHud.h"
+#include "hud/UIInGameMissionHud.h"
 #include "hud/UIInGameOptionButton.h"
 #include "hud/UIInGameMissionInfo.h"
 #include "level/CMapParser.h"
@@ -205,8 +206,8 @@ platform::Vec2 MainHud::widgetWorldPosition(eUI_TYPE id, bool* found) const {
 }
 
 platform::Vec2 MainHud::GetMoveCountPosition() const {
-    bool found = false;
-    return widgetWorldPosition(UI_TYPE_INGAME_MISSION_HUD, &found);
+    auto* panel = dynamic_cast<UIInGameMissionHud*>(FindUIBtn(UI_TYPE_INGAME_MISSION_HUD));
+    return panel ? panel->toWorld(panel->GetMoveCountPosition()) : platform::Vec2();
 }
 
 platform::Vec2 MainHud::GetMissionInfoPosition(int missionKind) const {

@@ -140,7 +140,7 @@ public:
     std::vector<UIBaseBtn*> GetGroupUIBtn(eUI_FIELD field) const;
 
     // ---- positions --------------------------------------------------------------------------
-    // World position of the moves counter (the mission panel, id 12); (0, 0) when unregistered.
+    // World position of the mission panel's moves label (id 12); (0, 0) when unregistered.
     platform::Vec2 GetMoveCountPosition() const;
     // World position of the first mission cell (13, 14, 15) whose mission is that kind; the
     // centre of the visible area when no cell has it.

@@ -33,6 +33,15 @@ constexpr float kFirstOpenRise2 = 50.f;
 constexpr int kSparkleOrder = -1;
 constexpr int kSparkleCount = 2;
 constexpr float kSparkleStartScale = 0.1f;
+constexpr float kSparkleGrownScale = 1.5f;
+constexpr float kSparkleTurn = 180.f;
+// Seconds of the sparkles at pace 1 (the wait is never paced).
+constexpr float kSparkleWaitTime = 0.2f;
+constexpr float kSparkleGrowTime = 0.3f;
+constexpr float kSparkleTurnTime = 1.3f;
+constexpr float kSparkleFadeDelay = 1.0f;
+constexpr float kSparkleFadeTime = 0.3f;
+constexpr float kSparkleShrinkTime = 0.4f;
 
 int logId(const void* p) {
     return static_cast<int>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p)));
@@ -148,6 +157,32 @@ void UIBaseBtn::MovetoDest() {
     run(act::ease(act::EaseKind::BackOut, act::moveTo(kMoveToDestTime, getDestPosition())));
 }
 
+bool UIBaseBtn::RunSparkles(platform::Node* parent, const Vec2& at, int z, float pace, const char* who) {
+    if (!parent) return false;
+    for (int i = 0; i < kSparkleCount; ++i) {
+        platform::SpriteNode* sparkle = platform::SpriteNode::createWithFrameName(kSparkleFrame);
+        if (!sparkle) {
+            platform::log("%s: no frame %s", who, kSparkleFrame);
+            return false;
+        }
+        sparkle->setPosition(at);
+        sparkle->setScale(kSparkleStartScale);
+        parent->addChild(sparkle, z);
+        sparkle->run(act::sequence({
+            act::wait(kSparkleWaitTime),
+            act::together({
+                act::scaleTo(kSparkleGrowTime * pace, kSparkleGrownScale),
+                act::rotateBy(kSparkleTurnTime * pace, kSparkleTurn),
+                act::sequence({act::wait(kSparkleFadeDelay * pace),
+                               act::together({act::fadeOut(kSparkleFadeTime * pace),
+                                              act::scaleTo(kSparkleShrinkTime * pace, kSparkleStartScale)})}),
+            }),
+            act::removeSelf(),
+        }));
+    }
+    return true;
+}
+
 void UIBaseBtn::RunActionBtnFirstOpen() {
     // The HUD layer's origin is the visible area's origin: half the visible size is the centre of
     // the visible screen.
@@ -186,25 +221,7 @@ void UIBaseBtn::RunActionBtnFirstOpen() {
     }));
 
     const Vec2 centre(contentSize().width * 0.5f, contentSize().height * 0.5f);
-    for (int i = 0; i < kSparkleCount; ++i) {
-        platform::SpriteNode* sparkle = platform::SpriteNode::createWithFrameName(kSparkleFrame);
-        if (!sparkle) {
-            platform::log("UIBaseBtn::RunActionBtnFirstOpen: no frame %s", kSparkleFrame);
-            break;
-        }
-        sparkle->setPosition(centre);
-        sparkle->setScale(kSparkleStartScale);
-        addChild(sparkle, kSparkleOrder);
-        sparkle->run(act::sequence({
-            act::wait(0.2f),
-            act::together({
-                act::scaleTo(0.3f, 1.5f),
-                act::rotateBy(1.3f, 180.f),
-                act::sequence({act::wait(1.0f), act::together({act::fadeOut(0.3f), act::scaleTo(0.4f, 0.1f)})}),
-            }),
-            act::removeSelf(),
-        }));
-    }
+    RunSparkles(this, centre, kSparkleOrder, 1.f, "UIBaseBtn::RunActionBtnFirstOpen");
 
     platform::log("[Propeller Log] ProPellerBtnAdress: %d", logId(this));
 }

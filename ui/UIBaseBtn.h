@@ -107,6 +107,12 @@ public:
     int getMovetoDestCount() const { return m_nMovetoDestCount; }
 
 protected:
+    // Two sparkles of kSparkleFrame at `at` in `parent` (local z `z`), from scale 0.1: each waits
+    // 0.2 s, then grows to 1.5, turns by 180 degrees and, later, fades out while shrinking back to
+    // 0.1, and removes itself. `pace` scales every time after the wait (1 for the first-open
+    // flight). False (logged with `who`) when the frame does not resolve.
+    static bool RunSparkles(platform::Node* parent, const platform::Vec2& at, int z, float pace, const char* who);
+
     // The one image factory of every widget class: makes a T through init(normal, pressed,
     // disabled, strategy, source); null when that fails (e.g. the strategy already belongs to
     // another button). A T that declares its own init() brings this one back with
