@@ -108,11 +108,14 @@ void GameManager::get_AD_Show_Reward() {
         case ADS_TYPE_START_BOOSTER: {
             UIManager* ui = UIManager::PeekInstance();
             // The start popup recorded the heart and the chosen boosters at the tap; they are spent
-            // only now that the video has rewarded.
-            if (auto* start = ui ? dynamic_cast<UIStartInfoPopup*>(ui->FindPopup(POPUP_START_INFO)) : nullptr) {
-                start->setCloseType(UIStartInfoPopup::CLOSE_TYPE_ADS_START);
-                start->SpendPendingAdsStart();
+            // only now that the video has rewarded. A reward for a start that was dropped (the
+            // popup was shown again) or never asked for starts nothing.
+            auto* start = ui ? dynamic_cast<UIStartInfoPopup*>(ui->FindPopup(POPUP_START_INFO)) : nullptr;
+            if (!start || !start->SpendPendingAdsStart()) {
+                platform::log("[GameManager] get_AD_Show_Reward: no start with an ad is pending; nothing starts");
+                return;
             }
+            start->setCloseType(UIStartInfoPopup::CLOSE_TYPE_ADS_START);
             FxManager* fx = FxManager::GetInstance();
             if (BaseFx* overlay = fx ? fx->GetFx(FxManager::FX_ADS_BOOSTER) : nullptr) overlay->RunShowAdsBoosterFx();
             platform::log("[Log Check] ADS_REWARD_START_BUFF");

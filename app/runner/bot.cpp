@@ -4,11 +4,15 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <iterator>
 #include <utility>
 
 #include "app/GameManager.h"
 #include "board/MissionInfo.h"
 #include "board/PuzzlePlay.h"
+#include "hud/HudTypes.h"
+#include "hud/MainHud.h"
+#include "hud/UIInGameMissionInfo.h"
 #include "level/CMapParser.h"
 #include "level/MapData.h"
 #include "platform/input.h"
@@ -173,6 +177,21 @@ std::string botBusyReason(const PuzzlePlay& board) {
     return text.empty() ? "ready" : text;
 }
 
+namespace {
+
+// Whether the mission panel's cell for that slot (13, 14, 15 for slots 0 to 2) shows its check mark.
+bool missionCellChecked(std::size_t slot) {
+    static const eUI_TYPE kCells[] = {UI_TYPE_INGAME_MISSION_INFO_1, UI_TYPE_INGAME_MISSION_INFO_2,
+                                      UI_TYPE_INGAME_MISSION_INFO_3};
+    if (slot >= std::size(kCells)) return false;
+    UIManager* ui = UIManager::PeekInstance();
+    MainHud* hud = ui ? ui->getMainHud() : nullptr;
+    auto* cell = hud ? dynamic_cast<UIInGameMissionInfo*>(hud->FindUIBtn(kCells[slot])) : nullptr;
+    return cell && cell->getCheckImage() && cell->getCheckImage()->isVisible();
+}
+
+}  // namespace
+
 std::string botStatusLine(const PuzzlePlay& board) {
     std::string line = fmt("score %d, moves left %d, missions", board.getScore(), board.getMoveCount());
     const MapDataLight* head = levelHeader();
@@ -185,6 +204,8 @@ std::string botStatusLine(const PuzzlePlay& board) {
             const int shown = counts(head, &board, int(slot), false);
             line += fmt("%s %d:shown %d/%d", any ? "," : "", kind, shown, counts(head, int(slot)));
             if (MissionHasTwin(kind)) line += fmt(" flying %d", MissionTwinCount(&board, kind));
+            // "met" is what the panel's cell for the slot shows: its check mark.
+            if (missionCellChecked(slot)) line += " met";
             any = true;
         }
     }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,10 +22,12 @@
 
 #include "app/GameManager.h"
 #include "app/runner/bot.h"
+#include "app/runner/home_start.h"
 #include "app/runner/runner_app.h"
 #include "app/runner/runner_save.h"
 #include "app/runner/runner_script.h"
 #include "board/PuzzlePlay.h"
+#include "hud/HudTypes.h"
 #include "level/CMapParser.h"
 #include "level/MapData.h"
 #include "platform/audio.h"
@@ -38,6 +41,7 @@
 #include "platform/runtime.h"
 #include "savedata/DataInfo.h"
 #include "savedata/UserSaveData.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -135,10 +139,16 @@ void printHelp() {
         "  --level N         start level N on the board once the title has ended\n"
         "                    with --script, the runner stands in for the steps of the\n"
         "                    level's opening that do not happen by themselves (as the bot)\n"
-        "  --bot             play the level of --level with a simple bot: each turn a random\n"
-        "                    legal swap dragged by touch, then the board, score, moves left\n"
-        "                    and missions; ends with an outcome line; --seconds / --frames\n"
-        "                    cap the whole run\n"
+        "  --bot             play a level with a simple bot: each turn a random legal swap\n"
+        "                    dragged by touch, then the board, score, moves left and\n"
+        "                    missions; ends with an outcome line; --seconds / --frames cap\n"
+        "                    the whole run. The level is the one of --level; without it,\n"
+        "                    the level a user would start: on a first launch level 1,\n"
+        "                    which the game starts itself; on a later launch (see --clears)\n"
+        "                    the next level, started from home by taps: each popup open at home\n"
+        "                    closed (its close button, else a tap outside its board), the\n"
+        "                    home start button, then the level start popup's start; a step\n"
+        "                    that cannot be taken ends with \"outcome: stalled: <why>\"\n"
         "  --frame WxH       frame size: the device screen in pixels, each side 1 to 16384\n"
         "                    (default 1560x720; try 1280x720 or 1440x720 for narrower screens)\n"
         "  --clears N        before the launch, set the save's clear count to N (0 to\n"
@@ -248,7 +258,6 @@ Options parseArgs(int argc, char** argv) {
             usageError("unknown option " + a + " (see --help)");
         }
     }
-    if (o.bot && o.level == 0) usageError("--bot needs --level N");
     if (o.boostersGiven && o.level == 0) usageError("--boosters needs --level N");
     if (o.bot && !o.script.empty()) usageError("--bot plays by itself; it does not take --script");
     return o;
@@ -345,6 +354,23 @@ void setBoosterUses(const int (&uses)[3]) {
         return;
     }
     for (int kind = 0; kind < 3; ++kind) boosters->SetBossterUse(kind, uses[kind]);
+}
+
+// The level of the last level start in the log; 0 when none.
+int lastStartedLevel() {
+    const std::string line = lastLogLine(kStartLine);
+    if (line.empty()) return 0;
+    return static_cast<int>(std::strtol(line.c_str() + std::strlen(kStartLine), nullptr, 10));
+}
+
+// Whether the last level start in the log, that of `level`, succeeded; false with the reason,
+// which names the level, when it failed.
+bool levelStartSucceeded(int level, std::string& reason) {
+    const std::string failure = levelStartFailure();
+    if (failure.empty()) return true;
+    const std::string name = "level " + std::to_string(level);
+    reason = startsWith(failure, (name + ":").c_str()) ? failure : name + ": " + failure;
+    return false;
 }
 
 PuzzlePlay* currentBoard() {
@@ -450,13 +476,12 @@ bool Run::startLevel(std::string& reason) {
     // On a first launch the game starts its first level by itself when the title ends; starting
     // the same level again would build it twice.
     if (board->getStartSelectStageCount() == 0 || board->getMapIndex() != m_opt.level) {
+        // As every start in the game does: the board's HUD comes first, so that its mission
+        // cells show and refresh (the turn end's win reads them).
+        if (UIManager* ui = UIManager::PeekInstance()) ui->SetHudMode(HUD_MODE_START_GAME);
         board->Start_SelectStage(m_opt.level);
     }
-    const std::string failure = levelStartFailure();
-    if (failure.empty()) return true;
-    const std::string level = "level " + std::to_string(m_opt.level);
-    reason = startsWith(failure, (level + ":").c_str()) ? failure : level + ": " + failure;
-    return false;
+    return levelStartSucceeded(m_opt.level, reason);
 }
 
 int Run::execute() {
@@ -567,7 +592,38 @@ int Run::execute() {
         sayError("the run ended before level " + std::to_string(m_opt.level) + " could start (give more --seconds)");
     }
     int status = kExitClean;
-    if (m_opt.bot && !stopRequested()) {
+    if (m_opt.bot && m_opt.level == 0 && ran > kLevelFrame && !rt.hasEnded() && !stopRequested()) {
+        // Without --level the bot plays the level a user would play next: the one a first launch
+        // starts by itself once the title has ended, else the one the home screen starts.
+        PuzzlePlay* board = currentBoard();
+        int level = 0;
+        if (board && board->getStartSelectStageCount() > 0) {
+            level = lastStartedLevel();
+            std::printf("bot: a first launch: the game started level %d itself\n", level);
+        } else {
+            velmora::runner::HomeStartOptions home;
+            home.maxFrames = m_opt.framesGiven ? long(std::max<std::int64_t>(0, m_opt.frames - ran)) : -1;
+            home.stopRequested = [this] {
+                watchStoreFlushes();
+                return stopRequested();
+            };
+            const velmora::runner::HomeStartResult started =
+                velmora::runner::startFromHome(home, [](const std::string& line) { std::puts(line.c_str()); });
+            ran += started.frames;
+            if (started.outcome == velmora::runner::HomeStartOutcome::Started) {
+                level = lastStartedLevel();
+            } else if (started.outcome == velmora::runner::HomeStartOutcome::Stalled) {
+                std::printf("outcome: stalled: %s\n", started.reason.c_str());
+                status = kExitStalled;
+            }
+        }
+        if (level > 0) {
+            std::string reason;
+            if (!levelStartSucceeded(level, reason)) return notStarted(reason);
+            levelStarted = true;
+        }
+    }
+    if (m_opt.bot && !stopRequested() && status == kExitClean) {
         PuzzlePlay* board = currentBoard();
         if (!levelStarted || !board || rt.hasEnded()) {
             std::puts("outcome: stalled: the run ended before the level could start");

@@ -312,6 +312,7 @@ TEST_F(BoardEndCheckTest, TheHudChecksOnlyWhatHasLanded) {
         clearMissionProgress();
         setLevel(k.kinds, k.targets, 20);
         k.setUp(*b);
+        refreshMissionCells();
         EXPECT_EQ(b->is_EndGame_Check(), k.board);
         EXPECT_EQ(h->getCheckedAllMission(), k.shown);
     }

@@ -63,10 +63,40 @@ protected:
         h->Target_Count = std::move(targets);
         h->Move_Count = moves;
         h->Area_Total = areas;
+        loadMissionCells();
+    }
+
+    // The mission cells 13, 14 and 15 of the board's panel (null where one is not registered).
+    static std::vector<UIInGameMissionInfo*> missionCells() {
+        MainHud* hud = UIManager::GetInstance()->getMainHud();
+        std::vector<UIInGameMissionInfo*> cells;
+        for (eUI_TYPE id : {UI_TYPE_INGAME_MISSION_INFO_1, UI_TYPE_INGAME_MISSION_INFO_2, UI_TYPE_INGAME_MISSION_INFO_3}) {
+            cells.push_back(hud ? dynamic_cast<UIInGameMissionInfo*>(hud->FindUIBtn(id)) : nullptr);
+        }
+        return cells;
+    }
+    // The cells loaded for the current header and shown or hidden as the board group's show
+    // leaves them (without its half-second wait). setLevel runs it.
+    static void loadMissionCells() {
+        for (UIInGameMissionInfo* cell : missionCells()) {
+            if (!cell) continue;
+            const bool shown = cell->SetInfo();
+            cell->setVisible(shown);
+            if (!shown) cell->AfterSetInfo();
+        }
+    }
+    // The refresh the next frame runs on the shown cells, at once.
+    static void refreshMissionCells() {
+        for (UIInGameMissionInfo* cell : missionCells()) {
+            if (cell && cell->isVisible()) cell->UpdateMissionInfo();
+        }
     }
     // Missions that the board never meets during a test.
     static void unmetMissions(int moves) { setLevel({1}, {9999}, moves); }
-    static void metMissions(int moves) { setLevel({10}, {0}, moves); }
+    static void metMissions(int moves) {
+        setLevel({10}, {0}, moves);
+        refreshMissionCells();
+    }
 
     // Cell 13 of the board's mission panel loaded for a level whose first mission is `kind` (the
     // header's other slots are kept), so that the pulses the board asks for that kind can be

@@ -208,13 +208,15 @@ TEST_F(BoardVaseTest, TheVaseCountsForItsMissionOnlyWhenTheBreakFragmentsEnd) {
     b->setBreakVaseCount(3);
     b->Action_For_Vase(kRow, kCol, 0.f);
     step(framesFor(2.f));
-    const std::size_t mark = logMark();
-    const std::string pulse = "[MainHud] MakeMissionIconToPulsated 180";
+    UIInGameMissionInfo* watched = watchMissionKind(180);
+    ASSERT_NE(watched, nullptr);
+    const std::size_t pulsedBefore = watched->getPulsedKinds().size();
+    auto pulses = [&] { return watched->getPulsedKinds().size() - pulsedBefore; };
 
     b->Action_For_Vase(kRow, kCol, 0.f);
     EXPECT_EQ(b->getBreakVaseCount(), 3);
     EXPECT_EQ(b->getBreakVaseCount_After(), 1);
-    EXPECT_FALSE(hasLog(pulse, mark));
+    EXPECT_EQ(pulses(), 0u);
 
     int frames = 0;
     while (b->getBreakVaseCount() == 3 && frames < 180) {
@@ -227,10 +229,10 @@ TEST_F(BoardVaseTest, TheVaseCountsForItsMissionOnlyWhenTheBreakFragmentsEnd) {
     // The count moves from the twin to the shown count, and the vase mission's icon pulses once.
     EXPECT_EQ(b->getBreakVaseCount(), 4);
     EXPECT_EQ(b->getBreakVaseCount_After(), 0);
-    EXPECT_EQ(countLog(pulse, mark), 1);
+    EXPECT_EQ(pulses(), 1u);
     step(framesFor(2.f));
     EXPECT_EQ(b->getBreakVaseCount(), 4);
-    EXPECT_EQ(countLog(pulse, mark), 1);
+    EXPECT_EQ(pulses(), 1u);
 }
 
 TEST_F(BoardVaseTest, AMatchBesideAVaseHitsItAndOneDiagonalToItDoesNot) {

@@ -8,6 +8,8 @@
 #include "app/GameManager.h"
 #include "board/PuzzlePlay.h"
 #include "bridge/ADSManager.h"
+#include "fx/BaseFx.h"
+#include "fx/FxManager.h"
 #include "game_fixture.h"
 #include "hud/MainHud.h"
 #include "platform/random.h"
@@ -61,15 +63,18 @@ TEST_F(RootServicesTest, RewardedVideoGrantsWhatItsPurposeNames) {
     EXPECT_EQ(hearts->GetHeartCount(), 5);
     EXPECT_TRUE(hasLog(rewardLog("Show_AdBooster"), mark));
 
+    // The start with an ad grants only what its tap recorded (the level start popup's tests
+    // play it whole); a reward that no tap asked for starts nothing and sends nothing.
     auto* start = dynamic_cast<UIStartInfoPopup*>(UIManager::GetInstance()->FindPopup(POPUP_START_INFO));
     ASSERT_NE(start, nullptr);
     start->setCloseType(UIStartInfoPopup::CLOSE_TYPE_CLOSE);
     ads->ShowAds_Reward(ADS_TYPE_START_BOOSTER);
     mark = logMark();
     game()->get_AD_Show_Reward();
-    EXPECT_EQ(start->getCloseType(), UIStartInfoPopup::CLOSE_TYPE_ADS_START);
-    EXPECT_TRUE(hasLog("[Log Check] ADS_REWARD_START_BUFF", mark));
-    EXPECT_TRUE(hasLog(rewardLog("Show_AdBooster"), mark));
+    EXPECT_EQ(start->getCloseType(), UIStartInfoPopup::CLOSE_TYPE_CLOSE);
+    EXPECT_FALSE(hasLog("[Log Check] ADS_REWARD_START_BUFF", mark));
+    EXPECT_TRUE(logStartingWith("FirebaseAnalytics_SendLog", mark).empty());
+    EXPECT_TRUE(logStartingWith("[PuzzlePlay] Start_SelectStage", mark).empty());
 
     ads->ShowAds_Reward(ADS_TYPE_DAILY_ADS);
     mark = logMark();
@@ -86,7 +91,7 @@ TEST_F(RootServicesTest, RewardedVideoGrantsWhatItsPurposeNames) {
     EXPECT_EQ(board()->getUserMoveCount(), 12);
 }
 
-TEST_F(RootServicesTest, AdBoosterRewardPutsTwoDrawnBoostersInUseAndStartsTheNextLevel) {
+TEST_F(RootServicesTest, AdBoosterOverlayPutsTwoDrawnBoostersInUseAndStartsTheNextLevel) {
     bootLater();
     UserSaveData::GetInstance()->setGameClearCount(4);
     DataInfo* boosters = topic(UserSaveData::BOOSTER_INFO);
@@ -102,9 +107,12 @@ TEST_F(RootServicesTest, AdBoosterRewardPutsTwoDrawnBoostersInUseAndStartsTheNex
     for (int i = 0; i < 2; ++i) ++expected[platform::random::randInt(0, 2)];
     platform::random::seed(77);
 
-    ADSManager::GetInstance()->ShowAds_Reward(ADS_TYPE_START_BOOSTER);
+    // The overlay the start-with-ad reward runs.
+    FxManager* fx = FxManager::GetInstance();
+    BaseFx* overlay = fx ? fx->GetFx(FxManager::FX_ADS_BOOSTER) : nullptr;
+    ASSERT_NE(overlay, nullptr);
     const std::size_t mark = logMark();
-    game()->get_AD_Show_Reward();
+    overlay->RunShowAdsBoosterFx();
 
     for (int kind = 0; kind < 3; ++kind) {
         EXPECT_EQ(boosters->GetBoosterUse(kind), expected[kind]) << kind;

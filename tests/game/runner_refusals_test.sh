@@ -1,7 +1,8 @@
 #!/bin/sh
 # The runner as a user meets it: what it refuses, the runs that cannot start, the warnings of a
-# run that goes on, the bot runs that once stalled, a stop by signal and the replay of a drawn
-# seed. Each case checks the exit status, that stderr holds exactly the one line expected (or
+# run that goes on, the bot runs that once stalled, the bot's level without --level (a first
+# launch's level 1, the next level started from home), a stop by signal and the replay of a
+# drawn seed. Each case checks the exit status, that stderr holds exactly the one line expected (or
 # none) and, where given, a line that stdout must hold (or, after "!", must not hold). Every run
 # gets a fresh save dir, so each is a first launch.
 #
@@ -60,6 +61,17 @@ check() {
         echo "ok   $name"
     fi
 }
+# expect_out NAME PATTERN...: more lines the last run's stdout must hold, each a grep -E pattern.
+expect_out() {
+    name=$1
+    shift
+    for pat in "$@"; do
+        if ! grep -Eq "$pat" "$work/out"; then
+            failures=$((failures + 1))
+            echo "FAIL $name: stdout lacks \"$pat\""
+        fi
+    done
+}
 
 # ---- refused command lines and scripts: status 1 ---------------------------------------------
 check unknown_option 1 "unknown option --bogus \(see --help\)" "" --bogus
@@ -68,7 +80,6 @@ check negative_seconds 1 "--seconds takes a non-negative number" "" --seconds -1
 check fractional_frames 1 "--frames takes a non-negative whole number" "" --frames 1.5
 check big_seed 1 "--seed takes a number from 0 to 4294967295" "" --seed 4294967296
 check empty_save_dir 1 "--save-dir takes a directory; an empty path names none" "" --save-dir ""
-check bot_without_level 1 "--bot needs --level N" "" --bot
 for frame in 0x720 1280x0 16385x720 1280x16385 -1280x720 +1280x720 1280X720 1280 1280x720x1 1280.5x720 x720 ""; do
     check "frame_${frame:-empty}" 1 "--frame takes WIDTHxHEIGHT in pixels, each side a whole number from 1 to 16384" "" --frame "$frame"
 done
@@ -98,6 +109,9 @@ check missing_level 3 "the run could not start: level 22: maps/022_mid.txt is mi
     --level 22 --seed 1 --save-dir "$(fresh)"
 check missing_level_bot 3 "the run could not start: level 22: maps/022_mid.txt is missing; the level is not read" "!outcome" \
     --level 22 --bot --seed 1 --save-dir "$(fresh)"
+# Without --level the level started from home is the one after the clears: level 22 has no files.
+check missing_level_from_home 3 "the run could not start: level 22: maps/022_mid.txt is missing; the level is not read" \
+    "^bot: tapped start on the level start popup \(level 22\)$" --clears 21 --bot --seed 1 --save-dir "$(fresh)"
 check unreadable_level 3 "the run could not start: level 5: maps/005_mid\.txt .*" "!in play" \
     --assets "$work/bad-level-assets" --level 5 --seed 1 --save-dir "$(fresh)"
 check save_dir_under_a_file 3 "the run could not start: bootPlatform: cannot create the writable dir \"$work/a-file/sub\"" "" \
@@ -134,6 +148,25 @@ check basket_stack_kept 0 "" "^velmora: ran 60 frames" --basket 3 --seconds 1 --
 check bot_other_cell 0 "" "^outcome: (success|failure) " --level 16 --bot --seed 92 --save-dir "$(fresh)"
 # Level 8 seed 114: an end bonus that runs longer than a turn may.
 check bot_long_end_bonus 0 "" "^outcome: success .*turn end: bonus" --level 8 --bot --seed 114 --save-dir "$(fresh)"
+
+# ---- the bot without --level: the level a user would start ------------------------------------
+# A fresh save is a first launch: the game starts level 1 itself and the bot plays it.
+check bot_first_launch 0 "" "^bot: a first launch: the game started level 1 itself$" --bot --seed 1 --save-dir "$(fresh)"
+expect_out bot_first_launch "^outcome: (success|failure) "
+# A later launch stays at home: the runner taps its way to level 13, whose introduction plays.
+check bot_from_home 0 "" "^outcome: (success|failure) " --clears 12 --bot --journal --log --seed 1 --save-dir "$(fresh)"
+expect_out bot_from_home "^bot: tapped the start button at home$" \
+    "^bot: tapped start on the level start popup \(level 13\)$" "Start_SelectStage 13$" "Mission_Start"
+# The same seed replays the same run (the log's object addresses aside).
+grep -v "m_pInstance: " "$work/out" > "$work/home.out"
+check bot_from_home_replayed 0 "" "^outcome: " --clears 12 --bot --journal --log --seed 1 --save-dir "$(fresh)"
+if ! grep -v "m_pInstance: " "$work/out" | cmp -s "$work/home.out" -; then
+    failures=$((failures + 1))
+    echo "FAIL bot_from_home replay: --seed 1 played another game from home"
+fi
+# --seconds caps the steps from home too: the run stalls at the cap instead of waiting on.
+check bot_from_home_capped 2 "" "^outcome: stalled: the frame cap of 55 frames was reached before the level started$" \
+    --clears 12 --bot --seconds 3 --seed 1 --save-dir "$(fresh)"
 
 # ---- a run without --seed prints the seed it drew, and replays from it -----------------------
 check drawn_seed 0 "seed [0-9]+ \(replay this run with --seed [0-9]+\)" "^outcome: " --level 1 --bot --save-dir "$(fresh)"

@@ -1,0 +1,399 @@
+// The runner's start of a level from home (see home_start.h): one frame at a time it looks at
+// what the screen shows and takes the one step a user would take next, through touches only.
+//
+// Invariants: one step is taken per look and each is announced on `out`; every wait has its own
+// bound, counted from the step it waits on; the whole run is bounded by the popups it may close,
+// the start taps it may make and the frame cap.
+#include "app/runner/home_start.h"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/GameManager.h"
+#include "app/runner/runner_script.h"
+#include "board/PuzzlePlay.h"
+#include "platform/input.h"
+#include "platform/node.h"
+#include "platform/runtime.h"
+#include "platform/ui_button.h"
+#include "platform/ui_widget.h"
+#include "popups/level/UIStartInfoPopup.h"
+#include "ui/EventManager.h"
+#include "ui/UIBaseBtn.h"
+#include "ui/UIBasePopup.h"
+#include "ui/UIManager.h"
+
+namespace velmora::runner {
+
+namespace {
+
+// The picture every popup's close button wears.
+constexpr const char* kCloseButtonImage = "a_bt_x.png";
+// Home must stay at rest (no popup, no event, no popup action) this long before the start tap: the
+// daily reward opens a moment after the title has gone.
+constexpr double kHomeQuietSeconds = 1.0;
+// After a start tap at home that opened nothing, the next tap waits this long.
+constexpr double kStartRetrySeconds = 1.0;
+// How far inside the visible area an outside tap lands.
+constexpr float kOutsideInset = 12.f;
+// The touch id of the runner's taps.
+constexpr int kTapTouchId = 0;
+
+long framesFor(double seconds) { return static_cast<long>(std::ceil(seconds * kFramesPerSecond)); }
+
+std::string seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f s", s);
+    return text;
+}
+
+EventManager* events() { return EventManager::GetInstance(); }
+
+bool eventRunning() {
+    EventManager* e = events();
+    return e && e->IsEventRunning();
+}
+
+bool popupActionRunning() {
+    EventManager* e = events();
+    return e && e->IsPopupActionEventRunning();
+}
+
+UIBasePopup* topPopup() {
+    UIManager* ui = UIManager::PeekInstance();
+    if (!ui) return nullptr;
+    const std::vector<UIBasePopup*> open = ui->GetRenderList();
+    return open.empty() ? nullptr : open.back();
+}
+
+bool inRenderList(const UIBasePopup* popup) {
+    UIManager* ui = UIManager::PeekInstance();
+    if (!ui || !popup) return false;
+    for (const UIBasePopup* p : ui->GetRenderList()) {
+        if (p == popup) return true;
+    }
+    return false;
+}
+
+bool isStartPopup(const UIBasePopup* popup) {
+    UIManager* ui = UIManager::PeekInstance();
+    return popup && ui && ui->IsOpenPopup(POPUP_START_INFO) && ui->FindPopup(POPUP_START_INFO) == popup;
+}
+
+PuzzlePlay* board() {
+    GameManager* game = GameManager::PeekInstance();
+    return game ? game->getPuzzlePlay() : nullptr;
+}
+
+int levelStarts() {
+    const PuzzlePlay* b = board();
+    return b ? b->getStartSelectStageCount() : 0;
+}
+
+platform::Vec2 centreOf(const platform::Node& node) {
+    const platform::Size& size = node.contentSize();
+    return node.toWorld(platform::Vec2(size.width * 0.5f, size.height * 0.5f));
+}
+
+// A widget's centre when a touch there reaches it now.
+bool tapPointOf(const platform::ui::WidgetNode* widget, platform::Vec2& point) {
+    if (!widget || !widget->isRunning()) return false;
+    point = centreOf(*widget);
+    return widget->acceptsTouchAt(point);
+}
+
+// Walks the subtree, depth first in child order; stops when `visit` answers true.
+bool walk(platform::Node* node, const std::function<bool(platform::Node*)>& visit) {
+    if (!node) return false;
+    if (visit(node)) return true;
+    for (platform::Node* child : node->children()) {
+        if (walk(child, visit)) return true;
+    }
+    return false;
+}
+
+// The popup's close button, when it shows one that a touch reaches.
+bool closeButtonPoint(UIBasePopup* popup, platform::Vec2& point) {
+    return walk(popup, [&point](platform::Node* node) {
+        auto* button = dynamic_cast<platform::ui::PushButton*>(node);
+        return button && button->normalImageName() == kCloseButtonImage && tapPointOf(button, point);
+    });
+}
+
+// A point of the visible area outside the popup's board that no widget keeps to itself (a widget
+// that swallows the touch); false when none of the candidates (the corners and the edges' middles,
+// a little inside) is free.
+bool outsidePoint(UIBasePopup* popup, platform::Vec2& point) {
+    platform::Runtime& rt = platform::Runtime::instance();
+    const platform::Vec2 origin = rt.visibleOrigin();
+    const platform::Size size = rt.visibleSize();
+    const float left = origin.x + kOutsideInset;
+    const float right = origin.x + size.width - kOutsideInset;
+    const float bottom = origin.y + kOutsideInset;
+    const float top = origin.y + size.height - kOutsideInset;
+    const float midX = origin.x + size.width * 0.5f;
+    const float midY = origin.y + size.height * 0.5f;
+    const platform::Vec2 candidates[] = {
+        {left, bottom}, {right, bottom}, {left, top}, {right, top},
+        {left, midY},   {right, midY},   {midX, bottom}, {midX, top},
+    };
+    const platform::Rect board = popup->GetCollisionRect();
+    platform::Node* scene = rt.runningScene();
+    for (const platform::Vec2& p : candidates) {
+        if (board.contains(p)) continue;
+        // The dark back behind the popups takes the touch and passes it on, as it does a user's.
+        const bool taken = walk(scene, [&p](platform::Node* node) {
+            auto* widget = dynamic_cast<platform::ui::WidgetNode*>(node);
+            return widget && widget->isRunning() && widget->isSwallowTouches() && widget->acceptsTouchAt(p);
+        });
+        if (taken) continue;
+        point = p;
+        return true;
+    }
+    return false;
+}
+
+// The level start popup's start button.
+platform::ui::PushButton* startButtonOf(UIBasePopup* popup) {
+    auto* start = dynamic_cast<UIStartInfoPopup*>(popup);
+    return start ? start->GetStartBtn() : nullptr;
+}
+
+// The level the level start popup shows.
+int describedLevel(UIBasePopup* popup) {
+    auto* start = dynamic_cast<UIStartInfoPopup*>(popup);
+    return start ? start->describedLevel() : 0;
+}
+
+void tap(const platform::Vec2& point) {
+    platform::InputRouter& input = platform::Runtime::instance().input();
+    input.touchBegan(kTapTouchId, point);
+    input.touchEnded(kTapTouchId, point);
+}
+
+// The steps, as one object so that each wait can count from the step it waits on.
+class HomeSteps {
+public:
+    HomeSteps(const HomeStartOptions& options, const std::function<void(const std::string&)>& out,
+              const std::function<void()>& stepFrame)
+        : m_opt(options), m_out(out), m_stepFrame(stepFrame) {}
+
+    HomeStartResult run();
+
+private:
+    // What the runner waits for between its taps.
+    enum class Phase {
+        HomeAtRest,      // no popup open; the start tap waits for a quiet home
+        PopupClosing,    // a popup was tapped to close; it must leave the render list
+        StartPopupOpen,  // the home start was tapped; popup 4 must show
+        LevelStarting,   // popup 4's start was tapped; the board must start the level
+    };
+
+    void say(const std::string& line) {
+        if (m_out) m_out(line);
+    }
+    void step() {
+        if (m_stepFrame) {
+            m_stepFrame();
+        } else {
+            platform::Runtime::instance().stepFrames(1);
+        }
+        ++m_result.frames;
+    }
+    void enter(Phase phase) {
+        m_phase = phase;
+        m_phaseStart = m_result.frames;
+    }
+    long inPhase() const { return m_result.frames - m_phaseStart; }
+    bool overdue() const { return inPhase() >= framesFor(m_opt.stepCapSeconds); }
+    HomeStartResult stall(const std::string& reason) {
+        m_result.outcome = HomeStartOutcome::Stalled;
+        m_result.reason = reason;
+        return m_result;
+    }
+
+    // One look at the screen: false when the steps are over (m_result says how).
+    bool look();
+    bool lookAtPopup(UIBasePopup* popup);
+    bool lookAtHome();
+
+    const HomeStartOptions& m_opt;
+    const std::function<void(const std::string&)>& m_out;
+    const std::function<void()>& m_stepFrame;
+    HomeStartResult m_result;
+
+    Phase m_phase = Phase::HomeAtRest;
+    long m_phaseStart = 0;
+    long m_quietSince = -1;            // the frame since which home has been at rest; -1 while not
+    UIBasePopup* m_closing = nullptr;  // the popup tapped to close (compared, never dereferenced)
+    std::string m_closingName;
+    std::string m_closingHow;
+    int m_startTaps = 0;
+    int m_levelStartsBefore = 0;
+    int m_level = 0;
+};
+
+HomeStartResult HomeSteps::run() {
+    for (;;) {
+        if (m_opt.stopRequested && m_opt.stopRequested()) {
+            m_result.outcome = HomeStartOutcome::Interrupted;
+            m_result.reason = "the run was stopped";
+            return m_result;
+        }
+        if (!look()) return m_result;
+        if (m_opt.maxFrames >= 0 && m_result.frames >= m_opt.maxFrames) {
+            return stall("the frame cap of " + std::to_string(m_opt.maxFrames) +
+                         " frames was reached before the level started");
+        }
+        step();
+    }
+}
+
+bool HomeSteps::look() {
+    if (m_phase == Phase::LevelStarting) {
+        if (levelStarts() > m_levelStartsBefore) {
+            m_result.outcome = HomeStartOutcome::Started;
+            return false;
+        }
+        UIBasePopup* top = topPopup();
+        if (top && !isStartPopup(top) && !popupActionRunning()) {
+            stall("level " + std::to_string(m_level) + " did not start: the popup " + top->typeName() +
+                  " opened instead");
+            return false;
+        }
+        if (overdue()) {
+            stall("level " + std::to_string(m_level) + " did not start within " + seconds(m_opt.stepCapSeconds) +
+                  " of the tap on the level start popup's start");
+            return false;
+        }
+        return true;
+    }
+    if (m_phase == Phase::PopupClosing) {
+        if (!inRenderList(m_closing) && !popupActionRunning()) {
+            say("bot: closed the popup " + m_closingName + " (" + m_closingHow + ")");
+            ++m_result.popupsClosed;
+            m_closing = nullptr;
+            enter(Phase::HomeAtRest);
+            m_quietSince = -1;
+        } else if (overdue()) {
+            stall("the popup " + m_closingName + " did not close within " + seconds(m_opt.stepCapSeconds) + " of " +
+                  m_closingHow);
+            return false;
+        }
+        return true;
+    }
+    if (UIBasePopup* top = topPopup()) return lookAtPopup(top);
+    return lookAtHome();
+}
+
+bool HomeSteps::lookAtPopup(UIBasePopup* popup) {
+    m_quietSince = -1;
+    // A popup takes taps once its show has ended and no popup's open or close runs.
+    const bool settled = popup->isVisibleInTree() && popup->runningActionCount() == 0 && !popupActionRunning();
+    if (isStartPopup(popup)) {
+        platform::Vec2 point;
+        if (settled && tapPointOf(startButtonOf(popup), point)) {
+            m_level = describedLevel(popup);
+            m_levelStartsBefore = levelStarts();
+            tap(point);
+            say("bot: tapped start on the level start popup (level " + std::to_string(m_level) + ")");
+            enter(Phase::LevelStarting);
+            return true;
+        }
+        if (m_phase != Phase::StartPopupOpen) enter(Phase::StartPopupOpen);
+        if (overdue()) {
+            stall(std::string("the level start popup showed no start button to tap within ") +
+                  seconds(m_opt.stepCapSeconds));
+            return false;
+        }
+        return true;
+    }
+    if (m_result.popupsClosed >= m_opt.maxPopupsClosed) {
+        stall("popups kept opening at home: " + std::to_string(m_result.popupsClosed) + " closed, then " +
+              popup->typeName());
+        return false;
+    }
+    platform::Vec2 point;
+    if (settled && closeButtonPoint(popup, point)) {
+        m_closingHow = "its close button";
+    } else if (settled && !eventRunning() && popup->getenableRectCollision() && popup->getCanOutSideCollison() &&
+               outsidePoint(popup, point)) {
+        // The popup manager closes the top popup on such a tap only while no home event runs.
+        m_closingHow = "a tap outside its board";
+    } else {
+        if (m_phase != Phase::HomeAtRest || m_closingName != popup->typeName()) {
+            enter(Phase::HomeAtRest);
+            m_closingName = popup->typeName();
+        }
+        if (overdue()) {
+            std::string why;
+            if (!settled) {
+                why = popupActionRunning() ? "a popup's open or close kept running" : "its show did not end";
+            } else if (!popup->getenableRectCollision() || !popup->getCanOutSideCollison()) {
+                why = "it shows no close button and a tap outside its board does not close it";
+            } else if (eventRunning()) {
+                why = "it shows no close button and a home event kept running";
+            } else {
+                why = "it shows no close button and every point outside its board takes the touch";
+            }
+            stall(std::string("the popup ") + popup->typeName() + " could not be closed within " +
+                  seconds(m_opt.stepCapSeconds) + " (" + why + ")");
+            return false;
+        }
+        return true;
+    }
+    m_closing = popup;
+    m_closingName = popup->typeName();
+    tap(point);
+    enter(Phase::PopupClosing);
+    return true;
+}
+
+bool HomeSteps::lookAtHome() {
+    if (m_phase == Phase::StartPopupOpen) {
+        // The home start was tapped and nothing opened yet: tap again after a while.
+        if (inPhase() < framesFor(kStartRetrySeconds)) return true;
+        if (m_startTaps >= m_opt.maxStartTaps) {
+            stall("the level start popup did not open after " + std::to_string(m_startTaps) +
+                  " taps on the home start button");
+            return false;
+        }
+        enter(Phase::HomeAtRest);
+        m_quietSince = -1;
+    }
+    if (m_phase != Phase::HomeAtRest) enter(Phase::HomeAtRest);
+    if (eventRunning() || popupActionRunning()) {
+        m_quietSince = -1;
+    } else if (m_quietSince < 0) {
+        m_quietSince = m_result.frames;
+    }
+    UIManager* ui = UIManager::PeekInstance();
+    UIBaseBtn* start = ui ? ui->FindUIBtn(UI_TYPE_START_BTN) : nullptr;
+    platform::Vec2 point;
+    const bool quiet = m_quietSince >= 0 && m_result.frames - m_quietSince >= framesFor(kHomeQuietSeconds);
+    if (quiet && tapPointOf(start, point) && start->runningActionCountByTag(UIBaseBtn::kButtonActionTag) == 0) {
+        tap(point);
+        ++m_startTaps;
+        say("bot: tapped the start button at home");
+        enter(Phase::StartPopupOpen);
+        return true;
+    }
+    if (overdue()) {
+        stall(std::string("home did not come to rest with its start button shown within ") +
+              seconds(m_opt.stepCapSeconds) + (start ? "" : " (no home start button)"));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+HomeStartResult startFromHome(const HomeStartOptions& options, const std::function<void(const std::string&)>& out,
+                              const std::function<void()>& stepFrame) {
+    return HomeSteps(options, out, stepFrame).run();
+}
+
+}  // namespace velmora::runner

@@ -1,0 +1,169 @@
+// The runner's start of a level from home on a later launch: the popups open at home closed by
+// taps (a close button first, else outside the board), the home start button, the level start
+// popup's start, and the stalls of steps that cannot be taken.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/runner/bot.h"
+#include "app/runner/home_start.h"
+#include "app/runner/runner_save.h"
+#include "board/PuzzlePlay.h"
+#include "game_fixture.h"
+#include "platform/ui_button.h"
+#include "savedata/DataInfo.h"
+#include "savedata/UserSaveData.h"
+#include "ui/UIBasePopup.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+using velmora::runner::HomeStartOptions;
+using velmora::runner::HomeStartOutcome;
+using velmora::runner::HomeStartResult;
+
+constexpr const char* kClosedReward = "bot: closed the popup UIDailyRewardPopup (a tap outside its board)";
+constexpr const char* kTappedHome = "bot: tapped the start button at home";
+constexpr const char* kTappedStart13 = "bot: tapped start on the level start popup (level 13)";
+
+class RunnerHomeStartTest : public velmora::test::GameFixture {
+protected:
+    static DataInfo* topic(UserSaveData::eDATA_INFO type) { return UserSaveData::GetInstance()->GetDataInfo(type); }
+
+    // A later launch that has cleared 12 levels, just after the title's end; `reward`: the daily
+    // reward is offered at start-up (it opens a moment later).
+    void bootAtHome(bool reward) {
+        velmora::test::GameBootOptions options;
+        options.beforeLaunch = [] { ASSERT_TRUE(velmora::runner::applyClears(12).ok); };
+        ASSERT_TRUE(bootGame(options));
+        topic(UserSaveData::DAILY_REWARD_INFO)->SetCanGetReward(reward);
+        runToTitleEnd();
+        step(2);
+        ASSERT_EQ(game()->getPuzzlePlay()->getStartSelectStageCount(), 0) << "a later launch stays at home";
+    }
+
+    HomeStartResult startFromHome(const HomeStartOptions& options = HomeStartOptions()) {
+        return velmora::runner::startFromHome(
+            options, [this](const std::string& l) { lines.push_back(l); }, [this] { step(1); });
+    }
+
+    // Opens a popup at home and lets its show end.
+    UIBasePopup* openShown(ePOPUPTYPE type) {
+        UIBasePopup* popup = UIManager::GetInstance()->OpenPopup(type);
+        step(30);
+        return popup;
+    }
+
+    std::vector<std::string> lines;
+};
+
+TEST_F(RunnerHomeStartTest, TheDailyRewardAtStartUpIsClosedAndTheNextLevelStartsThroughItsPopup) {
+    bootAtHome(true);
+    // The reward opens after the title's fade: the runner waits for a quiet home before it taps.
+    const HomeStartResult r = startFromHome();
+    ASSERT_EQ(r.outcome, HomeStartOutcome::Started) << r.reason;
+    EXPECT_EQ(r.popupsClosed, 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{kClosedReward, kTappedHome, kTappedStart13}));
+    EXPECT_EQ(UIManager::GetInstance()->getOpenRequests(),
+              (std::vector<ePOPUPTYPE>{POPUP_DAILY_REWARD, POPUP_START_INFO}));
+    PuzzlePlay* board = game()->getPuzzlePlay();
+    EXPECT_EQ(board->getMapIndex(), 13);
+    EXPECT_EQ(board->getStartSelectStageCount(), 1);
+
+    // The bot takes the level over as after --level: the opening ends, turns are played.
+    velmora::runner::BotOptions bot;
+    bot.maxFrames = 30 * 60;
+    bot.printBoards = false;
+    lines.clear();
+    const velmora::runner::BotResult played = velmora::runner::playLevel(
+        *board, bot, [this](const std::string& l) { lines.push_back(l); }, [this] { step(1); });
+    EXPECT_GT(played.turns, 0) << (lines.empty() ? std::string() : lines.back());
+    EXPECT_TRUE(hasLog("[PuzzlePlay] Start_SelectStage 13"));
+}
+
+TEST_F(RunnerHomeStartTest, APopupsCloseButtonIsTappedRatherThanOutsideItsBoard) {
+    bootAtHome(false);
+    UIBasePopup* popup = openShown(POPUP_EXIT_GAME);
+    ASSERT_NE(popup, nullptr);
+    // A close button on the popup's board, as the popups with one carry it.
+    platform::ui::PushButton* close = platform::ui::PushButton::create("a_bt_x.png");
+    ASSERT_NE(close, nullptr);
+    close->setContentSize(platform::Size(60.f, 60.f));
+    close->setPosition(platform::Vec2(40.f, 40.f));
+    close->setTouchEnabled(true);
+    int taps = 0;
+    close->addTouchEventListener([&taps](platform::ui::WidgetNode*, int type) {
+        if (type != platform::ui::kTouchEnded) return;
+        ++taps;
+        UIManager::GetInstance()->ClosePopup(false);
+    });
+    popup->getBoard()->addChild(close);
+
+    const HomeStartResult r = startFromHome();
+    ASSERT_EQ(r.outcome, HomeStartOutcome::Started) << r.reason;
+    EXPECT_EQ(taps, 1);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "bot: closed the popup UIExitGamePopup (its close button)");
+    EXPECT_EQ(lines.size(), 3u);
+}
+
+TEST_F(RunnerHomeStartTest, AStepThatCannotBeTakenStallsWithItsReasonInBoundedFrames) {
+    struct Case {
+        const char* name;
+        bool reward;
+        std::function<void()> setUp;
+        HomeStartOptions options;
+        std::string reason;
+        std::vector<std::string> lines;
+    };
+    HomeStartOptions capped;
+    capped.maxFrames = 30;
+    HomeStartOptions onePopup;
+    onePopup.maxPopupsClosed = 1;
+    const Case cases[] = {
+        {"no heart: the heart shortage popup opens instead of the level", false,
+         [] { topic(UserSaveData::HEART_INFO)->SetHeartCount(0); }, HomeStartOptions(),
+         "level 13 did not start: the popup UIHeartLackPopup opened instead", {kTappedHome, kTappedStart13}},
+        {"a popup without a close button that an outside tap does not close", false,
+         [this] { ASSERT_NE(openShown(POPUP_AREA), nullptr); }, HomeStartOptions(),
+         "the popup UIAreaPopup could not be closed within 10 s (it shows no close button and a tap outside its "
+         "board does not close it)",
+         {}},
+        {"popups that keep opening", true,
+         [this] {
+             step(30);  // the reward is open
+             ASSERT_NE(openShown(POPUP_EXIT_GAME), nullptr);
+         },
+         onePopup, "popups kept opening at home: 1 closed, then UIDailyRewardPopup",
+         {"bot: closed the popup UIExitGamePopup (a tap outside its board)"}},
+        {"the frame cap", false, [] {}, capped,
+         "the frame cap of 30 frames was reached before the level started", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bootAtHome(c.reward);
+        c.setUp();
+        lines.clear();
+        const HomeStartResult r = startFromHome(c.options);
+        EXPECT_EQ(r.outcome, HomeStartOutcome::Stalled);
+        EXPECT_EQ(r.reason, c.reason);
+        EXPECT_EQ(lines, c.lines);
+        // Each step waits 10 s at most; none of these takes more than a few steps.
+        EXPECT_LE(r.frames, 4 * 10 * 60);
+        EXPECT_EQ(game()->getPuzzlePlay()->getStartSelectStageCount(), 0);
+        harness().teardown();
+    }
+}
+
+TEST_F(RunnerHomeStartTest, AStopEndsTheStepsBetweenFrames) {
+    bootAtHome(true);
+    HomeStartOptions options;
+    int asked = 0;
+    options.stopRequested = [&asked] { return ++asked > 5; };
+    const HomeStartResult r = startFromHome(options);
+    EXPECT_EQ(r.outcome, HomeStartOutcome::Interrupted);
+    EXPECT_EQ(r.frames, 5);
+    EXPECT_TRUE(lines.empty());
+}
+
+}  // namespace
