@@ -98,6 +98,15 @@ bool isBlockTypeKind(int kind) { return kind >= 1 && kind <= PuzzlePlay::kBreakB
 
 }  // namespace
 
+int LevelMissionCount(const MapDataLight& head) {
+    constexpr std::size_t kShownMissions = 3;
+    int count = 0;
+    for (std::size_t slot = 0; slot < kShownMissions; ++slot) {
+        if (head.TargetTypeAt(slot) > 0) ++count;
+    }
+    return count;
+}
+
 bool MissionHasTwin(int kind) { return isBlockTypeKind(kind) || kind == MISSION_BALLOON || twinOf(kind); }
 
 int MissionTwinCount(const PuzzlePlay* board, int kind) {

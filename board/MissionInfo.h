@@ -61,6 +61,9 @@ enum eBLOCK_INDEX : int {
 // Whether the kind's counter has an in-flight twin (raised when an icon starts flying, lowered
 // when it lands): colours and balloons 1 to 7, 30 to 32, 100, 150, 160, 161, 162, 170, 177, 180.
 bool MissionHasTwin(int kind);
+// How many of the header's first three slots hold a mission (a kind above 0); the panels and
+// popups show at most three.
+int LevelMissionCount(const MapDataLight& head);
 // The kind's in-flight twin on the board: the icons of that mission still flying to the panel.
 // 0 for a kind without a twin or without a board.
 int MissionTwinCount(const PuzzlePlay* board, int kind);

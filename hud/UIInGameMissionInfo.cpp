@@ -49,13 +49,6 @@ constexpr int kPulseActionTag = 0x504c;
 // The coin form.
 constexpr float kCoinFadeTime = 1.0f;
 
-int missionCount(const MapDataLight& head) {
-    int count = 0;
-    for (int i = 0; i < UIInGameMissionInfo::kMaxMissions; ++i) {
-        if (head.TargetTypeAt(static_cast<std::size_t>(i)) > 0) ++count;
-    }
-    return count;
-}
 
 }  // namespace
 
@@ -167,7 +160,7 @@ bool UIInGameMissionInfo::setMissionInfo() {
     const MapDataLight* head = header();
     if (m_pCheckImage) m_pCheckImage->setVisible(false);
     if (!head) return false;
-    const int count = missionCount(*head);
+    const int count = LevelMissionCount(*head);
     const int kind = head->TargetTypeAt(static_cast<std::size_t>(m_nMissionInfoIndex));
     if (kind <= 0) return false;
     m_nMissionType = kind;
@@ -259,7 +252,7 @@ void UIInGameMissionInfo::MakeMissionIconToPulsated(int kind) {
     if (m_pCheckImage && m_pCheckImage->isVisible()) return;
     const MapDataLight* head = header();
     if (!head || head->TargetTypeAt(static_cast<std::size_t>(m_nMissionInfoIndex)) != kind) return;
-    pulse(missionCount(*head) == 3 ? kPulseScaleOfThree : kPulseScale, kind);
+    pulse(LevelMissionCount(*head) == 3 ? kPulseScaleOfThree : kPulseScale, kind);
 }
 
 void UIInGameMissionInfo::MakeMissionIconToPulsated_for_CoinGet(int kind) {

@@ -12,14 +12,6 @@ constexpr const char* kScorePrefix = "0 / ";
 
 }  // namespace
 
-int MissionCount(const MapDataLight& head) {
-    int count = 0;
-    for (int i = 0; i < kMaxMissions; ++i) {
-        if (head.TargetTypeAt(static_cast<std::size_t>(i)) > 0) ++count;
-    }
-    return count;
-}
-
 std::string TargetText(const MapDataLight& head, int slot) {
     const int kind = head.TargetTypeAt(static_cast<std::size_t>(slot));
     const int target = MissionCountInfo()(&head, slot);
@@ -34,7 +26,7 @@ void LayOut(const MapDataLight* head, const Icons& icons, const Labels& labels, 
         if (CustomLabel* label = labels[static_cast<std::size_t>(i)]) label->setVisible(false);
     }
     if (!head) return;
-    const int count = MissionCount(*head);
+    const int count = LevelMissionCount(*head);
     const MissionTextureInfo textures;
     for (int i = 0; i < count; ++i) {
         if (platform::SpriteNode* icon = icons[static_cast<std::size_t>(i)]) {

@@ -24,8 +24,6 @@ using Labels = std::array<CustomLabel*, kMaxMissions>;
 // Where icon `index` of `count` missions goes.
 using Placement = std::function<platform::Vec2(int count, int index)>;
 
-// How many of the header's first three slots hold a mission.
-int MissionCount(const MapDataLight& head);
 // The label text of a slot.
 std::string TargetText(const MapDataLight& head, int slot);
 // Hides every icon and label, then shows one per mission with its frame, place and label text.

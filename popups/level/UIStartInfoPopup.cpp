@@ -13,6 +13,7 @@
 
 #include "app/GameManager.h"
 #include "board/PuzzlePlay.h"
+#include "board/MissionInfo.h"
 #include "bridge/ADSManager.h"
 #include "common/CustomLabel.h"
 #include "common/SoundManager.h"
@@ -510,7 +511,7 @@ CustomLabel* UIStartInfoPopup::getMissionLabel(int index) const {
 void UIStartInfoPopup::setMissionInfo(const MapDataLight* head) {
     mission_icons::LayOut(head, m_arrMissionIcon, m_arrMissionLabel,
                           [this](int count, int index) { return computeMissionIconPosition(count, index); });
-    const int count = head ? mission_icons::MissionCount(*head) : 0;
+    const int count = head ? LevelMissionCount(*head) : 0;
     for (int i = 0; i < count; ++i) {
         if (platform::SpriteNode* icon = getMissionIcon(i)) icon->setScale(kIconScale);
     }
