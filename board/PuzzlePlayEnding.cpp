@@ -129,7 +129,6 @@ void clearEntry(std::vector<platform::Node*>& list, platform::Node* node) {
 
 void PuzzlePlay::Action_AquaSplash() {
     platform::log("[PuzzlePlay] Action_AquaSplash");
-    EndBonusMade = 0;
     if (auto* coins = dynamic_cast<UIInGameMissionInfo*>(hudWidget(UI_TYPE_INGAME_MISSION_INFO_1))) {
         coins->ChangeMissionInfo();
     }
@@ -174,7 +173,7 @@ void PuzzlePlay::Action_AquaSplash() {
     run(act::sequence({act::wait(end), act::call([this] { setIsEnddingAquaSplash(true); })}));
 }
 
-void PuzzlePlay::Action_AquaSplash2() {}
+void PuzzlePlay::Action_AquaSplash2() { platform::log("[PuzzlePlay] Action_AquaSplash2"); }
 
 void PuzzlePlay::initSorkaSpine() {
     const std::string base = kResultSkeleton;
@@ -203,6 +202,7 @@ void PuzzlePlay::Delay_EndFace2_EndingAction() { EndBonusBlocks.clear(); }
 void PuzzlePlay::Make_SpecialBlock_GameSuccess() {
     platform::log("[PuzzlePlay] Make_SpecialBlock_GameSuccess");
     EndBonusBlocks.clear();
+    EndBonusMade = 0;
     MapDataLight* head = header();
     EndBonusCount = head ? head->Move_Count - UserMoveCount : 0;
     const int movesLeft = EndBonusCount > 0 ? EndBonusCount : 0;
