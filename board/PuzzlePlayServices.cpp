@@ -175,7 +175,7 @@ void PuzzlePlay::UpCount_BreakIceBlock() { arrivalShow(*this, true, 20, true); }
 
 void PuzzlePlay::UpCount_BreakIceBlock2() { arrivalShow(*this, true, 181, true); }
 
-// ---- the bubble gun -----------------------------------------------------
+// ---- the bubble gun -----------------------------------------------------------------------------
 
 void PuzzlePlay::Serch_CrashBlock_for_BubbleGun() {
     // The gun's shots are not built yet: the gun is lowered and the board settles again.
