@@ -850,12 +850,52 @@ public:
     // One opening reshuffle cycle and the cycles that follow it; true once the board passes.
     bool Suffle_Start_Blocks();
     void Serch_CrashBlock_for_BubbleGun();
+    // ---- the success ending (PuzzlePlayEnding.cpp) -------------------------------------------
+    // The coin counter, the coin reward, the result music and the result animation; the ending
+    // may be skipped once the animation has ended (IsEnddingAquaSplash).
     void Action_AquaSplash();
+    // One step of the final sequence; does nothing.
     void Action_AquaSplash2();
-    void Delay_EndFace_EndingAction();
+    // Makes the result skeleton (ResultSkeleton) on the board.
+    void initSorkaSpine();
+    void Delay_EndFace_EndingAction();   // sets IsEnddingAction
+    void Delay_EndFace2_EndingAction();  // empties the flight list
+    // The end bonus: one line per move left flies from the move counter to a plain block.
     void Make_SpecialBlock_GameSuccess();
+    // A bonus line has landed on the cell: it makes a column clearer, row clearer or bomb there.
+    void Make_SpecialBlock_MakeSpecialBlock(platform::Node* line, int col, int row);
+    // A bonus streak has landed: its flight-list entry is set to null.
+    void Make_SpecialBlock_MotionStreak(platform::Node* streak);
+    // The end of the bonus: every move counts as used, then a firing pass.
+    void Make_SpecialBlock_GameSuccess_End();
+    // One firing pass; true when it scheduled a firing, a missile target is pending or a special
+    // it does not fire is left.
     bool Make_SpecialBlock_GameSuccess_CrashBlock();
+    void GameEndAction_Exit();  // clears IsEnddingCrash
+    // Hands the result over: overlay 4 while the piggy bank is open, else popup 2.
     void Delay_Result_UI_Action();
+    // Called by nothing (PuzzlePlayEndingLegacy.cpp).
+    void CBStageClearMoveCountAction();
+    void Action_ResultBoom_1();
+    void Action_ResultBoom_2();
+    void Action_ResultBoom_3();
+    void Play_CompleteAnimation();
+    void Play_BackLight1_CompleteAnimation();
+    void Play_BackLight2_CompleteAnimation();
+    void Play_BackLight3_CompleteAnimation();
+    void Play_Charicter_CompleteAnimation();
+    void Action_Special_Block();
+    static constexpr int kTagEndBonusSound = 55856737;
+    // The result skeleton (removes itself after its animation), the bonus lines and streaks still
+    // in flight (an entry is null once landed), the delay of the next firing of a pass, the
+    // specials the bonus made, and the hand-overs of a result so far with the last one's name
+    // ("popup 2" or "overlay 4").
+    platform::Ref<platform::Node> ResultSkeleton;
+    std::vector<platform::Node*> EndBonusBlocks;
+    float EndBonusDelay = 0.f;
+    int EndBonusMade = 0;
+    int EndHandOverCount = 0;
+    std::string EndHandOver;
     void Make_Use_Item_Effect(BlockType& block, int col, int row);
     void Make_ItemUseAction_1();
     void Make_ItemUseAction_2();

@@ -1,4 +1,4 @@
-// Missions, hints, shuffle, items and the end of a level as the board turn uses them.
+// Missions, the bubble gun, items and the missile hits as the board turn uses them.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -11,7 +11,6 @@
 #include "level/MapData.h"
 #include "platform/action.h"
 #include "platform/log.h"
-#include "platform/random.h"
 #include "platform/sprite.h"
 #include "ui/UIManager.h"
 #include "board/PuzzlePlayCells.h"
@@ -23,9 +22,6 @@ using board_cells::onBoard;
 namespace {
 
 constexpr int kMissionGetCue = 5;
-constexpr float kBonusStep = 0.05f;
-constexpr float kBonusFallWait = 0.3f;
-constexpr int kBonusOrderSteps = 100;
 // The block type of balloons and the mission kind that collects them without a flight.
 constexpr int kBalloonType = 7;
 constexpr int kBalloonMission = 170;
@@ -179,98 +175,13 @@ void PuzzlePlay::UpCount_BreakIceBlock() { arrivalShow(*this, true, 20, true); }
 
 void PuzzlePlay::UpCount_BreakIceBlock2() { arrivalShow(*this, true, 181, true); }
 
-// ---- the bubble gun and the end of a level -----------------------------------------------------
+// ---- the bubble gun -----------------------------------------------------------------------------
 
 void PuzzlePlay::Serch_CrashBlock_for_BubbleGun() {
     // The gun's shots are not built yet: the gun is lowered and the board settles again.
     platform::log("[PuzzlePlay] Serch_CrashBlock_for_BubbleGun");
     if (GameManager* game = GameManager::PeekInstance()) game->setIsBubbleGunAction(false);
     keepFalling();
-}
-
-void PuzzlePlay::Action_AquaSplash() { platform::log("[PuzzlePlay] Action_AquaSplash"); }
-
-void PuzzlePlay::Action_AquaSplash2() { platform::log("[PuzzlePlay] Action_AquaSplash2"); }
-
-void PuzzlePlay::Delay_EndFace_EndingAction() {
-    platform::log("[PuzzlePlay] Delay_EndFace_EndingAction");
-    IsEnddingAction = true;
-}
-
-void PuzzlePlay::Make_SpecialBlock_GameSuccess() {
-    // The bonus flights are not built yet: the moves left are used up without making specials,
-    // and the still board goes on to the result.
-    platform::log("[PuzzlePlay] Make_SpecialBlock_GameSuccess");
-    IsEnddingAction = true;
-    SuccessGame = true;
-    MapDataLight* head = header();
-    EndBonusCount = head ? head->Move_Count - UserMoveCount : 0;
-    if (head) UserMoveCount = head->Move_Count;
-    keepFalling();
-}
-
-bool PuzzlePlay::Make_SpecialBlock_GameSuccess_CrashBlock() {
-    StoneInfectionRemoved = false;
-    IceInfectionRemoved = false;
-    HasGoodInfection = false;
-    IsEnddingCrash = true;
-
-    // A random order of rows and columns: each step swaps one of the first four with one of the rest.
-    // The two indices of a swap are drawn one statement each (the first, then the second), so that
-    // the draws come in the same order whichever compiler built the game.
-    int cols[kCols];
-    int rows[kRows];
-    for (int i = 0; i < kCols; ++i) cols[i] = rows[i] = i;
-    auto swapFrontWithBack = [](int (&order)[kCols]) {
-        const int front = platform::random::randInt(0, 3);
-        const int back = platform::random::randInt(4, 8);
-        std::swap(order[front], order[back]);
-    };
-    for (int step = 0; step < kBonusOrderSteps; ++step) {
-        swapFrontWithBack(cols);
-        swapFrontWithBack(rows);
-    }
-
-    float delay = 0.f;
-    bool fired = false;
-    for (int r : rows) {
-        for (int c : cols) {
-            if (!UseBlock[r][c] || Blocks[r][c].Special == SPECIAL_NONE) continue;
-            fired = true;
-            run(act::sequence({act::wait(delay), act::call([this, c, r] {
-                                   Delay_SpecialBlock_Crash(new int(c), new int(r));
-                               })}));
-            delay += kBonusStep;
-        }
-    }
-    const bool missileOnItsWay = missileTargetPending();
-    if (fired || missileOnItsWay) {
-        stopActionsByTag(kTagFall);
-        platform::Action* fall = act::sequence({act::wait(delay + kBonusFallWait), act::call([this] {
-                                                    EqualBlock_Crash_End();
-                                                    BlockMove_EmptyPos();
-                                                })});
-        fall->setTag(kTagFall);
-        run(fall);
-        return true;
-    }
-    if (!IsEnddingAction) {
-        stopActionsByTag(kTagFall);
-        platform::Action* fall = act::sequence({act::wait(delay + kBonusFallWait), act::call([this] {
-                                                    EqualBlock_Crash_End();
-                                                    IsEnddingCrash = false;
-                                                    BlockMove_EmptyPos();
-                                                })});
-        fall->setTag(kTagFall);
-        run(fall);
-    }
-    return false;
-}
-
-void PuzzlePlay::Delay_Result_UI_Action() {
-    platform::log("[PuzzlePlay] Delay_Result_UI_Action");
-    if (UIManager* ui = UIManager::PeekInstance()) ui->OpenPopup(POPUP_SUCCESS);
-    IsEnddingAction = false;
 }
 
 // ---- items -------------------------------------------------------------------------------------

@@ -23,4 +23,5 @@ void BaseFx::RunShowAutoRewardFx(const std::vector<int>&) {}
 
 void BaseFx::RunMagicPassTicketUnlockFx() {}
 
+void BaseFx::RunShowSaveCoinFx() {}
 void BaseFx::RunShowAdsBoosterFx() {}

@@ -20,6 +20,8 @@ public:
     // Reveals the non-zero positions of a reward list (eleven counts by reward kind) and flies
     // them to the HUD after a tap (overlay 1).
     virtual void RunShowRewardFx(const std::vector<int>& rewards);
+    // The piggy bank saving the coins of a won level (overlay 4).
+    virtual void RunShowSaveCoinFx();
     // The piggy bank paying out the amount (overlay 5).
     virtual void RunShowPayPiggyBankFx(int amount);
     // The same reveal as RunShowRewardFx, flown home without a tap (overlay 6).

@@ -4,6 +4,7 @@
 
 #include "common/LayerSingleton.h"
 #include "fx/AdsBoosterFx.h"
+#include "fx/SaveCoinFx.h"
 #include "fx/BaseFx.h"
 #include "platform/log.h"
 
@@ -83,8 +84,14 @@ bool FxManager::DestroyInstance() {
 bool FxManager::init() {
     if (!platform::LayerNode::init()) return false;
     for (eFxType number : kOverlayNumbers) {
-        BaseFx* fx = number == FX_ADS_BOOSTER ? static_cast<BaseFx*>(AdsBoosterFx::create())
-                                              : PendingFx::create(static_cast<int>(number));
+        BaseFx* fx = nullptr;
+        if (number == FX_ADS_BOOSTER) {
+            fx = AdsBoosterFx::create();
+        } else if (number == FX_SAVE_COIN_PIGGY_BANK) {
+            fx = SaveCoinFx::create();
+        } else {
+            fx = PendingFx::create(static_cast<int>(number));
+        }
         if (!fx) {
             // An overlay that cannot be made is left out; GetFx answers null for it.
             platform::log("[FxManager] overlay %d not made", static_cast<int>(number));

@@ -347,7 +347,15 @@ BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::fun
     };
     std::vector<BotSwap> refused;  // drags the board refused since the last turn
     long waitStart = result.frames;
+    // The result's hand-over is named once, before the outcome it leads to.
+    const int handOversBefore = board.EndHandOverCount;
+    bool handOverSaid = false;
     for (;;) {
+        if (!handOverSaid && board.EndHandOverCount != handOversBefore) {
+            handOverSaid = true;
+            say(fmt("ending: %d specials, coins %d, %s", board.EndBonusMade, board.getBreakCoinCount(),
+                    board.EndHandOver.c_str()));
+        }
         BotBoardState s = botBoardState(board);
         if (ended(s)) return finish(outcomeOf(s), "");
         if (stopped()) return finish(BotOutcome::Interrupted, kStoppedReason);

@@ -563,19 +563,11 @@ TEST_F(BoardServicesTest, GlowBeforeTheExplosionIsAddedOnce) {
 
 // ---- the end bonus and the items ---------------------------------------------------------------
 
-TEST_F(BoardServicesTest, BonusUsesUpTheMovesAndFiresWhatIsLeft) {
+TEST_F(BoardServicesTest, BonusFiringPassFiresWhatIsLeft) {
     fillQuiet();
     PuzzlePlay* b = board();
     setLevel({10}, {0}, 20);
-    b->setUserMoveCount(14);
-    b->Make_SpecialBlock_GameSuccess();
-    EXPECT_TRUE(b->getIsEnddingAction());
-    EXPECT_TRUE(b->getSuccessGame());
-    EXPECT_EQ(b->EndBonusCount, 6);
-    EXPECT_EQ(b->getUserMoveCount(), 20);
-    EXPECT_TRUE(b->getMoving());
-
-    b->stopActions();
+    b->setIsEnddingAction(true);  // the bonus is running
     b->Blocks[1][1].Special = SPECIAL_ROW;
     b->Blocks[6][3].Special = SPECIAL_FISH;
     b->StoneInfectionRemoved = b->IceInfectionRemoved = b->HasGoodInfection = true;

@@ -168,7 +168,9 @@ TEST_F(BoardTurnEndTest, BubbleGunFiresBeforeTheEndSequenceWhichStartsOnTheNextS
     step(4 * 60 - 97 + 1);
     EXPECT_TRUE(hasLog("[PuzzlePlay] Make_SpecialBlock_GameSuccess", mark));
     EXPECT_TRUE(b->getSuccessGame());
-    EXPECT_EQ(b->getUserMoveCount(), 20);
+    // The bonus takes the 20 moves left; its lines use them up one by one as they land.
+    EXPECT_EQ(b->EndBonusCount, 20);
+    EXPECT_EQ(b->getUserMoveCount(), 0);
 }
 
 TEST_F(BoardTurnEndTest, BubbleGunWaitsForItsOpenLevel) {
