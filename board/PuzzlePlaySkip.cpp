@@ -36,8 +36,11 @@ constexpr int kSpecialBombWaiting = SPECIAL_BOTTOM_HIT_1;
 constexpr int kSpecialUnfired = 10;
 // Top-layer kind of a box: its cell starts no run and joins none.
 constexpr int kTopBox = 2;
-// Colours of the refill while the end bonus runs.
+// Colours of the refill while the end bonus runs, and the fewest it ever draws from: a board of
+// one or two colours (none is played; the home screen's board has none) would refill into lines
+// without end.
 constexpr int kEndingColours = 6;
+constexpr int kFewestColours = 3;
 // Swaps of the shuffles of the candidate lists.
 constexpr int kShuffleSwaps = 100;
 constexpr int kScoreStep = 5;
@@ -57,9 +60,9 @@ constexpr int kMakeColumn = 1;
 constexpr int kMakeRow = 2;
 constexpr int kMakeBomb = 3;
 constexpr int kMakeFive = 4;
-// A board whose refill keeps making lines (a level of one colour) is finished as it stands
-// after this many rounds, rather than never.
-constexpr int kMaxRounds = 10000;
+// A board whose refill still keeps making lines is finished as it stands after this many rounds,
+// rather than never.
+constexpr int kMaxRounds = 1000;
 
 // The specials that fire in the skip; every other kind stays in place and is never looked for.
 bool firesInSkip(ENUM_SPECIAL_BLOCK_TYPE s) {
@@ -136,7 +139,7 @@ void PuzzlePlay::Make_SpecialBlock_GameSuccess_Quick() {
 
 bool PuzzlePlay::skipRefillInPlace() {
     if (IsEnddingAction) BlockKindCount = kEndingColours;
-    const int colours = std::max(1, BlockKindCount);
+    const int colours = std::max(kFewestColours, BlockKindCount);
     bool filled = false;
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kCols; ++c) {
@@ -259,7 +262,7 @@ void PuzzlePlay::Skip_Check_Block(int row, int col) {
     // The special goes to a cell of the last swap when one lies among the flagged cells, else to
     // a flagged cell drawn at random; a run whose every cell holds a special gets none.
     auto bare = [this, &flagged](int c, int r) {
-        return Blocks[r][c].Special == SPECIAL_NONE &&
+        return onBoard(c, r) && Blocks[r][c].Special == SPECIAL_NONE &&
                std::find(flagged.begin(), flagged.end(), std::make_pair(c, r)) != flagged.end();
     };
     int cc = -1;

@@ -286,9 +286,12 @@ TEST_F(SkipTest, TheRefillFillsEmptyCellsInPlaceWithSixColoursDuringTheBonus) {
         bool ending;
         int kinds;
         int kindsAfter;
+        int highest;  // the highest colour drawn
     };
-    for (const Case& c : std::vector<Case>{{true, 3, 6}, {false, 3, 3}, {false, 5, 5}}) {
-        SCOPED_TRACE(c.ending);
+    // A board of fewer than three colours would refill into lines for ever: it draws three.
+    for (const Case& c : std::vector<Case>{{true, 3, 6, 6}, {false, 3, 3, 3}, {false, 5, 5, 5}, {false, 1, 1, 3},
+                                           {false, 0, 0, 3}}) {
+        SCOPED_TRACE(std::to_string(c.ending) + " " + std::to_string(c.kinds));
         platform::random::seed(7);
         emptyBoard();
         PuzzlePlay* b = board();
@@ -305,11 +308,11 @@ TEST_F(SkipTest, TheRefillFillsEmptyCellsInPlaceWithSixColoursDuringTheBonus) {
                 if ((col == 4 && r == 5) || (col == 8 && r == 8)) continue;
                 const int t = typeAt(col, r);
                 EXPECT_GE(t, 1);
-                EXPECT_LE(t, c.kindsAfter);
+                EXPECT_LE(t, c.highest);
                 highest = std::max(highest, t);
             }
         }
-        EXPECT_EQ(highest, c.kindsAfter);
+        EXPECT_EQ(highest, c.highest);
         EXPECT_EQ(typeAt(4, 5), BLOCK_STONE);
         EXPECT_EQ(typeAt(8, 8), BLOCK_EMPTY);
         EXPECT_FALSE(b->skipRefillInPlace());
