@@ -279,6 +279,31 @@ TEST_F(SkipTest, ARunOfSpecialsOnlyGetsNoSpecialAndBoxesOrWaitingBombsBreakARun)
     }
 }
 
+TEST_F(SkipTest, AMatchingPassRemovesItsRunsAndFiresTheSpecialsInThem) {
+    fillQuiet();
+    PuzzlePlay* b = board();
+    noSwap();
+    b->SwapCells[0] = 3;
+    b->SwapCells[1] = 0;
+    b->ScorePerBlock = 10;
+    b->setBreakCoinCount(0);
+    b->CellFlagA[7][7] = true;
+    // A four at the foot, and a three in row 2 whose middle cell is a row clearer of its colour.
+    for (int c = 2; c <= 5; ++c) putBlock(c, 0, 6);
+    for (int c = 2; c <= 4; ++c) putBlock(c, 2, 5, c == 3 ? SPECIAL_ROW : SPECIAL_NONE);
+    b->Skip_BlockMove();
+    EXPECT_EQ(specialAt(3, 0), SPECIAL_COLUMN);
+    EXPECT_EQ(typeAt(3, 0), 6);
+    for (int c : {2, 4, 5}) EXPECT_EQ(typeAt(c, 0), BLOCK_EMPTY) << c;
+    for (int c = 0; c < 9; ++c) EXPECT_EQ(typeAt(c, 2), BLOCK_EMPTY) << c;
+    EXPECT_EQ(b->getBreakCoinCount(), 1);
+    EXPECT_NE(typeAt(0, 0), BLOCK_EMPTY);
+    EXPECT_FALSE(b->CellFlagA[7][7]);
+    // The pass takes its flagged cells in row order: (2, 2) is removed before the row clearer
+    // fires, which raises the step once for itself and once for each of the 7 cells it still hits.
+    EXPECT_EQ(b->ScorePerBlock, 10 + 5 * (1 + 7) + 5);
+}
+
 // ---- the resolution loop ---------------------------------------------------------------------
 
 TEST_F(SkipTest, TheRefillFillsEmptyCellsInPlaceWithSixColoursDuringTheBonus) {
