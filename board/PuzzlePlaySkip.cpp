@@ -84,6 +84,15 @@ int coinsFor(ENUM_SPECIAL_BLOCK_TYPE s) {
 // A firing reaches a cell unless it is empty or holds a drop object.
 bool isHittable(const BlockType& b) { return b.Type != BLOCK_EMPTY && !isDropObject(b.Type); }
 
+// A blast reaches the 8 cells around (col, row).
+void hitAround(PuzzlePlay& board, int col, int row) {
+    for (int dr = -1; dr <= 1; ++dr) {
+        for (int dc = -1; dc <= 1; ++dc) {
+            if (dc != 0 || dr != 0) board.skipHit(col + dc, row + dr);
+        }
+    }
+}
+
 }  // namespace
 
 // ---- the tap -----------------------------------------------------------------------------------
@@ -320,7 +329,7 @@ void PuzzlePlay::Skip_SpecialCrash(BlockType& block, int col, int row) {
     switch (special) {
         case SPECIAL_ROW:
         case SPECIAL_COLUMN: {
-            const bool row_ = special == SPECIAL_ROW;
+            const bool alongRow = special == SPECIAL_ROW;
             if (block.Type != BLOCK_EMPTY) {
                 Delete_Block_Action_Skip(col, row, 0.f);
                 ScorePerBlock += kScoreStep;
@@ -329,11 +338,11 @@ void PuzzlePlay::Skip_SpecialCrash(BlockType& block, int col, int row) {
             }
             for (int d = 1; d < kCols; ++d) {
                 for (int sign : {-1, 1}) {
-                    const int c = row_ ? col + sign * d : col;
-                    const int r = row_ ? row : row + sign * d;
+                    const int c = alongRow ? col + sign * d : col;
+                    const int r = alongRow ? row : row + sign * d;
                     if (!onBoard(c, r) || !isHittable(Blocks[r][c])) continue;
                     if (Blocks[r][c].Special == kSpecialBombWaiting) continue;
-                    if (row_) ScorePerBlock += kScoreStep;
+                    if (alongRow) ScorePerBlock += kScoreStep;
                     skipHit(c, r);
                 }
             }
@@ -341,11 +350,7 @@ void PuzzlePlay::Skip_SpecialCrash(BlockType& block, int col, int row) {
         }
         case SPECIAL_BOMB:
             block.Special = static_cast<ENUM_SPECIAL_BLOCK_TYPE>(kSpecialBombWaiting);
-            for (int dr = -1; dr <= 1; ++dr) {
-                for (int dc = -1; dc <= 1; ++dc) {
-                    if (dc != 0 || dr != 0) skipHit(col + dc, row + dr);
-                }
-            }
+            hitAround(*this, col, row);
             ScorePerBlock += kScoreStep;
             break;
         case SPECIAL_FIVE_MATCH: {
@@ -389,11 +394,7 @@ void PuzzlePlay::Skip_boomCrash2() {
         } else {
             b.Special = SPECIAL_NONE;  // a blast without a block would be found again
         }
-        for (int dr = -1; dr <= 1; ++dr) {
-            for (int dc = -1; dc <= 1; ++dc) {
-                if (dc != 0 || dr != 0) skipHit(col + dc, row + dr);
-            }
-        }
+        hitAround(*this, col, row);
     }
     ScorePerBlock += kScoreStep;
 }
