@@ -322,7 +322,31 @@ public:
     // Moves left, never negative; 0 without a level header.
     int getMoveCount() const;
     void setting_tutorial_Off();
+    // ---- skipping the end bonus ----------------------------------------------------------------
+    // A tap after the result show of a won level: the sprites go, the moves left become line
+    // clearers at once, and the rest is resolved on the cell records within the call.
     void Skip_EndGame();
+    // The moves left become column or row clearers on random plain cells (no move is counted).
+    void Make_SpecialBlock_GameSuccess_Quick();
+    // The resolution loop (refill, fire, match, second blasts) until nothing changes, then the
+    // hand-over and the five ending flags cleared.
+    void Skip_BlockCreate();
+    // One matching pass on the records (the loop goes on after it).
+    void Skip_BlockMove();
+    // The runs through one cell: flags them as matched and places the special they make.
+    void Skip_Check_Block(int row, int col);
+    // Fires the special of `block`, the record of (col, row), on data, with its coins.
+    void Skip_SpecialCrash(BlockType& block, int col, int row);
+    // The second blast of every bomb fired during the skip (the loop goes on after it).
+    void Skip_boomCrash2();
+    // The loop's refill: every usable empty cell gets a colour, nothing falls; true when any did.
+    bool skipRefillInPlace();
+    // A firing reaches (col, row): fires its special, else removes its block; empty cells, drop
+    // objects and cells off the board are not hit.
+    void skipHit(int col, int row);
+    // The hand-over of a won level, shared by its normal end and its skip: the two analytics
+    // events, the board cleared and the result 1.0 s later.
+    void handOverSuccess();
     // Restarts the current level's start animation with fresh counters, keeping the board.
     void Remake_Game_Reset();
     // Tutorial and loading hooks that do nothing.

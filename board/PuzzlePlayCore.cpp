@@ -824,8 +824,6 @@ int PuzzlePlay::getMoveCount() const {
 
 void PuzzlePlay::setting_tutorial_Off() {}
 
-void PuzzlePlay::Skip_EndGame() { platform::log("[PuzzlePlay] Skip_EndGame"); }
-
 // ---- shared operations ------------------------------------------------------------------------
 
 std::vector<int> PuzzlePlay::fnRandomNumber(int a, int b) {

@@ -266,9 +266,13 @@ void PuzzlePlay::endTurnMissionsMet(MapDataLight* head, int movesLeft) {
     }
 
     platform::log("PlayPuzzle::is_EndGame_Check 6");
-    sendSuccessAnalytics(head);
-    ClearMap();
+    handOverSuccess();
     run(act::sequence({act::wait(0.f), act::call([this] { Action_AquaSplash2(); })}));
+}
+
+void PuzzlePlay::handOverSuccess() {
+    sendSuccessAnalytics(header());
+    ClearMap();
     run(act::sequence({act::wait(kResultWait), act::call([this] { Delay_Result_UI_Action(); })}));
 }
 
