@@ -223,7 +223,7 @@ bool GameManager::isHomeEventOrRewardRunning() const {
 bool GameManager::onTouchBegan(platform::Touch& touch) {
     if (m_pPuzzlePlay && m_pPuzzlePlay->getIsEnddingAquaSplash()) {
         if (m_pPuzzlePlay->getMapIndex() < 1) return false;
-        platform::log("[GameManager] touch skips the end of the level");
+        platform::log("GameManager::onTouchBegan 2");
         stopActions();
         m_pPuzzlePlay->Skip_EndGame();
         return false;

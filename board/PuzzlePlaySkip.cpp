@@ -120,6 +120,11 @@ void PuzzlePlay::Skip_EndGame() {
 }
 
 void PuzzlePlay::Make_SpecialBlock_GameSuccess_Quick() {
+    // The bonus lines and streaks still in flight go at once; their landings never come.
+    for (platform::Node* flying : EndBonusBlocks) {
+        if (flying) flying->removeFromParent();
+    }
+    EndBonusBlocks.clear();
     MapDataLight* head = header();
     if (head) EndBonusCount = head->Move_Count - UserMoveCount;
     std::vector<std::pair<int, int>> candidates;

@@ -480,6 +480,28 @@ TEST_F(SkipTest, ATapAfterTheResultShowSkipsAndHandsOverOneSecondLater) {
     EXPECT_FALSE(hasLog("[PuzzlePlay] Skip_EndGame", second));
 }
 
+TEST_F(SkipTest, ATapDuringTheBonusFlightsRemovesTheLinesAndTheirCues) {
+    fillQuiet();
+    wonAndSkippable(20, 16);
+    PuzzlePlay* b = board();
+    b->Make_SpecialBlock_GameSuccess();  // four lines and four streaks set off
+    ASSERT_EQ(b->EndBonusBlocks.size(), 8u);
+    std::vector<platform::Ref<platform::Node>> flying(b->EndBonusBlocks.begin(), b->EndBonusBlocks.end());
+    step(framesFor(0.3f));  // the first line is on its way
+    SoundManager* sound = SoundManager::GetInstance();
+    ASSERT_GT(sound->runningActionCountByTag(kBonusSoundTag), 0);
+    const std::size_t mark = logMark();
+
+    harness().tap(20.f, 200.f);
+    EXPECT_TRUE(b->EndBonusBlocks.empty());
+    for (const auto& node : flying) EXPECT_EQ(node->parent(), nullptr);
+    EXPECT_EQ(sound->runningActionCountByTag(kBonusSoundTag), 0);
+    EXPECT_TRUE(hasLog("GameManager::onTouchBegan 2", mark));
+    // No landing comes: the moves left became clearers at once and the count did not move.
+    step(framesFor(2.f));
+    EXPECT_EQ(b->getUserMoveCount(), 16);
+}
+
 TEST_F(SkipTest, ATapBeforeTheResultShowEndsIsAnOrdinaryTouch) {
     wonAndSkippable(12, 7);
     fillQuiet();
