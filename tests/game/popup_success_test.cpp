@@ -3,6 +3,8 @@
 // (kept across a restart, once per won level), and the go-home tap with the home events it
 // queues (read straight from the home event queue), its ads branch, the no-reward countdown and
 // its guards.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "hud/MainHud.h"
 #include "hud/UIStartButton.h"
 #include "platform/assets.h"
+#include "platform/clock.h"
 #include "platform/render.h"
 #include "popups/level/UISuccessPopup.h"
 #include "savedata/DataInfo.h"
@@ -516,6 +519,30 @@ TEST_F(SuccessPopupTest, TheAdsBranchByClearCountReviewAndAdsState) {
             EXPECT_FALSE(ads->GetCanOpenAdsPopup());
         }
     }
+}
+
+TEST_F(SuccessPopupTest, TheNoAdsOfferOpensOnceOnADayOfTheMonth) {
+    DataInfo* ads = topic(UserSaveData::ADS_SKIP_INFO);
+    ads->ComputeCanOpenAdsPopup();
+    EXPECT_TRUE(ads->GetCanOpenAdsPopup());  // never opened
+    ads->UpdateLastOpenAdsPopupDayTimeAndStamp();
+    const std::int64_t opened = platform::clock::nowSeconds();
+    for (std::int64_t later : {std::int64_t{0}, std::int64_t{3600}, std::int64_t{86400}, std::int64_t{86400} * 40}) {
+        platform::clock::setWallSeconds(opened + later);
+        // Only a later moment on another day of the month opens it again, whatever the hour.
+        const bool sameDay = platform::clock::localTime(opened).day == platform::clock::localTime(opened + later).day;
+        ads->ComputeCanOpenAdsPopup();
+        EXPECT_EQ(ads->GetCanOpenAdsPopup(), later > 0 && !sameDay) << later;
+        if (later == 86400) {
+            EXPECT_TRUE(ads->GetCanOpenAdsPopup());
+        }
+    }
+    // The saved day and moment come back after a restart.
+    ASSERT_TRUE(restartGame());
+    platform::clock::setWallSeconds(opened + 60);
+    ASSERT_EQ(platform::clock::localTime(opened).day, platform::clock::localTime(opened + 60).day);
+    topic(UserSaveData::ADS_SKIP_INFO)->ComputeCanOpenAdsPopup();
+    EXPECT_FALSE(topic(UserSaveData::ADS_SKIP_INFO)->GetCanOpenAdsPopup());
 }
 
 TEST_F(SuccessPopupTest, AReviewThatNeverRanIsQueuedAgainAtTheNextClear) {
