@@ -1,5 +1,6 @@
 #include "fx/BaseFx.h"
 
+#include "platform/log.h"
 #include "platform/object.h"
 
 BaseFx::BaseFx() = default;
@@ -25,3 +26,7 @@ void BaseFx::RunMagicPassTicketUnlockFx() {}
 
 void BaseFx::RunShowSaveCoinFx() {}
 void BaseFx::RunShowAdsBoosterFx() {}
+
+void BaseFx::RunShowGetHomeFx(int kind) { platform::log("[BaseFx] home flight %d", kind); }
+
+void BaseFx::RunShowCoinHomeRewardFx(int coins) { platform::log("[BaseFx] home coin flight %d", coins); }
