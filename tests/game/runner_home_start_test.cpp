@@ -1,6 +1,7 @@
 // The runner's start of a level from home on a later launch: the popups open at home closed by
 // taps (a close button first, else outside the board), the home start button, the level start
-// popup's start, and the stalls of steps that cannot be taken.
+// popup's start, and the stalls of steps that cannot be taken; and the way home after a won level
+// when the success popup's go-home cannot be tapped.
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/runner/runner_save.h"
 #include "board/PuzzlePlay.h"
 #include "game_fixture.h"
+#include "platform/node.h"
 #include "platform/ui_button.h"
 #include "savedata/DataInfo.h"
 #include "savedata/UserSaveData.h"
@@ -164,6 +166,59 @@ TEST_F(RunnerHomeStartTest, AStopEndsTheStepsBetweenFrames) {
     EXPECT_EQ(r.outcome, HomeStartOutcome::Interrupted);
     EXPECT_EQ(r.frames, 5);
     EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(RunnerHomeStartTest, TheWayHomeStallsWhenTheSuccessPopupsGoHomeCannotBeTapped) {
+    // Every button of an open success popup hidden, frame after frame (its show would reveal them).
+    auto hideButtons = [] {
+        UIManager* ui = UIManager::GetInstance();
+        if (!ui->IsOpenPopup(POPUP_SUCCESS)) return;
+        std::function<void(platform::Node*)> hide = [&hide](platform::Node* node) {
+            if (auto* button = dynamic_cast<platform::ui::PushButton*>(node)) {
+                button->setVisible(false);
+                button->setTouchEnabled(false);
+            }
+            for (platform::Node* child : node->children()) hide(child);
+        };
+        hide(ui->FindPopup(POPUP_SUCCESS));
+    };
+    struct Case {
+        const char* name;
+        bool openPopup;
+        long maxFrames;
+        std::string reason;
+        long frames;
+    };
+    const Case cases[] = {
+        {"no success popup open", false, -1,
+         "the success popup showed no go-home button to tap within 10 s (the success popup is not open)", 600},
+        {"a success popup whose go-home never shows", true, -1,
+         "the success popup showed no go-home button to tap within 10 s (it has no go-home button)", 600},
+        {"the frame cap", true, 30, "the frame cap of 30 frames was reached on the way home", 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(bootToFirstLevel());
+        step(120);
+        const int clears = UserSaveData::GetInstance()->getGameClearCount();
+        if (c.openPopup) {
+            ASSERT_NE(UIManager::GetInstance()->OpenPopup(POPUP_SUCCESS), nullptr);
+        }
+        HomeStartOptions options;
+        options.maxFrames = c.maxFrames;
+        lines.clear();
+        const HomeStartResult r = velmora::runner::goHomeAfterWin(
+            clears, options, [this](const std::string& l) { lines.push_back(l); },
+            [&] {
+                hideButtons();
+                step(1);
+            });
+        EXPECT_EQ(r.outcome, HomeStartOutcome::Stalled);
+        EXPECT_EQ(r.reason, c.reason);
+        EXPECT_EQ(r.frames, c.frames);
+        EXPECT_TRUE(lines.empty()) << "nothing was tapped, no clear printed";
+        harness().teardown();
+    }
 }
 
 }  // namespace

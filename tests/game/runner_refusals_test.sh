@@ -73,6 +73,15 @@ expect_out() {
     done
 }
 
+# ends_with_outcome NAME: the last run's stdout holds one outcome line, just before the runner's
+# closing "velmora: ran" line.
+ends_with_outcome() {
+    if [ "$(grep -c "^outcome: " "$work/out")" -ne 1 ] || ! tail -n 2 "$work/out" | head -n 1 | grep -q "^outcome: "; then
+        failures=$((failures + 1))
+        echo "FAIL $1: the outcome line is not the run's one last bot line"
+    fi
+}
+
 # ---- refused command lines and scripts: status 1 ---------------------------------------------
 check unknown_option 1 "unknown option --bogus \(see --help\)" "" --bogus
 check huge_seconds 1 "--seconds 1e300 is too long: its frame count does not fit the frame counter" "" --seconds 1e300
@@ -167,6 +176,11 @@ fi
 # --seconds caps the steps from home too: the run stalls at the cap instead of waiting on.
 check bot_from_home_capped 2 "" "^outcome: stalled: the frame cap of 55 frames was reached before the level started$" \
     --clears 12 --bot --seconds 3 --seed 1 --save-dir "$(fresh)"
+
+# With --level the run ends at the level's outcome, however much time --seconds leaves.
+check bot_level_one_outcome 0 "" "!^(cleared:|won level|bot: tapped)" --level 2 --bot --seconds 900 --seed 1 --save-dir "$(fresh)"
+expect_out bot_level_one_outcome "^outcome: success "
+ends_with_outcome bot_level_one_outcome
 
 # ---- a run without --seed prints the seed it drew, and replays from it -----------------------
 check drawn_seed 0 "seed [0-9]+ \(replay this run with --seed [0-9]+\)" "^outcome: " --level 1 --bot --save-dir "$(fresh)"
