@@ -21,6 +21,7 @@
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/sprite.h"
+#include "popups/level/UISuccessPopup.h"
 #include "savedata/DataInfo.h"
 #include "savedata/UserSaveData.h"
 #include "tutorial/ProductionManager.h"
@@ -257,6 +258,8 @@ void PuzzlePlay::Start_SelectStage(int mapIndex) {
         platform::log("[PuzzlePlay] Start_SelectStage: level %d could not be read; staying home", mapIndex);
         return;
     }
+    // A new level: its clear is booked anew when it is won.
+    UISuccessPopup::ClearBookedFlag();
     UserSaveData* save = UserSaveData::GetInstance();
     if (save) {
         if (DataInfo* basket = save->GetDataInfo(UserSaveData::BASKET_INFO)) basket->SetBasketAppStartInit(true);

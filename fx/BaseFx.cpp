@@ -1,5 +1,6 @@
 #include "fx/BaseFx.h"
 
+#include "platform/log.h"
 #include "platform/object.h"
 
 BaseFx::BaseFx() = default;
@@ -24,3 +25,7 @@ void BaseFx::RunShowAutoRewardFx(const std::vector<int>&) {}
 void BaseFx::RunMagicPassTicketUnlockFx() {}
 
 void BaseFx::RunShowAdsBoosterFx() {}
+
+void BaseFx::RunShowGetHomeFx(int kind) { platform::log("[BaseFx] home flight %d", kind); }
+
+void BaseFx::RunShowCoinHomeRewardFx(int coins) { platform::log("[BaseFx] home coin flight %d", coins); }

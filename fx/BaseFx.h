@@ -28,4 +28,10 @@ public:
     virtual void RunMagicPassTicketUnlockFx();
     // The booster draw that a rewarded video grants at the level start (overlay 10).
     virtual void RunShowAdsBoosterFx();
+    // A flight to the home HUD of a star (0) or of an event's progress (overlay 3); for now only
+    // journalled as "[BaseFx] home flight <kind>".
+    virtual void RunShowGetHomeFx(int kind);
+    // The coins of a won level flown to the home HUD (overlay 14); for now only journalled as
+    // "[BaseFx] home coin flight <coins>".
+    virtual void RunShowCoinHomeRewardFx(int coins);
 };
