@@ -268,6 +268,9 @@ void PuzzlePlay::endTurnMissionsMet(MapDataLight* head, int movesLeft) {
     platform::log("PlayPuzzle::is_EndGame_Check 6");
     sendSuccessAnalytics(head);
     ClearMap();
+    // The board is gone and the result follows: the touch goes back, so that the result's go-home
+    // button takes its tap (it ignores taps while either flag is set).
+    setBothTouchDisable(false);
     run(act::sequence({act::wait(0.f), act::call([this] { Action_AquaSplash2(); })}));
     run(act::sequence({act::wait(kResultWait), act::call([this] { Delay_Result_UI_Action(); })}));
 }

@@ -56,6 +56,13 @@ protected:
         return popup;
     }
 
+    // A first launch's level 1 after its opening, with the success popup opened as at a win.
+    void openSuccessOnLevelOne() {
+        ASSERT_TRUE(bootToFirstLevel());
+        step(120);
+        ASSERT_NE(UIManager::GetInstance()->OpenPopup(POPUP_SUCCESS), nullptr);
+    }
+
     std::vector<std::string> lines;
 };
 
@@ -168,6 +175,31 @@ TEST_F(RunnerHomeStartTest, AStopEndsTheStepsBetweenFrames) {
     EXPECT_TRUE(lines.empty());
 }
 
+TEST_F(RunnerHomeStartTest, AfterAWinTheGoHomeTapLeadsHomeAndTheNextLevelStartsFromThere) {
+    openSuccessOnLevelOne();
+    const long tapFrameFloor = 5 * 60;  // the go-home button shows 5 s into the popup's show
+    const HomeStartResult back = velmora::runner::goHomeAfterWin(
+        0, HomeStartOptions(), [this](const std::string& l) { lines.push_back(l); }, [this] { step(1); });
+    ASSERT_EQ(back.outcome, HomeStartOutcome::AtHome) << back.reason;
+    EXPECT_GE(back.frames, tapFrameFloor);
+    UserSaveData* save = UserSaveData::GetInstance();
+    ASSERT_EQ(lines.size(), 2u);
+    // The save after the show's booking: the first clear, its star, the first launch's 300 coins (the
+    // board broke none) and the start heart back.
+    EXPECT_EQ(lines[0], "cleared: level 1, stars 1, coins 300, hearts 5");
+    EXPECT_EQ(lines[1], "bot: tapped go-home on the success popup");
+    EXPECT_EQ(save->getGameClearCount(), 1);
+    EXPECT_FALSE(UIManager::GetInstance()->IsOpenPopup(POPUP_SUCCESS));
+    EXPECT_TRUE(hasLog("ChangeScreen: Go Title"));
+
+    lines.clear();
+    const HomeStartResult started = startFromHome();
+    ASSERT_EQ(started.outcome, HomeStartOutcome::Started) << started.reason;
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "bot: tapped start on the level start popup (level 2)");
+    EXPECT_EQ(game()->getPuzzlePlay()->getMapIndex(), 2);
+}
+
 TEST_F(RunnerHomeStartTest, TheWayHomeStallsWhenTheSuccessPopupsGoHomeCannotBeTapped) {
     // Every button of an open success popup hidden, frame after frame (its show would reveal them).
     auto hideButtons = [] {
@@ -185,38 +217,45 @@ TEST_F(RunnerHomeStartTest, TheWayHomeStallsWhenTheSuccessPopupsGoHomeCannotBeTa
     struct Case {
         const char* name;
         bool openPopup;
+        bool hide;
+        int clearsBefore;  // the clear count before the win, as the runner read it
         long maxFrames;
         std::string reason;
         long frames;
     };
     const Case cases[] = {
-        {"no success popup open", false, -1,
+        {"no success popup open", false, false, 0, -1,
          "the success popup showed no go-home button to tap within 10 s (the success popup is not open)", 600},
-        {"a success popup whose go-home never shows", true, -1,
-         "the success popup showed no go-home button to tap within 10 s (it has no go-home button)", 600},
-        {"the frame cap", true, 30, "the frame cap of 30 frames was reached on the way home", 30},
+        {"a success popup whose go-home never shows", true, true, 0, -1,
+         "the success popup showed no go-home button to tap within 10 s (the button did not show)", 600},
+        {"a go-home shown without a booked clear", true, false, 1, -1,
+         "the success popup showed go-home without booking the clear (the clear count stayed 1)", -1},
+        {"the frame cap", true, false, 0, 30, "the frame cap of 30 frames was reached on the way home", 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(bootToFirstLevel());
-        step(120);
-        const int clears = UserSaveData::GetInstance()->getGameClearCount();
         if (c.openPopup) {
-            ASSERT_NE(UIManager::GetInstance()->OpenPopup(POPUP_SUCCESS), nullptr);
+            openSuccessOnLevelOne();
+        } else {
+            ASSERT_TRUE(bootToFirstLevel());
         }
         HomeStartOptions options;
         options.maxFrames = c.maxFrames;
         lines.clear();
         const HomeStartResult r = velmora::runner::goHomeAfterWin(
-            clears, options, [this](const std::string& l) { lines.push_back(l); },
+            c.clearsBefore, options, [this](const std::string& l) { lines.push_back(l); },
             [&] {
-                hideButtons();
+                if (c.hide) hideButtons();
                 step(1);
             });
         EXPECT_EQ(r.outcome, HomeStartOutcome::Stalled);
         EXPECT_EQ(r.reason, c.reason);
-        EXPECT_EQ(r.frames, c.frames);
+        if (c.frames >= 0) {
+            EXPECT_EQ(r.frames, c.frames);
+        }
+        EXPECT_LE(r.frames, 10 * 60);
         EXPECT_TRUE(lines.empty()) << "nothing was tapped, no clear printed";
+        EXPECT_TRUE(UIManager::GetInstance()->IsOpenPopup(POPUP_SUCCESS) == c.openPopup);
         harness().teardown();
     }
 }
