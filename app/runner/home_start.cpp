@@ -177,16 +177,6 @@ int describedLevel(UIBasePopup* popup) {
     return start ? start->describedLevel() : 0;
 }
 
-// The success popup's go-home button; none on a popup without one.
-template <class Popup>
-auto goHomeButtonOf(Popup* popup, int) -> decltype(popup->getGoHomeBtn()) {
-    return popup->getGoHomeBtn();
-}
-template <class Popup>
-platform::ui::PushButton* goHomeButtonOf(Popup*, long) {
-    return nullptr;
-}
-
 bool touchDisabled() {
     const GameManager* game = GameManager::PeekInstance();
     return game && (game->getTouchDisable(TOUCH_DISABLE_FIRST) || game->getTouchDisable(TOUCH_DISABLE_SECOND));
@@ -506,7 +496,7 @@ bool WinSteps::lookAtPopup() {
     UIManager* ui = UIManager::PeekInstance();
     auto* popup = ui && ui->IsOpenPopup(POPUP_SUCCESS) ? dynamic_cast<UISuccessPopup*>(ui->FindPopup(POPUP_SUCCESS))
                                                        : nullptr;
-    platform::ui::PushButton* button = popup ? goHomeButtonOf(popup, 0) : nullptr;
+    platform::ui::PushButton* button = popup ? popup->getGoHomeBtn() : nullptr;
     // The tap counts once the show has ended, no popup action runs and neither touch-disable flag is set.
     const bool settled = popup && popup->isVisibleInTree() && popup->runningActionCount() == 0 && !popupActionRunning() &&
                          !touchDisabled();
