@@ -544,16 +544,18 @@ bool WinSteps::lookAtHomeEvents() {
             return false;
         }
     }
-    // A popup an event opened (the rating prompt, the no-ads offer) holds the rest of the queue;
-    // the steps from home close it.
+    // A popup an event opened (the rating prompt, the no-ads offer) holds the rest of the queue
+    // (which counts as running meanwhile); the steps from home close it.
     const bool popupWaits = topPopup() != nullptr;
-    if (!eventRunning() && !popupActionRunning() && (left == 0 || popupWaits)) {
+    if (!popupActionRunning() && (popupWaits || (!eventRunning() && left == 0))) {
         m_result.outcome = HomeStartOutcome::AtHome;
         return false;
     }
     if (overdue()) {
+        const EventManager::tEvent top = e ? e->GetTopEvent() : EventManager::tEvent();
         stall("a home event of the win did not end within " + seconds(m_opt.stepCapSeconds) + " (" +
-              std::to_string(left) + " queued)");
+              std::to_string(left) + " queued" + (top.strName.empty() ? "" : ", the first \"" + top.strName + "\"") +
+              (left > 0 && top.bHold ? ", holding for a tap" : "") + ")");
         return false;
     }
     return true;

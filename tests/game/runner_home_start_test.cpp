@@ -15,6 +15,7 @@
 #include "platform/ui_button.h"
 #include "savedata/DataInfo.h"
 #include "savedata/UserSaveData.h"
+#include "ui/EventManager.h"
 #include "ui/UIBasePopup.h"
 #include "ui/UIManager.h"
 
@@ -198,6 +199,29 @@ TEST_F(RunnerHomeStartTest, AfterAWinTheGoHomeTapLeadsHomeAndTheNextLevelStartsF
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "bot: tapped start on the level start popup (level 2)");
     EXPECT_EQ(game()->getPuzzlePlay()->getMapIndex(), 2);
+}
+
+TEST_F(RunnerHomeStartTest, TheWayHomeEndsWhileAPopupOfTheWinsHomeEventsHoldsTheRest) {
+    // The 11th clear queues the no-ads offer, whose popup holds the records after it.
+    velmora::test::GameBootOptions options;
+    options.beforeLaunch = [] { ASSERT_TRUE(velmora::runner::applyClears(10).ok); };
+    ASSERT_TRUE(bootGame(options));
+    topic(UserSaveData::DAILY_REWARD_INFO)->SetCanGetReward(false);
+    runToTitleEnd();
+    step(2);
+    ASSERT_EQ(startFromHome().outcome, HomeStartOutcome::Started);
+    step(60 * 8);
+    ASSERT_NE(UIManager::GetInstance()->OpenPopup(POPUP_SUCCESS), nullptr);
+    lines.clear();
+    const HomeStartResult back = velmora::runner::goHomeAfterWin(
+        10, HomeStartOptions(), [this](const std::string& l) { lines.push_back(l); }, [this] { step(1); });
+    ASSERT_EQ(back.outcome, HomeStartOutcome::AtHome) << back.reason;
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().rfind("cleared: level 11, ", 0), 0u) << lines.front();
+    const std::vector<UIBasePopup*> open = UIManager::GetInstance()->GetRenderList();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_STREQ(open.back()->typeName(), "UINoAdsPopup");
+    EXPECT_GT(EventManager::GetInstance()->GetEventCount(), 0u) << "the records after the offer wait for its close";
 }
 
 TEST_F(RunnerHomeStartTest, TheWayHomeStallsWhenTheSuccessPopupsGoHomeCannotBeTapped) {
