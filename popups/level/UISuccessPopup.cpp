@@ -155,6 +155,9 @@ UISuccessPopup::UISuccessPopup() {
     m_fBasketScale = kBasketScale;
     m_fTitleFontSize = kTitleFontSize;
     m_fButtonFontSize = kButtonFontSize;
+    // Made once per run, before any booking of this run: a flag left by an earlier run in the
+    // same process never stands for this run's level.
+    s_clearBooked = false;
 }
 
 UISuccessPopup::~UISuccessPopup() = default;
