@@ -33,11 +33,11 @@ class RunnerHomeStartTest : public velmora::test::GameFixture {
 protected:
     static DataInfo* topic(UserSaveData::eDATA_INFO type) { return UserSaveData::GetInstance()->GetDataInfo(type); }
 
-    // A later launch that has cleared 12 levels, just after the title's end; `reward`: the daily
-    // reward is offered at start-up (it opens a moment later).
-    void bootAtHome(bool reward) {
+    // A later launch that has cleared `clears` levels, just after the title's end; `reward`: the
+    // daily reward is offered at start-up (it opens a moment later).
+    void bootAtHome(bool reward, int clears = 12) {
         velmora::test::GameBootOptions options;
-        options.beforeLaunch = [] { ASSERT_TRUE(velmora::runner::applyClears(12).ok); };
+        options.beforeLaunch = [clears] { ASSERT_TRUE(velmora::runner::applyClears(clears).ok); };
         ASSERT_TRUE(bootGame(options));
         topic(UserSaveData::DAILY_REWARD_INFO)->SetCanGetReward(reward);
         runToTitleEnd();
@@ -203,12 +203,7 @@ TEST_F(RunnerHomeStartTest, AfterAWinTheGoHomeTapLeadsHomeAndTheNextLevelStartsF
 
 TEST_F(RunnerHomeStartTest, TheWayHomeEndsWhileAPopupOfTheWinsHomeEventsHoldsTheRest) {
     // The 11th clear queues the no-ads offer, whose popup holds the records after it.
-    velmora::test::GameBootOptions options;
-    options.beforeLaunch = [] { ASSERT_TRUE(velmora::runner::applyClears(10).ok); };
-    ASSERT_TRUE(bootGame(options));
-    topic(UserSaveData::DAILY_REWARD_INFO)->SetCanGetReward(false);
-    runToTitleEnd();
-    step(2);
+    bootAtHome(false, 10);
     ASSERT_EQ(startFromHome().outcome, HomeStartOutcome::Started);
     step(60 * 8);
     ASSERT_NE(UIManager::GetInstance()->OpenPopup(POPUP_SUCCESS), nullptr);
