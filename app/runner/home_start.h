@@ -18,7 +18,8 @@ namespace velmora::runner {
 
 struct HomeStartOptions {
     // Simulated seconds each step may wait: home at rest, a popup's close, the level start popup's
-    // show, the level's start after the popup's start.
+    // show, the level's start after the popup's start; on the way home the success popup's
+    // go-home, the move home and each home event of the win.
     double stepCapSeconds = 10.0;
     // Popups closed at most before the run counts as stalled (one that opens again and again).
     int maxPopupsClosed = 16;

@@ -491,6 +491,14 @@ bool Run::startLevel(std::string& reason) {
     return levelStartSucceeded(m_opt.level, reason);
 }
 
+// The outcome line of a run that ends between two levels (stalled or stopped); the exit status
+// (a stop's own status is set by the caller).
+int endBetweenLevels(const velmora::runner::HomeStartResult& r) {
+    const bool stalled = r.outcome == velmora::runner::HomeStartOutcome::Stalled;
+    std::printf("outcome: %s: %s\n", stalled ? "stalled" : "interrupted", r.reason.c_str());
+    return stalled ? kExitStalled : kExitClean;
+}
+
 // The bot plays the level on the board. Without --level, while --seconds / --frames leave time,
 // a won level is followed by the way home (the go-home tap, the move home, the win's home events)
 // and the steps from home to the next level, which it plays too; a failure, a stall, a stop or
@@ -526,19 +534,11 @@ int Run::playLevels(std::int64_t ran) {
         home.stopRequested = stop;
         const velmora::runner::HomeStartResult back = velmora::runner::goHomeAfterWin(clearsBefore, home, print);
         ran += back.frames;
-        if (back.outcome == velmora::runner::HomeStartOutcome::Interrupted) return kExitClean;
-        if (back.outcome == velmora::runner::HomeStartOutcome::Stalled) {
-            std::printf("outcome: stalled: %s\n", back.reason.c_str());
-            return kExitStalled;
-        }
+        if (back.outcome != velmora::runner::HomeStartOutcome::AtHome) return endBetweenLevels(back);
         home.maxFrames = framesLeft();
         const velmora::runner::HomeStartResult started = velmora::runner::startFromHome(home, print);
         ran += started.frames;
-        if (started.outcome == velmora::runner::HomeStartOutcome::Interrupted) return kExitClean;
-        if (started.outcome == velmora::runner::HomeStartOutcome::Stalled) {
-            std::printf("outcome: stalled: %s\n", started.reason.c_str());
-            return kExitStalled;
-        }
+        if (started.outcome != velmora::runner::HomeStartOutcome::Started) return endBetweenLevels(started);
         const int level = lastStartedLevel();
         std::string reason;
         if (!levelStartSucceeded(level, reason)) {
