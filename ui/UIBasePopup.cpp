@@ -4,6 +4,8 @@
 #include "platform/frames.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
+#include "savedata/DataInfo.h"
+#include "savedata/UserSaveData.h"
 #include "ui/UIManager.h"
 
 namespace act = platform::act;
@@ -142,4 +144,14 @@ platform::Action* UIBasePopup::makeDefaultHideAction() {
     });
     if (hide) hide->setTag(kPopupActionTag);
     return hide;
+}
+
+std::string UIBasePopup::languageText(int index) {
+    DataInfo* language = UserSaveData::PeekDataInfo(UserSaveData::LANGUAGE_INFO);
+    return language ? language->FindLanguageByIndex(index) : std::string();
+}
+
+std::string UIBasePopup::fontName() {
+    DataInfo* language = UserSaveData::PeekDataInfo(UserSaveData::LANGUAGE_INFO);
+    return language ? language->GetFontName() : std::string();
 }

@@ -7,6 +7,8 @@
 // The usual show and hide carry the popup-action tag 5585, which the home event queue and the
 // HUD buttons wait for; a popup with its own timeline (the mission introduction) leaves its show
 // and hide untagged, so only the popup manager's close sequence holds them.
+#include <string>
+
 #include "platform/action.h"
 #include "platform/geometry.h"
 #include "platform/input.h"
@@ -103,6 +105,10 @@ protected:
     platform::Action* makeDefaultHideAction();
     // Makes every child visible again after runDefaultShow hid them, and ends the first show.
     void revealContents();
+    // Text `index` of the player's language and the language's font; empty without the language
+    // topic.
+    static std::string languageText(int index);
+    static std::string fontName();
     // Seconds of a freshly built actionShow() / actionHide(); 0 when none could be built.
     float timeOfNewShow();
     float timeOfNewHide();

@@ -118,16 +118,6 @@ int featureState(DataInfo::eOpenInfo feature) {
     return unlock ? unlock->CheckEventInfo(feature) : kFeatureClosed;
 }
 
-std::string languageText(int index) {
-    DataInfo* language = topic(UserSaveData::LANGUAGE_INFO);
-    return language ? language->FindLanguageByIndex(index) : std::string();
-}
-
-std::string fontName() {
-    DataInfo* language = topic(UserSaveData::LANGUAGE_INFO);
-    return language ? language->GetFontName() : std::string();
-}
-
 void playSound(const char* name) {
     if (SoundManager* sound = SoundManager::GetInstance()) sound->PlaySoundEffect(name, kSoundIntervalMs, false);
 }

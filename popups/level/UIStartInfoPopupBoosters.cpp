@@ -84,11 +84,6 @@ void playSound(const char* name) {
     if (SoundManager* sound = SoundManager::GetInstance()) sound->PlaySoundEffect(name, kSoundIntervalMs, false);
 }
 
-std::string fontName() {
-    DataInfo* language = topic(UserSaveData::LANGUAGE_INFO);
-    return language ? language->GetFontName() : std::string();
-}
-
 template <class T>
 T at(const std::array<T, UIStartInfoPopup::kBoosterCount>& row, int index) {
     return index >= 0 && index < UIStartInfoPopup::kBoosterCount ? row[static_cast<std::size_t>(index)] : nullptr;

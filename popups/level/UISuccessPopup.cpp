@@ -104,6 +104,8 @@ constexpr float kShowTime = 0.1f;
 constexpr float kHideTime = 0.1f;
 constexpr long long kSoundIntervalMs = 150;
 constexpr int kBasketFull = 3;
+// The show's own timers on the popup (the burst and the star sound); not the popup-action tag.
+constexpr int kShowTimerTag = 2201;
 
 // Raised by the booking of a won level, lowered when a level starts.
 bool s_clearBooked = false;
@@ -118,16 +120,6 @@ bool basketOpen() {
 int basketStack() {
     DataInfo* basket = topic(UserSaveData::BASKET_INFO);
     return basket ? basket->GetBasketStack() : 0;
-}
-
-std::string languageText(int index) {
-    DataInfo* language = topic(UserSaveData::LANGUAGE_INFO);
-    return language ? language->FindLanguageByIndex(index) : std::string();
-}
-
-std::string fontName() {
-    DataInfo* language = topic(UserSaveData::LANGUAGE_INFO);
-    return language ? language->GetFontName() : std::string();
 }
 
 platform::SpriteNode* makeSprite(const char* frame) {
@@ -393,7 +385,9 @@ void UISuccessPopup::RunShowAction() {
     setInfoBeforeShowAction();
     UserSaveData* save = UserSaveData::PeekInstance();
     const int clears = save ? save->getGameClearCount() : 0;
-    if (m_pTitleLabel) m_pTitleLabel->setString(kTitlePrefix + std::to_string(clears + 1));
+    // The level just won: the next one while it is not booked yet, the last booked one after.
+    const int level = s_clearBooked ? clears : clears + 1;
+    if (m_pTitleLabel) m_pTitleLabel->setString(kTitlePrefix + std::to_string(level));
     m_bShowBooked = bookClear();
     if (UIManager* ui = UIManager::PeekInstance()) {
         ui->SetHudMode(HUD_MODE_HIDE_ALL);
@@ -457,11 +451,17 @@ void UISuccessPopup::PlayAnimation_Start() {
         m_pStarParticle->setVisible(false);
         m_pStarParticle->stopSystem();
     }
-    run(act::sequence({act::wait(kParticleAt), act::call([this] { PlayAnimation_ParticleEffect(); })}));
-    run(act::sequence({act::wait(kStarSoundAt), act::call([] {
-                           if (SoundManager* sound = SoundManager::GetInstance())
-                               sound->PlaySoundEffect(kStarSound, kSoundIntervalMs, false);
-                       })}));
+    // A show started again before the last one ended replaces its timers.
+    stopActionsByTag(kShowTimerTag);
+    platform::Action* burst = act::sequence({act::wait(kParticleAt), act::call([this] { PlayAnimation_ParticleEffect(); })});
+    platform::Action* sound = act::sequence({act::wait(kStarSoundAt), act::call([] {
+                                                 if (SoundManager* sm = SoundManager::GetInstance())
+                                                     sm->PlaySoundEffect(kStarSound, kSoundIntervalMs, false);
+                                             })});
+    for (platform::Action* timer : {burst, sound}) {
+        timer->setTag(kShowTimerTag);
+        run(timer);
+    }
     init_Actions();
     PlayAction_Star();
     PlayAction_UI();

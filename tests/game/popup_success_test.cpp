@@ -363,11 +363,14 @@ TEST_F(SuccessPopupTest, TheShowBooksTheWonLevelOnceAndARestartKeepsIt) {
         EXPECT_TRUE(UISuccessPopup::IsClearBooked());
         // A second show of the same level (shown again under a closing popup) books nothing.
         stepTo(1.0);
+        const std::size_t starPlays = soundPlays("sound/Star_3.ogg").size();
         p->RunShowAction();
         checkBooked();
-        EXPECT_EQ(p->getTitleLabel()->string(), "Level 6");
+        EXPECT_EQ(p->getTitleLabel()->string(), "Level 5");
+        // Its timeline starts again: one star sound, at 3.0 s of the new show.
+        stepTo(4.5);
+        EXPECT_EQ(soundPlays("sound/Star_3.ogg").size(), starPlays + 1);
         // Stopped on the result screen and started again on the same save directory.
-        stepTo(2.0);
         ASSERT_TRUE(restartGame());
         runToTitleEnd();
         checkBooked();
