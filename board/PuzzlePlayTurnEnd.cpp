@@ -273,6 +273,9 @@ void PuzzlePlay::endTurnMissionsMet(MapDataLight* head, int movesLeft) {
 void PuzzlePlay::handOverSuccess() {
     sendSuccessAnalytics(header());
     ClearMap();
+    // The board is gone and the result follows: the touch goes back, so that the result's go-home
+    // button takes its tap (it ignores taps while either flag is set).
+    setBothTouchDisable(false);
     run(act::sequence({act::wait(kResultWait), act::call([this] { Delay_Result_UI_Action(); })}));
 }
 

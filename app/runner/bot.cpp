@@ -289,8 +289,11 @@ BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::fun
     auto finish = [&](BotOutcome o, const std::string& reason) {
         result.outcome = o;
         result.reason = reason;
-        std::string line = fmt("outcome: %s (turns %d, %s, %.2f s)", outcomeName(o), result.turns,
-                               botStatusLine(board).c_str(), double(result.frames) / kFps);
+        const std::string head = o == BotOutcome::Success && options.goesOnAfterSuccess
+                                     ? fmt("won level %d", board.getMapIndex())
+                                     : fmt("outcome: %s", outcomeName(o));
+        std::string line = fmt("%s (turns %d, %s, %.2f s)", head.c_str(), result.turns, botStatusLine(board).c_str(),
+                               double(result.frames) / kFps);
         if (!reason.empty()) line += ": " + reason;
         say(line);
         return result;

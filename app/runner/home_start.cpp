@@ -1,5 +1,6 @@
-// The runner's start of a level from home (see home_start.h): one frame at a time it looks at
-// what the screen shows and takes the one step a user would take next, through touches only.
+// The runner's start of a level from home and its way home after a win (see home_start.h): one
+// frame at a time it looks at what the screen shows and takes the one step a user would take next,
+// through touches only.
 //
 // Invariants: one step is taken per look and each is announced on `out`; every wait has its own
 // bound, counted from the step it waits on; the whole run is bounded by the popups it may close,
@@ -20,7 +21,11 @@
 #include "platform/runtime.h"
 #include "platform/ui_button.h"
 #include "platform/ui_widget.h"
+#include "platform/log.h"
 #include "popups/level/UIStartInfoPopup.h"
+#include "popups/level/UISuccessPopup.h"
+#include "savedata/DataInfo.h"
+#include "savedata/UserSaveData.h"
 #include "ui/EventManager.h"
 #include "ui/UIBaseBtn.h"
 #include "ui/UIBasePopup.h"
@@ -41,6 +46,10 @@ constexpr double kStartRetrySeconds = 1.0;
 constexpr float kOutsideInset = 12.f;
 // The touch id of the runner's taps.
 constexpr int kTapTouchId = 0;
+// The log line of the move home.
+constexpr const char* kMoveHomeLine = "ChangeScreen: Go Title";
+// Home events of a win awaited at most, each in its own bound.
+constexpr int kMaxWinEvents = 16;
 
 long framesFor(double seconds) { return static_cast<long>(std::ceil(seconds * kFramesPerSecond)); }
 
@@ -168,29 +177,64 @@ int describedLevel(UIBasePopup* popup) {
     return start ? start->describedLevel() : 0;
 }
 
+bool touchDisabled() {
+    const GameManager* game = GameManager::PeekInstance();
+    return game && (game->getTouchDisable(TOUCH_DISABLE_FIRST) || game->getTouchDisable(TOUCH_DISABLE_SECOND));
+}
+
+bool screenChangeRunning() {
+    return walk(platform::Runtime::instance().runningScene(), [](platform::Node* node) {
+        return node->runningActionCountByTag(GameManager::kTagScreenChange) > 0;
+    });
+}
+
+// Whether the move home was logged at or after that frame.
+bool movedHomeSince(std::uint64_t frame) {
+    const auto& journal = platform::logging::journal();
+    for (auto it = journal.rbegin(); it != journal.rend() && it->frame >= frame; ++it) {
+        if (it->text == kMoveHomeLine) return true;
+    }
+    return false;
+}
+
+int clearCount() {
+    const UserSaveData* save = UserSaveData::PeekInstance();
+    return save ? save->getGameClearCount() : 0;
+}
+
 void tap(const platform::Vec2& point) {
     platform::InputRouter& input = platform::Runtime::instance().input();
     input.touchBegan(kTapTouchId, point);
     input.touchEnded(kTapTouchId, point);
 }
 
-// The steps, as one object so that each wait can count from the step it waits on.
-class HomeSteps {
+// What both ways through the screens share: the frames stepped, the wait of the current phase,
+// the stop and the frame cap. A subclass's look() takes the next step.
+class Steps {
 public:
-    HomeSteps(const HomeStartOptions& options, const std::function<void(const std::string&)>& out,
-              const std::function<void()>& stepFrame)
-        : m_opt(options), m_out(out), m_stepFrame(stepFrame) {}
+    Steps(const HomeStartOptions& options, const std::function<void(const std::string&)>& out,
+          const std::function<void()>& stepFrame, const char* capWhat)
+        : m_opt(options), m_out(out), m_stepFrame(stepFrame), m_capWhat(capWhat) {}
+    virtual ~Steps() = default;
 
-    HomeStartResult run();
+    HomeStartResult run() {
+        for (;;) {
+            if (m_opt.stopRequested && m_opt.stopRequested()) {
+                m_result.outcome = HomeStartOutcome::Interrupted;
+                m_result.reason = "the run was stopped";
+                return m_result;
+            }
+            if (!look()) return m_result;
+            if (m_opt.maxFrames >= 0 && m_result.frames >= m_opt.maxFrames) {
+                return stall("the frame cap of " + std::to_string(m_opt.maxFrames) + " frames was reached " + m_capWhat);
+            }
+            step();
+        }
+    }
 
-private:
-    // What the runner waits for between its taps.
-    enum class Phase {
-        HomeAtRest,      // no popup open; the start tap waits for a quiet home
-        PopupClosing,    // a popup was tapped to close; it must leave the render list
-        StartPopupOpen,  // the home start was tapped; popup 4 must show
-        LevelStarting,   // popup 4's start was tapped; the board must start the level
-    };
+protected:
+    // One look at the screen: false when the steps are over (m_result says how).
+    virtual bool look() = 0;
 
     void say(const std::string& line) {
         if (m_out) m_out(line);
@@ -203,30 +247,52 @@ private:
         }
         ++m_result.frames;
     }
-    void enter(Phase phase) {
-        m_phase = phase;
-        m_phaseStart = m_result.frames;
-    }
-    long inPhase() const { return m_result.frames - m_phaseStart; }
-    bool overdue() const { return inPhase() >= framesFor(m_opt.stepCapSeconds); }
+    void restartWait() { m_waitStart = m_result.frames; }
+    long waited() const { return m_result.frames - m_waitStart; }
+    bool overdue() const { return waited() >= framesFor(m_opt.stepCapSeconds); }
     HomeStartResult stall(const std::string& reason) {
         m_result.outcome = HomeStartOutcome::Stalled;
         m_result.reason = reason;
         return m_result;
     }
 
-    // One look at the screen: false when the steps are over (m_result says how).
-    bool look();
+    const HomeStartOptions& m_opt;
+    HomeStartResult m_result;
+
+private:
+    const std::function<void(const std::string&)>& m_out;
+    const std::function<void()>& m_stepFrame;
+    const char* m_capWhat;
+    long m_waitStart = 0;
+};
+
+// The steps from home, as one object so that each wait can count from the step it waits on.
+class HomeSteps : public Steps {
+public:
+    HomeSteps(const HomeStartOptions& options, const std::function<void(const std::string&)>& out,
+              const std::function<void()>& stepFrame)
+        : Steps(options, out, stepFrame, "before the level started") {}
+
+private:
+    // What the runner waits for between its taps.
+    enum class Phase {
+        HomeAtRest,      // no popup open; the start tap waits for a quiet home
+        PopupClosing,    // a popup was tapped to close; it must leave the render list
+        StartPopupOpen,  // the home start was tapped; popup 4 must show
+        LevelStarting,   // popup 4's start was tapped; the board must start the level
+    };
+
+    void enter(Phase phase) {
+        m_phase = phase;
+        restartWait();
+    }
+    long inPhase() const { return waited(); }
+
+    bool look() override;
     bool lookAtPopup(UIBasePopup* popup);
     bool lookAtHome();
 
-    const HomeStartOptions& m_opt;
-    const std::function<void(const std::string&)>& m_out;
-    const std::function<void()>& m_stepFrame;
-    HomeStartResult m_result;
-
     Phase m_phase = Phase::HomeAtRest;
-    long m_phaseStart = 0;
     long m_quietSince = -1;            // the frame since which home has been at rest; -1 while not
     UIBasePopup* m_closing = nullptr;  // the popup tapped to close (compared, never dereferenced)
     std::string m_closingName;
@@ -235,22 +301,6 @@ private:
     int m_levelStartsBefore = 0;
     int m_level = 0;
 };
-
-HomeStartResult HomeSteps::run() {
-    for (;;) {
-        if (m_opt.stopRequested && m_opt.stopRequested()) {
-            m_result.outcome = HomeStartOutcome::Interrupted;
-            m_result.reason = "the run was stopped";
-            return m_result;
-        }
-        if (!look()) return m_result;
-        if (m_opt.maxFrames >= 0 && m_result.frames >= m_opt.maxFrames) {
-            return stall("the frame cap of " + std::to_string(m_opt.maxFrames) +
-                         " frames was reached before the level started");
-        }
-        step();
-    }
-}
 
 bool HomeSteps::look() {
     if (m_phase == Phase::LevelStarting) {
@@ -389,7 +439,146 @@ bool HomeSteps::lookAtHome() {
     return true;
 }
 
+// The way home after a won level, as one object so that each wait counts from the step it waits on.
+class WinSteps : public Steps {
+public:
+    WinSteps(int clearsBefore, const HomeStartOptions& options, const std::function<void(const std::string&)>& out,
+             const std::function<void()>& stepFrame)
+        : Steps(options, out, stepFrame, "on the way home"), m_clearsBefore(clearsBefore) {}
+
+private:
+    enum class Phase {
+        GoHomeShowing,  // popup 2 is open; its show must end with the go-home button shown
+        MovingHome,     // go-home was tapped; the move home must begin and end
+        HomeEvents,     // home is reached; the win's events play one at a time
+    };
+
+    void enter(Phase phase) {
+        m_phase = phase;
+        restartWait();
+    }
+
+    bool look() override;
+    bool lookAtPopup();
+    bool lookAtHomeEvents();
+
+    int m_clearsBefore;
+    Phase m_phase = Phase::GoHomeShowing;
+    std::uint64_t m_tapFrame = 0;
+    std::size_t m_eventsLeft = 0;
+    int m_eventsSeen = 0;
+};
+
+bool WinSteps::look() {
+    switch (m_phase) {
+        case Phase::GoHomeShowing: return lookAtPopup();
+        case Phase::MovingHome: {
+            UIManager* ui = UIManager::PeekInstance();
+            const bool closed = !(ui && ui->IsOpenPopup(POPUP_SUCCESS));
+            if (closed && movedHomeSince(m_tapFrame) && !screenChangeRunning()) {
+                enter(Phase::HomeEvents);
+                m_eventsLeft = events() ? events()->GetEventCount() : 0;
+                return true;
+            }
+            if (overdue()) {
+                stall(std::string("the move home did not ") + (closed ? "end" : "begin (the success popup stayed open)") +
+                      " within " + seconds(m_opt.stepCapSeconds) + " of the tap on go-home");
+                return false;
+            }
+            return true;
+        }
+        case Phase::HomeEvents: return lookAtHomeEvents();
+    }
+    return false;
+}
+
+bool WinSteps::lookAtPopup() {
+    UIManager* ui = UIManager::PeekInstance();
+    auto* popup = ui && ui->IsOpenPopup(POPUP_SUCCESS) ? dynamic_cast<UISuccessPopup*>(ui->FindPopup(POPUP_SUCCESS))
+                                                       : nullptr;
+    platform::ui::PushButton* button = popup ? popup->getGoHomeBtn() : nullptr;
+    // The tap counts once the show has ended, no popup action runs and neither touch-disable flag is set.
+    const bool settled = popup && popup->isVisibleInTree() && popup->runningActionCount() == 0 && !popupActionRunning() &&
+                         !touchDisabled();
+    platform::Vec2 point;
+    if (settled && button && button->runningActionCount() == 0 && tapPointOf(button, point)) {
+        if (clearCount() <= m_clearsBefore) {
+            stall("the success popup showed go-home without booking the clear (the clear count stayed " +
+                  std::to_string(clearCount()) + ")");
+            return false;
+        }
+        say(describeBookedClear());
+        m_tapFrame = platform::Runtime::instance().frameIndex();
+        tap(point);
+        say("bot: tapped go-home on the success popup");
+        enter(Phase::MovingHome);
+        return true;
+    }
+    if (overdue()) {
+        std::string why;
+        if (!popup) {
+            why = "the success popup is not open";
+        } else if (!button) {
+            why = "it has no go-home button";
+        } else if (!settled) {
+            why = touchDisabled() ? "a touch-disable flag stayed set" : "its show did not end";
+        } else {
+            why = "the button did not show";
+        }
+        stall("the success popup showed no go-home button to tap within " + seconds(m_opt.stepCapSeconds) + " (" +
+              why + ")");
+        return false;
+    }
+    return true;
+}
+
+bool WinSteps::lookAtHomeEvents() {
+    EventManager* e = events();
+    const std::size_t left = e ? e->GetEventCount() : 0;
+    if (left != m_eventsLeft) {
+        // One more event started (or was queued): each gets its own bound.
+        m_eventsLeft = left;
+        restartWait();
+        if (++m_eventsSeen > kMaxWinEvents) {
+            stall("the home events of the win kept coming: more than " + std::to_string(kMaxWinEvents));
+            return false;
+        }
+    }
+    // A popup an event opened (the rating prompt, the no-ads offer) holds the rest of the queue
+    // (which counts as running meanwhile); the steps from home close it.
+    const bool popupWaits = topPopup() != nullptr;
+    if (!popupActionRunning() && (popupWaits || (!eventRunning() && left == 0))) {
+        m_result.outcome = HomeStartOutcome::AtHome;
+        return false;
+    }
+    if (overdue()) {
+        const EventManager::tEvent top = e ? e->GetTopEvent() : EventManager::tEvent();
+        stall("a home event of the win did not end within " + seconds(m_opt.stepCapSeconds) + " (" +
+              std::to_string(left) + " queued" + (top.strName.empty() ? "" : ", the first \"" + top.strName + "\"") +
+              (left > 0 && top.bHold ? ", holding for a tap" : "") + ")");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+std::string describeBookedClear() {
+    auto count = [](UserSaveData::eDATA_INFO type, int (DataInfo::*get)()) {
+        DataInfo* topic = UserSaveData::PeekDataInfo(type);
+        return topic ? (topic->*get)() : 0;
+    };
+    return "cleared: level " + std::to_string(clearCount()) + ", stars " +
+           std::to_string(count(UserSaveData::STAR_INFO, &DataInfo::GetStarCount)) + ", coins " +
+           std::to_string(count(UserSaveData::COIN_INFO, &DataInfo::GetCoinCount)) + ", hearts " +
+           std::to_string(count(UserSaveData::HEART_INFO, &DataInfo::GetHeartCount));
+}
+
+HomeStartResult goHomeAfterWin(int clearsBefore, const HomeStartOptions& options,
+                               const std::function<void(const std::string&)>& out,
+                               const std::function<void()>& stepFrame) {
+    return WinSteps(clearsBefore, options, out, stepFrame).run();
+}
 
 HomeStartResult startFromHome(const HomeStartOptions& options, const std::function<void(const std::string&)>& out,
                               const std::function<void()>& stepFrame) {

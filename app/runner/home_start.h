@@ -2,7 +2,9 @@
 // The runner's start of a level from the home screen, as a user would start it: every popup open
 // at home is closed (a tap on its close button, else a tap outside its board), then the home start
 // button is tapped, then the start button of the level start popup (popup 4), and the level's
-// start is awaited. The bot then plays the level as with --level.
+// start is awaited. The bot then plays the level as with --level. After a won level the way home
+// comes first: the success popup's go-home button is tapped once its show has booked the clear,
+// and the move home and the win's home events are awaited.
 //
 // Invariants: every step goes through the platform's touch input at design points (never through
 // the popups' or the buttons' own methods); every wait is bounded (a step that cannot be taken
@@ -16,7 +18,8 @@ namespace velmora::runner {
 
 struct HomeStartOptions {
     // Simulated seconds each step may wait: home at rest, a popup's close, the level start popup's
-    // show, the level's start after the popup's start.
+    // show, the level's start after the popup's start; on the way home the success popup's
+    // go-home, the move home and each home event of the win.
     double stepCapSeconds = 10.0;
     // Popups closed at most before the run counts as stalled (one that opens again and again).
     int maxPopupsClosed = 16;
@@ -30,6 +33,7 @@ struct HomeStartOptions {
 
 enum class HomeStartOutcome {
     Started,      // the popup's start started a level on the board (whose read may have failed: see the log)
+    AtHome,       // goHomeAfterWin: the go-home tap brought the run home and the win's home events ended
     Stalled,      // a step could not be taken in time (the reason says which)
     Interrupted,  // stopRequested answered true
 };
@@ -47,5 +51,20 @@ struct HomeStartResult {
 // (default: the platform runtime's stepFrames(1)).
 HomeStartResult startFromHome(const HomeStartOptions& options, const std::function<void(const std::string&)>& out,
                               const std::function<void()>& stepFrame = nullptr);
+
+// What the save holder shows of the progress: "cleared: level 1, stars 1, coins 10, hearts 5" (the
+// clear count, the star, coin and heart counts).
+std::string describeBookedClear();
+
+// From the success popup (2) of a won level to a quiet home, frame by frame: waits for the popup's
+// show to end with its go-home button shown and the clear booked (the clear count above
+// `clearsBefore`), prints describeBookedClear(), taps the button, then waits for the move home
+// ("ChangeScreen: Go Title") to end and for the win's home events to play, each in its own bound
+// (a popup one of them opens is left for startFromHome to close). `out` gets "cleared: ..." and
+// "bot: tapped go-home on the success popup". Each wait counts stepCapSeconds; the outcome is
+// AtHome, Stalled (with the step) or Interrupted.
+HomeStartResult goHomeAfterWin(int clearsBefore, const HomeStartOptions& options,
+                               const std::function<void(const std::string&)>& out,
+                               const std::function<void()>& stepFrame = nullptr);
 
 }  // namespace velmora::runner

@@ -148,7 +148,13 @@ void printHelp() {
         "                    the next level, started from home by taps: each popup open at home\n"
         "                    closed (its close button, else a tap outside its board), the\n"
         "                    home start button, then the level start popup's start; a step\n"
-        "                    that cannot be taken ends with \"outcome: stalled: <why>\"\n"
+        "                    that cannot be taken ends with \"outcome: stalled: <why>\".\n"
+        "                    Without --level, while --seconds / --frames leave time, a won\n"
+        "                    level (\"won level N (...)\") goes on: the booked clear is printed\n"
+        "                    (\"cleared: level N, stars S, coins C, hearts H\"), the success\n"
+        "                    popup's go-home tapped, the move home and the win's home events\n"
+        "                    awaited, and the next level started from home as above and\n"
+        "                    played; a failure, a stall or the cap ends the run\n"
         "  --frame WxH       frame size: the device screen in pixels, each side 1 to 16384\n"
         "                    (default 1560x720; try 1280x720 or 1440x720 for narrower screens)\n"
         "  --clears N        before the launch, set the save's clear count to N (0 to\n"
@@ -410,6 +416,7 @@ private:
     void installLog();
     void installJournals();
     bool startLevel(std::string& reason);
+    int playLevels(std::int64_t ran);
 
     const Options& m_opt;
     std::vector<ScriptEvent> m_script;
@@ -482,6 +489,63 @@ bool Run::startLevel(std::string& reason) {
         board->Start_SelectStage(m_opt.level);
     }
     return levelStartSucceeded(m_opt.level, reason);
+}
+
+// The outcome line of a run that ends between two levels (stalled or stopped); the exit status
+// (a stop's own status is set by the caller).
+int endBetweenLevels(const velmora::runner::HomeStartResult& r) {
+    const bool stalled = r.outcome == velmora::runner::HomeStartOutcome::Stalled;
+    std::printf("outcome: %s: %s\n", stalled ? "stalled" : "interrupted", r.reason.c_str());
+    return stalled ? kExitStalled : kExitClean;
+}
+
+// The bot plays the level on the board. Without --level, while --seconds / --frames leave time,
+// a won level is followed by the way home (the go-home tap, the move home, the win's home events)
+// and the steps from home to the next level, which it plays too; a failure, a stall, a stop or
+// the frame cap ends the run. The exit status.
+int Run::playLevels(std::int64_t ran) {
+    const bool goesOn = m_opt.level == 0 && m_opt.framesGiven;
+    auto framesLeft = [this, &ran] { return m_opt.framesGiven ? long(std::max<std::int64_t>(0, m_opt.frames - ran)) : -1; };
+    auto stop = [this] {
+        watchStoreFlushes();
+        return stopRequested();
+    };
+    auto print = [](const std::string& line) { std::puts(line.c_str()); };
+    for (;;) {
+        PuzzlePlay* board = currentBoard();
+        if (!board) {
+            std::puts("outcome: stalled: no board to play on");
+            return kExitStalled;
+        }
+        const UserSaveData* save = UserSaveData::PeekInstance();
+        const int clearsBefore = save ? save->getGameClearCount() : 0;
+        velmora::runner::BotOptions bot;
+        bot.randomPick = true;
+        bot.maxFrames = framesLeft();
+        bot.stopRequested = stop;
+        bot.goesOnAfterSuccess = goesOn;
+        const velmora::runner::BotResult result = velmora::runner::playLevel(*board, bot, print);
+        ran += result.frames;
+        if (result.outcome == velmora::runner::BotOutcome::Stalled) return kExitStalled;
+        if (result.outcome != velmora::runner::BotOutcome::Success || !goesOn) return kExitClean;
+
+        velmora::runner::HomeStartOptions home;
+        home.maxFrames = framesLeft();
+        home.stopRequested = stop;
+        const velmora::runner::HomeStartResult back = velmora::runner::goHomeAfterWin(clearsBefore, home, print);
+        ran += back.frames;
+        if (back.outcome != velmora::runner::HomeStartOutcome::AtHome) return endBetweenLevels(back);
+        home.maxFrames = framesLeft();
+        const velmora::runner::HomeStartResult started = velmora::runner::startFromHome(home, print);
+        ran += started.frames;
+        if (started.outcome != velmora::runner::HomeStartOutcome::Started) return endBetweenLevels(started);
+        const int level = lastStartedLevel();
+        std::string reason;
+        if (!levelStartSucceeded(level, reason)) {
+            std::printf("outcome: stalled: the next level did not start: %s\n", reason.c_str());
+            return kExitStalled;
+        }
+    }
 }
 
 int Run::execute() {
@@ -624,21 +688,11 @@ int Run::execute() {
         }
     }
     if (m_opt.bot && !stopRequested() && status == kExitClean) {
-        PuzzlePlay* board = currentBoard();
-        if (!levelStarted || !board || rt.hasEnded()) {
+        if (!levelStarted || !currentBoard() || rt.hasEnded()) {
             std::puts("outcome: stalled: the run ended before the level could start");
             status = kExitStalled;
         } else {
-            velmora::runner::BotOptions bot;
-            bot.randomPick = true;
-            bot.maxFrames = m_opt.framesGiven ? long(std::max<std::int64_t>(0, m_opt.frames - ran)) : -1;
-            bot.stopRequested = [this] {
-                watchStoreFlushes();
-                return stopRequested();
-            };
-            const velmora::runner::BotResult result =
-                velmora::runner::playLevel(*board, bot, [](const std::string& line) { std::puts(line.c_str()); });
-            if (result.outcome == velmora::runner::BotOutcome::Stalled) status = kExitStalled;
+            status = playLevels(ran);
         }
     }
     if (stopRequested()) {

@@ -251,6 +251,9 @@ TEST_F(BoardTurnEndTest, BonusStepFiresWhatIsLeftThenTheResultFollows) {
     step(60);
     EXPECT_EQ(popupRequests(POPUP_SUCCESS), 1);
     EXPECT_FALSE(b->getIsEnddingAction());
+    // The result's buttons take taps: neither touch-disable flag is left set.
+    EXPECT_FALSE(game()->getTouchDisable(TOUCH_DISABLE_FIRST));
+    EXPECT_FALSE(game()->getTouchDisable(TOUCH_DISABLE_SECOND));
 }
 
 TEST_F(BoardTurnEndTest, NoMoveWhileAStatueFliesDoesNothing) {

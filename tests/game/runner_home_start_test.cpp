@@ -1,6 +1,7 @@
 // The runner's start of a level from home on a later launch: the popups open at home closed by
 // taps (a close button first, else outside the board), the home start button, the level start
-// popup's start, and the stalls of steps that cannot be taken.
+// popup's start, and the stalls of steps that cannot be taken; and the way home after a won level
+// when the success popup's go-home cannot be tapped.
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,9 +11,11 @@
 #include "app/runner/runner_save.h"
 #include "board/PuzzlePlay.h"
 #include "game_fixture.h"
+#include "platform/node.h"
 #include "platform/ui_button.h"
 #include "savedata/DataInfo.h"
 #include "savedata/UserSaveData.h"
+#include "ui/EventManager.h"
 #include "ui/UIBasePopup.h"
 #include "ui/UIManager.h"
 
@@ -30,11 +33,11 @@ class RunnerHomeStartTest : public velmora::test::GameFixture {
 protected:
     static DataInfo* topic(UserSaveData::eDATA_INFO type) { return UserSaveData::GetInstance()->GetDataInfo(type); }
 
-    // A later launch that has cleared 12 levels, just after the title's end; `reward`: the daily
-    // reward is offered at start-up (it opens a moment later).
-    void bootAtHome(bool reward) {
+    // A later launch that has cleared `clears` levels, just after the title's end; `reward`: the
+    // daily reward is offered at start-up (it opens a moment later).
+    void bootAtHome(bool reward, int clears = 12) {
         velmora::test::GameBootOptions options;
-        options.beforeLaunch = [] { ASSERT_TRUE(velmora::runner::applyClears(12).ok); };
+        options.beforeLaunch = [clears] { ASSERT_TRUE(velmora::runner::applyClears(clears).ok); };
         ASSERT_TRUE(bootGame(options));
         topic(UserSaveData::DAILY_REWARD_INFO)->SetCanGetReward(reward);
         runToTitleEnd();
@@ -52,6 +55,13 @@ protected:
         UIBasePopup* popup = UIManager::GetInstance()->OpenPopup(type);
         step(30);
         return popup;
+    }
+
+    // A first launch's level 1 after its opening, with the success popup opened as at a win.
+    void openSuccessOnLevelOne() {
+        ASSERT_TRUE(bootToFirstLevel());
+        step(120);
+        ASSERT_NE(UIManager::GetInstance()->OpenPopup(POPUP_SUCCESS), nullptr);
     }
 
     std::vector<std::string> lines;
@@ -164,6 +174,109 @@ TEST_F(RunnerHomeStartTest, AStopEndsTheStepsBetweenFrames) {
     EXPECT_EQ(r.outcome, HomeStartOutcome::Interrupted);
     EXPECT_EQ(r.frames, 5);
     EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(RunnerHomeStartTest, AfterAWinTheGoHomeTapLeadsHomeAndTheNextLevelStartsFromThere) {
+    openSuccessOnLevelOne();
+    const long tapFrameFloor = 5 * 60;  // the go-home button shows 5 s into the popup's show
+    const HomeStartResult back = velmora::runner::goHomeAfterWin(
+        0, HomeStartOptions(), [this](const std::string& l) { lines.push_back(l); }, [this] { step(1); });
+    ASSERT_EQ(back.outcome, HomeStartOutcome::AtHome) << back.reason;
+    EXPECT_GE(back.frames, tapFrameFloor);
+    UserSaveData* save = UserSaveData::GetInstance();
+    ASSERT_EQ(lines.size(), 2u);
+    // The save after the show's booking: the first clear, its star, the first launch's 300 coins (the
+    // board broke none) and the start heart back.
+    EXPECT_EQ(lines[0], "cleared: level 1, stars 1, coins 300, hearts 5");
+    EXPECT_EQ(lines[1], "bot: tapped go-home on the success popup");
+    EXPECT_EQ(save->getGameClearCount(), 1);
+    EXPECT_FALSE(UIManager::GetInstance()->IsOpenPopup(POPUP_SUCCESS));
+    EXPECT_TRUE(hasLog("ChangeScreen: Go Title"));
+
+    lines.clear();
+    const HomeStartResult started = startFromHome();
+    ASSERT_EQ(started.outcome, HomeStartOutcome::Started) << started.reason;
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "bot: tapped start on the level start popup (level 2)");
+    EXPECT_EQ(game()->getPuzzlePlay()->getMapIndex(), 2);
+}
+
+TEST_F(RunnerHomeStartTest, TheWayHomeEndsWhileAPopupOfTheWinsHomeEventsHoldsTheRest) {
+    // The 11th clear queues the no-ads offer, whose popup holds the records after it.
+    bootAtHome(false, 10);
+    ASSERT_EQ(startFromHome().outcome, HomeStartOutcome::Started);
+    step(60 * 8);
+    ASSERT_NE(UIManager::GetInstance()->OpenPopup(POPUP_SUCCESS), nullptr);
+    lines.clear();
+    const HomeStartResult back = velmora::runner::goHomeAfterWin(
+        10, HomeStartOptions(), [this](const std::string& l) { lines.push_back(l); }, [this] { step(1); });
+    ASSERT_EQ(back.outcome, HomeStartOutcome::AtHome) << back.reason;
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().rfind("cleared: level 11, ", 0), 0u) << lines.front();
+    const std::vector<UIBasePopup*> open = UIManager::GetInstance()->GetRenderList();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_STREQ(open.back()->typeName(), "UINoAdsPopup");
+    EXPECT_GT(EventManager::GetInstance()->GetEventCount(), 0u) << "the records after the offer wait for its close";
+}
+
+TEST_F(RunnerHomeStartTest, TheWayHomeStallsWhenTheSuccessPopupsGoHomeCannotBeTapped) {
+    // Every button of an open success popup hidden, frame after frame (its show would reveal them).
+    auto hideButtons = [] {
+        UIManager* ui = UIManager::GetInstance();
+        if (!ui->IsOpenPopup(POPUP_SUCCESS)) return;
+        std::function<void(platform::Node*)> hide = [&hide](platform::Node* node) {
+            if (auto* button = dynamic_cast<platform::ui::PushButton*>(node)) {
+                button->setVisible(false);
+                button->setTouchEnabled(false);
+            }
+            for (platform::Node* child : node->children()) hide(child);
+        };
+        hide(ui->FindPopup(POPUP_SUCCESS));
+    };
+    struct Case {
+        const char* name;
+        bool openPopup;
+        bool hide;
+        int clearsBefore;  // the clear count before the win, as the runner read it
+        long maxFrames;
+        std::string reason;
+        long frames;
+    };
+    const Case cases[] = {
+        {"no success popup open", false, false, 0, -1,
+         "the success popup showed no go-home button to tap within 10 s (the success popup is not open)", 600},
+        {"a success popup whose go-home never shows", true, true, 0, -1,
+         "the success popup showed no go-home button to tap within 10 s (the button did not show)", 600},
+        {"a go-home shown without a booked clear", true, false, 1, -1,
+         "the success popup showed go-home without booking the clear (the clear count stayed 1)", -1},
+        {"the frame cap", true, false, 0, 30, "the frame cap of 30 frames was reached on the way home", 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.openPopup) {
+            openSuccessOnLevelOne();
+        } else {
+            ASSERT_TRUE(bootToFirstLevel());
+        }
+        HomeStartOptions options;
+        options.maxFrames = c.maxFrames;
+        lines.clear();
+        const HomeStartResult r = velmora::runner::goHomeAfterWin(
+            c.clearsBefore, options, [this](const std::string& l) { lines.push_back(l); },
+            [&] {
+                if (c.hide) hideButtons();
+                step(1);
+            });
+        EXPECT_EQ(r.outcome, HomeStartOutcome::Stalled);
+        EXPECT_EQ(r.reason, c.reason);
+        if (c.frames >= 0) {
+            EXPECT_EQ(r.frames, c.frames);
+        }
+        EXPECT_LE(r.frames, 10 * 60);
+        EXPECT_TRUE(lines.empty()) << "nothing was tapped, no clear printed";
+        EXPECT_TRUE(UIManager::GetInstance()->IsOpenPopup(POPUP_SUCCESS) == c.openPopup);
+        harness().teardown();
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The runner as a user meets it: what it refuses, the runs that cannot start, the warnings of a
 # run that goes on, the bot runs that once stalled, the bot's level without --level (a first
-# launch's level 1, the next level started from home), a stop by signal and the replay of a
+# launch's level 1, the next level started from home, the next level after a win), a stop by signal and the replay of a
 # drawn seed. Each case checks the exit status, that stderr holds exactly the one line expected (or
 # none) and, where given, a line that stdout must hold (or, after "!", must not hold). Every run
 # gets a fresh save dir, so each is a first launch.
@@ -71,6 +71,15 @@ expect_out() {
             echo "FAIL $name: stdout lacks \"$pat\""
         fi
     done
+}
+
+# ends_with_outcome NAME: the last run's stdout holds one outcome line, just before the runner's
+# closing "velmora: ran" line.
+ends_with_outcome() {
+    if [ "$(grep -c "^outcome: " "$work/out")" -ne 1 ] || ! tail -n 2 "$work/out" | head -n 1 | grep -q "^outcome: "; then
+        failures=$((failures + 1))
+        echo "FAIL $1: the outcome line is not the run's one last bot line"
+    fi
 }
 
 # ---- refused command lines and scripts: status 1 ---------------------------------------------
@@ -167,6 +176,28 @@ fi
 # --seconds caps the steps from home too: the run stalls at the cap instead of waiting on.
 check bot_from_home_capped 2 "" "^outcome: stalled: the frame cap of 55 frames was reached before the level started$" \
     --clears 12 --bot --seconds 3 --seed 1 --save-dir "$(fresh)"
+
+# While --seconds leave time, a won level goes on: the booked clear, the go-home tap, the steps from
+# home and the next level's turns; the run still ends with one outcome line, and replays from its seed.
+check bot_goes_on 0 "" "^won level 1 \(turns [0-9]+, " --bot --seconds 900 --seed 1 --save-dir "$(fresh)"
+expect_out bot_goes_on "^cleared: level 1, stars 1, coins [0-9]+, hearts [0-9]+$" \
+    "^bot: tapped go-home on the success popup$" "^bot: tapped the start button at home$" \
+    "^bot: tapped start on the level start popup \(level 2\)$" "^cleared: level 2, stars 2, "
+ends_with_outcome bot_goes_on
+if ! awk '/^bot: tapped start on the level start popup \(level 2\)$/ { s = 1 } s && /^turn 1: swap / { t = 1 } END { exit !t }' "$work/out"; then
+    failures=$((failures + 1))
+    echo "FAIL bot_goes_on: no turn of level 2 after its start from home"
+fi
+cp "$work/out" "$work/goes-on.out"
+check bot_goes_on_replayed 0 "" "^outcome: " --bot --seconds 900 --seed 1 --save-dir "$(fresh)"
+if ! cmp -s "$work/goes-on.out" "$work/out"; then
+    failures=$((failures + 1))
+    echo "FAIL bot_goes_on replay: --seed 1 played another run"
+fi
+# With --level the run ends at the level's outcome, however much time --seconds leaves.
+check bot_level_one_outcome 0 "" "!^(cleared:|won level|bot: tapped)" --level 2 --bot --seconds 900 --seed 1 --save-dir "$(fresh)"
+expect_out bot_level_one_outcome "^outcome: success "
+ends_with_outcome bot_level_one_outcome
 
 # ---- a run without --seed prints the seed it drew, and replays from it -----------------------
 check drawn_seed 0 "seed [0-9]+ \(replay this run with --seed [0-9]+\)" "^outcome: " --level 1 --bot --save-dir "$(fresh)"
