@@ -324,6 +324,29 @@ TEST_F(SuccessPopupTest, TheBasketGaugeFollowsTheStack) {
     }
 }
 
+TEST_F(SuccessPopupTest, ABasketEventOpenedAfterThePopupWasMadeGetsItsPictureOnceTheBarHasFilled) {
+    UISuccessPopup* p = open();
+    ASSERT_NE(p, nullptr);
+    stepTo(6.0);
+    ASSERT_EQ(p->getBoosterBasket(), nullptr);
+    ui()->CloseAllPopup();
+    step(30);
+    openBasket();
+    setBasketStack(0);
+    UISuccessPopup::ClearBookedFlag();
+    p = open();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getBoosterBasket(), nullptr);
+    stepTo(5.02);
+    ASSERT_NE(p->getBoosterBasket(), nullptr);
+    EXPECT_EQ(p->getBoosterBasket()->frameName(), "basket_popup_basket01.png");
+    EXPECT_FLOAT_EQ(p->getBoosterBasket()->scale(), 0.8f);
+    // No bounce in this show.
+    stepTo(5.5);
+    EXPECT_FLOAT_EQ(p->getBoosterBasket()->scale(), 0.8f);
+    EXPECT_TRUE(p->getBoosterBasket()->children().empty());
+}
+
 TEST_F(SuccessPopupTest, AClosedBasketEventRaisesNothingAndLeavesTheGaugeTransparent) {
     setBasketStack(1);
     UISuccessPopup* p = open();
