@@ -920,6 +920,7 @@ public:
     int EndBonusMade = 0;
     int EndHandOverCount = 0;
     std::string EndHandOver;
+    int EndHandOverCoins = 0;  // the level's coins when the result was handed over
     void Make_Use_Item_Effect(BlockType& block, int col, int row);
     void Make_ItemUseAction_1();
     void Make_ItemUseAction_2();

@@ -410,6 +410,8 @@ void PuzzlePlay::Delay_Result_UI_Action() {
     BaseFx* saving = fx ? fx->GetFx(FxManager::FX_SAVE_COIN_PIGGY_BANK) : nullptr;
     if (piggyBank && !saving) platform::log("[PuzzlePlay] Delay_Result_UI_Action: no overlay 4, popup 2 instead");
     ++EndHandOverCount;
+    // The result books the coins off the board when it shows; what the level earned is kept here.
+    EndHandOverCoins = BreakCoinCount;
     setIsEnddingAction(false);
     if (saving) {
         EndHandOver = "overlay 4";

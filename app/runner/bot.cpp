@@ -356,7 +356,7 @@ BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::fun
     for (;;) {
         if (!handOverSaid && board.EndHandOverCount != handOversBefore) {
             handOverSaid = true;
-            say(fmt("ending: %d specials, coins %d, %s", board.EndBonusMade, board.getBreakCoinCount(),
+            say(fmt("ending: %d specials, coins %d, %s", board.EndBonusMade, board.EndHandOverCoins,
                     board.EndHandOver.c_str()));
         }
         BotBoardState s = botBoardState(board);
