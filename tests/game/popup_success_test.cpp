@@ -489,6 +489,41 @@ TEST_F(SuccessPopupTest, AtHomeTheFlightsPlayOneAfterAnotherByPriority) {
     EXPECT_EQ(events()->GetEventCount(), 0u);
 }
 
+TEST_F(SuccessPopupTest, TheStarAndCoinTextsKeepTheirShownValuesWhileTheirFlightsRun) {
+    setClears(3);
+    board()->setBreakCoinCount(25);
+    DataInfo* stars = topic(UserSaveData::STAR_INFO);
+    DataInfo* coins = topic(UserSaveData::COIN_INFO);
+    const std::string starsShown = stars->GetStringStarCount();
+    const std::string coinsShown = coins->GetStringCoinCount();
+    UISuccessPopup* p = open();
+    ASSERT_NE(p, nullptr);
+    stepTo(5.5);  // the show has booked the star and the coins
+    events()->PopAllEvent();
+    tap(p);
+    bool starFlight = false;
+    bool coinFlight = false;
+    for (int f = 0; f < 60 * 8 && !(starFlight && coinFlight); ++f) {
+        step(1);
+        if (events()->IsStarRewardRunning()) {
+            starFlight = true;
+            EXPECT_EQ(stars->GetStringStarCount(), starsShown) << "frame " << f;
+            EXPECT_EQ(coins->GetStringCoinCount(), coinsShown) << "frame " << f;
+        }
+        // The coin flight carries the reward tag.
+        if (events()->IsRewardRunning()) {
+            coinFlight = true;
+            EXPECT_EQ(coins->GetStringCoinCount(), coinsShown) << "frame " << f;
+        }
+    }
+    EXPECT_TRUE(starFlight);
+    EXPECT_TRUE(coinFlight);
+    // Once the flights have played, the texts show what was booked.
+    step(60 * 8);
+    EXPECT_EQ(stars->GetStringStarCount(), std::to_string(std::stoi(starsShown) + 1));
+    EXPECT_EQ(coins->GetStringCoinCount(), std::to_string(std::stoi(coinsShown) + 25));
+}
+
 TEST_F(SuccessPopupTest, TheAdsBranchByClearCountReviewAndAdsState) {
     const struct {
         int clearsBefore;  // the booked clear count n is one more
