@@ -1,5 +1,6 @@
 #include "ui/UIBasePopup.h"
 
+#include "common/SoundManager.h"
 #include "hud/MainHud.h"
 #include "platform/frames.h"
 #include "platform/log.h"
@@ -154,4 +155,14 @@ std::string UIBasePopup::languageText(int index) {
 std::string UIBasePopup::fontName() {
     DataInfo* language = UserSaveData::PeekDataInfo(UserSaveData::LANGUAGE_INFO);
     return language ? language->GetFontName() : std::string();
+}
+
+int UIBasePopup::featureState(int feature) {
+    DataInfo* unlock = UserSaveData::PeekDataInfo(UserSaveData::OPEN_INFO);
+    return unlock ? unlock->CheckEventInfo(static_cast<DataInfo::eOpenInfo>(feature)) : 0;
+}
+
+void UIBasePopup::playPopupSound(const char* name) {
+    constexpr long long kSoundIntervalMs = 150;
+    if (SoundManager* sound = SoundManager::GetInstance()) sound->PlaySoundEffect(name, kSoundIntervalMs, false);
 }

@@ -109,6 +109,10 @@ protected:
     // topic.
     static std::string languageText(int index);
     static std::string fontName();
+    // The unlock topic's state of a feature (a DataInfo::eOpenInfo); 0 (closed) without the topic.
+    static int featureState(int feature);
+    // A popup sound, replayed at most every 150 ms; nothing without the sound manager.
+    static void playPopupSound(const char* name);
     // Seconds of a freshly built actionShow() / actionHide(); 0 when none could be built.
     float timeOfNewShow();
     float timeOfNewHide();

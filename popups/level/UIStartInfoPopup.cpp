@@ -16,7 +16,6 @@
 #include "board/MissionInfo.h"
 #include "bridge/ADSManager.h"
 #include "common/CustomLabel.h"
-#include "common/SoundManager.h"
 #include "common/TextFormat.h"
 #include "hud/HudTypes.h"
 #include "hud/MainHud.h"
@@ -104,22 +103,12 @@ constexpr float kShowTime = 0.1f;
 constexpr float kHideTime = 0.1f;
 
 constexpr const char* kTapSound = "OK_Btn";
-constexpr long long kSoundIntervalMs = 150;
 
 DataInfo* topic(UserSaveData::eDATA_INFO type) { return UserSaveData::PeekDataInfo(type); }
 
 int clearCount() {
     UserSaveData* save = UserSaveData::PeekInstance();
     return save ? save->getGameClearCount() : 0;
-}
-
-int featureState(DataInfo::eOpenInfo feature) {
-    DataInfo* unlock = topic(UserSaveData::OPEN_INFO);
-    return unlock ? unlock->CheckEventInfo(feature) : kFeatureClosed;
-}
-
-void playSound(const char* name) {
-    if (SoundManager* sound = SoundManager::GetInstance()) sound->PlaySoundEffect(name, kSoundIntervalMs, false);
 }
 
 MainHud* currentHud() {
@@ -629,7 +618,7 @@ void spendHeart(bool infinite) {
 }  // namespace
 
 void UIStartInfoPopup::onStartTapped() {
-    playSound(kTapSound);
+    playPopupSound(kTapSound);
     const HeartDecision heart = decideHeart();
     if (heart == HeartDecision::Lacking) {
         m_eCloseType = CLOSE_TYPE_HEART_LACK;
@@ -641,7 +630,7 @@ void UIStartInfoPopup::onStartTapped() {
 }
 
 void UIStartInfoPopup::onStartAdsTapped() {
-    playSound(kTapSound);
+    playPopupSound(kTapSound);
     UIManager* ui = UIManager::PeekInstance();
     const HeartDecision heart = decideHeart();
     if (heart == HeartDecision::Lacking) {
@@ -679,7 +668,7 @@ bool UIStartInfoPopup::SpendPendingAdsStart() {
 }
 
 void UIStartInfoPopup::onCloseTapped() {
-    playSound(kTapSound);
+    playPopupSound(kTapSound);
     m_eCloseType = CLOSE_TYPE_CLOSE;
     if (UIManager* ui = UIManager::PeekInstance()) ui->ClosePopup(false);
 }

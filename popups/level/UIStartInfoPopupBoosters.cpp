@@ -10,7 +10,6 @@
 #include <string>
 
 #include "common/CustomLabel.h"
-#include "common/SoundManager.h"
 #include "common/UnlockShow.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -66,22 +65,12 @@ constexpr int kFlyRiseMax = 150;
 
 constexpr const char* kTapSound = "OK_Btn";
 constexpr const char* kRefuseSound = "No_Btn";
-constexpr long long kSoundIntervalMs = 150;
 
 DataInfo* topic(UserSaveData::eDATA_INFO type) { return UserSaveData::PeekDataInfo(type); }
-
-int featureState(DataInfo::eOpenInfo feature) {
-    DataInfo* unlock = topic(UserSaveData::OPEN_INFO);
-    return unlock ? unlock->CheckEventInfo(feature) : kFeatureClosed;
-}
 
 int boosterCount(int index) {
     DataInfo* boosters = topic(UserSaveData::BOOSTER_INFO);
     return boosters ? boosters->GetBoosterCount(index) : 0;
-}
-
-void playSound(const char* name) {
-    if (SoundManager* sound = SoundManager::GetInstance()) sound->PlaySoundEffect(name, kSoundIntervalMs, false);
 }
 
 template <class T>
@@ -252,7 +241,7 @@ void UIStartInfoPopup::actionFeedbackBtns(platform::Node* touched) {
 bool UIStartInfoPopup::onBoosterTapped(platform::Node* sender) {
     const int index = boosterOfWidget(sender);
     if (index < 0) return false;
-    playSound(kTapSound);
+    playPopupSound(kTapSound);
     DataInfo* boosters = topic(UserSaveData::BOOSTER_INFO);
     if (boosterCount(index) != 0) {
         platform::SpriteNode* check = at(m_arrBoosterCheck, index);
@@ -270,7 +259,7 @@ bool UIStartInfoPopup::onBoosterTapped(platform::Node* sender) {
 bool UIStartInfoPopup::onLockTapped(platform::Node* sender) {
     for (platform::ui::PushButton* lock : m_arrBoosterLockBtn) {
         if (lock && sender == lock) {
-            playSound(kRefuseSound);
+            playPopupSound(kRefuseSound);
             return true;
         }
     }
@@ -324,7 +313,7 @@ void UIStartInfoPopup::RunActionBoosterFirstOpen() {
             unlockshow::AddSparkles(lock->parent(), lock->position(), kGlowZ, 1.f, "UIStartInfoPopup");
         }
     }
-    playSound(kUnlockSound);
+    playPopupSound(kUnlockSound);
 }
 
 void UIStartInfoPopup::RunActionBuyBooster(int index) {
