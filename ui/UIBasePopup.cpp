@@ -147,6 +147,20 @@ platform::Action* UIBasePopup::makeDefaultHideAction() {
     return hide;
 }
 
+platform::ui::PushButton* UIBasePopup::makeTouchButton(const char* frame) {
+    platform::ui::PushButton* button =
+        platform::ui::PushButton::create(frame, frame, frame, platform::ui::TextureSource::Frame);
+    if (!button) {
+        platform::log("%s: the button %s could not be made", typeName(), frame);
+        return nullptr;
+    }
+    button->setPressedZoom(true);
+    button->addTouchEventListener([this](platform::ui::WidgetNode* sender, int type) {
+        touchEvent(sender, static_cast<platform::ui::TouchEventType>(type));
+    });
+    return button;
+}
+
 std::string UIBasePopup::languageText(int index) {
     DataInfo* language = UserSaveData::PeekDataInfo(UserSaveData::LANGUAGE_INFO);
     return language ? language->FindLanguageByIndex(index) : std::string();

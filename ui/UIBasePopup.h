@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/node.h"
 #include "platform/sprite.h"
+#include "platform/ui_button.h"
 #include "platform/ui_widget.h"
 
 class UIBasePopup : public platform::Node {
@@ -113,6 +114,9 @@ protected:
     static int featureState(int feature);
     // A popup sound, replayed at most every 150 ms; nothing without the sound manager.
     static void playPopupSound(const char* name);
+    // A button with one picture (a sprite frame) for its normal, pressed and disabled states, the
+    // pressed zoom on and its touches sent to touchEvent. Null (logged) when it cannot be made.
+    platform::ui::PushButton* makeTouchButton(const char* frame);
     // Seconds of a freshly built actionShow() / actionHide(); 0 when none could be built.
     float timeOfNewShow();
     float timeOfNewHide();

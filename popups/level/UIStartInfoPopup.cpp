@@ -176,20 +176,6 @@ bool UIStartInfoPopup::setDefaultInfo() {
     return true;
 }
 
-platform::ui::PushButton* UIStartInfoPopup::makeButton(const char* frame) {
-    platform::ui::PushButton* button =
-        platform::ui::PushButton::create(frame, frame, frame, platform::ui::TextureSource::Frame);
-    if (!button) {
-        platform::log("UIStartInfoPopup: the button %s could not be made", frame);
-        return nullptr;
-    }
-    button->setPressedZoom(true);
-    button->addTouchEventListener([this](platform::ui::WidgetNode* sender, int type) {
-        touchEvent(sender, static_cast<platform::ui::TouchEventType>(type));
-    });
-    return button;
-}
-
 CustomLabel* UIStartInfoPopup::makeButtonTitle(float maxWidth) {
     CustomLabel* title = CustomLabel::create(languageText(kTextStart), fontName(), kButtonTitleFontSize,
                                              platform::Size(0.f, 0.f), platform::TextHAlign::Center,
@@ -264,7 +250,7 @@ void UIStartInfoPopup::initMissionIcons() {
 }
 
 void UIStartInfoPopup::initStartBtn() {
-    platform::ui::PushButton* start = makeButton(kStartFrame);
+    platform::ui::PushButton* start = makeTouchButton(kStartFrame);
     if (!start) return;
     start->setPosition(kStartAlone);
     start->setVisible(false);
@@ -275,7 +261,7 @@ void UIStartInfoPopup::initStartBtn() {
 }
 
 void UIStartInfoPopup::initStartAdsBtn() {
-    platform::ui::PushButton* button = makeButton(kStartAdsFrame);
+    platform::ui::PushButton* button = makeTouchButton(kStartAdsFrame);
     if (!button) return;
     button->setPosition(kStartAlone);
     button->setVisible(false);
@@ -284,7 +270,7 @@ void UIStartInfoPopup::initStartAdsBtn() {
     m_pStartAdsBtn = button;
     const platform::Size size = button->contentSize();
 
-    if (platform::ui::PushButton* icon = makeButton(kStartAdsIconFrame)) {
+    if (platform::ui::PushButton* icon = makeTouchButton(kStartAdsIconFrame)) {
         icon->setPosition(size.width * kAdsIconX, size.height * 0.5f);
         icon->setRotation(kAdsIconRotation);
         icon->setTag(kTagAlways);
@@ -334,7 +320,7 @@ void UIStartInfoPopup::initStartAdsBtn() {
 }
 
 void UIStartInfoPopup::initCloseBtn() {
-    platform::ui::PushButton* close = makeButton(kCloseFrame);
+    platform::ui::PushButton* close = makeTouchButton(kCloseFrame);
     if (!close) return;
     close->setPosition(kClosePosition);
     close->setVisible(false);

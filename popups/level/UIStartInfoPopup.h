@@ -168,9 +168,6 @@ private:
     template <class T>
     using PerBooster = std::array<T, kBoosterCount>;
 
-    // A button with one picture for every state, the pressed zoom on and its touches sent to
-    // touchEvent. Null (logged) when it cannot be made.
-    platform::ui::PushButton* makeButton(const char* frame);
     // The start and start-with-ad buttons' title (language text 3).
     CustomLabel* makeButtonTitle(float maxWidth);
     void initTitle();

@@ -87,7 +87,7 @@ void UIStartInfoPopup::initBoosterOpenBtn() {
     const std::string font = fontName();
     for (int i = 0; i < kBoosterCount; ++i) {
         const auto slot = static_cast<std::size_t>(i);
-        platform::ui::PushButton* button = makeButton(kOpenFrame);
+        platform::ui::PushButton* button = makeTouchButton(kOpenFrame);
         if (!button) continue;
         button->setPosition(kRowPositions[slot]);
         button->setTag(kTagBoosterOpen + i);
@@ -95,14 +95,14 @@ void UIStartInfoPopup::initBoosterOpenBtn() {
         m_arrBoosterOpenBtn[slot] = button;
         const platform::Size size = button->contentSize();
 
-        if (platform::ui::PushButton* icon = makeButton(kIconFrames[slot])) {
+        if (platform::ui::PushButton* icon = makeTouchButton(kIconFrames[slot])) {
             icon->setPosition(size.width * 0.5f, size.height * 0.5f);
             icon->setScale(kIconScale);
             icon->setTag(kTagAlways);
             button->addChild(icon);
             m_arrBoosterImageBtn[slot] = icon;
         }
-        if (platform::ui::PushButton* badge = makeButton(kCountFrame)) {
+        if (platform::ui::PushButton* badge = makeTouchButton(kCountFrame)) {
             badge->setPosition(kBadgePosition);
             badge->setTag(kTagBoosterCount + i);
             button->addChild(badge);
@@ -117,7 +117,7 @@ void UIStartInfoPopup::initBoosterOpenBtn() {
                 platform::log("UIStartInfoPopup: the count label of booster %d could not be made", i);
             }
         }
-        if (platform::ui::PushButton* plus = makeButton(kPlusFrame)) {
+        if (platform::ui::PushButton* plus = makeTouchButton(kPlusFrame)) {
             plus->setPosition(kBadgePosition);
             plus->setTag(kTagBoosterPlus + i);
             button->addChild(plus);
@@ -129,7 +129,7 @@ void UIStartInfoPopup::initBoosterOpenBtn() {
 void UIStartInfoPopup::initBoosterLockBtn() {
     for (int i = 0; i < kBoosterCount; ++i) {
         const auto slot = static_cast<std::size_t>(i);
-        platform::ui::PushButton* lock = makeButton(kLockFrame);
+        platform::ui::PushButton* lock = makeTouchButton(kLockFrame);
         if (!lock) continue;
         lock->setPosition(kRowPositions[slot]);
         lock->setTag(kTagBoosterLock + i);

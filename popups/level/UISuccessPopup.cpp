@@ -252,17 +252,9 @@ bool UISuccessPopup::initSpineImg() {
 }
 
 void UISuccessPopup::initGoToHomeBtn() {
-    platform::ui::PushButton* button =
-        platform::ui::PushButton::create(kButtonFrame, kButtonFrame, kButtonFrame, platform::ui::TextureSource::Frame);
-    if (!button) {
-        platform::log("UISuccessPopup: the go-home button could not be made");
-        return;
-    }
-    button->setPressedZoom(true);
+    platform::ui::PushButton* button = makeTouchButton(kButtonFrame);
+    if (!button) return;
     button->setVisible(false);
-    button->addTouchEventListener([this](platform::ui::WidgetNode* sender, int type) {
-        touchEvent(sender, static_cast<platform::ui::TouchEventType>(type));
-    });
     CustomLabel* title = CustomLabel::create(languageText(kTextGoHome), fontName(), m_fButtonFontSize,
                                              platform::Size(0.f, 0.f), platform::TextHAlign::Center,
                                              platform::TextVAlign::Center, kButtonTitleMaxWidth, false, false);
