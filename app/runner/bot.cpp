@@ -289,9 +289,9 @@ BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::fun
     auto finish = [&](BotOutcome o, const std::string& reason) {
         result.outcome = o;
         result.reason = reason;
-        const std::string head = o == BotOutcome::Success && options.goesOnAfterSuccess
-                                     ? fmt("won level %d", board.getMapIndex())
-                                     : fmt("outcome: %s", outcomeName(o));
+        std::string head = fmt("outcome: %s", outcomeName(o));
+        if (options.goesOn && o == BotOutcome::Success) head = fmt("won level %d", board.getMapIndex());
+        if (options.goesOn && o == BotOutcome::Failure) head = fmt("lost level %d", board.getMapIndex());
         std::string line = fmt("%s (turns %d, %s, %.2f s)", head.c_str(), result.turns, botStatusLine(board).c_str(),
                                double(result.frames) / kFps);
         if (!reason.empty()) line += ": " + reason;

@@ -81,9 +81,9 @@ struct BotOptions {
     long maxFrames = -1;
     // Print the board and the status line after each turn.
     bool printBoards = true;
-    // The run goes on after a won level: its success is reported as "won level N (...)" rather
-    // than as the run's outcome line.
-    bool goesOnAfterSuccess = false;
+    // The run goes on after the level: a success is reported as "won level N (...)" and a failure
+    // as "lost level N (...)" rather than as the run's outcome line.
+    bool goesOn = false;
     // Asked between frames: true ends the run at once with the outcome "interrupted" (the runner
     // sets it on SIGINT or SIGTERM).
     std::function<bool()> stopRequested;
@@ -121,7 +121,7 @@ const char* outcomeName(BotOutcome o);
 
 // Plays the level that the board has started, frame by frame through the platform runtime, until
 // the success or failure popup opens, the run stalls or it is stopped. `out` gets every line the bot prints (no
-// trailing newline); the last is "outcome: ..." (with goesOnAfterSuccess, "won level N ..." for a success). `stepFrame` runs one frame (default: the
+// trailing newline); the last is "outcome: ..." (with goesOn, "won level N ..." or "lost level N ..."). `stepFrame` runs one frame (default: the
 // platform runtime's stepFrames(1)).
 BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::function<void(const std::string&)>& out,
                     const std::function<void()>& stepFrame = nullptr);

@@ -1,6 +1,6 @@
-// The runner's start of a level from home and its way home after a win (see home_start.h): one
-// frame at a time it looks at what the screen shows and takes the one step a user would take next,
-// through touches only.
+// The runner's start of a level from home, its way home after a win and its retry after a loss
+// (see home_start.h): one frame at a time it looks at what the screen shows and takes the one step
+// a user would take next, through touches only.
 //
 // Invariants: one step is taken per look and each is announced on `out`; every wait has its own
 // bound, counted from the step it waits on; the whole run is bounded by the popups it may close,
@@ -37,6 +37,10 @@ namespace {
 
 // The picture every popup's close button wears.
 constexpr const char* kCloseButtonImage = "a_bt_x.png";
+// The picture of the leave button of the warnings that a lost level may open.
+constexpr const char* kExitButtonImage = "a_bt_03.png";
+// Warnings tapped at most after one lost level (each event-loss warning opens once).
+constexpr int kMaxWarnings = 4;
 // Home must stay at rest (no popup, no event, no popup action) this long before the start tap: the
 // daily reward opens a moment after the title has gone.
 constexpr double kHomeQuietSeconds = 1.0;
@@ -87,10 +91,13 @@ bool inRenderList(const UIBasePopup* popup) {
     return false;
 }
 
-bool isStartPopup(const UIBasePopup* popup) {
+// Whether `popup` is the open popup of that type.
+bool isOpenPopupOf(const UIBasePopup* popup, ePOPUPTYPE type) {
     UIManager* ui = UIManager::PeekInstance();
-    return popup && ui && ui->IsOpenPopup(POPUP_START_INFO) && ui->FindPopup(POPUP_START_INFO) == popup;
+    return popup && ui && ui->IsOpenPopup(type) && ui->FindPopup(type) == popup;
 }
+
+bool isStartPopup(const UIBasePopup* popup) { return isOpenPopupOf(popup, POPUP_START_INFO); }
 
 PuzzlePlay* board() {
     GameManager* game = GameManager::PeekInstance();
@@ -124,13 +131,16 @@ bool walk(platform::Node* node, const std::function<bool(platform::Node*)>& visi
     return false;
 }
 
-// The popup's close button, when it shows one that a touch reaches.
-bool closeButtonPoint(UIBasePopup* popup, platform::Vec2& point) {
-    return walk(popup, [&point](platform::Node* node) {
+// The popup's button wearing that picture, when it shows one that a touch reaches.
+bool buttonPoint(UIBasePopup* popup, const char* image, platform::Vec2& point) {
+    return walk(popup, [&point, image](platform::Node* node) {
         auto* button = dynamic_cast<platform::ui::PushButton*>(node);
-        return button && button->normalImageName() == kCloseButtonImage && tapPointOf(button, point);
+        return button && button->normalImageName() == image && tapPointOf(button, point);
     });
 }
+
+// The popup's close button, when it shows one that a touch reaches.
+bool closeButtonPoint(UIBasePopup* popup, platform::Vec2& point) { return buttonPoint(popup, kCloseButtonImage, point); }
 
 // A point of the visible area outside the popup's board that no widget keeps to itself (a widget
 // that swallows the touch); false when none of the candidates (the corners and the edges' middles,
@@ -561,6 +571,129 @@ bool WinSteps::lookAtHomeEvents() {
     return true;
 }
 
+// The retry after a lost level, as one object so that each wait counts from the step it waits on.
+class RetrySteps : public Steps {
+public:
+    RetrySteps(const HomeStartOptions& options, const std::function<void(const std::string&)>& out,
+               const std::function<void()>& stepFrame)
+        : Steps(options, out, stepFrame, "before the level started again") {}
+
+private:
+    enum class Phase {
+        FailShowing,    // popup 3 is open; its show must end with its close button shown
+        AfterFail,      // its close was tapped: warnings may open, then the level start popup must
+        LevelStarting,  // popup 4's start was tapped; the board must start the level again
+    };
+
+    void enter(Phase phase) {
+        m_phase = phase;
+        restartWait();
+    }
+    // A popup takes taps once its show has ended and no popup's open or close runs.
+    static bool settled(const UIBasePopup* popup) {
+        return popup->isVisibleInTree() && popup->runningActionCount() == 0 && !popupActionRunning();
+    }
+
+    bool look() override;
+    bool lookAtFail();
+    bool lookAfterFail();
+    bool lookAtLevelStart();
+
+    Phase m_phase = Phase::FailShowing;
+    int m_level = 0;
+    int m_warnings = 0;
+    int m_levelStartsBefore = 0;
+};
+
+bool RetrySteps::look() {
+    switch (m_phase) {
+        case Phase::FailShowing: return lookAtFail();
+        case Phase::AfterFail: return lookAfterFail();
+        case Phase::LevelStarting: return lookAtLevelStart();
+    }
+    return false;
+}
+
+bool RetrySteps::lookAtFail() {
+    UIBasePopup* top = topPopup();
+    platform::Vec2 point;
+    if (isOpenPopupOf(top, POPUP_FAIL) && settled(top) && closeButtonPoint(top, point)) {
+        const PuzzlePlay* b = board();
+        m_level = b ? b->getMapIndex() : 0;
+        tap(point);
+        say("bot: tapped close on the fail popup (level " + std::to_string(m_level) + ")");
+        enter(Phase::AfterFail);
+        return true;
+    }
+    if (overdue()) {
+        stall(std::string("the fail popup showed no close button to tap within ") + seconds(m_opt.stepCapSeconds) +
+              (isOpenPopupOf(top, POPUP_FAIL) ? "" : " (it is not the top popup)"));
+        return false;
+    }
+    return true;
+}
+
+bool RetrySteps::lookAfterFail() {
+    UIBasePopup* top = topPopup();
+    platform::Vec2 point;
+    if (isStartPopup(top)) {
+        if (settled(top) && tapPointOf(startButtonOf(top), point)) {
+            m_level = describedLevel(top);
+            m_levelStartsBefore = levelStarts();
+            tap(point);
+            say("bot: tapped start on the level start popup (level " + std::to_string(m_level) + ")");
+            enter(Phase::LevelStarting);
+            return true;
+        }
+    } else if (isOpenPopupOf(top, POPUP_LOSE_BASKET_FAIL) || isOpenPopupOf(top, POPUP_LOSE_PROPELLER_FAIL)) {
+        if (settled(top) && buttonPoint(top, kExitButtonImage, point)) {
+            if (++m_warnings > kMaxWarnings) {
+                stall("event-loss warnings kept opening after the lost level: " + std::to_string(kMaxWarnings) +
+                      " tapped, then " + top->typeName());
+                return false;
+            }
+            tap(point);
+            say(std::string("bot: tapped exit on the warning ") + top->typeName());
+            restartWait();
+            return true;
+        }
+    } else if (top && !isOpenPopupOf(top, POPUP_FAIL) && settled(top)) {
+        stall(std::string("after the fail popup closed, the popup ") + top->typeName() +
+              " opened instead of a warning or the level start popup");
+        return false;
+    }
+    if (overdue()) {
+        stall(std::string("after the fail popup's close, the level start popup showed no start button to tap within ") +
+              seconds(m_opt.stepCapSeconds) + (top ? std::string(" (") + top->typeName() + " open)" : ""));
+        return false;
+    }
+    return true;
+}
+
+bool RetrySteps::lookAtLevelStart() {
+    if (levelStarts() > m_levelStartsBefore) {
+        m_result.outcome = HomeStartOutcome::Started;
+        return false;
+    }
+    UIBasePopup* top = topPopup();
+    if (top && !isStartPopup(top) && !popupActionRunning()) {
+        if (isOpenPopupOf(top, POPUP_HEART_LACK)) {
+            m_result.outcome = HomeStartOutcome::OutOfHearts;
+            m_result.reason = "no heart left to start level " + std::to_string(m_level) + " again";
+            return false;
+        }
+        stall("level " + std::to_string(m_level) + " did not start again: the popup " + top->typeName() +
+              " opened instead");
+        return false;
+    }
+    if (overdue()) {
+        stall("level " + std::to_string(m_level) + " did not start again within " + seconds(m_opt.stepCapSeconds) +
+              " of the tap on the level start popup's start");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string describeBookedClear() {
@@ -583,6 +716,11 @@ HomeStartResult goHomeAfterWin(int clearsBefore, const HomeStartOptions& options
 HomeStartResult startFromHome(const HomeStartOptions& options, const std::function<void(const std::string&)>& out,
                               const std::function<void()>& stepFrame) {
     return HomeSteps(options, out, stepFrame).run();
+}
+
+HomeStartResult retryAfterFailure(const HomeStartOptions& options, const std::function<void(const std::string&)>& out,
+                                  const std::function<void()>& stepFrame) {
+    return RetrySteps(options, out, stepFrame).run();
 }
 
 }  // namespace velmora::runner

@@ -4,7 +4,9 @@
 // button is tapped, then the start button of the level start popup (popup 4), and the level's
 // start is awaited. The bot then plays the level as with --level. After a won level the way home
 // comes first: the success popup's go-home button is tapped once its show has booked the clear,
-// and the move home and the win's home events are awaited.
+// and the move home and the win's home events are awaited. After a lost level the retry comes
+// first: the fail popup's close, the exit of each event-loss warning that opens after it, then the
+// start of the level start popup that opens for the retry.
 //
 // Invariants: every step goes through the platform's touch input at design points (never through
 // the popups' or the buttons' own methods); every wait is bounded (a step that cannot be taken
@@ -34,6 +36,7 @@ struct HomeStartOptions {
 enum class HomeStartOutcome {
     Started,      // the popup's start started a level on the board (whose read may have failed: see the log)
     AtHome,       // goHomeAfterWin: the go-home tap brought the run home and the win's home events ended
+    OutOfHearts,  // retryAfterFailure: the retry's start opened the heart shortage popup (no heart left)
     Stalled,      // a step could not be taken in time (the reason says which)
     Interrupted,  // stopRequested answered true
 };
@@ -66,5 +69,15 @@ std::string describeBookedClear();
 HomeStartResult goHomeAfterWin(int clearsBefore, const HomeStartOptions& options,
                                const std::function<void(const std::string&)>& out,
                                const std::function<void()>& stepFrame = nullptr);
+
+// From the fail popup (3) of a lost level to the level started again, frame by frame: waits for
+// the popup's show to end, taps its close button, then taps exit on each out-of-moves warning
+// (popups 24 and 25) that the home event queue opens, and start on the level start popup that
+// opens for the retry, and waits for the level's start. `out` gets "bot: tapped close on the fail
+// popup (level N)", "bot: tapped exit on the warning UILoseBasketFailPopup" and "bot: tapped start
+// on the level start popup (level N)". The outcome is Started, OutOfHearts (the heart shortage
+// popup opened instead: the popup is left open), Stalled (with the step) or Interrupted.
+HomeStartResult retryAfterFailure(const HomeStartOptions& options, const std::function<void(const std::string&)>& out,
+                                  const std::function<void()>& stepFrame = nullptr);
 
 }  // namespace velmora::runner

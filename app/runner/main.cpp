@@ -154,7 +154,11 @@ void printHelp() {
         "                    (\"cleared: level N, stars S, coins C, hearts H\"), the success\n"
         "                    popup's go-home tapped, the move home and the win's home events\n"
         "                    awaited, and the next level started from home as above and\n"
-        "                    played; a failure, a stall or the cap ends the run\n"
+        "                    played; a lost level (\"lost level N (...)\") is retried: the\n"
+        "                    fail popup's close tapped, then the exit of each event-loss\n"
+        "                    warning that opens, then the start of the level start popup;\n"
+        "                    no heart left (\"outcome: failure: no heart left ...\"), a stall\n"
+        "                    or the cap ends the run\n"
         "  --frame WxH       frame size: the device screen in pixels, each side 1 to 16384\n"
         "                    (default 1560x720; try 1280x720 or 1440x720 for narrower screens)\n"
         "  --clears N        before the launch, set the save's clear count to N (0 to\n"
@@ -501,8 +505,9 @@ int endBetweenLevels(const velmora::runner::HomeStartResult& r) {
 
 // The bot plays the level on the board. Without --level, while --seconds / --frames leave time,
 // a won level is followed by the way home (the go-home tap, the move home, the win's home events)
-// and the steps from home to the next level, which it plays too; a failure, a stall, a stop or
-// the frame cap ends the run. The exit status.
+// and the steps from home to the next level, which it plays too, and a lost level by its retry
+// (the fail popup's close, the warnings' exits, the level start popup's start), while hearts last;
+// no heart left, a stall, a stop or the frame cap ends the run. The exit status.
 int Run::playLevels(std::int64_t ran) {
     const bool goesOn = m_opt.level == 0 && m_opt.framesGiven;
     auto framesLeft = [this, &ran] { return m_opt.framesGiven ? long(std::max<std::int64_t>(0, m_opt.frames - ran)) : -1; };
@@ -523,26 +528,35 @@ int Run::playLevels(std::int64_t ran) {
         bot.randomPick = true;
         bot.maxFrames = framesLeft();
         bot.stopRequested = stop;
-        bot.goesOnAfterSuccess = goesOn;
+        bot.goesOn = goesOn;
         const velmora::runner::BotResult result = velmora::runner::playLevel(*board, bot, print);
         ran += result.frames;
         if (result.outcome == velmora::runner::BotOutcome::Stalled) return kExitStalled;
-        if (result.outcome != velmora::runner::BotOutcome::Success || !goesOn) return kExitClean;
+        if (result.outcome == velmora::runner::BotOutcome::Interrupted || !goesOn) return kExitClean;
 
         velmora::runner::HomeStartOptions home;
         home.maxFrames = framesLeft();
         home.stopRequested = stop;
-        const velmora::runner::HomeStartResult back = velmora::runner::goHomeAfterWin(clearsBefore, home, print);
-        ran += back.frames;
-        if (back.outcome != velmora::runner::HomeStartOutcome::AtHome) return endBetweenLevels(back);
-        home.maxFrames = framesLeft();
-        const velmora::runner::HomeStartResult started = velmora::runner::startFromHome(home, print);
+        const bool won = result.outcome == velmora::runner::BotOutcome::Success;
+        if (won) {
+            const velmora::runner::HomeStartResult back = velmora::runner::goHomeAfterWin(clearsBefore, home, print);
+            ran += back.frames;
+            if (back.outcome != velmora::runner::HomeStartOutcome::AtHome) return endBetweenLevels(back);
+            home.maxFrames = framesLeft();
+        }
+        const velmora::runner::HomeStartResult started =
+            won ? velmora::runner::startFromHome(home, print) : velmora::runner::retryAfterFailure(home, print);
         ran += started.frames;
+        if (started.outcome == velmora::runner::HomeStartOutcome::OutOfHearts) {
+            std::printf("outcome: failure: %s\n", started.reason.c_str());
+            return kExitClean;
+        }
         if (started.outcome != velmora::runner::HomeStartOutcome::Started) return endBetweenLevels(started);
         const int level = lastStartedLevel();
         std::string reason;
         if (!levelStartSucceeded(level, reason)) {
-            std::printf("outcome: stalled: the next level did not start: %s\n", reason.c_str());
+            std::printf("outcome: stalled: the %s did not start: %s\n", won ? "next level" : "retried level",
+                        reason.c_str());
             return kExitStalled;
         }
     }
