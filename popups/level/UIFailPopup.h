@@ -46,7 +46,7 @@ public:
 
     // Tags of the popup's nodes (the mission icons 4 to 6 and their labels and checks 7 are the
     // missions panel's, MissionLeftBoard).
-    static constexpr int kTagAlways = 0;         // board, title, missions panel, icons, labels, close
+    static constexpr int kTagAlways = 0;         // board, title, missions panel, button icons, price, close, body
     static constexpr int kTagBasket = 1;         // shown with the rest; no node of this popup has it
     static constexpr int kTagContinueCoin = 22;  // the coin continue button
     static constexpr int kTagContinueAds = 23;   // the video continue button
