@@ -19,6 +19,7 @@
 #include "platform/java.h"
 #include "platform/kvstore.h"
 #include "platform/log.h"
+#include "popups/level/UIFailPopup.h"
 #include "popups/level/UIStartInfoPopup.h"
 #include "savedata/DataInfo.h"
 #include "savedata/UserSaveData.h"
@@ -71,10 +72,23 @@ void GameManager::get_AD_Show_Reward() {
     if (!ads) return;
     const char* analyticsName = nullptr;
     switch (ads->getAdsType()) {
-        case ADS_TYPE_CONTINUE:
-            if (m_pPuzzlePlay) m_pPuzzlePlay->setUserMoveCount(m_pPuzzlePlay->getUserMoveCount() - kContinueMoves);
+        case ADS_TYPE_CONTINUE: {
+            // Five more moves only for the video continue the fail popup is waiting for, on the
+            // level still in play; the popup then drops the queued home events and closes back to
+            // play. A reward with nothing pending (the popup closed or shown again meanwhile, or
+            // the level left) gives nothing.
+            UIManager* ui = UIManager::PeekInstance();
+            auto* fail = ui && ui->IsOpenPopup(POPUP_FAIL) ? dynamic_cast<UIFailPopup*>(ui->FindPopup(POPUP_FAIL))
+                                                            : nullptr;
+            if (!fail || !fail->HasPendingAdsContinue() || !m_pPuzzlePlay || !m_pPuzzlePlay->getIsPlayGame()) {
+                platform::log("[GameManager] get_AD_Show_Reward: no video continue is pending on a level in play; no moves given");
+                return;
+            }
+            m_pPuzzlePlay->setUserMoveCount(m_pPuzzlePlay->getUserMoveCount() - kContinueMoves);
+            fail->GrantAdsContinue();
             analyticsName = "Retry";
             break;
+        }
         case ADS_TYPE_DAILY_ADS: {
             platform::log("[Log Check] ADS_REWARD_ADS_EVENT");
             UIManager* ui = UIManager::PeekInstance();

@@ -87,7 +87,8 @@ TEST_F(BoardEndingTest, ResultShowSetsTheCoinsAndPlaysTheResultAtItsOwnLength) {
         b->setIsCoinMission(c.coinLevel);
         b->setBreakCoinCount(37);
         b->setIsEnddingAquaSplash(false);
-        UIManager::GetInstance()->OpenPopup(POPUP_FAIL);
+        // Some popup open (one whose close leaves the HUD alone), for the ending to close.
+        UIManager::GetInstance()->OpenPopup(POPUP_IN_APP_SHOP);
         const int musicPlays = plays("BGM_Result");
         std::vector<UIInGameMissionInfo*> cells = missionCells();
         ASSERT_EQ(cells.size(), 3u);

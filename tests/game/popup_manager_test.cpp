@@ -132,9 +132,10 @@ TEST_F(PopupManagerTest, EveryNumberMakesItsClassWithItsOutsideTapFlag) {
         EXPECT_EQ(popup->getenableRectCollision(), row.outsideCloses);
         EXPECT_TRUE(popup->getCanOutSideCollison());
         // A popup that closes on an outside tap answers its board's area; the others the
-        // base's empty rectangle.
+        // base's empty rectangle, but for the fail popup, which keeps its board's area with the
+        // outside test turned off.
         const platform::Rect rect = popup->GetCollisionRect();
-        EXPECT_EQ(rect.size.width > 0.f && rect.size.height > 0.f, row.outsideCloses);
+        EXPECT_EQ(rect.size.width > 0.f && rect.size.height > 0.f, row.outsideCloses || row.type == POPUP_FAIL);
         // Made, not opened: a hidden child outside the render list.
         EXPECT_FALSE(popup->isVisible());
         EXPECT_FALSE(ui->IsOpenPopup(row.type));

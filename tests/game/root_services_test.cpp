@@ -13,7 +13,9 @@
 #include "game_fixture.h"
 #include "hud/MainHud.h"
 #include "platform/random.h"
+#include "platform/ui_button.h"
 #include "platform/kvstore.h"
+#include "popups/level/UIFailPopup.h"
 #include "popups/level/UIStartInfoPopup.h"
 #include "savedata/DataInfo.h"
 #include "savedata/UserSaveData.h"
@@ -48,12 +50,15 @@ TEST_F(RootServicesTest, RewardedVideoGrantsWhatItsPurposeNames) {
     bootLater();
     ADSManager* ads = ADSManager::GetInstance();
 
+    // The continue gives its moves only to the fail popup's pending video continue (the fail
+    // popup's tests play it whole); with no such popup open it gives nothing and sends nothing.
     board()->setUserMoveCount(12);
     ads->ShowAds_Reward(ADS_TYPE_CONTINUE);
     std::size_t mark = logMark();
     game()->get_AD_Show_Reward();
-    EXPECT_EQ(board()->getUserMoveCount(), 7);
-    EXPECT_TRUE(hasLog(rewardLog("Retry"), mark));
+    EXPECT_EQ(board()->getUserMoveCount(), 12);
+    EXPECT_FALSE(hasLog(rewardLog("Retry"), mark));
+    EXPECT_TRUE(hasLog("[GameManager] get_AD_Show_Reward: no video continue is pending on a level in play; no moves given", mark));
 
     DataInfo* hearts = topic(UserSaveData::HEART_INFO);
     hearts->SetHeartCount(0);
@@ -129,15 +134,25 @@ TEST_F(RootServicesTest, AdBoosterOverlayPutsTwoDrawnBoostersInUseAndStartsTheNe
     EXPECT_FALSE(hud->getBackBG()->isVisible());
 }
 
-TEST_F(RootServicesTest, ContinueRewardWithoutABoardStillSendsItsEvent) {
+TEST_F(RootServicesTest, ContinueRewardWithoutABoardGivesNothingAndKeepsTheFailPopupOpen) {
     bootLater();
     PuzzlePlay* kept = board();
-    ADSManager::GetInstance()->ShowAds_Reward(ADS_TYPE_CONTINUE);
+    auto* fail = dynamic_cast<UIFailPopup*>(UIManager::GetInstance()->OpenPopup(POPUP_FAIL));
+    ASSERT_NE(fail, nullptr);
+    step();
+    fail->touchEvent(fail->getContinueAdsBtn(), platform::ui::kTouchEnded);
+    ASSERT_TRUE(fail->HasPendingAdsContinue());
+    // Only the missing board refuses the reward.
+    kept->setIsPlayGame(true);
     game()->setPuzzlePlay(nullptr);
     const std::size_t mark = logMark();
     game()->get_AD_Show_Reward();
     game()->setPuzzlePlay(kept);
-    EXPECT_TRUE(hasLog(rewardLog("Retry"), mark));
+    kept->setIsPlayGame(false);
+    EXPECT_FALSE(hasLog(rewardLog("Retry"), mark));
+    EXPECT_TRUE(hasLog("[GameManager] get_AD_Show_Reward: no video continue is pending on a level in play; no moves given", mark));
+    EXPECT_TRUE(fail->HasPendingAdsContinue());
+    EXPECT_TRUE(UIManager::GetInstance()->IsOpenPopup(POPUP_FAIL));
 }
 
 // ---- hard levels --------------------------------------------------------------------------------
