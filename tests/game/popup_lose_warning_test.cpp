@@ -6,8 +6,9 @@
 // (visible subtree, close type, dark back, HUD mode by event, the untagged 0.1 s show), the paid
 // continue of the out-of-moves pair and its coin shop, the exit of that pair with and without a
 // warning queued behind it, the give-up chain (exit only closes until the last warning, whose exit
-// sends the analytics event, resets the basket stack and goes home; stay drops the rest), and the
-// taps that must do nothing (outside the board, on the coin picture, not an ended touch).
+// sends the analytics event, resets the basket stack and goes home; stay drops the rest), the
+// outside-close variant, and the taps that must do nothing (outside the board, on the coin
+// picture, not an ended touch, on a hidden warning).
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -426,9 +427,17 @@ TEST_F(LoseWarningTest, TheBasketExitOpensTheStartPopupEvenWithAnEventQueued) {
 
 TEST_F(LoseWarningTest, OnlyTheLastGiveUpWarningLeavesTheLevel) {
     setBasketStack(2);
+    // Queued behind the give-up confirmation, as the give-up fan queues them: neither opens while
+    // the confirmation stands; its close lets the first one open.
+    ui()->OpenPopup(POPUP_GIVE_UP);
+    step(kSettleFrames);
     queueWarning(POPUP_LOSE_PROPELLER_GIVE_UP);
     queueWarning(POPUP_LOSE_BASKET_GIVE_UP);
     step(kSettleFrames);
+    EXPECT_EQ(events()->GetEventCount(), 2u);
+    EXPECT_EQ(topWarning(), nullptr);
+    ui()->ClosePopup();
+    step(kCloseFrames);
     UILoseEventPopup* first = topWarning();
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(first == warning(POPUP_LOSE_BASKET_GIVE_UP) || first == warning(POPUP_LOSE_PROPELLER_GIVE_UP));
@@ -515,6 +524,25 @@ TEST_F(LoseWarningTest, StayOrCloseOnAGiveUpWarningDropsTheRestAndReturnsToPlay)
         EXPECT_TRUE(giveUpEvents().empty());
         EXPECT_EQ(basketStack(), 1);
         EXPECT_TRUE(board()->getIsPlayGame());
+    }
+}
+
+TEST_F(LoseWarningTest, TheOutsideCloseVariantReturnsToPlayExceptForThePropellerOutOfMoves) {
+    // Nothing in the game closes a warning this way (its rectangle test is off); the popup manager
+    // can still ask for it. After a show the close type is "stay".
+    for (ePOPUPTYPE type : kAllWarnings) {
+        SCOPED_TRACE(type);
+        UILoseEventPopup* p = open(type);
+        ASSERT_NE(p, nullptr);
+        const std::size_t requests = ui()->getOpenRequests().size();
+        const std::size_t mark = logMark();
+        ui()->ClosePopupOutSideRect();
+        step(kCloseFrames);
+        EXPECT_EQ(hasLog(kPlayModeLine, mark), type != POPUP_LOSE_PROPELLER_FAIL);
+        EXPECT_FALSE(hud()->getBackBG()->isVisible());
+        EXPECT_FALSE(p->isVisible());
+        EXPECT_FALSE(ui()->IsOpenPopup());
+        EXPECT_EQ(ui()->getOpenRequests().size(), requests);
     }
 }
 
