@@ -1,18 +1,32 @@
 #pragma once
-// The warning that failing loses the basket's win streak.
+// The warning that stopping after running out of moves loses the basket's win streak: stay buys
+// five moves for 300 coins (the coin shop with fewer); exit opens the level start popup.
 //
-// Popup POPUP_LOSE_BASKET_FAIL of the popup manager, which makes it once and keeps it. A tap outside it never closes it.
-// It has the layout every popup shares (the board at the centre of the visible area, the usual
-// show and hide tagged with the popup-action tag); its contents and buttons come with its
-// feature.
-#include "ui/UIStandardPopup.h"
+// Popup POPUP_LOSE_BASKET_FAIL of the popup manager, which makes it once and keeps it;
+// a queued home event opens it. The design, the show, the touches and the closes are
+// UILoseEventPopup's; this class names the pair and the event and changes the centre picture.
+// A tap outside it never closes it.
+// Invariant: the basket stack kept is the one read at the last show.
+#include "popups/level/UILoseEventPopup.h"
 #include "ui/UIManager.h"
 
-class UILoseBasketFailPopup : public UIStandardPopup {
+class UILoseBasketFailPopup : public UILoseEventPopup {
 public:
     static constexpr ePOPUPTYPE kPopupType = POPUP_LOSE_BASKET_FAIL;
-    static constexpr const char* kBoardFrame = "a_board.png";
 
     UILoseBasketFailPopup();
     const char* typeName() const override { return "UILoseBasketFailPopup"; }
+
+    // The basket stack read at the last show.
+    int getBasketStack() const { return m_nBasketStack; }
+
+    // Reads and keeps the basket stack and shows its basket picture at scale 0.8; a stack outside
+    // 0..3 changes nothing.
+    void changeBasketImg();
+
+protected:
+    void changeCenterImg() override { changeBasketImg(); }
+
+private:
+    int m_nBasketStack = 0;
 };

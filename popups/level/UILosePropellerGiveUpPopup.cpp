@@ -1,4 +1,12 @@
+// Popup POPUP_LOSE_PROPELLER_GIVE_UP: the give-up pair's propeller warning
+// (see UILosePropellerGiveUpPopup.h).
 #include "popups/level/UILosePropellerGiveUpPopup.h"
 
-// A tap outside never closes this popup.
-UILosePropellerGiveUpPopup::UILosePropellerGiveUpPopup() : UIStandardPopup(kBoardFrame, /*rectCollision=*/false) {}
+UILosePropellerGiveUpPopup::UILosePropellerGiveUpPopup()
+    : UILoseEventPopup(LOSE_PAIR_GIVE_UP, LOSE_EVENT_PROPELLER) {}
+
+void UILosePropellerGiveUpPopup::changePropellerImg() {
+    DataInfo::tagPROPELLEREVENTPERIOD* period = currentPropellerPeriod();
+    if (!period) return;
+    setCenterFrame(PropellerFrameForKind(period->nCondition), kPropellerPictureScale);
+}
