@@ -372,6 +372,8 @@ platform::Action* UILoseEventPopup::actionHide() {
     });
 }
 
+platform::Rect UILoseEventPopup::GetCollisionRect() { return m_rectCollision; }
+
 float UILoseEventPopup::GetTimeShowAction() { return timeOfNewShow(); }
 
 float UILoseEventPopup::GetTimeCloseAction() { return timeOfNewHide(); }

@@ -85,8 +85,9 @@ public:
     void RunCloseActionOutSideRect() override;
     float GetTimeShowAction() override;   // 0.1 s
     float GetTimeCloseAction() override;  // 0.1 s
-    // GetCollisionRect stays the base's empty rectangle, as for every popup whose rectangle test is
-    // off; setDefaultInfo still keeps the board's scaled rectangle in m_rectCollision.
+    // The board's scaled rectangle around the popup's centre (set by setDefaultInfo), although a tap
+    // outside it never closes the popup.
+    platform::Rect GetCollisionRect() override;
     void SetInfo() override;              // nothing
     void touchEvent(platform::Node* sender, platform::ui::TouchEventType type) override;
     bool setDefaultInfo() override;

@@ -131,11 +131,15 @@ TEST_F(PopupManagerTest, EveryNumberMakesItsClassWithItsOutsideTapFlag) {
         EXPECT_EQ(popup->localZOrder(), UIManager::kPopupOrder);
         EXPECT_EQ(popup->getenableRectCollision(), row.outsideCloses);
         EXPECT_TRUE(popup->getCanOutSideCollison());
-        // A popup that closes on an outside tap answers its board's area; the others the
-        // base's empty rectangle, but for the fail popup, which keeps its board's area with the
-        // outside test turned off.
+        // A popup that closes on an outside tap answers its board's area; so do the fail popup and
+        // the four event-loss warnings, whose outside test is off; the others the base's empty
+        // rectangle.
+        const bool boardAreaWithoutOutsideTest = row.type == POPUP_FAIL || row.type == POPUP_LOSE_BASKET_GIVE_UP ||
+                                                 row.type == POPUP_LOSE_PROPELLER_GIVE_UP ||
+                                                 row.type == POPUP_LOSE_BASKET_FAIL ||
+                                                 row.type == POPUP_LOSE_PROPELLER_FAIL;
         const platform::Rect rect = popup->GetCollisionRect();
-        EXPECT_EQ(rect.size.width > 0.f && rect.size.height > 0.f, row.outsideCloses || row.type == POPUP_FAIL);
+        EXPECT_EQ(rect.size.width > 0.f && rect.size.height > 0.f, row.outsideCloses || boardAreaWithoutOutsideTest);
         // Made, not opened: a hidden child outside the render list.
         EXPECT_FALSE(popup->isVisible());
         EXPECT_FALSE(ui->IsOpenPopup(row.type));

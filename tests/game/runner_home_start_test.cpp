@@ -280,3 +280,62 @@ TEST_F(RunnerHomeStartTest, TheWayHomeStallsWhenTheSuccessPopupsGoHomeCannotBeTa
 }
 
 }  // namespace
+
+// ---- the retry after a lost level ----------------------------------------------------------------
+
+class RunnerRetryTest : public RunnerHomeStartTest {
+protected:
+    // A later launch with `clears` levels cleared, the next level started from home and in play,
+    // then its fail popup opened as at a lost level.
+    void failNextLevel(int clears) {
+        bootAtHome(false, clears);
+        ASSERT_EQ(startFromHome().outcome, HomeStartOutcome::Started);
+        step(60 * 10);
+        ASSERT_TRUE(game()->getPuzzlePlay()->getIsPlayGame());
+        ASSERT_NE(UIManager::GetInstance()->OpenPopup(POPUP_FAIL), nullptr);
+        lines.clear();
+    }
+
+    HomeStartResult retry(const HomeStartOptions& options = HomeStartOptions()) {
+        return velmora::runner::retryAfterFailure(
+            options, [this](const std::string& l) { lines.push_back(l); }, [this] { step(1); });
+    }
+};
+
+TEST_F(RunnerRetryTest, TheFailPopupsCloseLeadsThroughTheBasketWarningToTheStartOfTheSameLevel) {
+    // From 20 clears the win-streak basket is open: the fail popup queues its warning, which opens
+    // before the level start popup.
+    failNextLevel(20);
+    const int startsBefore = game()->getPuzzlePlay()->getStartSelectStageCount();
+    const int heartsBefore = topic(UserSaveData::HEART_INFO)->GetHeartCount();
+    const HomeStartResult r = retry();
+    ASSERT_EQ(r.outcome, HomeStartOutcome::Started) << r.reason;
+    EXPECT_EQ(lines, (std::vector<std::string>{"bot: tapped close on the fail popup (level 21)",
+                                               "bot: tapped exit on the warning UILoseBasketFailPopup",
+                                               "bot: tapped start on the level start popup (level 21)"}));
+    PuzzlePlay* board = game()->getPuzzlePlay();
+    EXPECT_EQ(board->getStartSelectStageCount(), startsBefore + 1);
+    EXPECT_EQ(board->getMapIndex(), 21);
+    EXPECT_EQ(topic(UserSaveData::HEART_INFO)->GetHeartCount(), heartsBefore - 1) << "a retry costs a heart";
+}
+
+TEST_F(RunnerRetryTest, WithoutAWarningTheStartPopupOpensAtOnceAndWithoutAHeartTheRetryEnds) {
+    // Below the basket's open level nothing is queued: the close opens the level start popup.
+    failNextLevel(12);
+    topic(UserSaveData::HEART_INFO)->SetHeartCount(0);
+    const HomeStartResult r = retry();
+    EXPECT_EQ(r.outcome, HomeStartOutcome::OutOfHearts);
+    EXPECT_EQ(r.reason, "no heart left to start level 13 again");
+    EXPECT_EQ(lines, (std::vector<std::string>{"bot: tapped close on the fail popup (level 13)",
+                                               "bot: tapped start on the level start popup (level 13)"}));
+    EXPECT_TRUE(UIManager::GetInstance()->IsOpenPopup(POPUP_HEART_LACK));
+}
+
+TEST_F(RunnerRetryTest, ARetryWithoutAnOpenFailPopupStallsInItsBound) {
+    bootAtHome(false);
+    const HomeStartResult r = retry();
+    EXPECT_EQ(r.outcome, HomeStartOutcome::Stalled);
+    EXPECT_EQ(r.reason, "the fail popup showed no close button to tap within 10 s (it is not the top popup)");
+    EXPECT_LE(r.frames, 10 * 60 + 1);
+    EXPECT_TRUE(lines.empty());
+}
