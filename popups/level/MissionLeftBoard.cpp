@@ -2,9 +2,12 @@
 #include "popups/level/MissionLeftBoard.h"
 
 #include "board/MissionInfo.h"
+#include "board/PuzzlePlay.h"
 #include "common/CustomLabel.h"
+#include "level/CMapParser.h"
 #include "level/MapData.h"
 #include "platform/log.h"
+#include "savedata/UserSaveData.h"
 
 namespace {
 
@@ -132,6 +135,25 @@ void MissionLeftBoard::UpdateMissionInfo(const MapDataLight* head, const PuzzleP
         platform::SpriteNode* check = this->check(i);
         if (check && check->isVisible()) continue;
         showMission(*head, board, count, i);
+    }
+}
+
+void MissionLeftBoard::showLevelInPlay(const PuzzlePlay* board, const char* owner) {
+    int level = board ? board->getMapIndex() : 0;
+    if (level < 1) {
+        const UserSaveData* save = UserSaveData::PeekInstance();
+        level = (save ? save->getGameClearCount() : 0) + 1;
+    }
+    CMapParser* parser = CMapParser::_sm_SharedMapParser;
+    if (!parser) {
+        platform::log("%s: no level reader; no mission shown", owner);
+        setMissionInfo(nullptr, board);
+    } else if (!CMapParser::HasLevelFiles(level)) {
+        platform::log("%s: level %d has no level files; no mission shown", owner, level);
+        setMissionInfo(nullptr, board);
+    } else {
+        parser->Parser_map(level);
+        setMissionInfo(parser->getMapDataLight(), board);
     }
 }
 

@@ -45,6 +45,12 @@ public:
     void setMissionInfo(const MapDataLight* head, const PuzzlePlay* board);
     // The same for the missions whose check image is still hidden.
     void UpdateMissionInfo(const MapDataLight* head, const PuzzlePlay* board);
+    // Reads the level in play again and lays out its missions with `board`'s counts (every mission
+    // hidden, logged under `owner`, without a level reader or the level's files). The level in play
+    // is the board's own; in the game it is always the clear count + 1, which stands in without a
+    // board, and reading the board's level keeps a level started out of turn (the runner's --level)
+    // from having its records replaced by another level's.
+    void showLevelInPlay(const PuzzlePlay* board, const char* owner);
 
     // What label `slot` reads and whether the mission is met, for count `left` (what the board's
     // panel shows for the slot).

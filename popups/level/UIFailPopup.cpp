@@ -78,11 +78,6 @@ constexpr float kHideTime = 0.1f;
 
 constexpr const char* kTapSound = "OK_Btn";
 
-int clearCount() {
-    UserSaveData* save = UserSaveData::PeekInstance();
-    return save ? save->getGameClearCount() : 0;
-}
-
 MainHud* currentHud() {
     UIManager* ui = UIManager::PeekInstance();
     return ui ? ui->getMainHud() : nullptr;
@@ -321,18 +316,7 @@ void UIFailPopup::RunShowAction() {
     setHudMode(HUD_MODE_HIDE_ALL);
     showBackBG(true);
 
-    const int level = clearCount() + 1;
-    CMapParser* parser = CMapParser::_sm_SharedMapParser;
-    if (!parser) {
-        platform::log("UIFailPopup: no level reader; no mission shown");
-        setMissionInfo(nullptr);
-    } else if (!CMapParser::HasLevelFiles(level)) {
-        platform::log("UIFailPopup: level %d has no level files; no mission shown", level);
-        setMissionInfo(nullptr);
-    } else {
-        parser->Parser_map(level);
-        setMissionInfo(parser->getMapDataLight());
-    }
+    m_missions.showLevelInPlay(currentBoard(), "UIFailPopup");
     addEvents();
     run(actionShow());
 }

@@ -146,7 +146,7 @@ TEST_F(FailPopupTest, TheShowHidesAllButItsSetRereadsTheLevelAndDimsTheHud) {
     ASSERT_NE(p, nullptr);
     EXPECT_FALSE(p->getenableRectCollision());
     p->setCloseType(UIFailPopup::CLOSE_TYPE_COIN_SHOP);
-    // Another level's header in the reader: the show reads the level played (clears + 1) again.
+    // Another level's header in the reader: the show reads the level in play again.
     CMapParser::_sm_SharedMapParser->Parser_map(21);
 
     ASSERT_EQ(ui()->OpenPopup(POPUP_FAIL), p);
@@ -228,7 +228,9 @@ TEST_F(FailPopupTest, EachMissionReadsWhatIsLeftAndChecksWhatIsMet) {
         b->setBreakCoinCount(0);
         for (int i = 0; i < PuzzlePlay::kBreakBlockKinds; ++i) b->BreakBlockCount[i] = b->BreakBlockCount_After[i] = 0;
         c.set(b);
+        // As in the game, the level in play is the one after the cleared ones.
         save()->SetGameClearCount(c.clears);
+        b->setMapIndex(c.clears + 1);
         UIFailPopup* p = open();
         ASSERT_NE(p, nullptr);
         for (int i = 0; i < 3; ++i) EXPECT_TRUE(p->getMissionIcon(i)->isVisibleInTree()) << i;
@@ -242,6 +244,7 @@ TEST_F(FailPopupTest, EachMissionReadsWhatIsLeftAndChecksWhatIsMet) {
 
 TEST_F(FailPopupTest, TheLabelsKeepTheShowsValuesAndATapOutsideDoesNothing) {
     save()->SetGameClearCount(19);
+    board()->setMapIndex(20);
     board()->setScore(1200);
     UIFailPopup* p = open();
     ASSERT_NE(p, nullptr);
@@ -527,3 +530,16 @@ TEST_F(FailPopupTitleTest, ATextWithoutOneNumberIsShownAsItStandsAndNeverFormatt
 }
 
 }  // namespace
+
+TEST_F(FailPopupTest, TheShowReadsTheLevelInPlayEvenWhenItIsNotTheNextOne) {
+    // A level started out of turn (the runner's --level): the missions are the board's level's,
+    // and the reader is left holding that level, not the one after the cleared ones.
+    save()->SetGameClearCount(0);
+    board()->setMapIndex(20);
+    UIFailPopup* p = open();
+    ASSERT_NE(p, nullptr);
+    const MapDataLight* head = CMapParser::_sm_SharedMapParser->getMapDataLight();
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(LevelMissionCount(*head), 3);  // level 20's three missions, not level 1's one
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(p->getMissionIcon(i)->isVisible()) << i;
+}
