@@ -1,5 +1,8 @@
 #include "ui/UIBasePopup.h"
 
+#include <vector>
+
+#include "app/GameManager.h"
 #include "common/SoundManager.h"
 #include "hud/MainHud.h"
 #include "platform/frames.h"
@@ -7,6 +10,7 @@
 #include "platform/runtime.h"
 #include "savedata/DataInfo.h"
 #include "savedata/UserSaveData.h"
+#include "ui/EventManager.h"
 #include "ui/UIManager.h"
 
 namespace act = platform::act;
@@ -145,6 +149,44 @@ platform::Action* UIBasePopup::makeDefaultHideAction() {
     });
     if (hide) hide->setTag(kPopupActionTag);
     return hide;
+}
+
+platform::Action* UIBasePopup::makeUntaggedShowAction(bool stopRunning, platform::Action* then) {
+    playOpenAndCloseSound();
+    if (stopRunning) stopActionsByTag(kPopupActionTag);
+    std::vector<platform::Action*> steps{
+        act::show(),
+        act::together({act::scaleTo(0.f, kShowStartScale), act::fadeIn(kShowTime), act::scaleTo(kShowTime, 1.f)}),
+    };
+    if (then) steps.push_back(then);
+    return act::sequence(steps);
+}
+
+platform::Action* UIBasePopup::makeUntaggedHideAction(bool stopRunning) {
+    playOpenAndCloseSound();
+    if (stopRunning) stopActionsByTag(kPopupActionTag);
+    return act::sequence({
+        act::together({act::fadeOut(kHideTime), act::scaleTo(kHideTime, 0.f)}),
+        act::hide(),
+    });
+}
+
+void UIBasePopup::setHudMode(eHUD_MOD mode) {
+    if (UIManager* ui = UIManager::PeekInstance()) ui->SetHudMode(mode);
+}
+
+void UIBasePopup::showBackBG(bool show) {
+    if (MainHud* hud = currentHud()) hud->ShowBackBG(show);
+}
+
+PuzzlePlay* UIBasePopup::currentBoard() {
+    GameManager* game = GameManager::PeekInstance();
+    return game ? game->getPuzzlePlay() : nullptr;
+}
+
+bool UIBasePopup::popupActionRunning() {
+    EventManager* events = EventManager::GetInstance();
+    return events && events->IsPopupActionEventRunning();
 }
 
 platform::ui::PushButton* UIBasePopup::makeTouchButton(const char* frame) {

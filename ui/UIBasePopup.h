@@ -9,6 +9,7 @@
 // and hide untagged, so only the popup manager's close sequence holds them.
 #include <string>
 
+#include "hud/HudTypes.h"
 #include "platform/action.h"
 #include "platform/geometry.h"
 #include "platform/input.h"
@@ -16,6 +17,8 @@
 #include "platform/sprite.h"
 #include "platform/ui_button.h"
 #include "platform/ui_widget.h"
+
+class PuzzlePlay;
 
 class UIBasePopup : public platform::Node {
 public:
@@ -104,6 +107,13 @@ protected:
     // The usual hide: fades out while scaling to 0 over 0.1 s, then hides the node and calls
     // onAfterHideAction(); stops any running show or hide first. Tagged kPopupActionTag.
     platform::Action* makeDefaultHideAction();
+    // The show and hide of the level popups: the usual motion (visible, scale 0.7 at once, then to 1
+    // while fading in over 0.1 s; fading out while scaling to 0 over 0.1 s, then hidden), built anew
+    // at every call and never tagged, so only the popup manager's close sequence around a hide holds
+    // the event queue and the HUD. `stopRunning`: first stop a running action tagged
+    // kPopupActionTag. `then` (may be null) runs after the show's motion.
+    platform::Action* makeUntaggedShowAction(bool stopRunning, platform::Action* then = nullptr);
+    platform::Action* makeUntaggedHideAction(bool stopRunning);
     // Makes every child visible again after runDefaultShow hid them, and ends the first show.
     void revealContents();
     // Text `index` of the player's language and the language's font; empty without the language
@@ -112,6 +122,13 @@ protected:
     static std::string fontName();
     // The unlock topic's state of a feature (a DataInfo::eOpenInfo); 0 (closed) without the topic.
     static int featureState(int feature);
+    // The HUD mode and the HUD's dark back, through the popup manager; nothing without a HUD.
+    static void setHudMode(eHUD_MOD mode);
+    static void showBackBG(bool show);
+    // The root game layer's board; null without one.
+    static PuzzlePlay* currentBoard();
+    // True while a popup opens or closes (an action tagged kPopupActionTag runs): popups take no tap then.
+    static bool popupActionRunning();
     // A popup sound, replayed at most every 150 ms; nothing without the sound manager.
     static void playPopupSound(const char* name);
     // A button with one picture (a sprite frame) for its normal, pressed and disabled states, the

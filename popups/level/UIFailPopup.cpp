@@ -15,7 +15,6 @@
 #include "bridge/ADSManager.h"
 #include "common/CustomLabel.h"
 #include "hud/HudTypes.h"
-#include "hud/MainHud.h"
 #include "level/CMapParser.h"
 #include "platform/frames.h"
 #include "platform/log.h"
@@ -71,30 +70,7 @@ constexpr float kBodyMaxWidth = 500.f;
 // The feature states of the unlock topic.
 constexpr int kFeatureOpen = 2;
 
-// The show and hide.
-constexpr float kShowStartScale = 0.7f;
-constexpr float kShowTime = 0.1f;
-constexpr float kHideTime = 0.1f;
-
 constexpr const char* kTapSound = "OK_Btn";
-
-MainHud* currentHud() {
-    UIManager* ui = UIManager::PeekInstance();
-    return ui ? ui->getMainHud() : nullptr;
-}
-
-void setHudMode(eHUD_MOD mode) {
-    if (UIManager* ui = UIManager::PeekInstance()) ui->SetHudMode(mode);
-}
-
-void showBackBG(bool show) {
-    if (MainHud* hud = currentHud()) hud->ShowBackBG(show);
-}
-
-PuzzlePlay* currentBoard() {
-    GameManager* game = GameManager::PeekInstance();
-    return game ? game->getPuzzlePlay() : nullptr;
-}
 
 const MapDataLight* currentHeader() {
     CMapParser* parser = CMapParser::_sm_SharedMapParser;
@@ -355,23 +331,9 @@ void UIFailPopup::addEvents() {
     }
 }
 
-platform::Action* UIFailPopup::actionShow() {
-    playOpenAndCloseSound();
-    stopActionsByTag(kPopupActionTag);
-    return act::sequence({
-        act::show(),
-        act::together({act::scaleTo(0.f, kShowStartScale), act::fadeIn(kShowTime), act::scaleTo(kShowTime, 1.f)}),
-    });
-}
+platform::Action* UIFailPopup::actionShow() { return makeUntaggedShowAction(/*stopRunning=*/true); }
 
-platform::Action* UIFailPopup::actionHide() {
-    playOpenAndCloseSound();
-    stopActionsByTag(kPopupActionTag);
-    return act::sequence({
-        act::together({act::fadeOut(kHideTime), act::scaleTo(kHideTime, 0.f)}),
-        act::hide(),
-    });
-}
+platform::Action* UIFailPopup::actionHide() { return makeUntaggedHideAction(/*stopRunning=*/true); }
 
 float UIFailPopup::GetTimeShowAction() { return timeOfNewShow(); }
 
@@ -419,9 +381,7 @@ void UIFailPopup::touchEvent(platform::Node* sender, platform::ui::TouchEventTyp
     actionFeedbackBtns(sender);
     if (type != platform::ui::kTouchEnded) return;
     // A popup still opening or closing (an action tagged 5585) takes no tap.
-    if (EventManager* events = EventManager::GetInstance()) {
-        if (events->IsPopupActionEventRunning()) return;
-    }
+    if (popupActionRunning()) return;
     if (!sender) return;
     // The icon on each continue button is part of that button.
     if (sender == m_pContinueCoinBtn || sender == m_pContinueCoinIcon) {

@@ -13,7 +13,6 @@
 #include "bridge/JniManager.h"
 #include "common/CustomLabel.h"
 #include "hud/HudTypes.h"
-#include "hud/MainHud.h"
 #include "platform/frames.h"
 #include "platform/log.h"
 #include "popups/level/LevelContinue.h"
@@ -74,11 +73,6 @@ const platform::Vec2 kPricePosition(60.f, 15.f);
 constexpr platform::Color4B kPriceOutline(187, 97, 0, 255);
 constexpr int kPriceOutlineWidth = 3;
 
-// The show and hide.
-constexpr float kShowStartScale = 0.7f;
-constexpr float kShowTime = 0.1f;
-constexpr float kHideTime = 0.1f;
-
 constexpr const char* kTapSound = "OK_Btn";
 
 // The analytics event of a given-up level.
@@ -100,19 +94,6 @@ constexpr const char* kLateFrame = "a_icon_item_06.png";
 constexpr const char* kStackFrames[] = {"basket_popup_basket04.png", "basket_popup_basket01.png",
                                         "basket_popup_basket02.png", "basket_popup_basket03.png"};
 constexpr int kMaxStack = 3;
-
-MainHud* currentHud() {
-    UIManager* ui = UIManager::PeekInstance();
-    return ui ? ui->getMainHud() : nullptr;
-}
-
-void setHudMode(eHUD_MOD mode) {
-    if (UIManager* ui = UIManager::PeekInstance()) ui->SetHudMode(mode);
-}
-
-void showBackBG(bool show) {
-    if (MainHud* hud = currentHud()) hud->ShowBackBG(show);
-}
 
 void closeTopPopup(bool keep) {
     if (UIManager* ui = UIManager::PeekInstance()) ui->ClosePopup(keep);
@@ -356,21 +337,9 @@ void UILoseEventPopup::RunShowAction() {
     run(actionShow());
 }
 
-platform::Action* UILoseEventPopup::actionShow() {
-    playOpenAndCloseSound();
-    return act::sequence({
-        act::show(),
-        act::together({act::scaleTo(0.f, kShowStartScale), act::fadeIn(kShowTime), act::scaleTo(kShowTime, 1.f)}),
-    });
-}
+platform::Action* UILoseEventPopup::actionShow() { return makeUntaggedShowAction(/*stopRunning=*/false); }
 
-platform::Action* UILoseEventPopup::actionHide() {
-    playOpenAndCloseSound();
-    return act::sequence({
-        act::together({act::fadeOut(kHideTime), act::scaleTo(kHideTime, 0.f)}),
-        act::hide(),
-    });
-}
+platform::Action* UILoseEventPopup::actionHide() { return makeUntaggedHideAction(/*stopRunning=*/false); }
 
 platform::Rect UILoseEventPopup::GetCollisionRect() { return m_rectCollision; }
 
@@ -426,9 +395,7 @@ void UILoseEventPopup::touchEvent(platform::Node* sender, platform::ui::TouchEve
     if (!isVisible()) return;
     if (type != platform::ui::kTouchEnded) return;
     // A popup still opening or closing (an action tagged 5585) takes no tap.
-    if (EventManager* events = EventManager::GetInstance()) {
-        if (events->IsPopupActionEventRunning()) return;
-    }
+    if (popupActionRunning()) return;
     if (!sender) return;
     if (m_ePair == LOSE_PAIR_GIVE_UP) {
         onGiveUpTapped(sender);

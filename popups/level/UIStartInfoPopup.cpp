@@ -18,7 +18,6 @@
 #include "common/CustomLabel.h"
 #include "common/TextFormat.h"
 #include "hud/HudTypes.h"
-#include "hud/MainHud.h"
 #include "level/CMapParser.h"
 #include "platform/frames.h"
 #include "platform/log.h"
@@ -97,11 +96,6 @@ constexpr int kFeaturePending = 1;
 constexpr int kFeatureOpen = 2;
 constexpr int kInfiniteHearts = 3;
 
-// The show and hide.
-constexpr float kShowStartScale = 0.7f;
-constexpr float kShowTime = 0.1f;
-constexpr float kHideTime = 0.1f;
-
 constexpr const char* kTapSound = "OK_Btn";
 
 DataInfo* topic(UserSaveData::eDATA_INFO type) { return UserSaveData::PeekDataInfo(type); }
@@ -109,24 +103,6 @@ DataInfo* topic(UserSaveData::eDATA_INFO type) { return UserSaveData::PeekDataIn
 int clearCount() {
     UserSaveData* save = UserSaveData::PeekInstance();
     return save ? save->getGameClearCount() : 0;
-}
-
-MainHud* currentHud() {
-    UIManager* ui = UIManager::PeekInstance();
-    return ui ? ui->getMainHud() : nullptr;
-}
-
-void setHudMode(eHUD_MOD mode) {
-    if (UIManager* ui = UIManager::PeekInstance()) ui->SetHudMode(mode);
-}
-
-void showBackBG(bool show) {
-    if (MainHud* hud = currentHud()) hud->ShowBackBG(show);
-}
-
-PuzzlePlay* currentBoard() {
-    GameManager* game = GameManager::PeekInstance();
-    return game ? game->getPuzzlePlay() : nullptr;
 }
 
 // Every booster's in-use count leaves the stock.
@@ -483,25 +459,14 @@ void UIStartInfoPopup::setMissionInfo(const MapDataLight* head) {
 }
 
 platform::Action* UIStartInfoPopup::actionShow() {
-    stopActionsByTag(kPopupActionTag);
-    return act::sequence({
-        act::show(),
-        act::together({act::scaleTo(0.f, kShowStartScale), act::fadeIn(kShowTime), act::scaleTo(kShowTime, 1.f)}),
-        act::call([] {
-            if (TutorialManager* tutorial = TutorialManager::GetInstance()) {
-                tutorial->StartTutorial(DataInfo::OPEN_START_BOOSTER_1);
-            }
-        }),
-    });
+    return makeUntaggedShowAction(/*stopRunning=*/true, act::call([] {
+        if (TutorialManager* tutorial = TutorialManager::GetInstance()) {
+            tutorial->StartTutorial(DataInfo::OPEN_START_BOOSTER_1);
+        }
+    }));
 }
 
-platform::Action* UIStartInfoPopup::actionHide() {
-    stopActionsByTag(kPopupActionTag);
-    return act::sequence({
-        act::together({act::fadeOut(kHideTime), act::scaleTo(kHideTime, 0.f)}),
-        act::hide(),
-    });
-}
+platform::Action* UIStartInfoPopup::actionHide() { return makeUntaggedHideAction(/*stopRunning=*/true); }
 
 float UIStartInfoPopup::GetTimeShowAction() { return timeOfNewShow(); }
 
@@ -563,9 +528,7 @@ void UIStartInfoPopup::touchEvent(platform::Node* sender, platform::ui::TouchEve
     actionFeedbackBtns(sender);
     if (type != platform::ui::kTouchEnded) return;
     // A popup still opening or closing (an action tagged 5585) takes no tap.
-    if (EventManager* events = EventManager::GetInstance()) {
-        if (events->IsPopupActionEventRunning()) return;
-    }
+    if (popupActionRunning()) return;
     if (!sender) return;
     if (sender == m_pStartBtn) {
         onStartTapped();
