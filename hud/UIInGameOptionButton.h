@@ -58,9 +58,9 @@ public:
 
     // Opens the fan: dark back on, global z 1, each pair's shown button to its place in 0.15 s.
     // Opening an open fan moves the pairs again to the same places.
-    virtual void ShowButtonAction();
+    void ShowButtonAction();
     // Closes the fan: dark back off, global z 0, every pair back to the centre and then hidden.
-    virtual void HideButtonAction();
+    void HideButtonAction();
     // The button's centre plus radius × (cos angle, sin angle), the angle in degrees.
     platform::Vec2 computeTargetPosition(float angleDeg, float radius) const;
 
