@@ -8,13 +8,13 @@
 // log line.
 #include "hud/UIHomeOptionButton.h"
 
-#include <cmath>
 #include <optional>
 
 #include "bridge/FaceBookManager.h"
 #include "common/SoundManager.h"
 #include "common/TextCut.h"
 #include "hud/MainHud.h"
+#include "hud/OptionFan.h"
 #include "platform/action.h"
 #include "platform/frames.h"
 #include "platform/java.h"
@@ -34,9 +34,8 @@ namespace {
 
 // The global z order of an open and a folded fold-out (the back layer's handler compares it).
 constexpr float kOpenGlobalZ = MainHud::kOpenFoldOutGlobalZ;
-constexpr float kFoldedGlobalZ = 0.0f;
-// Pi, for the fan's angles.
-constexpr float kPi = 3.14159265358979f;
+constexpr float kFoldedGlobalZ = option_fan::kFoldedGlobalZ;
+static_assert(kOpenGlobalZ == option_fan::kOpenGlobalZ, "both fold-outs open at the z the HUD tests");
 
 // One pair: its pictures and the option it shows (none for the mail).
 struct PairLook {
@@ -262,8 +261,7 @@ void UIHomeOptionButton::HideButtonAction() {
 }
 
 Vec2 UIHomeOptionButton::computeTargetPosition(float angleDeg, float radius) const {
-    const float rad = angleDeg * kPi / 180.f;
-    return centre() + Vec2(radius * std::cos(rad), radius * std::sin(rad));
+    return option_fan::FanPoint(centre(), angleDeg, radius);
 }
 
 // ---- pairs --------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 
+#include "hud/OptionFan.h"
 #include "platform/geometry.h"
 #include "platform/ui_button.h"
 #include "ui/UIBaseBtn.h"
@@ -38,7 +39,7 @@ public:
     // The music the music pair starts.
     static constexpr const char* kTitleMusic = "BGM_Title";
     // Seconds of a fold-out or fold-in move.
-    static constexpr float kFoldMoveTime = 0.15f;
+    static constexpr float kFoldMoveTime = option_fan::kMoveTime;
     // The fan: the first pair straight below the centre, each next one this many degrees further
     // round towards the left.
     static constexpr float kFirstPairAngle = -90.f;
