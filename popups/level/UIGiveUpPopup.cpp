@@ -13,7 +13,6 @@
 #include "bridge/JniManager.h"
 #include "common/CustomLabel.h"
 #include "hud/HudTypes.h"
-#include "hud/MainHud.h"
 #include "level/CMapParser.h"
 #include "platform/frames.h"
 #include "platform/log.h"
@@ -65,47 +64,7 @@ const platform::Vec2 kBodyPosition(383.f, 200.f);
 constexpr float kBodyFontSize = 40.f;
 constexpr float kBodyMaxWidth = 500.f;
 
-// The show and hide.
-constexpr float kShowStartScale = 0.7f;
-constexpr float kShowTime = 0.1f;
-constexpr float kHideTime = 0.1f;
-
 constexpr const char* kTapSound = "OK_Btn";
-
-int clearCount() {
-    UserSaveData* save = UserSaveData::PeekInstance();
-    return save ? save->getGameClearCount() : 0;
-}
-
-void setHudMode(eHUD_MOD mode) {
-    if (UIManager* ui = UIManager::PeekInstance()) ui->SetHudMode(mode);
-}
-
-void showBackBG(bool show) {
-    UIManager* ui = UIManager::PeekInstance();
-    if (MainHud* hud = ui ? ui->getMainHud() : nullptr) hud->ShowBackBG(show);
-}
-
-PuzzlePlay* currentBoard() {
-    GameManager* game = GameManager::PeekInstance();
-    return game ? game->getPuzzlePlay() : nullptr;
-}
-
-// The header of the level in play, read again by the level reader; null (logged) without one.
-const MapDataLight* readLevelHeader() {
-    const int level = clearCount() + 1;
-    CMapParser* parser = CMapParser::_sm_SharedMapParser;
-    if (!parser) {
-        platform::log("UIGiveUpPopup: no level reader; no mission shown");
-        return nullptr;
-    }
-    if (!CMapParser::HasLevelFiles(level)) {
-        platform::log("UIGiveUpPopup: level %d has no level files; no mission shown", level);
-        return nullptr;
-    }
-    parser->Parser_map(level);
-    return parser->getMapDataLight();
-}
 
 }  // namespace
 
@@ -259,7 +218,7 @@ void UIGiveUpPopup::RunShowAction() {
     m_nGiveUpState = kStateStaying;
     showBackBG(true);
     setHudMode(HUD_MODE_HIDE_ALL_NOT_UPPER_UI);
-    setMissionInfo(readLevelHeader());
+    m_missions.showLevelInPlay(currentBoard(), "UIGiveUpPopup");
     run(actionShow());
 }
 
@@ -286,23 +245,9 @@ void UIGiveUpPopup::UpdateMissionInfo() {
 
 void UIGiveUpPopup::actionFeedbackBtns(platform::Node*) {}
 
-platform::Action* UIGiveUpPopup::actionShow() {
-    stopActionsByTag(kPopupActionTag);
-    playOpenAndCloseSound();
-    return act::sequence({
-        act::show(),
-        act::together({act::scaleTo(0.f, kShowStartScale), act::fadeIn(kShowTime), act::scaleTo(kShowTime, 1.f)}),
-    });
-}
+platform::Action* UIGiveUpPopup::actionShow() { return makeUntaggedShowAction(/*stopRunning=*/true); }
 
-platform::Action* UIGiveUpPopup::actionHide() {
-    stopActionsByTag(kPopupActionTag);
-    playOpenAndCloseSound();
-    return act::sequence({
-        act::together({act::fadeOut(kHideTime), act::scaleTo(kHideTime, 0.f)}),
-        act::hide(),
-    });
-}
+platform::Action* UIGiveUpPopup::actionHide() { return makeUntaggedHideAction(/*stopRunning=*/true); }
 
 float UIGiveUpPopup::GetTimeShowAction() { return timeOfNewShow(); }
 
@@ -328,9 +273,7 @@ void UIGiveUpPopup::touchEvent(platform::Node* sender, platform::ui::TouchEventT
     actionFeedbackBtns(sender);
     if (type != platform::ui::kTouchEnded) return;
     // A popup still closing (an action tagged 5585) takes no tap.
-    if (EventManager* events = EventManager::GetInstance()) {
-        if (events->IsPopupActionEventRunning()) return;
-    }
+    if (popupActionRunning()) return;
     if (!sender) return;
     if (sender == m_pExitBtn || sender == m_pExitIcon) {
         onExitTapped();
