@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/GameManager.h"
+#include "common/CustomLabel.h"
 #include "common/SoundManager.h"
 #include "hud/MainHud.h"
 #include "platform/frames.h"
@@ -16,6 +17,13 @@
 namespace act = platform::act;
 
 namespace {
+
+// The level popups' title.
+constexpr float kLevelTitleFontSize = 50.f;
+constexpr float kLevelTitleMaxWidth = 440.f;
+constexpr platform::Color4B kLevelTitleText(87, 52, 150, 255);
+constexpr platform::Color4B kLevelTitleOutline(255, 246, 190, 255);
+constexpr int kLevelTitleOutlineWidth = 5;
 
 // Show and hide of the usual popup: a hop from 0.7 to full size, and a shrink to nothing.
 constexpr float kShowStartScale = 0.7f;
@@ -187,6 +195,19 @@ PuzzlePlay* UIBasePopup::currentBoard() {
 bool UIBasePopup::popupActionRunning() {
     EventManager* events = EventManager::GetInstance();
     return events && events->IsPopupActionEventRunning();
+}
+
+CustomLabel* UIBasePopup::makeLevelTitle(const std::string& text) {
+    CustomLabel* title = CustomLabel::create(text, fontName(), kLevelTitleFontSize, platform::Size(0.f, 0.f),
+                                             platform::TextHAlign::Center, platform::TextVAlign::Bottom,
+                                             kLevelTitleMaxWidth, false, false);
+    if (!title) {
+        platform::log("%s: the title could not be made", typeName());
+        return nullptr;
+    }
+    title->setTextColor(kLevelTitleText);
+    title->enableOutline(kLevelTitleOutline, kLevelTitleOutlineWidth);
+    return title;
 }
 
 platform::ui::PushButton* UIBasePopup::makeTouchButton(const char* frame) {

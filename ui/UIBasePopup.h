@@ -18,6 +18,7 @@
 #include "platform/ui_button.h"
 #include "platform/ui_widget.h"
 
+class CustomLabel;
 class PuzzlePlay;
 
 class UIBasePopup : public platform::Node {
@@ -131,6 +132,10 @@ protected:
     static bool popupActionRunning();
     // A popup sound, replayed at most every 150 ms; nothing without the sound manager.
     static void playPopupSound(const char* name);
+    // The title of the level popups: `text` in the language's font at size 50, centred and
+    // bottom-aligned, fitted to 440 points, purple (87, 52, 150) with a light outline (255, 246,
+    // 190) of width 5. Null (logged) when it cannot be made; the caller places and adds it.
+    CustomLabel* makeLevelTitle(const std::string& text);
     // A button with one picture (a sprite frame) for its normal, pressed and disabled states, the
     // pressed zoom on and its touches sent to touchEvent. Null (logged) when it cannot be made.
     platform::ui::PushButton* makeTouchButton(const char* frame);

@@ -30,11 +30,6 @@ namespace {
 // The title ("Out of moves!").
 constexpr int kTextTitle = 24;
 const platform::Vec2 kTitlePosition(383.f, 500.f);
-constexpr float kTitleFontSize = 50.f;
-constexpr float kTitleMaxWidth = 440.f;
-constexpr platform::Color4B kTitleText(87, 52, 150, 255);
-constexpr platform::Color4B kTitleOutline(255, 246, 190, 255);
-constexpr int kTitleOutlineWidth = 5;
 
 // The missions panel's labels.
 constexpr float kMissionLabelFontSize = 25.f;
@@ -132,16 +127,9 @@ bool UIFailPopup::setDefaultInfo() {
 }
 
 void UIFailPopup::initTitleLB() {
-    CustomLabel* title = CustomLabel::create(languageText(kTextTitle), fontName(), kTitleFontSize,
-                                             platform::Size(0.f, 0.f), platform::TextHAlign::Center,
-                                             platform::TextVAlign::Bottom, kTitleMaxWidth, false, false);
-    if (!title) {
-        platform::log("UIFailPopup: the title could not be made");
-        return;
-    }
+    CustomLabel* title = makeLevelTitle(languageText(kTextTitle));
+    if (!title) return;
     title->setPosition(kTitlePosition);
-    title->setTextColor(kTitleText);
-    title->enableOutline(kTitleOutline, kTitleOutlineWidth);
     title->setTag(kTagAlways);
     m_pBoard->addChild(title);
     m_pTitleLabel = title;

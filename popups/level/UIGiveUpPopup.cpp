@@ -32,11 +32,6 @@ constexpr int kTextStay = 35;
 
 // The title.
 const platform::Vec2 kTitlePosition(383.f, 500.f);
-constexpr float kTitleFontSize = 50.f;
-constexpr float kTitleMaxWidth = 440.f;
-constexpr platform::Color4B kTitleText(87, 52, 150, 255);
-constexpr platform::Color4B kTitleOutline(255, 246, 190, 255);
-constexpr int kTitleOutlineWidth = 5;
 
 // The mission labels (the fail popup's are smaller).
 constexpr float kMissionLabelFontSize = 30.f;
@@ -105,16 +100,9 @@ bool UIGiveUpPopup::setDefaultInfo() {
 }
 
 void UIGiveUpPopup::initTitleLB() {
-    CustomLabel* title = CustomLabel::create(languageText(kTextTitle), fontName(), kTitleFontSize,
-                                             platform::Size(0.f, 0.f), platform::TextHAlign::Center,
-                                             platform::TextVAlign::Bottom, kTitleMaxWidth, false, false);
-    if (!title) {
-        platform::log("UIGiveUpPopup: the title could not be made");
-        return;
-    }
+    CustomLabel* title = makeLevelTitle(languageText(kTextTitle));
+    if (!title) return;
     title->setPosition(kTitlePosition);
-    title->setTextColor(kTitleText);
-    title->enableOutline(kTitleOutline, kTitleOutlineWidth);
     title->setTag(kTagAlways);
     m_pBoard->addChild(title);
     m_pTitleLabel = title;

@@ -24,7 +24,6 @@ namespace act = platform::act;
 namespace {
 
 // Font sizes.
-constexpr float kTitleFontSize = 50.f;
 constexpr float kButtonFontSize = 40.f;
 constexpr float kBodyFontSize = 32.5f;
 constexpr float kPriceFontSize = 20.f;
@@ -40,10 +39,6 @@ constexpr float kMissionBoardY = 330.f;
 
 // The title.
 constexpr int kTextTitle = 20;
-constexpr float kTitleMaxWidth = 440.f;
-constexpr platform::Color4B kTitleText(87, 52, 150, 255);
-constexpr platform::Color4B kTitleOutline(255, 246, 190, 255);
-constexpr int kTitleOutlineWidth = 5;
 
 // The goal board, the centre picture and its cross sign.
 constexpr const char* kMissionBoardFrame = "a_board_goal.png";
@@ -172,15 +167,8 @@ bool UILoseEventPopup::initBackGround() {
 }
 
 void UILoseEventPopup::initTitleLB() {
-    CustomLabel* title = CustomLabel::create(languageText(kTextTitle), fontName(), kTitleFontSize,
-                                             platform::Size(0.f, 0.f), platform::TextHAlign::Center,
-                                             platform::TextVAlign::Bottom, kTitleMaxWidth, false, false);
-    if (!title) {
-        platform::log("%s: the title could not be made", typeName());
-        return;
-    }
-    title->setTextColor(kTitleText);
-    title->enableOutline(kTitleOutline, kTitleOutlineWidth);
+    CustomLabel* title = makeLevelTitle(languageText(kTextTitle));
+    if (!title) return;
     m_pBoard->addChild(title);
     m_pTitleLabel = title;
 }

@@ -36,11 +36,6 @@ namespace {
 // The title.
 constexpr float kTitleX = 383.f;
 constexpr float kTitleY = 500.f;
-constexpr float kTitleFontSize = 50.f;
-constexpr float kTitleMaxWidth = 440.f;
-constexpr platform::Color4B kTitleText(87, 52, 150, 255);
-constexpr platform::Color4B kTitleOutline(255, 246, 190, 255);
-constexpr int kTitleOutlineWidth = 5;
 constexpr const char* kTitlePlaceholder = "TITLE";
 constexpr const char* kLevelPrefix = "Level ";
 // From this many cleared levels the next stage comes from the ceiling and the title from text 311.
@@ -165,16 +160,9 @@ CustomLabel* UIStartInfoPopup::makeButtonTitle(float maxWidth) {
 }
 
 void UIStartInfoPopup::initTitle() {
-    CustomLabel* title = CustomLabel::create(kTitlePlaceholder, fontName(), kTitleFontSize, platform::Size(0.f, 0.f),
-                                             platform::TextHAlign::Center, platform::TextVAlign::Bottom,
-                                             kTitleMaxWidth, false, false);
-    if (!title) {
-        platform::log("UIStartInfoPopup: the title could not be made");
-        return;
-    }
+    CustomLabel* title = makeLevelTitle(kTitlePlaceholder);
+    if (!title) return;
     title->setPosition(kTitleX, kTitleY);
-    title->setTextColor(kTitleText);
-    title->enableOutline(kTitleOutline, kTitleOutlineWidth);
     title->setTag(kTagAlways);
     m_pBoard->addChild(title);
     m_pTitleLabel = title;
