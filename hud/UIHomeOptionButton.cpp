@@ -37,13 +37,8 @@ constexpr float kOpenGlobalZ = MainHud::kOpenFoldOutGlobalZ;
 constexpr float kFoldedGlobalZ = option_fan::kFoldedGlobalZ;
 static_assert(kOpenGlobalZ == option_fan::kOpenGlobalZ, "both fold-outs open at the z the HUD tests");
 
-// One pair: its pictures and the option it shows (none for the mail).
-struct PairLook {
-    const char* onImage;
-    const char* offImage;
-    bool hasOption;
-    DataInfo::eOptionInfo option;
-};
+// The pairs' looks and options (none for the mail has no option).
+using option_fan::PairLook;
 
 // Indexed by UIHomeOptionButton::eBUTTON_TYPE.
 constexpr PairLook kPairs[UIHomeOptionButton::BUTTON_TYPE_COUNT] = {
@@ -93,25 +88,10 @@ bool UIHomeOptionButton::init(const std::string& normal, const std::string& pres
 }
 
 bool UIHomeOptionButton::initButtons(bool withPictures) {
-    const Vec2 middle = centre();
-    for (int i = 0; i < BUTTON_TYPE_COUNT; ++i) {
-        PushButton** slots[] = {&m_pOnButton[i], &m_pOffButton[i]};
-        const char* images[] = {kPairs[i].onImage, kPairs[i].offImage};
-        for (int k = 0; k < 2; ++k) {
-            const std::string image = withPictures ? images[k] : "";
-            PushButton* b = PushButton::create(image, image, image, platform::ui::TextureSource::Frame);
-            if (!b) return false;
-            b->setVisible(false);
-            b->addTouchEventListener([this](platform::ui::WidgetNode* sender, int type) {
-                touchEvent(sender, static_cast<platform::ui::TouchEventType>(type));
-            });
-            b->setPressedZoom(true);
-            b->setPosition(middle);
-            addChild(b);
-            *slots[k] = b;
-        }
-    }
-    return true;
+    return option_fan::MakePairs(*this, centre(), kPairs, BUTTON_TYPE_COUNT, withPictures, m_pOnButton, m_pOffButton,
+                                 [this](platform::ui::WidgetNode* sender, int type) {
+                                     touchEvent(sender, static_cast<platform::ui::TouchEventType>(type));
+                                 });
 }
 
 void UIHomeOptionButton::onEnter() {

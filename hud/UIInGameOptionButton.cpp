@@ -40,13 +40,8 @@ constexpr ePOPUPTYPE kGiveUpPopup = POPUP_GIVE_UP;
 constexpr ePOPUPTYPE kPropellerWarning = POPUP_LOSE_PROPELLER_GIVE_UP;
 constexpr ePOPUPTYPE kBasketWarning = POPUP_LOSE_BASKET_GIVE_UP;
 
-// One pair: its pictures and the option it shows (none for give up).
-struct PairLook {
-    const char* onImage;
-    const char* offImage;
-    bool hasOption;
-    DataInfo::eOptionInfo option;
-};
+// The pairs' looks and options (none for give up has no option).
+using option_fan::PairLook;
 
 // Indexed by UIInGameOptionButton::eBUTTON_TYPE.
 constexpr PairLook kPairs[UIInGameOptionButton::BUTTON_TYPE_COUNT] = {
@@ -111,25 +106,10 @@ bool UIInGameOptionButton::init(const std::string& normal, const std::string& pr
 }
 
 bool UIInGameOptionButton::initButtons(bool withPictures) {
-    const Vec2 middle = centre();
-    for (int i = 0; i < BUTTON_TYPE_COUNT; ++i) {
-        PushButton** slots[] = {&m_pOnButton[i], &m_pOffButton[i]};
-        const char* images[] = {kPairs[i].onImage, kPairs[i].offImage};
-        for (int k = 0; k < 2; ++k) {
-            const std::string image = withPictures ? images[k] : "";
-            PushButton* b = PushButton::create(image, image, image, platform::ui::TextureSource::Frame);
-            if (!b) return false;
-            b->setVisible(false);
-            b->addTouchEventListener([this](platform::ui::WidgetNode* sender, int type) {
-                touchEvent(sender, static_cast<platform::ui::TouchEventType>(type));
-            });
-            b->setPressedZoom(true);
-            b->setPosition(middle);
-            addChild(b);
-            *slots[k] = b;
-        }
-    }
-    return true;
+    return option_fan::MakePairs(*this, centre(), kPairs, BUTTON_TYPE_COUNT, withPictures, m_pOnButton, m_pOffButton,
+                                 [this](platform::ui::WidgetNode* sender, int type) {
+                                     touchEvent(sender, static_cast<platform::ui::TouchEventType>(type));
+                                 });
 }
 
 void UIInGameOptionButton::onEnter() {
