@@ -471,6 +471,12 @@ double KeyValueStore::getDouble(const std::string& key, double defaultValue) {
     return v;
 }
 
+std::map<std::string, std::string> KeyValueStore::entries() const {
+    std::map<std::string, std::string> out;
+    for (const auto& entry : m_values) out.emplace(entry.first, entry.second.text);
+    return out;
+}
+
 std::string KeyValueStore::getString(const std::string& key, const std::string& defaultValue) {
     const Entry* e = lookup(key, Type::String);
     return e ? e->text : defaultValue;

@@ -107,6 +107,18 @@ TEST_F(KeyValueStoreTest, OnlyFlushedWritesSurviveAReopen) {
     EXPECT_TRUE(again.has("NotFirstLogin"));
 }
 
+TEST_F(KeyValueStoreTest, EntriesListEveryKeyInTextFormWithoutJournalingAReadMismatch) {
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(m_path));
+    store.setInt("b", 7);
+    store.setBool("a", true);
+    store.setString("c", "x y");
+    const std::map<std::string, std::string> expected{{"a", "true"}, {"b", "7"}, {"c", "x y"}};
+    EXPECT_EQ(store.entries(), expected);
+    store.remove("b");
+    EXPECT_EQ(store.entries().count("b"), 0u);
+}
+
 TEST_F(KeyValueStoreTest, FileHoldsOneSortedEscapedLinePerKey) {
     KeyValueStore s;
     ASSERT_TRUE(s.open(m_path));
