@@ -37,6 +37,8 @@ namespace {
 
 // The picture every popup's close button wears.
 constexpr const char* kCloseButtonImage = "a_bt_x.png";
+// The picture of the success popup's go-home button.
+constexpr const char* kGoHomeButtonImage = "a_bt_01.png";
 // The picture of the leave button of the warnings that a lost level may open.
 constexpr const char* kExitButtonImage = "a_bt_03.png";
 // Warnings tapped at most after one lost level (each event-loss warning opens once).
@@ -175,10 +177,27 @@ bool outsidePoint(UIBasePopup* popup, platform::Vec2& point) {
     return false;
 }
 
-// The level start popup's start button.
+// The first button of the popup's tree that `match` accepts; null when none.
+platform::ui::PushButton* findButton(UIBasePopup* popup, const std::function<bool(const platform::ui::PushButton&)>& match) {
+    platform::ui::PushButton* found = nullptr;
+    walk(popup, [&found, &match](platform::Node* node) {
+        auto* button = dynamic_cast<platform::ui::PushButton*>(node);
+        if (button && match(*button)) found = button;
+        return found != nullptr;
+    });
+    return found;
+}
+
+// The level start popup's start button: the button of its tree with the start button's tag.
 platform::ui::PushButton* startButtonOf(UIBasePopup* popup) {
-    auto* start = dynamic_cast<UIStartInfoPopup*>(popup);
-    return start ? start->GetStartBtn() : nullptr;
+    if (!dynamic_cast<UIStartInfoPopup*>(popup)) return nullptr;
+    return findButton(popup, [](const platform::ui::PushButton& b) { return b.tag() == UIStartInfoPopup::kTagStartBtn; });
+}
+
+// The success popup's go-home button: the button of its tree with the go-home picture.
+platform::ui::PushButton* goHomeButtonOf(UIBasePopup* popup) {
+    if (!popup) return nullptr;
+    return findButton(popup, [](const platform::ui::PushButton& b) { return b.normalImageName() == kGoHomeButtonImage; });
 }
 
 // The level the level start popup shows.
@@ -506,7 +525,7 @@ bool WinSteps::lookAtPopup() {
     UIManager* ui = UIManager::PeekInstance();
     auto* popup = ui && ui->IsOpenPopup(POPUP_SUCCESS) ? dynamic_cast<UISuccessPopup*>(ui->FindPopup(POPUP_SUCCESS))
                                                        : nullptr;
-    platform::ui::PushButton* button = popup ? popup->getGoHomeBtn() : nullptr;
+    platform::ui::PushButton* button = goHomeButtonOf(popup);
     // The tap counts once the show has ended, no popup action runs and neither touch-disable flag is set.
     const bool settled = popup && popup->isVisibleInTree() && popup->runningActionCount() == 0 && !popupActionRunning() &&
                          !touchDisabled();

@@ -22,7 +22,10 @@
 
 #include "app/GameManager.h"
 #include "app/runner/bot.h"
+#include "app/runner/board_png.h"
 #include "app/runner/home_start.h"
+#include "app/runner/level_run.h"
+#include "app/runner/level_summary.h"
 #include "app/runner/runner_app.h"
 #include "app/runner/runner_save.h"
 #include "app/runner/runner_script.h"
@@ -73,10 +76,6 @@ constexpr int kMaxBasketStack = 3;
 constexpr std::int64_t kLevelFrame = 2 * 60 + 4;
 // Log lines of a level start: the board's start line, the board's lines that say it failed and
 // the level reader's lines (its "read <file>" lines are not reasons).
-constexpr const char* kStartLine = "[PuzzlePlay] Start_SelectStage ";
-constexpr const char* kStartFailedLine = "[PuzzlePlay] Start_SelectStage: ";
-constexpr const char* kReaderLine = "[CMapParser] ";
-constexpr const char* kReaderReadLine = "[CMapParser] read ";
 constexpr const char* kRootLayerLine = "[GameManager] ";
 constexpr const char* kStoreFlushLine = "KeyValueStore::flush";
 constexpr const char* kRunnerLine = "[Runner] ";  // the runner's own log lines (runner_save.cpp)
@@ -100,6 +99,8 @@ struct Options {
     bool boostersGiven = false;  // --boosters: the in-use counts set right before the level starts
     int boosters[3] = {0, 0, 0};
     std::optional<int> basket;  // --basket: the stored basket stack set before the launch
+    int levels = 0;             // --levels: with --bot, the levels to win, shown one block each
+    std::string boardPng;       // --board-png: the board's picture (per level end with --levels)
 };
 
 // The signal that asked the run to stop (0: none). Set by the handler, read between frames.
@@ -159,6 +160,14 @@ void printHelp() {
         "                    warning that opens, then the start of the level start popup;\n"
         "                    no heart left (\"outcome: failure: no heart left ...\"), a stall\n"
         "                    or the cap ends the run\n"
+        "  --levels N        with --bot: play the next N levels from where the save stands\n"
+        "                    (a first launch's level 1, else from home), each until it is won,\n"
+        "                    and show one block per level end (missions, moves, score, popups,\n"
+        "                    coin and star totals, saved keys) instead of the turns, then one\n"
+        "                    closing line; no heart left, a stall or the cap ends it early\n"
+        "  --board-png FILE  write a picture of the board at the end of the run; with --levels,\n"
+        "                    one per level end, FILE with the level put before its extension\n"
+        "                    (level.png -> level-002.png, a lost try level-006-lost-1.png)\n"
         "  --frame WxH       frame size: the device screen in pixels, each side 1 to 16384\n"
         "                    (default 1560x720; try 1280x720 or 1440x720 for narrower screens)\n"
         "  --clears N        before the launch, set the save's clear count to N (0 to\n"
@@ -254,6 +263,13 @@ Options parseArgs(int argc, char** argv) {
             o.basket = static_cast<int>(n);
         } else if (a == "--bot") {
             o.bot = true;
+        } else if (a == "--levels") {
+            if (!velmora::runner::parseWholeNumber(value(i), n) || n < 1 || n > kMaxLevel)
+                usageError("--levels takes a count from 1 to 9999");
+            o.levels = static_cast<int>(n);
+        } else if (a == "--board-png") {
+            o.boardPng = value(i);
+            if (o.boardPng.empty()) usageError("--board-png takes a file; an empty path names none");
         } else if (a == "--trace") {
             o.trace = true;
         } else if (a == "--print-board") {
@@ -270,6 +286,8 @@ Options parseArgs(int argc, char** argv) {
     }
     if (o.boostersGiven && o.level == 0) usageError("--boosters needs --level N");
     if (o.bot && !o.script.empty()) usageError("--bot plays by itself; it does not take --script");
+    if (o.levels > 0 && !o.bot) usageError("--levels needs --bot");
+    if (o.levels > 0 && o.level > 0) usageError("--levels plays the next levels from where the save stands; it does not take --level");
     return o;
 }
 
@@ -335,25 +353,6 @@ std::string lastLogLine(const char* prefix) {
     return std::string();
 }
 
-// Why the last level start in the log failed, "" when it did not: the level reader's first reason
-// after that start, else the board's own line.
-std::string levelStartFailure() {
-    std::string readerReason;
-    std::string failure;
-    for (const platform::LogLine& line : platform::logging::journal()) {
-        const std::string& t = line.text;
-        if (startsWith(t, kStartFailedLine)) {
-            failure = readerReason.empty() ? t : readerReason;
-        } else if (startsWith(t, kStartLine)) {
-            readerReason.clear();
-            failure.clear();
-        } else if (startsWith(t, kReaderLine) && !startsWith(t, kReaderReadLine) && readerReason.empty()) {
-            readerReason = t.substr(std::string(kReaderLine).size());
-        }
-    }
-    return failure;
-}
-
 // --boosters: the in-use counts of the three start boosters (0 rocket, 1 bomb, 2 five-match),
 // which the level's opening reads when its mission introduction has gone.
 void setBoosterUses(const int (&uses)[3]) {
@@ -364,23 +363,6 @@ void setBoosterUses(const int (&uses)[3]) {
         return;
     }
     for (int kind = 0; kind < 3; ++kind) boosters->SetBossterUse(kind, uses[kind]);
-}
-
-// The level of the last level start in the log; 0 when none.
-int lastStartedLevel() {
-    const std::string line = lastLogLine(kStartLine);
-    if (line.empty()) return 0;
-    return static_cast<int>(std::strtol(line.c_str() + std::strlen(kStartLine), nullptr, 10));
-}
-
-// Whether the last level start in the log, that of `level`, succeeded; false with the reason,
-// which names the level, when it failed.
-bool levelStartSucceeded(int level, std::string& reason) {
-    const std::string failure = levelStartFailure();
-    if (failure.empty()) return true;
-    const std::string name = "level " + std::to_string(level);
-    reason = startsWith(failure, (name + ":").c_str()) ? failure : name + ": " + failure;
-    return false;
 }
 
 PuzzlePlay* currentBoard() {
@@ -407,6 +389,20 @@ void printBoard() {
     std::fputs(board->DebugBoardText().c_str(), stdout);
 }
 
+// --board-png: the board's picture at the end of the run; a picture that cannot be written is
+// said on stderr (the run's status stays as it is).
+void writeEndPicture(const std::string& path) {
+    PuzzlePlay* board = currentBoard();
+    if (!board) {
+        sayError("the board picture " + path + " was not written: there is no board");
+        return;
+    }
+    std::string error;
+    if (!velmora::runner::writeBoardPng(*board, path, error)) {
+        sayError("the board picture " + path + " was not written: " + error);
+    }
+}
+
 // One run of the game; the exit status.
 class Run {
 public:
@@ -426,6 +422,8 @@ private:
     std::vector<ScriptEvent> m_script;
     std::size_t m_storeFlushesSeen = 0;
     bool m_storeWarned = false;
+    // With --levels: the save as the launch left it, where the first level's block starts from.
+    velmora::runner::LevelSnapshot m_firstBefore;
 };
 
 int Run::notStarted(const std::string& reason) {
@@ -492,74 +490,30 @@ bool Run::startLevel(std::string& reason) {
         if (UIManager* ui = UIManager::PeekInstance()) ui->SetHudMode(HUD_MODE_START_GAME);
         board->Start_SelectStage(m_opt.level);
     }
-    return levelStartSucceeded(m_opt.level, reason);
-}
-
-// The outcome line of a run that ends between two levels (stalled or stopped); the exit status
-// (a stop's own status is set by the caller).
-int endBetweenLevels(const velmora::runner::HomeStartResult& r) {
-    const bool stalled = r.outcome == velmora::runner::HomeStartOutcome::Stalled;
-    std::printf("outcome: %s: %s\n", stalled ? "stalled" : "interrupted", r.reason.c_str());
-    return stalled ? kExitStalled : kExitClean;
+    return velmora::runner::levelStartSucceeded(m_opt.level, reason);
 }
 
 // The bot plays the level on the board. Without --level, while --seconds / --frames leave time,
 // a won level is followed by the way home (the go-home tap, the move home, the win's home events)
 // and the steps from home to the next level, which it plays too, and a lost level by its retry
 // (the fail popup's close, the warnings' exits, the level start popup's start), while hearts last;
-// no heart left, a stall, a stop or the frame cap ends the run. The exit status.
+// no heart left, a stall, a stop or the frame cap ends the run; with --levels, also that many won
+// levels, each shown as one block. The exit status.
 int Run::playLevels(std::int64_t ran) {
-    const bool goesOn = m_opt.level == 0 && m_opt.framesGiven;
-    auto framesLeft = [this, &ran] { return m_opt.framesGiven ? long(std::max<std::int64_t>(0, m_opt.frames - ran)) : -1; };
-    auto stop = [this] {
+    velmora::runner::LevelRunOptions run;
+    run.goesOn = m_opt.level == 0 && (m_opt.framesGiven || m_opt.levels > 0);
+    run.levels = m_opt.levels;
+    run.summary = m_opt.levels > 0;
+    if (run.summary) run.boardPng = m_opt.boardPng;
+    run.maxFrames = m_opt.framesGiven ? long(std::max<std::int64_t>(0, m_opt.frames - ran)) : -1;
+    run.stopRequested = [this] {
         watchStoreFlushes();
         return stopRequested();
     };
-    auto print = [](const std::string& line) { std::puts(line.c_str()); };
-    for (;;) {
-        PuzzlePlay* board = currentBoard();
-        if (!board) {
-            std::puts("outcome: stalled: no board to play on");
-            return kExitStalled;
-        }
-        const UserSaveData* save = UserSaveData::PeekInstance();
-        const int clearsBefore = save ? save->getGameClearCount() : 0;
-        velmora::runner::BotOptions bot;
-        bot.randomPick = true;
-        bot.maxFrames = framesLeft();
-        bot.stopRequested = stop;
-        bot.goesOn = goesOn;
-        const velmora::runner::BotResult result = velmora::runner::playLevel(*board, bot, print);
-        ran += result.frames;
-        if (result.outcome == velmora::runner::BotOutcome::Stalled) return kExitStalled;
-        if (result.outcome == velmora::runner::BotOutcome::Interrupted || !goesOn) return kExitClean;
-
-        velmora::runner::HomeStartOptions home;
-        home.maxFrames = framesLeft();
-        home.stopRequested = stop;
-        const bool won = result.outcome == velmora::runner::BotOutcome::Success;
-        if (won) {
-            const velmora::runner::HomeStartResult back = velmora::runner::goHomeAfterWin(clearsBefore, home, print);
-            ran += back.frames;
-            if (back.outcome != velmora::runner::HomeStartOutcome::AtHome) return endBetweenLevels(back);
-            home.maxFrames = framesLeft();
-        }
-        const velmora::runner::HomeStartResult started =
-            won ? velmora::runner::startFromHome(home, print) : velmora::runner::retryAfterFailure(home, print);
-        ran += started.frames;
-        if (started.outcome == velmora::runner::HomeStartOutcome::OutOfHearts) {
-            std::printf("outcome: failure: %s\n", started.reason.c_str());
-            return kExitClean;
-        }
-        if (started.outcome != velmora::runner::HomeStartOutcome::Started) return endBetweenLevels(started);
-        const int level = lastStartedLevel();
-        std::string reason;
-        if (!levelStartSucceeded(level, reason)) {
-            std::printf("outcome: stalled: the %s did not start: %s\n", won ? "next level" : "retried level",
-                        reason.c_str());
-            return kExitStalled;
-        }
-    }
+    run.firstBefore = m_firstBefore;
+    const velmora::runner::LevelRunResult r =
+        velmora::runner::runLevels(run, [](const std::string& line) { std::puts(line.c_str()); });
+    return r.stalled ? kExitStalled : kExitClean;
 }
 
 int Run::execute() {
@@ -628,6 +582,7 @@ int Run::execute() {
         return notStarted("the game did not launch" + (why.empty() ? std::string(" (see --log)") : ": " + why));
     }
     watchStoreFlushes();
+    if (m_opt.levels > 0) m_firstBefore = velmora::runner::takeSnapshot();
     if (!GameManager::PeekInstance()) {
         const std::string why = lastLogLine(kRootLayerLine);
         return notStarted("no root game layer in the asset tree " + m_opt.assets +
@@ -676,8 +631,8 @@ int Run::execute() {
         PuzzlePlay* board = currentBoard();
         int level = 0;
         if (board && board->getStartSelectStageCount() > 0) {
-            level = lastStartedLevel();
-            std::printf("bot: a first launch: the game started level %d itself\n", level);
+            level = velmora::runner::lastStartedLevel();
+            if (m_opt.levels == 0) std::printf("bot: a first launch: the game started level %d itself\n", level);
         } else {
             velmora::runner::HomeStartOptions home;
             home.maxFrames = m_opt.framesGiven ? long(std::max<std::int64_t>(0, m_opt.frames - ran)) : -1;
@@ -685,11 +640,15 @@ int Run::execute() {
                 watchStoreFlushes();
                 return stopRequested();
             };
-            const velmora::runner::HomeStartResult started =
-                velmora::runner::startFromHome(home, [](const std::string& line) { std::puts(line.c_str()); });
+            // With --levels only the blocks show; a stall's reason is printed below either way.
+            const bool quiet = m_opt.levels > 0;
+            const velmora::runner::HomeStartResult started = velmora::runner::startFromHome(
+                home, [quiet](const std::string& line) {
+                    if (!quiet) std::puts(line.c_str());
+                });
             ran += started.frames;
             if (started.outcome == velmora::runner::HomeStartOutcome::Started) {
-                level = lastStartedLevel();
+                level = velmora::runner::lastStartedLevel();
             } else if (started.outcome == velmora::runner::HomeStartOutcome::Stalled) {
                 std::printf("outcome: stalled: %s\n", started.reason.c_str());
                 status = kExitStalled;
@@ -697,7 +656,7 @@ int Run::execute() {
         }
         if (level > 0) {
             std::string reason;
-            if (!levelStartSucceeded(level, reason)) return notStarted(reason);
+            if (!velmora::runner::levelStartSucceeded(level, reason)) return notStarted(reason);
             levelStarted = true;
         }
     }
@@ -718,6 +677,8 @@ int Run::execute() {
     }
 
     if (m_opt.printBoard) printBoard();
+    // With --levels the pictures were written at each level end.
+    if (!m_opt.boardPng.empty() && m_opt.levels == 0) writeEndPicture(m_opt.boardPng);
     if (m_opt.dumpTree) {
         if (auto* scene = rt.runningScene()) {
             std::fputs(platform::dumpTree(scene).c_str(), stdout);
