@@ -100,6 +100,11 @@ for boosters in 1,1 1,1,1,1 -1,0,0 0,+1,0 0,0,100 1.5,0,0 " 1,0,0" 1,,1 1,0,0, a
         --level 1 --boosters "$boosters"
 done
 check boosters_without_level 1 "--boosters needs --level N" "" --boosters 1,0,0
+check levels_without_bot 1 "--levels needs --bot" "" --levels 2
+check levels_with_level 1 "--levels plays the next levels from where the save stands; it does not take --level" "" \
+    --bot --levels 2 --level 3
+check levels_zero 1 "--levels takes a count from 1 to 9999" "" --bot --levels 0
+check board_png_empty 1 "--board-png takes a file; an empty path names none" "" --board-png ""
 for basket in -1 4 1.5 two ""; do
     check "basket_${basket:-empty}" 1 "--basket takes a stack from 0 to 3" "" --basket "$basket"
 done
@@ -198,6 +203,30 @@ fi
 check bot_level_one_outcome 0 "" "!^(cleared:|won level|bot: tapped)" --level 2 --bot --seconds 900 --seed 1 --save-dir "$(fresh)"
 expect_out bot_level_one_outcome "^outcome: success "
 ends_with_outcome bot_level_one_outcome
+
+# --levels: one block per level end and a closing line, none of the bot's turns or steps; the
+# run ends once that many levels are won, and replays byte for byte from its seed; a picture per
+# level end. Seed 7 loses level 4 once.
+check levels_blocks 0 "" "^played 6 levels \(5 won, 1 lost\) in [0-9.]+ s of game time$" \
+    --bot --levels 5 --seed 7 --board-png "$work/pictures/level.png" --save-dir "$(fresh)"
+expect_out levels_blocks "^level 1 " "^level 4 .*lost" "^level 5 " "board: $work/pictures/level-004-lost-1\.png$"
+if grep -Eq "^(turn [0-9]+:|bot:|won level|lost level|outcome:)" "$work/out"; then
+    failures=$((failures + 1))
+    echo "FAIL levels_blocks: the bot's own lines show"
+fi
+for picture in level-001 level-002 level-003 level-004-lost-1 level-004 level-005; do
+    if [ ! -s "$work/pictures/$picture.png" ]; then
+        failures=$((failures + 1))
+        echo "FAIL levels_blocks: no picture $picture.png"
+    fi
+done
+cp "$work/out" "$work/levels.out"
+check levels_replayed 0 "" "^played 6 levels " --bot --levels 5 --seed 7 --board-png "$work/pictures/level.png" \
+    --save-dir "$(fresh)"
+if ! cmp -s "$work/levels.out" "$work/out"; then
+    failures=$((failures + 1))
+    echo "FAIL levels replay: --seed 7 printed another run"
+fi
 
 # ---- a run without --seed prints the seed it drew, and replays from it -----------------------
 check drawn_seed 0 "seed [0-9]+ \(replay this run with --seed [0-9]+\)" "^outcome: " --level 1 --bot --save-dir "$(fresh)"
