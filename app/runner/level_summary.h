@@ -48,8 +48,10 @@ LevelSnapshot takeSnapshot();
 std::vector<std::string> changedKeys(const std::map<std::string, std::string>& before,
                                      const std::map<std::string, std::string>& after);
 
-// The block of lines for the level the board has played (its end still standing: the success or
-// fail popup open, before the way home), each without a line end:
+// The block of lines for the level the board has played, each without a line end. The board's
+// counts last until the next level starts: call it before a retry starts the level again (the way
+// home after a win keeps them, so the `after` snapshot may follow the success popup's booking).
+// One level's `after` may serve as the next one's `before`, so that no popup is counted twice:
 //   level 2 — won — missions: colour 3 × 20 (0 left), score 5000 (7120) — moves 14 of 25 — score 7120 — 1 star
 //     popups: level start, mission introduction, success — coins 310 → 330, stars 1 → 2 — saved: CoinCount, StarCount
 //     board: build/default/play/level-002.png
