@@ -127,9 +127,10 @@ public:
     }
 
     // `count` pips in rows of at most `perRow`, each row centred on `cx`; the first row's bottom
-    // edge on `bottom`, the next rows above it.
-    void pips(int cx, int bottom, int count, int perRow, const Rgba& c) {
+    // edge on `bottom`, at most `maxRows` rows above it (pips beyond them are not drawn).
+    void pips(int cx, int bottom, int count, int perRow, int maxRows, const Rgba& c) {
         perRow = std::max(perRow, 1);
+        count = std::min(count, perRow * std::max(maxRows, 1));
         for (int i = 0; i < count; ++i) {
             const int rowIndex = i / perRow;
             const int inRow = std::min(perRow, count - rowIndex * perRow);
@@ -144,8 +145,9 @@ private:
     BoardImage& m_image;
 };
 
-// Pips that fit side by side in `width` pixels.
+// Pips that fit side by side in `width` pixels, or rows of pips one above another in `height`.
 int pipsPerRow(int width) { return std::max(1, (width + kPipGap) / (kPipSize + kPipGap)); }
+int pipRows(int height) { return pipsPerRow(height); }
 
 // The height of `count` pips laid out `perRow` to a row.
 int pipsHeight(int count, int perRow) {
@@ -265,12 +267,13 @@ void drawCell(Canvas& canvas, const PuzzlePlay& board, int col, int row) {
     const int pipRow = pipsPerRow(bx1 - bx0 + 1 - 2 * kPipGap);
     const int pipCentre = o.x + kTileSize / 2;
     const int pipBottom = y1 - kPipEdge;
+    const int pipRowsMax = pipRows(pipBottom - by0 + 1);
     const int type = int(b.Type);
     if (type >= BLOCK_COLOR_1 && type <= BLOCK_BALLOON) {
         canvas.fillRect(bx0, by0, bx1, by1, kBlockColours[type - 1]);
     } else if (isStone(b.Type)) {
         canvas.fillRect(bx0, by0, bx1, by1, kStoneColour);
-        canvas.pips(pipCentre, pipBottom, std::max(b.Hp, 0), pipRow, kStonePipColour);
+        canvas.pips(pipCentre, pipBottom, std::max(b.Hp, 0), pipRow, pipRowsMax, kStonePipColour);
     } else if (isBigBlockType(b.Type)) {
         canvas.fillRect(bx0, by0, bx1, by1, kBigBlockColour);
     } else if (b.Type != BLOCK_EMPTY) {
@@ -286,7 +289,7 @@ void drawCell(Canvas& canvas, const PuzzlePlay& board, int col, int row) {
         drawHatch(canvas, o.x, o.y);
     } else if (b.TopType == kTopBox) {
         canvas.frameRect(o.x, o.y, x1, y1, kBoxFrameWidth, kBoxColour);
-        canvas.pips(pipCentre, pipBottom, boxPartsLeft(b), pipRow, kBoxColour);
+        canvas.pips(pipCentre, pipBottom, boxPartsLeft(b), pipRow, pipRowsMax, kBoxColour);
     }
 }
 
@@ -312,10 +315,12 @@ void drawBigBlock(Canvas& canvas, const PuzzlePlay& board, const BigBlockInfo& b
     const int x1 = bottomRight.x + kTileSize - 1 - kBlockInset, y1 = bottomRight.y + kTileSize - 1 - kBlockInset;
     canvas.fillRect(x0, y0, x1, y1, kBigBlockColour);
     canvas.frameRect(x0, y0, x1, y1, kBigOutlineWidth, kBigOutlineColour);
-    const int hp = std::max(big.HitPoint, 0);
-    const int perRow = pipsPerRow(x1 - x0 + 1 - 2 * (kBigOutlineWidth + kPipGap));
+    const int inner = 2 * (kBigOutlineWidth + kPipGap);
+    const int perRow = pipsPerRow(x1 - x0 + 1 - inner);
+    const int rows = pipRows(y1 - y0 + 1 - inner);
+    const int hp = std::min(std::max(big.HitPoint, 0), perRow * rows);
     const int height = pipsHeight(hp, perRow);
-    canvas.pips((x0 + x1 + 1) / 2, (y0 + y1) / 2 + height / 2, hp, perRow, kBigPipColour);
+    canvas.pips((x0 + x1 + 1) / 2, (y0 + y1) / 2 + height / 2, hp, perRow, rows, kBigPipColour);
 }
 
 // A triangle pointing down, centred on column `col`, in the margin band starting at `bandTop`.
