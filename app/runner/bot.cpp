@@ -278,6 +278,9 @@ BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::fun
     // Every wait ends at the frame cap or at a stop; the caller of the wait tells the two apart.
     auto capReached = [&] { return stopped() || (options.maxFrames >= 0 && result.frames >= options.maxFrames); };
     constexpr const char* kStoppedReason = "the run was stopped";
+    // The won level's ending is announced once, in the frame it begins, while the board still
+    // shows how play ended.
+    bool endingSeen = false;
     auto step = [&] {
         if (stepFrame) {
             stepFrame();
@@ -285,6 +288,10 @@ BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::fun
             platform::Runtime::instance().stepFrames(1);
         }
         ++result.frames;
+        if (!endingSeen && board.getIsMakeEnding()) {
+            endingSeen = true;
+            if (options.onEndingBegins) options.onEndingBegins();
+        }
     };
     auto finish = [&](BotOutcome o, const std::string& reason) {
         result.outcome = o;

@@ -87,6 +87,9 @@ struct BotOptions {
     // Asked between frames: true ends the run at once with the outcome "interrupted" (the runner
     // sets it on SIGINT or SIGTERM).
     std::function<bool()> stopRequested;
+    // Called once, after the frame in which a won level's ending (its end bonus, then the result)
+    // begins: the board still shows how play ended, which the result clears.
+    std::function<void()> onEndingBegins;
 };
 
 // Stands in, one frame at a time, for the one step of a level's opening that may not happen by

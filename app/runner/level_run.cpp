@@ -4,8 +4,7 @@
 // Invariants: in the bot's mode every line is the bot's or a step's own, in the order they come;
 // in summary mode only the blocks, the closing line and the line that says why a run ended early
 // are printed. The block of a won level is printed once the win is booked at home (its totals
-// come after the go-home tap), from what the board showed at the level's end (the move home clears
-// the board).
+// come after the go-home tap), that of a lost one before its retry starts the level again.
 #include "app/runner/level_run.h"
 
 #include <cstdio>
@@ -155,19 +154,11 @@ LevelRunResult runLevels(const LevelRunOptions& opt, const std::function<void(co
         bot.stopRequested = opt.stopRequested;
         bot.goesOn = opt.goesOn;
         bot.printBoards = !opt.summary;
-        const BotResult result = playLevel(*board, bot, quiet);
-        r.frames += result.frames;
-        if (result.outcome == BotOutcome::Stalled || result.outcome == BotOutcome::Interrupted) {
-            if (opt.summary) say(heldBack);
-            r.stalled = result.outcome == BotOutcome::Stalled;
-            return r;
-        }
-        const bool won = result.outcome == BotOutcome::Success;
-        won ? ++r.won : ++r.lost;
-        const int level = board->getMapIndex();
+        // A won level's picture is taken as its ending begins: the result clears the board.
         std::string picture;
-        if (opt.summary && !opt.boardPng.empty()) {
-            picture = levelPicturePath(opt.boardPng, level, won ? 0 : ++lostAttempts[level]);
+        auto takePicture = [&](int lostAttempt) {
+            if (!opt.summary || opt.boardPng.empty()) return;
+            picture = levelPicturePath(opt.boardPng, board->getMapIndex(), lostAttempt);
             std::error_code ec;
             const std::filesystem::path parent = std::filesystem::path(picture).parent_path();
             if (!parent.empty()) std::filesystem::create_directories(parent, ec);
@@ -177,12 +168,23 @@ LevelRunResult runLevels(const LevelRunOptions& opt, const std::function<void(co
                              error.c_str());
                 picture.clear();
             }
+        };
+        bot.onEndingBegins = [&] { takePicture(0); };
+        const BotResult result = playLevel(*board, bot, quiet);
+        r.frames += result.frames;
+        if (result.outcome == BotOutcome::Stalled || result.outcome == BotOutcome::Interrupted) {
+            if (opt.summary) say(heldBack);
+            r.stalled = result.outcome == BotOutcome::Stalled;
+            return r;
         }
-        // The board as the level ended: the move home clears it.
-        const LevelEnd end = captureLevelEnd(*board, won);
-        auto block = [&](const LevelSnapshot& after) {
+        const bool won = result.outcome == BotOutcome::Success;
+        won ? ++r.won : ++r.lost;
+        if (!won) takePicture(++lostAttempts[board->getMapIndex()]);
+        // The board keeps the level's counts until the next start (the retry's included), so the
+        // block is written before that start.
+        auto block = [&, board, won](const LevelSnapshot& after) {
             if (!opt.summary) return;
-            for (const std::string& line : describeLevel(end, before, after, picture)) say(line);
+            for (const std::string& line : describeLevel(*board, won, before, after, picture)) say(line);
             before = after;
         };
         if (!opt.goesOn) {
