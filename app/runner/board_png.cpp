@@ -10,6 +10,8 @@
 // every path.
 #include "app/runner/board_png.h"
 
+#include "app/runner/bot.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -163,14 +165,6 @@ Rgba mix(const Rgba& from, const Rgba& to, int part, int whole) {
 }
 
 // ---- reading the records --------------------------------------------------------------------------
-
-// A level is on the board once one was started and the reader holds a level read whole (one read
-// whole always has a move limit).
-bool levelLoaded(const PuzzlePlay& board) {
-    const CMapParser* parser = CMapParser::_sm_SharedMapParser;
-    const MapDataLight* head = parser ? parser->getMapDataLight() : nullptr;
-    return board.getStartSelectStageCount() > 0 && head && head->Move_Count > 0;
-}
 
 const MapData* currentArea(const PuzzlePlay& board) {
     const CMapParser* parser = CMapParser::_sm_SharedMapParser;

@@ -142,6 +142,12 @@ bool dragFor(PuzzlePlay& board, const BotSwap& swap, BotSwap& drag) {
     return true;
 }
 
+bool levelLoaded(const PuzzlePlay& board) {
+    const CMapParser* parser = CMapParser::_sm_SharedMapParser;
+    const MapDataLight* head = parser ? parser->getMapDataLight() : nullptr;
+    return board.getStartSelectStageCount() > 0 && head && head->Move_Count > 0;
+}
+
 BotBoardState botBoardState(const PuzzlePlay& board) {
     if (popupOpen(POPUP_SUCCESS)) return BotBoardState::Success;
     if (popupOpen(POPUP_FAIL)) return BotBoardState::Failure;

@@ -47,6 +47,10 @@ void injectSwap(const PuzzlePlay& board, const BotSwap& swap, int touchId = 0);
 // two cells). False when neither cell can be touched.
 bool dragFor(PuzzlePlay& board, const BotSwap& swap, BotSwap& drag);
 
+// Whether a level is on the board: one was started and the level reader holds a level read whole
+// (one read whole always has a move limit; before any start, or after a failed read, it holds none).
+bool levelLoaded(const PuzzlePlay& board);
+
 // Where the level stands, as the bot sees it.
 enum class BotBoardState {
     Busy,     // a turn, an animation or a popup runs

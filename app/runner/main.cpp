@@ -373,11 +373,7 @@ PuzzlePlay* currentBoard() {
 // --print-board: the cells, or what stands in for them when no level is on the board.
 void printBoard() {
     PuzzlePlay* board = currentBoard();
-    const CMapParser* parser = CMapParser::_sm_SharedMapParser;
-    const MapDataLight* head = parser ? parser->getMapDataLight() : nullptr;
-    // A level read whole always has a move limit; before any start, or after a failed read, the
-    // reader holds no level.
-    if (!board || board->getStartSelectStageCount() == 0 || !head || head->Move_Count <= 0) {
+    if (!board || !velmora::runner::levelLoaded(*board)) {
         std::puts("(no level loaded: the board is empty)");
         return;
     }
