@@ -39,14 +39,6 @@ constexpr const char* kPictureExtension = ".png";
 
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-std::string lastLogLine(const char* prefix) {
-    const auto& journal = platform::logging::journal();
-    for (auto it = journal.rbegin(); it != journal.rend(); ++it) {
-        if (startsWith(it->text, prefix)) return it->text;
-    }
-    return std::string();
-}
-
 // Why the last level start in the log failed, "" when it did not: the level reader's first reason
 // after that start, else the board's own line.
 std::string levelStartFailure() {
@@ -91,6 +83,14 @@ std::string levelPicturePath(const std::string& pattern, int level, int lostAtte
     const std::string extension = path.extension().string();
     if (extension.empty()) return pattern + suffix + kPictureExtension;
     return pattern.substr(0, pattern.size() - extension.size()) + suffix + extension;
+}
+
+std::string lastLogLine(const char* prefix) {
+    const auto& journal = platform::logging::journal();
+    for (auto it = journal.rbegin(); it != journal.rend(); ++it) {
+        if (startsWith(it->text, prefix)) return it->text;
+    }
+    return std::string();
 }
 
 int lastStartedLevel() {

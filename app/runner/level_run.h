@@ -53,6 +53,8 @@ LevelRunResult runLevels(const LevelRunOptions& options, const std::function<voi
 // (or last) attempt, k > 0 for the k-th lost one.
 std::string levelPicturePath(const std::string& pattern, int level, int lostAttempt);
 
+// The last log line that starts with `prefix`; "" when none.
+std::string lastLogLine(const char* prefix);
 // The level of the last level start in the log; 0 when none.
 int lastStartedLevel();
 // Whether the last level start in the log, that of `level`, succeeded; false with the reason,

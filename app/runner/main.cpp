@@ -342,16 +342,7 @@ void inject(const ScriptEvent& e) {
     }
 }
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-// The last log line that starts with `prefix`; "" when none.
-std::string lastLogLine(const char* prefix) {
-    const auto& journal = platform::logging::journal();
-    for (auto it = journal.rbegin(); it != journal.rend(); ++it) {
-        if (startsWith(it->text, prefix)) return it->text;
-    }
-    return std::string();
-}
+using velmora::runner::lastLogLine;
 
 // --boosters: the in-use counts of the three start boosters (0 rocket, 1 bomb, 2 five-match),
 // which the level's opening reads when its mission introduction has gone.
