@@ -539,8 +539,8 @@ public:
     void mixStartItemCells(std::vector<platform::Vec2>& cells);
     void placeStartItem(int col, int row, int kind);
     // The item mode the HUD modes set: 0 none, 1 to 3 the in-game items, 4 the shuffle item.
-    // Records the mode (and the armed item for 0 to 3); the board's darkening comes with the
-    // items themselves.
+    // Records the mode (and the armed item for 0 to 3) and darkens the board for any mode but 0;
+    // the mode already set changes nothing.
     void Use_Item_Mode_Change(int mode);
     void fnSuffleInit();
     void fnSuffleProduction();
@@ -921,13 +921,30 @@ public:
     int EndHandOverCount = 0;
     std::string EndHandOver;
     int EndHandOverCoins = 0;  // the level's coins when the result was handed over
+    // ---- in-game items
+    // Fires the special of (col, row) on the next frame; the cell argument is not used.
     void Make_Use_Item_Effect(BlockType& block, int col, int row);
+    // The flight show of each item's icon towards the selected cell; they count and take nothing.
     void Make_ItemUseAction_1();
     void Make_ItemUseAction_2();
     void Make_ItemUseAction_3();
+    // The crash step of each item on the selected cell (item 1 one cell, item 2 its row and
+    // column, item 3 its colour), then the common end of a firing.
     void Play_Item_Action_1();
     void Play_Item_Action_2();
     void Play_Item_Action_3();
+    // Shows (dark) or hides the board's darkening cover "tag_back", fading over `fade` seconds
+    // after `delay`, at local z `z`.
+    void setting_Dark_BackGround(bool dark, float fade, float delay, int z);
+    // Item 3's laser source point in board space (the icon flies there, the clear starts there).
+    platform::Vec2 itemLaserPoint() const;
+    // Item slot `slot` of the item bar in board space (the board's origin without a bar).
+    platform::Vec2 itemSlotOnBoard(int slot) const;
+    // The selected cell's block sprite, or null (logged for `who`).
+    platform::SpriteNode* itemTargetCellSprite(const char* who) const;
+    // The common end of a firing of item 1 to 3: one use counted, one taken from stock outside a
+    // tutorial, the tutorial flag and the selection cleared, no infection spread by the settle.
+    void finishItemUse(int item);
     void UpCount_BreakClock();
     void UpCount_BreakClock_2();
     void UpCount_BreakClock_3();
@@ -1195,8 +1212,6 @@ private:
     // The opening check's cycles, from the check or from a reshuffle; the rebuild of the area.
     bool runStartCycles(bool fromCheck, bool* firstCheckPassed);
     void rebuildStartArea();
-    // The common end of an in-game item's effect: counts the use and clears the selection.
-    void finishItemUse(int& useCount);
     // Firing a special: the kind's dispatch (`deferred` for the relays and the end bonus).
     int fireSpecialKind(BlockType& block, int col, int row, float delay, bool deferred);
 

@@ -1,4 +1,4 @@
-// Missions, the bubble gun, items and the missile hits as the board turn uses them.
+// Missions, the bubble gun and the missile hits as the board turn uses them.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -181,56 +181,6 @@ void PuzzlePlay::Serch_CrashBlock_for_BubbleGun() {
     // The gun's shots are not built yet: the gun is lowered and the board settles again.
     platform::log("[PuzzlePlay] Serch_CrashBlock_for_BubbleGun");
     if (GameManager* game = GameManager::PeekInstance()) game->setIsBubbleGunAction(false);
-    keepFalling();
-}
-
-// ---- items -------------------------------------------------------------------------------------
-
-void PuzzlePlay::Make_Use_Item_Effect(BlockType&, int col, int row) {
-    run(act::sequence({act::wait(0.f), act::call([this, col, row] {
-                           Delay_SpecialCrash_for_UseItem(new int(col), new int(row));
-                       })}));
-}
-
-void PuzzlePlay::Make_ItemUseAction_1() { Play_Item_Action_1(); }
-
-void PuzzlePlay::Make_ItemUseAction_2() { Play_Item_Action_2(); }
-
-void PuzzlePlay::Make_ItemUseAction_3() { Play_Item_Action_3(); }
-
-void PuzzlePlay::finishItemUse(int& useCount) {
-    ++useCount;
-    UseItemTutorial = false;
-    TouchLock = false;
-    SelectCol = SelectRow = 0;
-    DragDirection = 0;
-    SelectBlockSprite = nullptr;
-    ItemTargetSprite = nullptr;
-    StoneInfectionRemoved = true;
-    IceInfectionRemoved = true;
-}
-
-void PuzzlePlay::Play_Item_Action_1() {
-    const int col = SelectCol;
-    const int row = SelectRow;
-    finishItemUse(UseItemCount_1);
-    if (onBoard(col, row)) {
-        CrashBlock_at_Point(col, row, 0.f);
-    } else {
-        platform::log("[PuzzlePlay] Play_Item_Action_1: no cell %d %d", col, row);
-    }
-    keepFalling();
-}
-
-void PuzzlePlay::Play_Item_Action_2() {
-    platform::log("[PuzzlePlay] Play_Item_Action_2: the row and column clear is not built yet");
-    finishItemUse(UseItemCount_2);
-    keepFalling();
-}
-
-void PuzzlePlay::Play_Item_Action_3() {
-    platform::log("[PuzzlePlay] Play_Item_Action_3: the colour clear is not built yet");
-    finishItemUse(UseItemCount_3);
     keepFalling();
 }
 

@@ -595,16 +595,18 @@ TEST_F(BoardServicesTest, BonusFiringPassFiresWhatIsLeft) {
 }
 
 TEST_F(BoardServicesTest, ItemStepsCountTheUseAndClearTheSelection) {
-    fillQuiet();
     PuzzlePlay* b = board();
     using Step = void (PuzzlePlay::*)();
     const struct {
+        Step show;
         Step step;
         int PuzzlePlay::*count;
-    } items[] = {{&PuzzlePlay::Make_ItemUseAction_1, &PuzzlePlay::UseItemCount_1},
-                 {&PuzzlePlay::Make_ItemUseAction_2, &PuzzlePlay::UseItemCount_2},
-                 {&PuzzlePlay::Make_ItemUseAction_3, &PuzzlePlay::UseItemCount_3}};
+    } items[] = {{&PuzzlePlay::Make_ItemUseAction_1, &PuzzlePlay::Play_Item_Action_1, &PuzzlePlay::UseItemCount_1},
+                 {&PuzzlePlay::Make_ItemUseAction_2, &PuzzlePlay::Play_Item_Action_2, &PuzzlePlay::UseItemCount_2},
+                 {&PuzzlePlay::Make_ItemUseAction_3, &PuzzlePlay::Play_Item_Action_3, &PuzzlePlay::UseItemCount_3}};
     for (const auto& item : items) {
+        b->stopActions();
+        fillQuiet();
         b->TouchLock = true;
         b->SelectCol = 3;
         b->SelectRow = 2;
@@ -613,18 +615,24 @@ TEST_F(BoardServicesTest, ItemStepsCountTheUseAndClearTheSelection) {
         b->ItemTargetSprite = b->Blocks[2][3].Sprite;
         b->setUseItemTutorial(true);
         b->StoneInfectionRemoved = b->IceInfectionRemoved = false;
-        b->setMoving(false);
         const int before = b->*item.count;
+        // The flight show counts nothing and keeps the selection for the crash step.
+        (b->*item.show)();
+        EXPECT_EQ(b->*item.count, before);
+        EXPECT_TRUE(b->TouchLock);
+        EXPECT_EQ(b->SelectCol, 3);
+        EXPECT_EQ(b->SelectRow, 2);
         (b->*item.step)();
         EXPECT_EQ(b->*item.count, before + 1);
         EXPECT_FALSE(b->TouchLock);
+        EXPECT_EQ(b->SelectCol, 0);
+        EXPECT_EQ(b->SelectRow, 0);
         EXPECT_EQ(b->DragDirection, 0);
         EXPECT_EQ(b->SelectBlockSprite, nullptr);
         EXPECT_EQ(b->ItemTargetSprite, nullptr);
         EXPECT_FALSE(b->getUseItemTutorial());
         EXPECT_TRUE(b->StoneInfectionRemoved);
         EXPECT_TRUE(b->IceInfectionRemoved);
-        EXPECT_TRUE(b->getMoving());
     }
 }
 
