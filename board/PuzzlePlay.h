@@ -542,9 +542,22 @@ public:
     // Records the mode (and the armed item for 0 to 3) and darkens the board for any mode but 0;
     // the mode already set changes nothing.
     void Use_Item_Mode_Change(int mode);
+    // ---- shuffle item
+    // The fourth in-game item, driven by GameManager::fnSuffleItemStep. Arming: both touch-disable
+    // flags, TouchLock and UseItemNumber 4 keep every touch and the idle hint away.
     void fnSuffleInit();
+    // The show: the shuffle skeleton (made once, then reused) sweeps across the board; 2.9 s in
+    // the plain blocks move one step along a random cycle. Without a skeleton the exchange runs
+    // at once, so the board is still released.
     void fnSuffleProduction();
+    // The character has arrived: "animation2" once, then "animation" looping, and the sound.
+    void CBSuffleSpineAnimationChange();
+    // The block exchange; fnSuffleFinish follows 1.4 s later, also when nothing moved.
+    void fnSuffleBlock();
+    // The end of the show or the cancel: releases the board and starts a settle.
     void fnSuffleFinish();
+    // The shuffle skeleton, a child of the board; null until the first show.
+    platform::Ref<platform::Node> SuffleSkeleton;
     void Tutorial_MoveBlock(int col1, int row1, int col2, int row2);
     void fnTutorialDelay_SpecialCrash_for_UseItem(int col, int row);
 

@@ -207,12 +207,6 @@ void PuzzlePlay::fnSpecialBlockGuideLineInit(bool fade) {
 
 void PuzzlePlay::Play_Arrow_Effect() { platform::log("[PuzzlePlay] Play_Arrow_Effect"); }
 
-void PuzzlePlay::fnSuffleInit() { platform::log("[PuzzlePlay] fnSuffleInit"); }
-
-void PuzzlePlay::fnSuffleProduction() { platform::log("[PuzzlePlay] fnSuffleProduction"); }
-
-void PuzzlePlay::fnSuffleFinish() { platform::log("[PuzzlePlay] fnSuffleFinish"); }
-
 void PuzzlePlay::fnTutorialDelay_SpecialCrash_for_UseItem(int col, int row) {
     platform::log("[PuzzlePlay] fnTutorialDelay_SpecialCrash_for_UseItem %d %d", col, row);
 }
