@@ -237,6 +237,31 @@ TEST_F(BoardItemsTest, InATutorialTheUseCountsButTheStockStays) {
     EXPECT_FALSE(b->getUseItemTutorial());
 }
 
+TEST_F(BoardItemsTest, TheSettleAfterAFiringSpreadsNoInfection) {
+    PuzzlePlay* b = board();
+    game()->setTouchDisable(TOUCH_DISABLE_FIRST, false);
+    game()->setTouchDisable(TOUCH_DISABLE_SECOND, false);
+    b->releaseCellSpriteFor(1, 1);
+    b->Blocks[1][1] = BlockType();
+    ASSERT_NE(b->MakeBlockSprite(1, 1, 90, b->getBatchNode(), false).Sprite, nullptr);
+    ASSERT_EQ(b->Blocks[1][1].Type, BLOCK_AREA_INFECTION);
+    auto infected = [b] {
+        int n = 0;
+        for (const auto& row : b->Blocks) {
+            for (const BlockType& cell : row) n += cell.Type == BLOCK_AREA_INFECTION ? 1 : 0;
+        }
+        return n;
+    };
+    b->StoneInfectionRemoved = b->IceInfectionRemoved = false;
+    arm(1);
+    touch(6, 6);
+    step(framesFor(4.f));
+    EXPECT_FALSE(b->TouchLock);
+    EXPECT_FALSE(b->getMoving());
+    EXPECT_EQ(infected(), 1);
+    EXPECT_EQ(b->getUseItemCount_1(), 1);
+}
+
 // ---- refusals --------------------------------------------------------------------------------
 
 TEST_F(BoardItemsTest, ItemThreeRefusesCellsWithoutAPlainColour) {
