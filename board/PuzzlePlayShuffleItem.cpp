@@ -8,7 +8,8 @@
 //   two plain blocks are on the board, so the board is never left locked;
 // - the exchange moves whole block records (sprite, type, top kind, special kind, hit points), so
 //   a sprite travels with its data; only the flag byte is cleared;
-// - the shuffle skeleton is made once and reused by every later show.
+// - the shuffle skeleton is made once and reused by every later show;
+// - each of the three steps (arming, the show, the release) writes one log line.
 #include <string>
 #include <vector>
 
@@ -64,12 +65,14 @@ float visibleWidth() { return platform::Runtime::instance().visibleSize().width;
 }  // namespace
 
 void PuzzlePlay::fnSuffleInit() {
+    platform::log("[PuzzlePlay] fnSuffleInit");
     board_cells::setBothTouchDisable(true);
     TouchLock = true;
     UseItemNumber = 4;
 }
 
 void PuzzlePlay::fnSuffleProduction() {
+    platform::log("[PuzzlePlay] fnSuffleProduction");
     const platform::Vec2 start(kStartShare * visibleWidth(), 0.f);
     if (!SuffleSkeleton) {
         platform::SkeletonNode* node = platform::SkeletonNode::createFromFiles(kSkeletonFile, kAtlasFile, kSkeletonScale);
@@ -167,6 +170,7 @@ void PuzzlePlay::fnSuffleBlock() {
 }
 
 void PuzzlePlay::fnSuffleFinish() {
+    platform::log("[PuzzlePlay] fnSuffleFinish");
     board_cells::setBothTouchDisable(false);
     TouchLock = false;
     UseItemNumber = 0;

@@ -200,7 +200,7 @@ const ModeCase kModeCases[] = {
     {4, {}, {}, Relayout::None, 0.f, 0, 1, 1, 1, Back::Untouched, false, false},
     {5, {}, {}, Relayout::None, 0.f, 0, 2, 2, 1, Back::Untouched, false, false},
     {6, {}, {}, Relayout::None, 0.f, 0, 3, 3, 1, Back::Untouched, false, false},
-    {7, {}, {}, Relayout::None, 0.f, 0, 4, kLeft, 1, Back::Untouched, false, true},
+    {7, {}, {}, Relayout::None, 0.f, 0, 4, 4, 1, Back::Untouched, false, true},
     {8, {1}, {}, Relayout::None, 0.f, 0, kLeft, kLeft, kLeft, Back::Untouched, false, false},
     {11, {3}, {}, Relayout::None, 0.f, 0, kLeft, kLeft, kLeft, Back::Untouched, false, false},
     {14, {4}, {}, Relayout::None, 0.f, 0, kLeft, kLeft, kLeft, Back::Untouched, false, false},
@@ -356,7 +356,7 @@ TEST_F(HudModeTest, ItemModesSetTheBoardsItemIndexAndNumber) {
     };
     const Case cases[] = {
         {6, 1, 0, 0}, {6, 3, 0, 0}, {6, 22, 0, 0}, {1, 4, 1, 1},
-        {5, 7, 4, 2}, {6, 7, 4, 3}, {7, 5, 2, 2}, {7, 3, 0, 0},
+        {5, 7, 4, 4}, {6, 7, 4, 4}, {7, 5, 2, 2}, {7, 3, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.mode));

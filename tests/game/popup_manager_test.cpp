@@ -131,15 +131,18 @@ TEST_F(PopupManagerTest, EveryNumberMakesItsClassWithItsOutsideTapFlag) {
         EXPECT_EQ(popup->localZOrder(), UIManager::kPopupOrder);
         EXPECT_EQ(popup->getenableRectCollision(), row.outsideCloses);
         EXPECT_TRUE(popup->getCanOutSideCollison());
-        // A popup that closes on an outside tap answers its board's area; so do the fail popup and
-        // the four event-loss warnings, whose outside test is off; the others the base's empty
-        // rectangle.
+        // A popup that closes on an outside tap answers its board's area, except the shuffle
+        // confirmation, which has no board (every tap beside its button is outside); so do the fail
+        // popup and the four event-loss warnings, whose outside test is off; the others the base's
+        // empty rectangle.
+        const bool boardlessOutsideTest = row.type == POPUP_SHUFFLE_ITEM;
         const bool boardAreaWithoutOutsideTest = row.type == POPUP_FAIL || row.type == POPUP_LOSE_BASKET_GIVE_UP ||
                                                  row.type == POPUP_LOSE_PROPELLER_GIVE_UP ||
                                                  row.type == POPUP_LOSE_BASKET_FAIL ||
                                                  row.type == POPUP_LOSE_PROPELLER_FAIL;
         const platform::Rect rect = popup->GetCollisionRect();
-        EXPECT_EQ(rect.size.width > 0.f && rect.size.height > 0.f, row.outsideCloses || boardAreaWithoutOutsideTest);
+        EXPECT_EQ(rect.size.width > 0.f && rect.size.height > 0.f,
+                  (row.outsideCloses && !boardlessOutsideTest) || boardAreaWithoutOutsideTest);
         // Made, not opened: a hidden child outside the render list.
         EXPECT_FALSE(popup->isVisible());
         EXPECT_FALSE(ui->IsOpenPopup(row.type));
