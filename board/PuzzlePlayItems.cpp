@@ -12,6 +12,7 @@
 #include "board/PuzzlePlay.h"
 #include "board/PuzzlePlayCells.h"
 #include "hud/HudTypes.h"
+#include "hud/UIInGameItemHud.h"
 #include "platform/action.h"
 #include "platform/frames.h"
 #include "platform/log.h"
@@ -51,8 +52,6 @@ constexpr int kZBurst = 10001;
 constexpr float kGlobalZShow = 1000.f;
 constexpr int kZTrail = 1000;
 
-// The item bar's slots: slot i sits at the plate's centre + (0, kSlotDy[i]).
-constexpr float kSlotDy[] = {180.f, 60.f, -60.f, -180.f};
 
 // The trail behind a flying icon.
 constexpr const char* kTrailParticles = "Particles/bubble_gun_effect.plist";
@@ -93,13 +92,12 @@ constexpr float kColumnDelay = 0.3f;
 platform::Action* sineOut(platform::Action* inner) { return act::ease(act::EaseKind::SineOut, inner); }
 platform::Action* sineIn(platform::Action* inner) { return act::ease(act::EaseKind::SineIn, inner); }
 
-// Item slot i's world position on the item bar (HUD id 16), or null when no bar is registered.
+// Item slot i's world position on the item bar (HUD id 16); false when no bar is registered.
 bool itemSlotWorldPos(int i, platform::Vec2& out) {
     UIManager* ui = UIManager::PeekInstance();
-    UIBaseBtn* bar = ui ? ui->FindUIBtn(UI_TYPE_INGAME_ITEM_HUD) : nullptr;
+    auto* bar = ui ? dynamic_cast<UIInGameItemHud*>(ui->FindUIBtn(UI_TYPE_INGAME_ITEM_HUD)) : nullptr;
     if (!bar || i < 0 || i > 3) return false;
-    const platform::Size& size = bar->contentSize();
-    out = bar->toWorld(platform::Vec2(size.width * 0.5f, size.height * 0.5f + kSlotDy[i]));
+    out = bar->GetInGameItemBtnPosition(i);
     return true;
 }
 

@@ -99,6 +99,8 @@ struct Options {
     bool boostersGiven = false;  // --boosters: the in-use counts set right before the level starts
     int boosters[3] = {0, 0, 0};
     std::optional<int> basket;  // --basket: the stored basket stack set before the launch
+    bool itemsGiven = false;    // --items: the in-game item stock set right after the launch
+    int items[4] = {0, 0, 0, 0};
     int levels = 0;             // --levels: with --bot, the levels to win, shown one block each
     std::string boardPng;       // --board-png: the board's picture (per level end with --levels)
 };
@@ -176,6 +178,8 @@ void printHelp() {
         "                    starts at home; says on stdout which features it introduced\n"
         "  --boosters R,B,S  put R rockets, B bombs and S five-match start boosters (each 0 to\n"
         "                    99) in use for the level of --level, set right before it starts\n"
+        "  --items A,B,C,D   right after the launch, set the save's stock of the four in-game\n"
+        "                    items (hammer, cross, colour clear, shuffle; each 0 to 99)\n"
         "  --basket N        before the launch, set the save's win-streak basket stack to N\n"
         "                    (0 to 3); a stack above 0 opens every level with the baskets\n"
         "  --trace           print one line per special fired and per combination:\n"
@@ -257,6 +261,11 @@ Options parseArgs(int argc, char** argv) {
                 usageError("--boosters takes three whole counts R,B,S, each from 0 to " +
                            std::to_string(velmora::runner::kMaxBoosterUse));
             o.boostersGiven = true;
+        } else if (a == "--items") {
+            if (!velmora::runner::parseItemCounts(value(i), o.items))
+                usageError("--items takes four whole counts A,B,C,D, each from 0 to " +
+                           std::to_string(velmora::runner::kMaxItemCount));
+            o.itemsGiven = true;
         } else if (a == "--basket") {
             if (!velmora::runner::parseWholeNumber(value(i), n) || n < kMinBasketStack || n > kMaxBasketStack)
                 usageError("--basket takes a stack from 0 to 3");
@@ -388,6 +397,17 @@ void writeEndPicture(const std::string& path) {
     if (!velmora::runner::writeBoardPng(*board, path, error)) {
         sayError("the board picture " + path + " was not written: " + error);
     }
+}
+
+// --items: the stock of the four in-game items (the hammer, the cross, the colour clear, the
+// shuffle), set right after the launch (a first launch starts with none).
+void setItemCounts(const int (&counts)[4]) {
+    DataInfo* items = UserSaveData::PeekDataInfo(UserSaveData::INGAME_ITEM_INFO);
+    if (!items) {
+        sayError("warning: no in-game item topic; --items is not applied");
+        return;
+    }
+    for (int kind = 0; kind < 4; ++kind) items->SetInGameItemCount(kind, counts[kind]);
 }
 
 // One run of the game; the exit status.
@@ -569,6 +589,7 @@ int Run::execute() {
         return notStarted("the game did not launch" + (why.empty() ? std::string(" (see --log)") : ": " + why));
     }
     watchStoreFlushes();
+    if (m_opt.itemsGiven) setItemCounts(m_opt.items);
     if (m_opt.levels > 0) m_firstBefore = velmora::runner::takeSnapshot();
     if (!GameManager::PeekInstance()) {
         const std::string why = lastLogLine(kRootLayerLine);

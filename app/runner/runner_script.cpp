@@ -4,6 +4,8 @@
 // value of the text can overflow one.
 #include "app/runner/runner_script.h"
 
+#include <vector>
+
 #include <algorithm>
 #include <cerrno>
 #include <cfloat>
@@ -155,21 +157,32 @@ bool parseFrameSize(std::string_view text, FrameSize& out) {
     return true;
 }
 
-bool parseBoosterUses(std::string_view text, int (&out)[3]) {
-    int counts[3] = {0, 0, 0};
-    for (int i = 0; i < 3; ++i) {
+namespace {
+
+// `count` runs of decimal digits joined by single commas, each from 0 to `max`, into `out`; false
+// (out untouched) otherwise.
+bool parseCountList(std::string_view text, int* out, int count, int max) {
+    std::vector<int> counts(static_cast<std::size_t>(count), 0);
+    for (int i = 0; i < count; ++i) {
+        const bool last = i == count - 1;
         const std::size_t comma = text.find(',');
-        if ((i < 2) == (comma == std::string_view::npos)) return false;
+        if (last != (comma == std::string_view::npos)) return false;
         const std::string_view part = text.substr(0, comma);
         if (part.empty() || part.find_first_not_of("0123456789") != std::string_view::npos) return false;
         std::int64_t v = 0;
-        if (!parseWholeNumber(part, v) || v > kMaxBoosterUse) return false;
-        counts[i] = static_cast<int>(v);
-        text = i < 2 ? text.substr(comma + 1) : std::string_view();
+        if (!parseWholeNumber(part, v) || v > max) return false;
+        counts[static_cast<std::size_t>(i)] = static_cast<int>(v);
+        text = last ? std::string_view() : text.substr(comma + 1);
     }
-    for (int i = 0; i < 3; ++i) out[i] = counts[i];
+    for (int i = 0; i < count; ++i) out[i] = counts[static_cast<std::size_t>(i)];
     return true;
 }
+
+}  // namespace
+
+bool parseBoosterUses(std::string_view text, int (&out)[3]) { return parseCountList(text, out, 3, kMaxBoosterUse); }
+
+bool parseItemCounts(std::string_view text, int (&out)[4]) { return parseCountList(text, out, 4, kMaxItemCount); }
 
 bool framesForSeconds(double seconds, std::int64_t& frames) {
     if (!std::isfinite(seconds) || seconds < 0) return false;

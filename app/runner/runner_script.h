@@ -62,6 +62,13 @@ constexpr int kMaxBoosterUse = 99;
 // commas, each from 0 to kMaxBoosterUse; false otherwise (signs, blanks, other counts included).
 bool parseBoosterUses(std::string_view text, int (&out)[3]);
 
+// The most of each in-game item --items puts in stock.
+constexpr int kMaxItemCount = 99;
+
+// The whole text as "<item1>,<item2>,<item3>,<shuffle>": four runs of decimal digits joined by
+// single commas, each from 0 to kMaxItemCount; false otherwise.
+bool parseItemCounts(std::string_view text, int (&out)[4]);
+
 // Reads a script text:
 //   <seconds> down|move|up|cancel <x> <y> [id]
 //   <seconds> tap <x> <y> [id]

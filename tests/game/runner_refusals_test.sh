@@ -100,6 +100,8 @@ for boosters in 1,1 1,1,1,1 -1,0,0 0,+1,0 0,0,100 1.5,0,0 " 1,0,0" 1,,1 1,0,0, a
         --level 1 --boosters "$boosters"
 done
 check boosters_without_level 1 "--boosters needs --level N" "" --boosters 1,0,0
+check items_three_counts 1 "--items takes four whole counts A,B,C,D, each from 0 to 99" "" --items 1,2,3
+check items_too_many 1 "--items takes four whole counts A,B,C,D, each from 0 to 99" "" --items 1,2,3,100
 check levels_without_bot 1 "--levels needs --bot" "" --levels 2
 check levels_with_level 1 "--levels plays the next levels from where the save stands; it does not take --level" "" \
     --bot --levels 2 --level 3
