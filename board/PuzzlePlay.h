@@ -887,6 +887,31 @@ public:
     // One opening reshuffle cycle and the cycles that follow it; true once the board passes.
     bool Suffle_Start_Blocks();
     void Serch_CrashBlock_for_BubbleGun();
+    // ---- bubble gun
+    // Shots fired on this board since the level started, and the cell of the last one (column
+    // in x, row in y), both set when a shot is aimed.
+    int BubbleGunShots = 0;
+    platform::Vec2 BubbleGunTarget;
+    // The cells a shot may aim at now, before they are mixed: those of the first mission whose
+    // search finds any, else the plain blocks (also when none of the found cells has anything
+    // to hit).
+    void FindBubbleGunTargets(std::vector<platform::Vec2>& out) const;
+    // The kind the target search passes to the finder for mission (kind, target); 0: not searched.
+    int bubbleGunSearchKind(int kind, int target) const;
+    // The orb's flight from the gauge to `target` (board space), landing on the cell.
+    void fireBubbleGunOrb(int col, int row, const platform::Vec2& target);
+    // The shot's landing on the cell: the hit, the "Cookie" cue, the stone hits and the fall.
+    void Delay_Remove_Block_at_BubbleGun(int col, int row);
+    // Lowers the root layer's bubble-gun flag.
+    void End_Action_BubbleGun();
+    void Shot_BubbleGun();
+    void Cheat_Search_CrashBlock_For_BubbleGun(int col, int row);
+    void Delay_Remove_Block_at_BubbleGun_Fish(int col, int row);
+    void Delay_Remove_Block_at_BubbleGun_Width(int col, int row);
+    void Delay_Remove_Block_at_BubbleGun_Height(int col, int row);
+    void Delay_Remove_Block_at_BubbleGun_Boom(int col, int row);
+    void Delay_Remove_Block_at_BubbleGun_Equal(int col, int row);
+    // ---- end of bubble gun
     // ---- the success ending (PuzzlePlayEnding.cpp) -------------------------------------------
     // The coin counter, the coin reward, the result music and the result animation; the ending
     // may be skipped once the animation has ended (IsEnddingAquaSplash).

@@ -375,6 +375,7 @@ void PuzzlePlay::resetLevelState() {
     BreakSpecialFish = BreakButterFly = BreakButterFly_After = 0;
     UseItemCount_1 = UseItemCount_2 = UseItemCount_3 = UseItemCount_4 = 0;
     DeleteBlockCount = BubbleShotPoint = 0;
+    BubbleGunShots = 0;
     BreakBoxObject_1After = BreakDropObject_1After = BreakDropObject_2After = BreakDropObject_3After = 0;
     BreakBalloonCount = BreakPetSnackCount = BreakPinWheelCount = BreakMailBoxCount = BreakBirdCount = 0;
     BreakSpecialPigCount = BreakCabinetCount = BreakDynamiteCount = BreakCoinCount = BreakVaseCount = 0;

@@ -1,4 +1,4 @@
-// Missions, the bubble gun and the missile hits as the board turn uses them.
+// Missions and the missile hits as the board turn uses them.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -175,15 +175,6 @@ void PuzzlePlay::UpCount_BreakIceBlock() { arrivalShow(*this, true, 20, true); }
 
 void PuzzlePlay::UpCount_BreakIceBlock2() { arrivalShow(*this, true, 181, true); }
 
-// ---- the bubble gun -----------------------------------------------------------------------------
-
-void PuzzlePlay::Serch_CrashBlock_for_BubbleGun() {
-    // The gun's shots are not built yet: the gun is lowered and the board settles again.
-    platform::log("[PuzzlePlay] Serch_CrashBlock_for_BubbleGun");
-    if (GameManager* game = GameManager::PeekInstance()) game->setIsBubbleGunAction(false);
-    keepFalling();
-}
-
 // ---- the hits of a missile or a bubble-gun shot ------------------------------------------------
 
 void PuzzlePlay::Remove_Block_at_BubbleGun_Fish(int col, int row) {
@@ -249,8 +240,8 @@ void PuzzlePlay::Remove_Block_at_BubbleGun_Boom(int col, int row) {
     CrashBlock_at_Point(col, row, 0.f);
     fnSoundControllAtIndex(kExplosionCue);
     Boom_Crash_Part1(col, row, kBlastKeepsCentre, 0.f);
-    // The blast schedules its own fall; this one, sooner, replaces it.
-    stopActionsByTag(kTagFall);
+    // The fall already pending (the blast's own among them) keeps running; this follow-up runs
+    // beside it.
     platform::Action* fall = act::sequence({act::wait(0.4f), act::call([this] {
                                                 EqualBlock_Crash_End();
                                                 BlockMove_EmptyPos();

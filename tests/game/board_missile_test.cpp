@@ -434,7 +434,8 @@ TEST_F(BoardMissileTest, PayloadsClearTheFlagHitTheCellAndScheduleTheFall) {
         {"plain", &PuzzlePlay::Remove_Block_at_BubbleGun_Fish, "Cookie", 0.35f},
         {"row", &PuzzlePlay::Remove_Block_at_BubbleGun_Width, nullptr, 0.8f},
         {"column", &PuzzlePlay::Remove_Block_at_BubbleGun_Height, nullptr, 0.8f},
-        {"bomb", &PuzzlePlay::Remove_Block_at_BubbleGun_Boom, "Explosion", 0.4f},
+        // The blast's own fall (0.5 s) is left running and comes first; the hit adds its 0.4 s one.
+        {"bomb", &PuzzlePlay::Remove_Block_at_BubbleGun_Boom, "Explosion", 0.5f},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

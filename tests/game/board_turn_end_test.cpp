@@ -143,8 +143,15 @@ TEST_F(BoardTurnEndTest, BubbleGunFiresBeforeTheEndSequenceWhichStartsOnTheNextS
     EXPECT_FALSE(b->getIsMakeEnding());
     EXPECT_EQ(logStartingWith("PlayPuzzle::is_EndGame_Check Pick Data = 0, 1, ", mark).size(), 1u);
 
-    // The next still board starts the end sequence.
+    // The next still board starts the end sequence, once the shot is gone: its orb and the aim
+    // on its cell, which would hold the turn end back.
     b->stopActions();
+    for (platform::Node* child : std::vector<platform::Node*>(b->children())) {
+        if (child->globalZOrder() == 1000.f) child->removeFromParent();
+    }
+    for (auto& row : b->CellFlagA) {
+        for (bool& f : row) f = false;
+    }
     b->setMoving(false);
     b->CreateBlock_EmptyPos();
     EXPECT_TRUE(hasLog("PlayPuzzle::is_EndGame_Check 4", mark));
