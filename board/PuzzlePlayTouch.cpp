@@ -1,4 +1,5 @@
-// Touch input and swapping: selection, the drag, the swap tests, the swap and its routing.
+// Touch input and swapping: selection, the drag, the swap tests, the swap and its routing, and the
+// item firing that a touch on a target (or a tutorial item hook) schedules.
 #include <algorithm>
 #include <cmath>
 #include <string>
