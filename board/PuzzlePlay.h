@@ -560,6 +560,25 @@ public:
     platform::Ref<platform::Node> SuffleSkeleton;
     void Tutorial_MoveBlock(int col1, int row1, int col2, int row2);
     void fnTutorialDelay_SpecialCrash_for_UseItem(int col, int row);
+    // ---- tutorial item hooks
+    // The in-game tutorials fire items through these instead of the item bar and the touches.
+    // Items 1 to 3 fire on (col, row) without arming, without a cell check and without taking
+    // stock (UseItemTutorial is set); the HUD mode is left alone. A cell off the board is refused.
+    void use_tutorial_Item_1(int col, int row);
+    void use_tutorial_Item_2(int col, int row);
+    void use_tutorial_Item_3(int col, int row);
+    // The shuffle item's show step; takes no item while UseItemTutorial is set, clears nothing.
+    void use_tutorial_Item_4();
+    // Charges the bubble-gun gauge to 77 of 80, so that three removals fill it.
+    void use_tutorial_GageCharge();
+    // Fires the armed item (UseItemIndex 1 to 3) on the cell (x column, y row), as a touch would,
+    // then disarms and lightens the board.
+    void fnItemTutorialSkip(platform::Vec2 cell);
+    // Locks the touches (both flags and TouchLock), schedules item 1, 2 or 3's timed crash steps
+    // on the selected cell and starts its flight show; shared by the touch handler and the hooks.
+    void scheduleItemFiring(int item);
+    // Fires item 1 to 3 on the cell for the tutorial hooks.
+    void fireTutorialItem(int item, int col, int row);
 
     // ---- match detection ---------------------------------------------------------------------
     // The end of a plain swap: the four separately allocated cell integers (source column, source

@@ -206,7 +206,3 @@ void PuzzlePlay::fnSpecialBlockGuideLineInit(bool fade) {
 }
 
 void PuzzlePlay::Play_Arrow_Effect() { platform::log("[PuzzlePlay] Play_Arrow_Effect"); }
-
-void PuzzlePlay::fnTutorialDelay_SpecialCrash_for_UseItem(int col, int row) {
-    platform::log("[PuzzlePlay] fnTutorialDelay_SpecialCrash_for_UseItem %d %d", col, row);
-}

@@ -1,4 +1,5 @@
-// Touch input and swapping: selection, the drag, the swap tests, the swap and its routing.
+// Touch input and swapping: selection, the drag, the swap tests, the swap and its routing, and the
+// item firing that a touch on a target (or a tutorial item hook) schedules.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -208,51 +209,23 @@ void PuzzlePlay::TouchEnd_CheckPuzzle(platform::Touch* touch) {
     if (TouchLock || !head || UserMoveCount >= head->Move_Count) return;
 
     const bool selectionOnBoard = onBoard(SelectCol, SelectRow);
-    auto lockForItem = [this] {
-        setBothTouchDisable(true);
-        TouchLock = true;
-    };
 
     if (ItemTargetSprite) {
         const BlockType* target = selectionOnBoard ? &Blocks[SelectRow][SelectCol] : nullptr;
         switch (UseItemIndex) {
             case 3:
                 if (target && target->Type >= BLOCK_COLOR_1 && target->Type <= BLOCK_BALLOON && target->TopType == 0) {
-                    lockForItem();
-                    run(act::sequence({act::wait(kItem3Play), act::call([this] { Play_Item_Action_3(); })}));
+                    scheduleItemFiring(3);
                     setHudPlaying();
-                    Make_ItemUseAction_3();
                     return;
                 }
                 setHudPlaying();
                 break;
             case 2:
-            case 1: {
-                const bool second = UseItemIndex == 2;
-                lockForItem();
-                stopActionsByTag(kTagFall);
-                platform::Action* fall =
-                    act::sequence({act::wait(second ? kItem2FallWait : kItem1FallWait), act::call([this] {
-                                       EqualBlock_Crash_End();
-                                       BlockMove_EmptyPos();
-                                   })});
-                fall->setTag(kTagFall);
-                run(fall);
-                run(act::sequence({act::wait(second ? kItem2Play : kItem1Play), act::call([this, second] {
-                                       if (second) {
-                                           Play_Item_Action_2();
-                                       } else {
-                                           Play_Item_Action_1();
-                                       }
-                                   })}));
+            case 1:
+                scheduleItemFiring(UseItemIndex);
                 setHudPlaying();
-                if (second) {
-                    Make_ItemUseAction_2();
-                } else {
-                    Make_ItemUseAction_1();
-                }
                 return;
-            }
             default:
                 // An item target left from an earlier item use.
                 setHudPlaying();
@@ -287,6 +260,43 @@ void PuzzlePlay::TouchEnd_CheckPuzzle(platform::Touch* touch) {
     DragDirection = 0;
     SelectBlockSprite = nullptr;
     ItemTargetSprite = nullptr;
+}
+
+// Fires item 1, 2 or 3 on the selected cell: locks the touches and the board (TouchLock, cleared
+// by the crash step), schedules the item's crash step and, for items 1 and 2, the tagged fall
+// after it, then starts the item's flight show. The touch handler and the tutorial hooks share it.
+void PuzzlePlay::scheduleItemFiring(int item) {
+    if (item < 1 || item > 3) {
+        platform::log("[PuzzlePlay] scheduleItemFiring: no item %d", item);
+        return;
+    }
+    setBothTouchDisable(true);
+    TouchLock = true;
+    if (item == 3) {
+        run(act::sequence({act::wait(kItem3Play), act::call([this] { Play_Item_Action_3(); })}));
+        Make_ItemUseAction_3();
+        return;
+    }
+    const bool second = item == 2;
+    stopActionsByTag(kTagFall);
+    platform::Action* fall = act::sequence({act::wait(second ? kItem2FallWait : kItem1FallWait), act::call([this] {
+                                                EqualBlock_Crash_End();
+                                                BlockMove_EmptyPos();
+                                            })});
+    fall->setTag(kTagFall);
+    run(fall);
+    run(act::sequence({act::wait(second ? kItem2Play : kItem1Play), act::call([this, second] {
+                           if (second) {
+                               Play_Item_Action_2();
+                           } else {
+                               Play_Item_Action_1();
+                           }
+                       })}));
+    if (second) {
+        Make_ItemUseAction_2();
+    } else {
+        Make_ItemUseAction_1();
+    }
 }
 
 platform::Vec2 PuzzlePlay::fnGetTouchMatPos(platform::Touch* touch) const {
