@@ -182,7 +182,7 @@ void PuzzlePlay::Serch_CrashBlock_for_BubbleGun() {
     CellFlagA[row][col] = true;
     ++BubbleGunShots;
     BubbleGunTarget = platform::Vec2(static_cast<float>(col), static_cast<float>(row));
-    platform::log("bubble gun → (%d, %d)", col, row);
+    platform::log("[PuzzlePlay] bubble gun aims at (%d, %d)", col, row);
 
     platform::Vec2 target = getBlockPos(col, row);
     if (isBigBlockType(Blocks[row][col].Type)) {
