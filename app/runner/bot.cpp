@@ -408,6 +408,7 @@ BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::fun
             options.randomPick ? swaps[std::size_t(platform::random::randInt(0, int(swaps.size()) - 1))] : swaps.front();
 
         const int movesBefore = board.getMoveCount();
+        const int shotsBefore = board.BubbleGunShots;
         injectSwap(board, swap);
         // The turn has started once the board is no longer ready; a refused drag leaves it ready.
         bool started = botBoardState(board) != BotBoardState::Ready;
@@ -430,6 +431,10 @@ BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::fun
         while (botBoardState(board) == BotBoardState::Busy && !capReached()) {
             if (overdue(waitStart, fmt("turn %d did not end", result.turns), overdueReason)) break;
             step();
+        }
+        // The turn end fires the bubble gun once its gauge is full: say where the orb went.
+        if (board.BubbleGunShots != shotsBefore) {
+            say(fmt("bubble gun → (%d, %d)", int(board.BubbleGunTarget.x), int(board.BubbleGunTarget.y)));
         }
         if (options.printBoards) {
             std::string text = board.DebugBoardText();
