@@ -143,8 +143,7 @@ bool dragFor(PuzzlePlay& board, const BotSwap& swap, BotSwap& drag) {
 }
 
 bool levelLoaded(const PuzzlePlay& board) {
-    const CMapParser* parser = CMapParser::_sm_SharedMapParser;
-    const MapDataLight* head = parser ? parser->getMapDataLight() : nullptr;
+    const MapDataLight* head = levelHeader();
     return board.getStartSelectStageCount() > 0 && head && head->Move_Count > 0;
 }
 

@@ -77,6 +77,11 @@ bool popupActionRunning() {
     return e && e->IsPopupActionEventRunning();
 }
 
+// A popup takes taps once its show has ended and no popup's open or close runs.
+bool popupSettled(const UIBasePopup* popup) {
+    return popup && popup->isVisibleInTree() && popup->runningActionCount() == 0 && !popupActionRunning();
+}
+
 UIBasePopup* topPopup() {
     UIManager* ui = UIManager::PeekInstance();
     if (!ui) return nullptr;
@@ -370,8 +375,7 @@ bool HomeSteps::look() {
 
 bool HomeSteps::lookAtPopup(UIBasePopup* popup) {
     m_quietSince = -1;
-    // A popup takes taps once its show has ended and no popup's open or close runs.
-    const bool settled = popup->isVisibleInTree() && popup->runningActionCount() == 0 && !popupActionRunning();
+    const bool settled = popupSettled(popup);
     if (isStartPopup(popup)) {
         platform::Vec2 point;
         if (settled && tapPointOf(startButtonOf(popup), point)) {
@@ -527,7 +531,7 @@ bool WinSteps::lookAtPopup() {
                                                        : nullptr;
     platform::ui::PushButton* button = goHomeButtonOf(popup);
     // The tap counts once the show has ended, no popup action runs and neither touch-disable flag is set.
-    const bool settled = popup && popup->isVisibleInTree() && popup->runningActionCount() == 0 && !popupActionRunning() &&
+    const bool settled = popupSettled(popup) &&
                          !touchDisabled();
     platform::Vec2 point;
     if (settled && button && button->runningActionCount() == 0 && tapPointOf(button, point)) {
@@ -608,11 +612,6 @@ private:
         m_phase = phase;
         restartWait();
     }
-    // A popup takes taps once its show has ended and no popup's open or close runs.
-    static bool settled(const UIBasePopup* popup) {
-        return popup->isVisibleInTree() && popup->runningActionCount() == 0 && !popupActionRunning();
-    }
-
     bool look() override;
     bool lookAtFail();
     bool lookAfterFail();
@@ -636,7 +635,7 @@ bool RetrySteps::look() {
 bool RetrySteps::lookAtFail() {
     UIBasePopup* top = topPopup();
     platform::Vec2 point;
-    if (isOpenPopupOf(top, POPUP_FAIL) && settled(top) && closeButtonPoint(top, point)) {
+    if (isOpenPopupOf(top, POPUP_FAIL) && popupSettled(top) && closeButtonPoint(top, point)) {
         const PuzzlePlay* b = board();
         m_level = b ? b->getMapIndex() : 0;
         tap(point);
@@ -656,7 +655,7 @@ bool RetrySteps::lookAfterFail() {
     UIBasePopup* top = topPopup();
     platform::Vec2 point;
     if (isStartPopup(top)) {
-        if (settled(top) && tapPointOf(startButtonOf(top), point)) {
+        if (popupSettled(top) && tapPointOf(startButtonOf(top), point)) {
             m_level = describedLevel(top);
             m_levelStartsBefore = levelStarts();
             tap(point);
@@ -665,7 +664,7 @@ bool RetrySteps::lookAfterFail() {
             return true;
         }
     } else if (isOpenPopupOf(top, POPUP_LOSE_BASKET_FAIL) || isOpenPopupOf(top, POPUP_LOSE_PROPELLER_FAIL)) {
-        if (settled(top) && buttonPoint(top, kExitButtonImage, point)) {
+        if (popupSettled(top) && buttonPoint(top, kExitButtonImage, point)) {
             if (++m_warnings > kMaxWarnings) {
                 stall("event-loss warnings kept opening after the lost level: " + std::to_string(kMaxWarnings) +
                       " tapped, then " + top->typeName());
@@ -676,7 +675,7 @@ bool RetrySteps::lookAfterFail() {
             restartWait();
             return true;
         }
-    } else if (top && !isOpenPopupOf(top, POPUP_FAIL) && settled(top)) {
+    } else if (top && !isOpenPopupOf(top, POPUP_FAIL) && popupSettled(top)) {
         stall(std::string("after the fail popup closed, the popup ") + top->typeName() +
               " opened instead of a warning or the level start popup");
         return false;
