@@ -107,6 +107,18 @@ void UIBasePopup::placeAtCentre() {
     }
 }
 
+bool UIBasePopup::makeFadingBoard(const char* frameName) {
+    if (!makeBoard(frameName)) return false;
+    m_pBoard->setCascadeOpacityEnabled(true);
+    return true;
+}
+
+void UIBasePopup::placeFadedAtCentre() {
+    placeAtCentre();
+    setOpacity(0);
+    setCascadeOpacityEnabled(true);
+}
+
 bool UIBasePopup::runDefaultShow() {
     for (platform::Node* child : children()) child->setVisible(false);
     if (!setInfoBeforeShowAction()) return false;

@@ -97,6 +97,12 @@ protected:
     // Centres the popup in the visible area, sets its scale to 0, hides it and sets the collision
     // rectangle to the board's scaled extent around that centre.
     void placeAtCentre();
+    // The level popups' board: makeBoard, its opacity cascading to its children. False when the
+    // frame cannot be made.
+    bool makeFadingBoard(const char* frameName);
+    // The level popups' initial layout: placeAtCentre, then opacity 0 cascading to the children,
+    // so that the show's fade-in brings in the whole popup.
+    void placeFadedAtCentre();
     // Hides the children, prepares the contents and, when that succeeds, shows the HUD's dark back
     // and runs actionShow(). False when the contents refused the show.
     bool runDefaultShow();

@@ -113,16 +113,13 @@ bool UIFailPopup::init() {
 }
 
 bool UIFailPopup::initBackGround() {
-    if (!makeBoard(kBoardFrame)) return false;
-    m_pBoard->setCascadeOpacityEnabled(true);
+    if (!makeFadingBoard(kBoardFrame)) return false;
     m_pBoard->setTag(kTagAlways);
     return true;
 }
 
 bool UIFailPopup::setDefaultInfo() {
-    placeAtCentre();
-    setOpacity(0);
-    setCascadeOpacityEnabled(true);
+    placeFadedAtCentre();
     return true;
 }
 

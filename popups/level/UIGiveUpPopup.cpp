@@ -85,17 +85,14 @@ bool UIGiveUpPopup::init() {
 }
 
 bool UIGiveUpPopup::initBackGround() {
-    if (!makeBoard(kBoardFrame)) return false;
-    m_pBoard->setCascadeOpacityEnabled(true);
+    if (!makeFadingBoard(kBoardFrame)) return false;
     m_pBoard->setTag(kTagAlways);
     return true;
 }
 
 bool UIGiveUpPopup::setDefaultInfo() {
     // The rectangle test stays on: a tap outside the board closes the popup as stay.
-    placeAtCentre();
-    setOpacity(0);
-    setCascadeOpacityEnabled(true);
+    placeFadedAtCentre();
     return true;
 }
 

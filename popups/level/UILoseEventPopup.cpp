@@ -161,8 +161,7 @@ bool UILoseEventPopup::init() {
 }
 
 bool UILoseEventPopup::initBackGround() {
-    if (!makeBoard(kBoardFrame)) return false;
-    m_pBoard->setCascadeOpacityEnabled(true);
+    if (!makeFadingBoard(kBoardFrame)) return false;
     return true;
 }
 
@@ -186,9 +185,7 @@ void UILoseEventPopup::initMissionBoard() {
 }
 
 bool UILoseEventPopup::setDefaultInfo() {
-    placeAtCentre();
-    setOpacity(0);
-    setCascadeOpacityEnabled(true);
+    placeFadedAtCentre();
     // A tap outside the board never closes a warning: the choice must be made on its buttons.
     m_bEnableRectCollision = false;
     return true;

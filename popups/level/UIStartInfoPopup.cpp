@@ -134,16 +134,13 @@ bool UIStartInfoPopup::init() {
 }
 
 bool UIStartInfoPopup::initBackGround() {
-    if (!makeBoard(kBoardFrame)) return false;
-    m_pBoard->setCascadeOpacityEnabled(true);
+    if (!makeFadingBoard(kBoardFrame)) return false;
     m_pBoard->setTag(kTagAlways);
     return true;
 }
 
 bool UIStartInfoPopup::setDefaultInfo() {
-    placeAtCentre();
-    setOpacity(0);
-    setCascadeOpacityEnabled(true);
+    placeFadedAtCentre();
     return true;
 }
 
