@@ -7,6 +7,7 @@
 // its destructor); the child reference keeps the board in the tree. Every other code reaches the
 // board through GameManager::getPuzzlePlay and never releases it.
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -508,8 +509,47 @@ public:
     // The sprite the hint nudges (not owned), null when none, and where it rests.
     HintSpriteRef HintSprite;
     platform::Vec2 HintPos;
-    void fnSpecialBlockGuideLineInit(bool fade);
     void Play_Arrow_Effect();
+    // ---- special-block guide lines ------------------------------------------------------------
+    // The four light edges of one cell (images 0 to 3: right, bottom, left, top), children of the
+    // block layer node. The records retain their images, so a layer cleared under them never
+    // leaves a freed sprite here; cells without images are skipped by show and hide.
+    struct tagSPECIALBLOCKGUIDELINE {
+        platform::Ref<platform::SpriteNode> images[4];
+        bool shown = false;
+        // Makes the four edges at `centre` under `parent` at local z, hidden (replacing any the
+        // cell had).
+        void fnImgCreate(platform::Node* parent, const platform::Vec2& centre, int z);
+        // Each edge fades in from opacity 0 over 0.3 s.
+        void fnImgShow();
+        // Hides the edges at once, or fades them out over 0.3 s and then hides them.
+        void fnImgHide(bool fade);
+        // Takes the edges out of their parent and forgets them.
+        void release();
+    };
+    // One suggestion already shown: the search that made it (1 to 6), the cell it starts from
+    // (x = column, y = row) and its other cells.
+    struct tagUSEDGUIDEBLOCKINFO {
+        int kind = 0;
+        platform::Vec2 origin;
+        std::vector<platform::Vec2> cells;
+    };
+    // The guide-line records, (row, column); made for every cell on the board when an area's
+    // first build lays it out.
+    tagSPECIALBLOCKGUIDELINE GuideLines[kRows][kCols];
+    // True while some cell's edges are lit by a suggestion.
+    bool GuideLineOn = false;
+    // The suggestions shown so far, oldest first. Emptied only when the searches run out of new
+    // candidates, so a later turn or level goes on from the same memory.
+    std::vector<std::unique_ptr<tagUSEDGUIDEBLOCKINFO>> GuideInfos;
+    // Hides every cell's edges (fading them with `fade`); nothing while none are lit.
+    void fnSpecialBlockGuideLineInit(bool fade);
+    // Turns the lit cells into one outline: the edge between two lit neighbours is hidden.
+    void fnOverlappingLineHide();
+    // Destroys every record of the used list and empties it.
+    void fnUsedGuideBlockInfoAllDestroy();
+    // Forgets every cell's edges (their layer is being cleared).
+    void releaseGuideLines();
     // ---- the level's opening: the start boosters -----------------------------------------------
     // The cells chosen for the start boosters in use (x = column, y = row): filled by
     // setting_StartItem_Action, sorted by column by Actor_For_StartItemUse, taken from the back
@@ -1199,7 +1239,6 @@ public:
     std::set<std::pair<int, int>> ThrowTargets;
     int ThrowBlockCount = 0;
     bool HintReady = true;
-    bool GuideLineOn = false;
     // Rocket particle definitions, read once at set-up and emptied by the destructor.
     platform::ValueMap RocketEffectParticle;
     platform::ValueMap RocketEffectParticle2;

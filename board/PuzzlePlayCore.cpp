@@ -391,7 +391,7 @@ void PuzzlePlay::resetLevelState() {
     IsEnddingAction = IsEnddingCrash = IsEnddingAquaSplash = false;
     ThrowTargets.clear();
     HintReady = true;
-    GuideLineOn = false;
+    fnSpecialBlockGuideLineInit(false);
     MatchAbleSprites.clear();
 }
 
@@ -672,6 +672,7 @@ void PuzzlePlay::ClearMap() {
     // them themselves.
     platform::textureStore().removeAll();
     if (m_pBatch) m_pBatch->removeAllChildren(true);
+    releaseGuideLines();
     for (platform::SpriteNode* marker : StartPointSprites) {
         if (marker->parent()) marker->removeFromParentAndCleanup(true);
     }

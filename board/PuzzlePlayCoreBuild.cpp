@@ -29,6 +29,8 @@ constexpr int kZBlock = 10;
 constexpr int kZBlockHigh = 20;
 constexpr int kZStone = 2100;
 constexpr int kZMarker = 200000;
+// The idle hint's light edges, above every block of the block layer.
+constexpr int kZGuideLine = 100000;
 
 // A cell of a level grid, checked: the reader only hands on cells inside the board.
 bool cellOk(int col, int row) {
@@ -416,6 +418,7 @@ void PuzzlePlay::CreateMapBlock() {
             if (platform::SpriteNode* tile = addBatchSprite((r + c) % 2 ? "tile_basic_b.png" : "tile_basic_a.png", c, r, 0)) {
                 TileSprites.push_back(tile);
             }
+            GuideLines[r][c].fnImgCreate(m_pBatch, BlockPos[r][c], kZGuideLine);
             Make_Map_OutLine(c, r);
             Make_Map_OutLine_SideCheck(c, r);
             const int code = area ? area->BlockLayer[MapCellIndex(r, c)] : 0;
