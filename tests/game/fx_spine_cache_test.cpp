@@ -73,6 +73,14 @@ protected:
         return {liveOfType("skel::Atlas"), liveOfType("skel::AttachmentLoader"), liveOfType("skel::SkeletonData"),
                 liveOfType("skel::MixData")};
     }
+    // The animations the node was told to play.
+    static int starts(const SkeletonNode* node) {
+        int n = 0;
+        for (const platform::SkeletonCall& call : node->calls()) {
+            n += call.kind == platform::SkeletonCall::Kind::SetAnimation ? 1 : 0;
+        }
+        return n;
+    }
     static int framesFor(double seconds) { return static_cast<int>(std::lround(seconds * kFps)); }
 
     platform::test::Harness h;
@@ -248,12 +256,8 @@ TEST_F(SpineCacheTest, OneShotEffectsShowAndLeaveOnTime) {
             EXPECT_NEAR(removedFrame, framesFor(c.removedAt), 2);
             EXPECT_NEAR(removedFrame - shownFrame, framesFor(c.removedAt - c.shownAt), 1);
         }
-        // Every start played the animation on track 0 exactly once.
-        int starts = 0;
-        for (const platform::SkeletonCall& call : node->calls()) {
-            starts += call.kind == platform::SkeletonCall::Kind::SetAnimation ? 1 : 0;
-        }
-        EXPECT_EQ(starts, 1);
+        // Every effect played its animation exactly once.
+        EXPECT_EQ(starts(node), 1);
     }
 }
 
@@ -286,8 +290,7 @@ TEST_F(SpineCacheTest, RemovingTheParentBeforeTheDelayCancelsTheStart) {
     h.step(framesFor(1.0));
     EXPECT_FALSE(node->isVisible());
     EXPECT_EQ(node->current(0), nullptr);
-    EXPECT_TRUE(node->calls().empty() ||
-                node->calls().front().kind != platform::SkeletonCall::Kind::SetAnimation);
+    EXPECT_EQ(starts(node), 0);
 
     // The node taken off a parent that stays: the start is skipped, nothing is touched.
     SkeletonNode* taken = spines->MakeSpine_Delay("fx/a/", "burst", parent, 0, Vec2(), 1.f, 1.f, 1.f, "animation",
@@ -296,7 +299,7 @@ TEST_F(SpineCacheTest, RemovingTheParentBeforeTheDelayCancelsTheStart) {
     platform::Ref<SkeletonNode> heldTaken(taken);
     taken->removeFromParent();
     h.step(framesFor(1.0));
-    EXPECT_EQ(taken->current(0), nullptr);
+    EXPECT_EQ(starts(taken), 0);
     EXPECT_FALSE(taken->isVisible());
 }
 
