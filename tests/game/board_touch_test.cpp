@@ -822,7 +822,7 @@ TEST_F(BoardTouchTest, SkeletalEffectsPlayOnceAndLeave) {
     SpineManager* spines = SpineManager::getInstance();
     const platform::Vec2 at(76.f, -75.f);
 
-    // No delay: plays at once and leaves at the animation's end (1 s when not listed).
+    // No delay: plays at once and leaves the animation's length (1 s when not listed) after the show.
     platform::Node* now = spines->MakeSpine_Delay("Img/play/spine/effect/", "06", b, 10000, at, 1.f, 1.f, 1.f,
                                                    "animation2", 0.f, false);
     ASSERT_NE(now, nullptr);
