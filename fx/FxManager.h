@@ -85,7 +85,12 @@ public:
     virtual int getCurrentEffectCount() const { return m_nCurrentEffectCount; }
     virtual void setCurrentEffectCount(int count) { m_nCurrentEffectCount = count; }
     // The preloaded skeletons, in this order (their slots in m_aPreloaded).
-    enum ePreloadedSkeleton : int { PRELOAD_HIDDEN_OBJ_1 = 0, PRELOAD_HIDDEN_OBJ_2, PRELOAD_HIDDEN_OBJ_3, PRELOAD_BBOK };
+    enum ePreloadedSkeleton : int {
+        PRELOAD_HIDDEN_OBJ_1 = 0,
+        PRELOAD_HIDDEN_OBJ_2,
+        PRELOAD_HIDDEN_OBJ_3,
+        PRELOAD_BBOK,
+    };
     static constexpr int kPreloadedSkeletons = 4;
     // Each skeleton's files, without ".skel" / ".atlas".
     static constexpr const char* kPreloadedSkeletonFiles[kPreloadedSkeletons] = {

@@ -247,15 +247,18 @@ struct PreloadAccess {
 
 std::vector<PreloadAccess> preloadAccess() {
     return {
-        {"HiddenObj_1", "Img/play/spine/object/hidden_object_1x2", [](FxManager* f) { return f->getHiddenObj_1_atlas(); },
+        {"HiddenObj_1", "Img/play/spine/object/hidden_object_1x2",
+         [](FxManager* f) { return f->getHiddenObj_1_atlas(); },
          [](FxManager* f) { return f->getHiddenObj_1_AttachmentLoader(); },
          [](FxManager* f) { return f->getHiddenObj_1_SkeletonData(); },
          [](FxManager* f) { return f->getHiddenObj_1_StateData(); }},
-        {"HiddenObj_2", "Img/play/spine/object/hidden_object_2x2", [](FxManager* f) { return f->getHiddenObj_2_atlas(); },
+        {"HiddenObj_2", "Img/play/spine/object/hidden_object_2x2",
+         [](FxManager* f) { return f->getHiddenObj_2_atlas(); },
          [](FxManager* f) { return f->getHiddenObj_2_AttachmentLoader(); },
          [](FxManager* f) { return f->getHiddenObj_2_SkeletonData(); },
          [](FxManager* f) { return f->getHiddenObj_2_StateData(); }},
-        {"HiddenObj_3", "Img/play/spine/object/hidden_object_2x3", [](FxManager* f) { return f->getHiddenObj_3_atlas(); },
+        {"HiddenObj_3", "Img/play/spine/object/hidden_object_2x3",
+         [](FxManager* f) { return f->getHiddenObj_3_atlas(); },
          [](FxManager* f) { return f->getHiddenObj_3_AttachmentLoader(); },
          [](FxManager* f) { return f->getHiddenObj_3_SkeletonData(); },
          [](FxManager* f) { return f->getHiddenObj_3_StateData(); }},
@@ -465,6 +468,27 @@ TEST_F(FxLayerInGameTest, RootLayerAddsTheLayerAtZFourWithItsUpdateRunning) {
     EXPECT_TRUE(fx->isUpdateScheduled());
     EXPECT_EQ(fx->GetFxContainer().size(), 16u);
     EXPECT_NE(fx->getBBok_SkeletonData(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FxLayerInGameTest, StrictModeBootFindsEveryPreloadedParticleAndSkeleton) {
+    velmora::test::GameBootOptions options;
+    options.beforeLaunch = [] { platform::assets::setMode(platform::assets::Mode::Strict); };
+    ASSERT_TRUE(bootGame(options));
+    FxManager* fx = FxManager::PeekInstance();
+    ASSERT_NE(fx, nullptr);
+    EXPECT_FALSE(fx->getParticlePaper().empty());
+    EXPECT_FALSE(fx->getParticlePinwheelSmall().empty());
+    EXPECT_FALSE(fx->getParticleMagicHatArrived().empty());
+    EXPECT_FALSE(fx->getParticleExpRing().empty());
+    EXPECT_NE(fx->getHiddenObj_1_SkeletonData(), nullptr);
+    EXPECT_NE(fx->getHiddenObj_2_SkeletonData(), nullptr);
+    EXPECT_NE(fx->getHiddenObj_3_SkeletonData(), nullptr);
+    EXPECT_NE(fx->getBBok_SkeletonData(), nullptr);
+    EXPECT_EQ(logStartingWith("[FxManager] skeleton").size(), 4u);
 }
 
 }  // namespace
