@@ -1,14 +1,16 @@
 #pragma once
 // The make-on-first-use and destroy steps shared by the process-wide singleton layers. Each class
 // keeps its own static pointer and public GetInstance / DestroyInstance and calls these with it.
-#include <cstdint>
-
+//
+// The creation log line "m_pInstance: %d" carries a creation count shared by every layer
+// singleton (1 for the first layer made in the process, then 2, ...), never address bits.
 #include "platform/log.h"
 
-// The low 32 bits of a pointer, as the instance log line shows it.
-inline int pointerLowBits(const void* p) {
-    return static_cast<int>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p)));
-}
+// The number of layer singletons made so far in this process (failed initialisations included).
+namespace layer_singleton_detail {
+inline int g_nCreated = 0;
+}  // namespace layer_singleton_detail
+inline int layerCreationCount() { return layer_singleton_detail::g_nCreated; }
 
 // Whether a failed allocation is logged as "m_pInstance not init" or passes silently.
 enum class LayerAllocFailure { kSilent, kLogged };
@@ -27,7 +29,7 @@ T* createLayerSingleton(T*& instance, Make make, LayerAllocFailure onAllocFailur
         return nullptr;
     }
     instance = layer;
-    platform::log("m_pInstance: %d", pointerLowBits(layer));
+    platform::log("m_pInstance: %d", ++layer_singleton_detail::g_nCreated);
     if (!layer->init()) {
         platform::log("m_pInstance not init");
         instance = nullptr;

@@ -1,12 +1,30 @@
 #pragma once
-// The base of every full-screen overlay. It declares one show operation per overlay kind, each
-// empty by default; each overlay class overrides the one of its kind.
+// The base of every full-screen overlay. It declares one show operation per overlay kind, in a
+// fixed slot order, each empty by default (the one with a result returns 0); each overlay class
+// overrides the one of its kind and declares its further operations after these fifteen. The base
+// holds no state that anything reads, apart from the test hook that makes one initialisation fail.
 #include <vector>
 
+#include "platform/geometry.h"
 #include "platform/node.h"
+#include "savedata/DataInfo.h"
+
+namespace platform {
+namespace ui {
+class PushButton;
+}  // namespace ui
+}  // namespace platform
 
 class BaseFx : public platform::Node {
 public:
+    // What the fly-home overlay (3) brings home.
+    enum eGetHomeFxInfo : int {
+        GET_HOME_STAR = 0,
+        GET_HOME_PROPELLER_1 = 1,
+        GET_HOME_PROPELLER_2 = 2,
+        GET_HOME_MAGIC_PASS_POINT = 3,
+    };
+
     BaseFx();
     ~BaseFx() override;
 
@@ -17,23 +35,46 @@ public:
     void update(float dt) override;
     const char* typeName() const override { return "BaseFx"; }
 
-    // Reveals the non-zero positions of a reward list (eleven counts by reward kind) and flies
-    // them to the HUD after a tap (overlay 1).
+    // ---- the show operations, in slot order -------------------------------------------------
+    // 1. The task button's unlock (overlay 0).
+    virtual void RunFxUnlockTaskBtn(platform::ui::PushButton* first, platform::ui::PushButton* second,
+                                    platform::ui::PushButton* third, const int& value);
+    // 2. Reveals the non-zero positions of a reward list (eleven counts by reward kind) and flies
+    //    them to the HUD after a tap (overlay 1).
     virtual void RunShowRewardFx(const std::vector<int>& rewards);
-    // The piggy bank saving the coins of a won level (overlay 4).
+    // 3. A "Tap to continue" label (overlays 2 and 15).
+    virtual void RunShowContinueLabel();
+    // 4. A star or an event's progress flying to the home HUD (overlay 3).
+    virtual void RunShowGetHomeFx(eGetHomeFxInfo kind);
+    // 5. The piggy bank saving the coins of a won level (overlay 4).
     virtual void RunShowSaveCoinFx();
-    // The piggy bank paying out the amount (overlay 5).
+    // 6. The piggy bank paying out the amount (overlay 5).
     virtual void RunShowPayPiggyBankFx(int amount);
-    // The same reveal as RunShowRewardFx, flown home without a tap (overlay 6).
+    // 7. The same reveal as RunShowRewardFx, flown home without a tap (overlay 6).
     virtual void RunShowAutoRewardFx(const std::vector<int>& rewards);
-    // The magic pass's gold track being unlocked (overlay 9).
+    // 8. A magic pass item flying from a node's point (overlay 8).
+    virtual void RunMagicPassRewardFx(platform::Node* node, int count, const platform::Vec2& point,
+                                      DataInfo::eRewardItemKind kind);
+    // 9. The magic pass's gold track being unlocked (overlay 9).
     virtual void RunMagicPassTicketUnlockFx();
-    // The booster draw that a rewarded video grants at the level start (overlay 10).
+    // 10. The booster draw that a rewarded video grants at the level start (overlay 10).
     virtual void RunShowAdsBoosterFx();
-    // A flight to the home HUD of a star (0) or of an event's progress (overlay 3); for now only
-    // journalled as "[BaseFx] home flight <kind>".
-    virtual void RunShowGetHomeFx(int kind);
-    // The coins of a won level flown to the home HUD (overlay 14); for now only journalled as
-    // "[BaseFx] home coin flight <coins>".
+    // 11. The magic pass's lock opening; returns its length (overlay 11; 0 here).
+    virtual float RunFxUnlockMagicPassLockBtn(float delay);
+    // 12. The room-complete reward box (overlay 12).
+    virtual void RunSceneCompleteFx(const std::vector<int>& rewards);
+    // 13. The task streak flying from a point between two buttons (overlay 13).
+    virtual void RunFxTaskParticle(const platform::Vec2& point, platform::ui::PushButton* from,
+                                   platform::ui::PushButton* to);
+    // 14. The coins of a won level flown to the home HUD (overlay 14).
     virtual void RunShowCoinHomeRewardFx(int coins);
+    // 15. The pre-registration gift (overlay 16).
+    virtual void RunShowPreRegistrationRewardFx(const std::vector<int>& rewards);
+
+    // Test hook: the next initialisation of an overlay fails (once), so that the layer's
+    // handling of an overlay that cannot be made can be exercised.
+    static void failNextInitForTest(bool fail) { s_bFailNextInit = fail; }
+
+private:
+    static bool s_bFailNextInit;
 };

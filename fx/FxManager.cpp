@@ -1,14 +1,28 @@
+// The overlay layer's life cycle: the singleton, the start-up reads (particle definitions,
+// overlays, skeletons), the per-frame reset of the mail stagger, and the disposal of the
+// preloaded skeletons when the layer leaves the scene.
+//
+// Invariants: the start-up steps run in the order particles, overlays, skeletons; only the
+// layer's own initialisation can make the whole initialisation fail. Overlays are added with their
+// own local z (0), so a later overlay draws above an earlier one.
 #include "fx/FxManager.h"
 
 #include <new>
 
 #include "common/LayerSingleton.h"
+#include "events/MagicPassGoldTicketUnlockFx.h"
+#include "events/MagicPassRewardFx.h"
+#include "events/PayPiggyBankFx.h"
 #include "fx/AdsBoosterFx.h"
-#include "fx/SaveCoinFx.h"
 #include "fx/BaseFx.h"
+#include "fx/SaveCoinFx.h"
+#include "platform/files.h"
 #include "platform/log.h"
+#include "platform/skeleton.h"
+#include "tasks/TaskFx.h"
 
 FxManager* FxManager::m_pInstance = nullptr;
+int FxManager::s_nFailingOverlayForTest = -1;
 
 namespace {
 
@@ -32,7 +46,11 @@ constexpr FxManager::eFxType kOverlayNumbers[] = {
     FxManager::FX_PRE_REGISTRATION_REWARD,
 };
 
-// An overlay whose own show is not made yet: it names each show it is asked for in the log.
+// The skeletons are read at scale 1.
+constexpr float kSkeletonScale = 1.f;
+
+// An overlay whose own show is not made yet: it names each show it is asked for in the log. The
+// star's and the coins' flights home keep the lines the runner and the tests read.
 class PendingFx : public BaseFx {
 public:
     static PendingFx* create(int number) {
@@ -46,29 +64,61 @@ public:
         fx->autorelease();
         return fx;
     }
+    const char* typeName() const override { return "PendingFx"; }
 
     void RunShowRewardFx(const std::vector<int>& rewards) override {
         platform::log("[FxManager] overlay %d RunShowRewardFx (%d kinds)", m_nNumber, static_cast<int>(rewards.size()));
     }
-    void RunShowPayPiggyBankFx(int amount) override {
-        platform::log("[FxManager] overlay %d RunShowPayPiggyBankFx %d", m_nNumber, amount);
+    void RunShowContinueLabel() override { platform::log("[FxManager] overlay %d RunShowContinueLabel", m_nNumber); }
+    void RunShowGetHomeFx(eGetHomeFxInfo kind) override {
+        platform::log("[BaseFx] home flight %d", static_cast<int>(kind));
     }
     void RunShowAutoRewardFx(const std::vector<int>& rewards) override {
-        platform::log("[FxManager] overlay %d RunShowAutoRewardFx (%d kinds)", m_nNumber, static_cast<int>(rewards.size()));
+        platform::log("[FxManager] overlay %d RunShowAutoRewardFx (%d kinds)", m_nNumber,
+                      static_cast<int>(rewards.size()));
     }
-    void RunMagicPassTicketUnlockFx() override {
-        platform::log("[FxManager] overlay %d RunMagicPassTicketUnlockFx", m_nNumber);
+    float RunFxUnlockMagicPassLockBtn(float delay) override {
+        platform::log("[FxManager] overlay %d RunFxUnlockMagicPassLockBtn %.2f", m_nNumber, delay);
+        return 0.f;
+    }
+    void RunSceneCompleteFx(const std::vector<int>& rewards) override {
+        platform::log("[FxManager] overlay %d RunSceneCompleteFx (%d kinds)", m_nNumber,
+                      static_cast<int>(rewards.size()));
+    }
+    void RunFxTaskParticle(const platform::Vec2& point, platform::ui::PushButton*, platform::ui::PushButton*) override {
+        platform::log("[FxManager] overlay %d RunFxTaskParticle at %.2f %.2f", m_nNumber, point.x, point.y);
+    }
+    void RunShowCoinHomeRewardFx(int coins) override { platform::log("[BaseFx] home coin flight %d", coins); }
+    void RunShowPreRegistrationRewardFx(const std::vector<int>& rewards) override {
+        platform::log("[FxManager] overlay %d RunShowPreRegistrationRewardFx (%d kinds)", m_nNumber,
+                      static_cast<int>(rewards.size()));
     }
 
 private:
     int m_nNumber = -1;
 };
 
+// Reads one particle definition; an unreadable file leaves the map empty.
+platform::ValueMap readParticleDefinition(const char* file) {
+    platform::ValueMap map = platform::files().readValueMap(file);
+    if (map.empty()) {
+        platform::log("[FxManager] particle definition %s cannot be read; its burst makes nothing", file);
+    } else {
+        platform::log("[FxManager] particle definition %s read", file);
+    }
+    return map;
+}
+
 }  // namespace
 
 FxManager::FxManager() = default;
 
 FxManager::~FxManager() {
+    // A layer that never entered (or never left) the scene still owns its skeletons.
+    disposeSpineData();
+    for (tagSPECIALBLOCKEFFECTINFO* info : m_vecSpecialBlockEffect) delete info;
+    m_vecSpecialBlockEffect.clear();
+    m_mapFx.clear();
     if (m_pInstance == this) m_pInstance = nullptr;
 }
 
@@ -83,25 +133,105 @@ bool FxManager::DestroyInstance() {
 
 bool FxManager::init() {
     if (!platform::LayerNode::init()) return false;
+    initParticleData();
+    initFx();
+    initSpineData();
+    return true;
+}
+
+void FxManager::initParticleData() {
+    m_mapParticlePaper = readParticleDefinition(kParticlePaperFile);
+    m_mapParticlePinwheelSmall = readParticleDefinition(kParticlePinwheelSmallFile);
+    m_mapParticleMagicHatArrived = readParticleDefinition(kParticleMagicHatArrivedFile);
+    m_mapParticleExpRing = readParticleDefinition(kParticleExpRingFile);
+}
+
+BaseFx* FxManager::makeOverlay(eFxType number) {
+    switch (number) {
+        case FX_TASK: return TaskFx::create();
+        case FX_SAVE_COIN_PIGGY_BANK: return SaveCoinFx::create();
+        case FX_PAY_PIGGY_BANK: return PayPiggyBankFx::create();
+        case FX_MAGIC_PASS_REWARD: return MagicPassRewardFx::create();
+        case FX_MAGIC_PASS_GOLD_TICKET_UNLOCK: return MagicPassGoldTicketUnlockFx::create();
+        case FX_ADS_BOOSTER: return AdsBoosterFx::create();
+        default: return PendingFx::create(static_cast<int>(number));
+    }
+}
+
+void FxManager::initFx() {
     for (eFxType number : kOverlayNumbers) {
-        BaseFx* fx = nullptr;
-        if (number == FX_ADS_BOOSTER) {
-            fx = AdsBoosterFx::create();
-        } else if (number == FX_SAVE_COIN_PIGGY_BANK) {
-            fx = SaveCoinFx::create();
-        } else {
-            fx = PendingFx::create(static_cast<int>(number));
-        }
+        const bool refuse = static_cast<int>(number) == s_nFailingOverlayForTest;
+        if (refuse) BaseFx::failNextInitForTest(true);
+        BaseFx* fx = makeOverlay(number);
+        if (refuse) BaseFx::failNextInitForTest(false);
         if (!fx) {
             // An overlay that cannot be made is left out; GetFx answers null for it.
             platform::log("[FxManager] overlay %d not made", static_cast<int>(number));
             continue;
         }
         addChild(fx);
-        m_mapFx[number] = fx;
+        m_mapFx.emplace(number, fx);
     }
-    return true;
 }
+
+void FxManager::initSpineData() {
+    for (int slot = 0; slot < kPreloadedSkeletons; ++slot) {
+        const std::string base = kPreloadedSkeletonFiles[slot];
+        const std::string skelFile = base + ".skel";
+        const std::string atlasFile = base + ".atlas";
+        tagPRELOADEDSKELETON& preload = m_aPreloaded[slot];
+        platform::skel::Atlas* atlas = platform::skel::loadAtlas(atlasFile);
+        platform::skel::AttachmentLoader* loader = atlas ? platform::skel::makeAttachmentLoader(atlas) : nullptr;
+        platform::skel::SkeletonData* data =
+            loader ? platform::skel::readBinary(loader, skelFile, kSkeletonScale) : nullptr;
+        platform::skel::MixData* stateData = data ? platform::skel::makeMixData(data) : nullptr;
+        if (!stateData) {
+            // Keep nothing of a skeleton that did not read, so no node is built from half of it.
+            platform::log("[FxManager] skeleton %s (%s) cannot be read; its effects show without it",
+                          kPreloadedSkeletonNames[slot], base.c_str());
+            platform::skel::disposeSkeletonData(data);
+            platform::skel::disposeAttachmentLoader(loader);
+            platform::skel::disposeAtlas(atlas);
+            preload = tagPRELOADEDSKELETON();
+            continue;
+        }
+        preload.pAtlas = atlas;
+        preload.pLoader = loader;
+        preload.pData = data;
+        preload.pStateData = stateData;
+        platform::log("[FxManager] skeleton %s read", kPreloadedSkeletonNames[slot]);
+    }
+}
+
+void FxManager::disposeSpineData() {
+    for (int slot = 0; slot < kPreloadedSkeletons; ++slot) {
+        tagPRELOADEDSKELETON& preload = m_aPreloaded[slot];
+        if (!preload.pData && !preload.pStateData && !preload.pLoader && !preload.pAtlas) continue;
+        const char* name = kPreloadedSkeletonNames[slot];
+        platform::skel::disposeSkeletonData(preload.pData);
+        platform::log("[FxManager] %s skeleton data disposed", name);
+        platform::skel::disposeMixData(preload.pStateData);
+        platform::log("[FxManager] %s state data disposed", name);
+        platform::skel::disposeAttachmentLoader(preload.pLoader);
+        platform::log("[FxManager] %s attachment loader disposed", name);
+        platform::skel::disposeAtlas(preload.pAtlas);
+        platform::log("[FxManager] %s atlas disposed", name);
+        preload = tagPRELOADEDSKELETON();
+    }
+}
+
+void FxManager::onEnter() {
+    platform::LayerNode::onEnter();
+    scheduleUpdate(kUpdatePriority);
+}
+
+void FxManager::onExit() {
+    disposeSpineData();
+    unscheduleUpdate();
+    platform::LayerNode::onExit();
+}
+
+void FxManager::update(float) { m_fMailFlightOffset = 0.f; }
 
 BaseFx* FxManager::GetFx(eFxType type) const {
     auto it = m_mapFx.find(type);

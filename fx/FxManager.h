@@ -1,16 +1,45 @@
 #pragma once
 // The overlay layer: a process-wide singleton layer that makes every full-screen overlay once,
-// keeps them as its children for the whole run and hands them out by number.
+// keeps them as its children for the whole run and hands them out by number. It also preloads the
+// particle definitions and skeletons the board's effects use again and again, counts the board's
+// effects in flight and parents the board effects given no parent of their own.
+//
+// Invariants: the registry is filled once, in creation order, and never changes afterwards; an
+// overlay that could not be made is neither a child nor registered. A preloaded skeleton holds
+// either all four pointers or none. The mail stagger is 0 when each frame's actions start.
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/geometry.h"
-
 #include "platform/node.h"
+#include "platform/value.h"
 
 class BaseFx;
+
+namespace platform {
+namespace skel {
+class Atlas;
+class AttachmentLoader;
+class SkeletonData;
+class MixData;
+}  // namespace skel
+}  // namespace platform
+
+// The eight accessors of one preloaded skeleton's four pointers (atlas, attachment loader,
+// skeleton data, animation state data), named get/set, the name part, "_", then the pointer.
+#define FX_PRELOADED_SKELETON_ACCESSORS(Name, Slot)                                                              \
+    virtual platform::skel::Atlas* get##Name##_atlas() const { return m_aPreloaded[Slot].pAtlas; }               \
+    virtual void set##Name##_atlas(platform::skel::Atlas* p) { m_aPreloaded[Slot].pAtlas = p; }                  \
+    virtual platform::skel::AttachmentLoader* get##Name##_AttachmentLoader() const {                              \
+        return m_aPreloaded[Slot].pLoader;                                                                        \
+    }                                                                                                             \
+    virtual void set##Name##_AttachmentLoader(platform::skel::AttachmentLoader* p) { m_aPreloaded[Slot].pLoader = p; } \
+    virtual platform::skel::SkeletonData* get##Name##_SkeletonData() const { return m_aPreloaded[Slot].pData; }   \
+    virtual void set##Name##_SkeletonData(platform::skel::SkeletonData* p) { m_aPreloaded[Slot].pData = p; }      \
+    virtual platform::skel::MixData* get##Name##_StateData() const { return m_aPreloaded[Slot].pStateData; }      \
+    virtual void set##Name##_StateData(platform::skel::MixData* p) { m_aPreloaded[Slot].pStateData = p; }
 
 class FxManager : public platform::LayerNode {
 public:
@@ -48,12 +77,72 @@ public:
 
     // The overlay registered under that number, or null.
     BaseFx* GetFx(eFxType type) const;
-    // Every overlay made at start-up, by number.
+    // Every overlay made at start-up, by number; nothing changes it after creation.
     const std::map<eFxType, BaseFx*>& GetFxContainer() const { return m_mapFx; }
 
+    // ---- the layer's state: effect count, preloaded skeletons, mail stagger ------------------
+    // Board effects in flight; the board treats any non-zero count as busy.
+    virtual int getCurrentEffectCount() const { return m_nCurrentEffectCount; }
+    virtual void setCurrentEffectCount(int count) { m_nCurrentEffectCount = count; }
+    // The preloaded skeletons, in this order (their slots in m_aPreloaded).
+    enum ePreloadedSkeleton : int {
+        PRELOAD_HIDDEN_OBJ_1 = 0,
+        PRELOAD_HIDDEN_OBJ_2,
+        PRELOAD_HIDDEN_OBJ_3,
+        PRELOAD_BBOK,
+    };
+    static constexpr int kPreloadedSkeletons = 4;
+    // Each skeleton's files, without ".skel" / ".atlas".
+    static constexpr const char* kPreloadedSkeletonFiles[kPreloadedSkeletons] = {
+        "Img/play/spine/object/hidden_object_1x2", "Img/play/spine/object/hidden_object_2x2",
+        "Img/play/spine/object/hidden_object_2x3", "Img/play/spine/object/object_special"};
+    static constexpr const char* kPreloadedSkeletonNames[kPreloadedSkeletons] = {"HiddenObj_1", "HiddenObj_2",
+                                                                                 "HiddenObj_3", "BBok"};
+    // All four pointers are null when the skeleton did not read (and after the layer left the
+    // scene); no node is built from a null pointer.
+    FX_PRELOADED_SKELETON_ACCESSORS(HiddenObj_1, PRELOAD_HIDDEN_OBJ_1)
+    FX_PRELOADED_SKELETON_ACCESSORS(HiddenObj_2, PRELOAD_HIDDEN_OBJ_2)
+    FX_PRELOADED_SKELETON_ACCESSORS(HiddenObj_3, PRELOAD_HIDDEN_OBJ_3)
+    FX_PRELOADED_SKELETON_ACCESSORS(BBok, PRELOAD_BBOK)
+
+    // The mail flights' stagger: 0 at the start of every frame (the layer's update runs before
+    // any action of the frame); each mail flight started in the frame reads it and raises it.
+    float getMailFlightOffset() const { return m_fMailFlightOffset; }
+    void setMailFlightOffset(float seconds) { m_fMailFlightOffset = seconds; }
+    // Priority of the layer's per-frame update: before every other update.
+    static constexpr int kUpdatePriority = -2147483647 - 1;
+
+    // The preloaded particle definitions (empty when the file did not read).
+    static constexpr const char* kParticlePaperFile = "Particles/Paper.plist";
+    static constexpr const char* kParticlePinwheelSmallFile = "Particles/pinwheel_small.plist";
+    static constexpr const char* kParticleMagicHatArrivedFile = "Particles/MagicHat_Arrived.plist";
+    static constexpr const char* kParticleExpRingFile = "Particles/exp_ring.plist";
+    const platform::ValueMap& getParticlePaper() const { return m_mapParticlePaper; }
+    const platform::ValueMap& getParticlePinwheelSmall() const { return m_mapParticlePinwheelSmall; }
+    const platform::ValueMap& getParticleMagicHatArrived() const { return m_mapParticleMagicHatArrived; }
+    const platform::ValueMap& getParticleExpRing() const { return m_mapParticleExpRing; }
+
+    // A running special-block combination production (filled in by the productions' own step).
+    struct tagSPECIALBLOCKEFFECTINFO {};
+
+    // Test hook: the overlay of that number fails its initialisation at the next creation of the
+    // layer (-1: none).
+    static void setFailingOverlayForTest(int number) { s_nFailingOverlayForTest = number; }
+
+    void onEnter() override;
+    void onExit() override;
+    void update(float dt) override;
+
+    // ---- preloaded particle bursts -----------------------------------------------------------
+    // A burst of the preloaded definition at a world point: on this layer at local z 1000 with
+    // global z 20002, removing itself when finished. An empty definition makes nothing.
+    void makeParticleForBalloon(const platform::Vec2& worldPoint);
+    void MakeParticleForPinwheel(const platform::Vec2& worldPoint);
+    void MakeParticleForDynamite(const platform::Vec2& worldPoint);
+    static constexpr int kPreloadedBurstZ = 1000;
+    static constexpr float kPreloadedBurstGlobalZ = 20002.f;
+
     // ---- what the board uses of the block productions and effect flights ------------------
-    // Flights and effects counted as running; the board treats any non-zero count as busy.
-    int getCurrentEffectCount() const { return m_nCurrentEffectCount; }
     // Ends the touch production recorded for a block sprite (none is recorded yet).
     void fnBlockTouchEffectFinish(platform::Node* blockSprite) { (void)blockSprite; }
     // Destroys every recorded block production with that flag (none is recorded yet).
@@ -82,11 +171,6 @@ public:
     // A statue's whole show: it leaves its place and flies to its mission panel (the length
     // MakeGetMissionForStatue returns).
     static constexpr float kStatueShowSeconds = 1.5f;
-    // The pinwheel's particle emits for 0.5 s; its last particles live 0.5 s more, then it goes.
-    static constexpr float kPinwheelParticleSeconds = 0.5f;
-    static constexpr float kPinwheelParticleLife = 0.5f;
-    // Local z of the pinwheel's particle on this layer.
-    static constexpr int kPinwheelParticleZ = 1000;
     // Plays a skeleton's "animation" at a world point for a block sprite; returns its length in
     // seconds.
     float fnSpecialEqualCreateProduction(const std::string& skelFile, const std::string& atlasFile,
@@ -143,8 +227,6 @@ public:
     // A statue flies from `point` to the mission panel of `missionKind` (140 to 142); returns the
     // whole show's length in seconds.
     float MakeGetMissionForStatue(int missionKind, const platform::Vec2& point, float unused, Callback done);
-    // The pinwheel's particle at `point`, removed when finished.
-    void MakeParticleForPinwheel(const platform::Vec2& point);
     // A colour block's icon flies to its mission cell; `done` runs `delay` + kNormalBlockFlightSeconds
     // after the call.
     void MakeEffectGetMissionForNormalBlocks(const platform::Vec2& worldPos, const std::string& icon, float scale,
@@ -183,5 +265,36 @@ private:
 
     static FxManager* m_pInstance;
     std::map<eFxType, BaseFx*> m_mapFx;  // the layer's children keep the overlays alive
+
+    // ---- the layer's making and its own state ------------------------------------------------
+    // The start-up steps, in this order, after the layer's own initialisation.
+    void initParticleData();
+    void initFx();
+    void initSpineData();
+    // Makes the overlay of that number (null when it cannot be made).
+    static BaseFx* makeOverlay(eFxType number);
+    // A burst of `definition` at a world point (see makeParticleForBalloon).
+    void makePreloadedBurst(const platform::ValueMap& definition, const platform::Vec2& worldPoint, const char* what);
+    // Disposes the preloaded skeletons (data, state data, loader, atlas; in skeleton order) and
+    // clears their pointers.
+    void disposeSpineData();
+
+    struct tagPRELOADEDSKELETON {
+        platform::skel::Atlas* pAtlas = nullptr;
+        platform::skel::AttachmentLoader* pLoader = nullptr;
+        platform::skel::SkeletonData* pData = nullptr;
+        platform::skel::MixData* pStateData = nullptr;
+    };
+
+    static int s_nFailingOverlayForTest;
     int m_nCurrentEffectCount = 0;
+    std::vector<tagSPECIALBLOCKEFFECTINFO*> m_vecSpecialBlockEffect;  // owned
+    platform::ValueMap m_mapParticlePaper;
+    platform::ValueMap m_mapParticlePinwheelSmall;
+    platform::ValueMap m_mapParticleMagicHatArrived;
+    platform::ValueMap m_mapParticleExpRing;
+    tagPRELOADEDSKELETON m_aPreloaded[kPreloadedSkeletons];
+    float m_fMailFlightOffset = 0.f;
 };
+
+#undef FX_PRELOADED_SKELETON_ACCESSORS

@@ -238,19 +238,6 @@ float FxManager::MakeGetMissionForStatue(int missionKind, const platform::Vec2&,
     return kStatueShowSeconds;
 }
 
-void FxManager::MakeParticleForPinwheel(const platform::Vec2& point) {
-    platform::ParticleNode* particle = platform::ParticleNode::createEmpty(0);
-    if (!particle) {
-        platform::log("[FxManager] MakeParticleForPinwheel: no particle system");
-        return;
-    }
-    particle->setDuration(kPinwheelParticleSeconds);
-    particle->setLife(kPinwheelParticleLife);
-    particle->setAutoRemoveOnFinish(true);
-    particle->setPosition(toLocal(point));
-    addChild(particle, kPinwheelParticleZ);
-}
-
 // ---- thrown blocks of the magic hat and the bird house ----
 
 float FxManager::ThrownBlockFlightSeconds(float distance) {

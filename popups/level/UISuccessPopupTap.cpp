@@ -40,7 +40,7 @@ constexpr float kNoAdsDelay = 2.0f;
 constexpr float kStarFlightDelay = 2.0f;
 constexpr float kStartBtnDelayBefore = 0.5f;
 // What the star flight flies.
-constexpr int kStarFlightKind = 0;
+constexpr BaseFx::eGetHomeFxInfo kStarFlightKind = BaseFx::GET_HOME_STAR;
 constexpr long long kSoundIntervalMs = 150;
 
 DataInfo* topic(UserSaveData::eDATA_INFO type) { return UserSaveData::PeekDataInfo(type); }

@@ -238,14 +238,14 @@ TEST_F(BoardCountersTest, PinwheelParticleStandsAtItsPointAndGoesWhenFinished) {
     const platform::Vec2 at(400.f, 250.f);
     fx->MakeParticleForPinwheel(at);
     ASSERT_EQ(fx->childCount(), before + 1);
-    platform::Node* particle = nullptr;
+    platform::ParticleNode* particle = nullptr;
     for (platform::Node* child : fx->children()) {
-        if (child->localZOrder() == FxManager::kPinwheelParticleZ && std::string(child->typeName()) == "Particle")
-            particle = child;
+        if (child->localZOrder() == FxManager::kPreloadedBurstZ && std::string(child->typeName()) == "Particle")
+            particle = dynamic_cast<platform::ParticleNode*>(child);
     }
     ASSERT_NE(particle, nullptr);
     EXPECT_EQ(fx->toWorld(particle->position()), at);
-    step(frames(FxManager::kPinwheelParticleSeconds + FxManager::kPinwheelParticleLife) + 5);
+    step(frames(particle->duration() + particle->life()) + 5);
     EXPECT_EQ(fx->childCount(), before);
 }
 

@@ -11,6 +11,7 @@
 #include "bridge/FaceBookManager.h"
 #include "bridge/JniManager.h"
 #include "bridge/RealTimeDataBaseManager.h"
+#include "common/LayerSingleton.h"
 #include "common/SoundManager.h"
 #include "hud/MainHud.h"
 #include "level/CMapParser.h"
@@ -78,9 +79,6 @@ protected:
     platform::test::Harness h{shippedAssets()};
 };
 
-int low32(const void* p) {
-    return static_cast<int>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p)));
-}
 
 }  // namespace
 
@@ -100,10 +98,14 @@ TEST_F(ManagersTest, LayerSingletonsLogCreateOnceAndSurviveTheirOwner) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::logging::clearJournal();
+        const int madeBefore = layerCreationCount();
         platform::Node* first = keep(c.get());
         ASSERT_NE(first, nullptr);
         const std::vector<std::string> logs = logTexts();
-        const auto made = std::find(logs.begin(), logs.end(), "m_pInstance: " + std::to_string(low32(first)));
+        // The creation line carries the next creation count, not the instance's address (the
+        // layer is numbered before what its initialisation makes).
+        EXPECT_GT(layerCreationCount(), madeBefore);
+        const auto made = std::find(logs.begin(), logs.end(), "m_pInstance: " + std::to_string(madeBefore + 1));
         ASSERT_NE(made, logs.end());
         EXPECT_NE(std::find(made, logs.end(), "m_pInstance init"), logs.end());
 

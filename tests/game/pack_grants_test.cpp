@@ -75,8 +75,8 @@ TEST_F(PackGrantsTest, ItemPackAndPiggyBankFollowTheirOwnRules) {
     EXPECT_EQ(coins(), before + saved);
     EXPECT_EQ(piggy->GetPiggyBankCoin(), 0);
     step(7);
-    EXPECT_EQ(overlays(mark),
-              (std::vector<std::string>{"[FxManager] overlay 5 RunShowPayPiggyBankFx " + std::to_string(saved)}));
+    EXPECT_EQ(logStartingWith("[PayPiggyBankFx]", mark),
+              (std::vector<std::string>{"[PayPiggyBankFx] RunShowPayPiggyBankFx " + std::to_string(saved)}));
 
     // Another letter case is a shop name, and no shop pack has it.
     before = coins();
@@ -85,6 +85,7 @@ TEST_F(PackGrantsTest, ItemPackAndPiggyBankFollowTheirOwnRules) {
     step(7);
     EXPECT_EQ(coins(), before);
     EXPECT_TRUE(overlays(mark).empty());
+    EXPECT_TRUE(logStartingWith("[PayPiggyBankFx]", mark).empty());
 }
 
 TEST_F(PackGrantsTest, ReservationRewardIsGivenOnceAndOnceMoreToOldPreRegistrations) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/PuzzlePlay.h"
+#include "common/LayerSingleton.h"
 #include "fx/BaseFx.h"
 #include "fx/FxManager.h"
 #include "home/BackGround.h"
@@ -272,14 +273,16 @@ TEST_F(StandInsTest, HomeOptionButtonHasFivePairsAndTheLoginFlag) {
 template <class T>
 void expectLayerSingleton(platform::SceneRoot* scene) {
     platform::logging::clearJournal();
+    const int madeBefore = layerCreationCount();
     T* first = T::GetInstance();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(T::GetInstance(), first);
     std::vector<std::string> lines;
-    for (const auto& l : platform::logging::journal()) lines.push_back(l.text);
-    const int low = static_cast<int>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(first)));
+    for (const auto& l : platform::logging::journal()) {
+        if (l.text.rfind("m_pInstance", 0) == 0) lines.push_back(l.text);
+    }
     ASSERT_EQ(lines.size(), 2u);  // one making, whatever the number of calls
-    EXPECT_EQ(lines[0], "m_pInstance: " + std::to_string(low));
+    EXPECT_EQ(lines[0], "m_pInstance: " + std::to_string(madeBefore + 1));
     EXPECT_EQ(lines[1], "m_pInstance init");
 
     scene->addChild(first, 4);
