@@ -36,6 +36,9 @@ constexpr int kStrongBoxPieces = 4;
 constexpr float kStrongBoxScale = 0.8f;
 constexpr float kStrongBoxRise = 2.f;
 constexpr int kStrongBoxStageWaves = 2;
+// Waves of the hit's "02" pieces and of each of the break's three "06" throws.
+constexpr int kStrongBoxHitWaves = 4;
+constexpr int kStrongBoxBreakWaves = 3;
 // The spinning flash of the cabinet, the bush and the white chocolate: small on a hit, large
 // when the block breaks.
 constexpr float kFlashSmall = 0.5f;
@@ -361,13 +364,13 @@ bool PuzzlePlay::setting_Bigbox_Sprite_Changer(BigBlockInfo* info, bool, int col
     switch (kind) {
         case BLOCK_STRONG_BOX: {
             const std::string stage = stageFrames("eff_special_strongbox_%02d", 5 - left);
-            heavyThrow(below, "eff_special_strongbox_02_%02d.png", 4);
+            heavyThrow(below, "eff_special_strongbox_02_%02d.png", kStrongBoxHitWaves);
             if (!broken) {
                 heavyThrow(below, stage, kStrongBoxStageWaves);
-                if (left == 1) heavyThrow(below, "eff_special_strongbox_02_%02d.png", 4);
+                if (left == 1) heavyThrow(below, "eff_special_strongbox_02_%02d.png", kStrongBoxHitWaves);
                 break;
             }
-            for (int i = 0; i < 3; ++i) heavyThrow(below, "eff_special_strongbox_06_%02d.png", 3);
+            for (int i = 0; i < 3; ++i) heavyThrow(below, "eff_special_strongbox_06_%02d.png", kStrongBoxBreakWaves);
             if (platform::SpriteNode* light = makeSprite("eff_strongbox_light.png")) {
                 light->setPosition(info->CenterPos);
                 light->setOpacity(0);

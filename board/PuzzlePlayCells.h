@@ -94,7 +94,7 @@ void swapShuffle(std::vector<T>& list, int swaps) {
     swapShuffle(list, swaps, [](const T&, const T&) { return true; });
 }
 
-// A fragment throw with the board's tuning (the ice, weeds and vase bursts): `waves` times over
+// A fragment throw with the board's tuning (the ice and weeds bursts): `waves` times over
 // the `pieces` frames of `format` from a world point at `scale`, drifting by the board's scale;
 // `done` runs when the throw is over. The rise is drawn from the shared engine first.
 inline void throwFragments(FxManager& fx, const platform::Vec2& world, const std::string& format, int pieces,

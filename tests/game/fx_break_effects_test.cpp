@@ -17,6 +17,7 @@
 #include "fx/FxManager.h"
 #include "platform/action.h"
 #include "platform/assets.h"
+#include "platform/particle.h"
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/sprite.h"
@@ -509,6 +510,42 @@ TEST_F(FxBreakEffectsTest, TheFlashIsTwoCopiesTurningApartOnTheParentOrTheLayer)
         EXPECT_EQ(inTree(copies), 0);
     }
     EXPECT_TRUE(made([] { fx()->MakeEffect(kPoint, "", 1.f, nullptr, 0); }).empty());
+}
+
+TEST_F(FxBreakEffectsTest, TheFreeParticleStandsOnTheParentOrTheLayerAndGoesWhenFinished) {
+    platform::Node* holder = platform::Node::create();
+    fx()->addChild(holder, 5);
+    struct Row {
+        const char* name;
+        platform::Node* parent;
+        platform::Node* expectedParent;
+        int expectedZ;
+    };
+    for (const Row& row : {Row{"no parent", nullptr, fx(), 0}, Row{"a parent", holder, holder, 33}}) {
+        SCOPED_TRACE(row.name);
+        platform::Node* holderOf = row.expectedParent;
+        const std::size_t before = holderOf->childCount();
+        const std::set<platform::Node*> was(holderOf->children().begin(), holderOf->children().end());
+        fx()->MakeEffectParticle(kPoint, "Particles/free.plist", 0.6f, 9.f, row.parent, 33);
+        ASSERT_EQ(holderOf->childCount(), before + 1);
+        platform::ParticleNode* particle = nullptr;
+        for (platform::Node* n : holderOf->children()) {
+            if (!was.count(n)) particle = dynamic_cast<platform::ParticleNode*>(n);
+        }
+        ASSERT_NE(particle, nullptr);
+        EXPECT_EQ(particle->localZOrder(), row.expectedZ);
+        EXPECT_EQ(particle->position(), kPoint);
+        EXPECT_FLOAT_EQ(particle->scale(), 0.6f);
+        step(int((particle->duration() + particle->life()) * 60) + 5);
+        EXPECT_EQ(holderOf->childCount(), before);
+    }
+    // A file that does not resolve makes nothing (logged).
+    platform::assets::setDenyList({"Particles/none.plist"});
+    const std::size_t mark = logMark();
+    const std::size_t before = fx()->childCount();
+    fx()->MakeEffectParticle(kPoint, "Particles/none.plist", 1.f, 0.f, nullptr, 0);
+    EXPECT_EQ(fx()->childCount(), before);
+    EXPECT_TRUE(hasLog("[FxManager] MakeEffectParticle: no particle system from Particles/none.plist", mark));
 }
 
 TEST_F(FxBreakEffectsTest, TheGlowSwellsAdditivelyOverItsParentCopyByCopy) {
