@@ -21,15 +21,29 @@ namespace act = platform::act;
 using board_cells::endTouchProduction;
 using board_cells::onBoard;
 using board_cells::removeSprite;
+using board_cells::TunedThrow;
+using board_cells::kBurst;
+using board_cells::kQuickPieces;
+using board_cells::kSlowPieces;
 
 namespace {
 
 constexpr int kCuePlate = 47;     // the bush's break
 constexpr int kMissionStrongBox = 164;
-// Break effects: frames per sequence, waves, spread.
-constexpr int kEffectFrames = 4;
-constexpr int kEffectWaves = 1;
-constexpr float kEffectSpread = 1.f;
+// The strong box's heavy throws: 4 pieces, at 0.8 of the board's scale, rising twice as high;
+// its last stage's throw (4 pieces in 2 waves) ends in the mission icon's pulse.
+constexpr int kStrongBoxPieces = 4;
+constexpr float kStrongBoxScale = 0.8f;
+constexpr float kStrongBoxRise = 2.f;
+constexpr int kStrongBoxStageWaves = 2;
+// Waves of the hit's "02" pieces and of each of the break's three "06" throws.
+constexpr int kStrongBoxHitWaves = 4;
+constexpr int kStrongBoxBreakWaves = 3;
+// The spinning flash of the cabinet, the bush and the white chocolate: small on a hit, large
+// when the block breaks.
+constexpr float kFlashSmall = 0.5f;
+constexpr float kFlashLarge = 1.5f;
+
 constexpr int kLightZ = 2300;
 constexpr float kBirdHouseThrowDelayMax = 0.2f;
 
@@ -333,29 +347,30 @@ bool PuzzlePlay::setting_Bigbox_Sprite_Changer(BigBlockInfo* info, bool, int col
 
     FxManager* fx = FxManager::PeekInstance();
     const float s = scale();
-    auto breakEffect = [fx, s](const platform::Vec2& at, const std::string& format, float scaleFactor = 1.f,
-                               FxManager::Callback done = nullptr) {
+    // The strong box's heavy throws: no call-back.
+    auto heavyThrow = [fx, s](const platform::Vec2& at, const std::string& format, int waves) {
         if (fx) {
-            fx->MakeBreakEffectBig(at, format, kEffectFrames, kEffectWaves, s * scaleFactor, kEffectSpread,
-                                   std::move(done), 0.f);
-        } else if (done) {
-            done();
+            fx->MakeBreakEffectBig(at, format, kStrongBoxPieces, waves, 0.f, s * kStrongBoxScale, nullptr,
+                                   kStrongBoxRise);
         }
     };
-    auto flash = [fx, s](const platform::Vec2& at) {
-        if (fx) fx->MakeEffect(at, "eff_block_special_cookieoven.png", s, nullptr, FxManager::kBreakPieceZ);
+    auto tunedThrow = [fx, s](const platform::Vec2& at, const std::string& format, const TunedThrow& th) {
+        if (fx) board_cells::throwTuned(*fx, at, format, th, s);
+    };
+    auto flash = [fx](const platform::Vec2& at, float size) {
+        if (fx) fx->MakeEffect(at, "eff_block_special_cookieoven.png", size, nullptr, 0);
     };
 
     switch (kind) {
         case BLOCK_STRONG_BOX: {
             const std::string stage = stageFrames("eff_special_strongbox_%02d", 5 - left);
-            breakEffect(below, "eff_special_strongbox_02_%02d.png");
+            heavyThrow(below, "eff_special_strongbox_02_%02d.png", kStrongBoxHitWaves);
             if (!broken) {
-                breakEffect(below, stage);
-                if (left == 1) breakEffect(below, "eff_special_strongbox_02_%02d.png");
+                heavyThrow(below, stage, kStrongBoxStageWaves);
+                if (left == 1) heavyThrow(below, "eff_special_strongbox_02_%02d.png", kStrongBoxHitWaves);
                 break;
             }
-            for (int i = 0; i < 3; ++i) breakEffect(below, "eff_special_strongbox_06_%02d.png", 0.8f);
+            for (int i = 0; i < 3; ++i) heavyThrow(below, "eff_special_strongbox_06_%02d.png", kStrongBoxBreakWaves);
             if (platform::SpriteNode* light = makeSprite("eff_strongbox_light.png")) {
                 light->setPosition(info->CenterPos);
                 light->setOpacity(0);
@@ -365,31 +380,40 @@ bool PuzzlePlay::setting_Bigbox_Sprite_Changer(BigBlockInfo* info, bool, int col
                                     act::sequence({act::fadeIn(0.1f), act::wait(0.1f), act::fadeOut(0.1f)})}),
                      act::removeSelf()}));
             }
-            breakEffect(below, stage, 1.f, [] { board_cells::pulseMissionIcon(kMissionStrongBox); });
+            // The last stage's throw ends in the mission icon's pulse.
+            auto pulse = [] { board_cells::pulseMissionIcon(kMissionStrongBox); };
+            if (fx) {
+                fx->MakeBreakEffect(below, stage, kStrongBoxPieces, kStrongBoxStageWaves, 0.f, 1.f, pulse, 1.f);
+            } else {
+                pulse();
+            }
             break;
         }
         case BLOCK_COOKIE_CABINET: {
             const std::string stage = stageFrames("eff_special_cookieoven_b_%02d", broken ? 1 : 2);
             if (left == 10) {
-                breakEffect(centre, stage);
+                tunedThrow(centre, stage, {1, 1, 1.f, &kBurst, 12.5f, 260.f, 0.f, 0.f});
             } else if (left < 10) {
                 // One cookie taken (ten in all).
-                flash(cookiePoint);
-                breakEffect(cookiePoint, "eff_special_cookieoven_b_05_%02d.png");
-                breakEffect(cookiePoint, "eff_special_cookieoven_b_06_%02d.png");
+                flash(cookiePoint, kFlashSmall);
+                tunedThrow(cookiePoint, "eff_special_cookieoven_b_05_%02d.png",
+                           {4, 1, 1.f, &kQuickPieces, 4.f, 50.f, 10.f, 10.f});
+                tunedThrow(cookiePoint, "eff_special_cookieoven_b_06_%02d.png",
+                           {4, 4, 1.f, &kQuickPieces, 1.f, 50.f, 10.f, 10.f});
                 BreakCabinetCount += 1;
             }
             if (broken) {
-                flash(centre);
-                breakEffect(centre, stage);
-                breakEffect(centre, "eff_special_cookieoven_b_04_%02d.png");
+                flash(centre, kFlashLarge);
+                tunedThrow(centre, stage, {5, 1, 1.f, &kQuickPieces, 4.f, 150.f, 20.f, 20.f});
+                tunedThrow(centre, "eff_special_cookieoven_b_04_%02d.png",
+                           {7, 10, 1.f, &kSlowPieces, 10.f, 120.f, 0.f, 30.f});
             }
             break;
         }
         case BLOCK_BIRD_HOUSE: {
             if (!broken) break;
             if (info->BigSprite) info->BigSprite->removeChildByName("Name_OvenGlass", true);
-            breakEffect(centre, "eff_special_doughnutoven_%02d.png");
+            tunedThrow(centre, "eff_special_doughnutoven_%02d.png", {4, 3, 1.f, &kSlowPieces, 1.f, 120.f, 0.f, 30.f});
             // The targets are reserved already: every one must land, with or without the flight.
             for (const platform::Vec2& target : Get_PossiblePos_Mission30_For_BirdHouse()) {
                 const int col = int(target.x);
@@ -409,16 +433,26 @@ bool PuzzlePlay::setting_Bigbox_Sprite_Changer(BigBlockInfo* info, bool, int col
         }
         case BLOCK_BUSH: {
             if (!broken) {
-                if (left == 4) breakEffect(centre, "eff_special_pinkbox_01_%02d.png");
-                if (left <= 3) breakEffect(centre, "eff_special_pinkbox_02_%02d.png");
-                if (left == 2) breakEffect(centre, "eff_special_pinkbox_03_%02d.png");
-                flash(centre);
+                if (left == 4) {
+                    tunedThrow(centre, "eff_special_pinkbox_01_%02d.png",
+                               {2, 8, 0.7f, &kSlowPieces, 10.f, 120.f, 0.f, 10.f});
+                }
+                if (left <= 3) {
+                    tunedThrow(centre, "eff_special_pinkbox_02_%02d.png",
+                               {6, 8, 0.5f, &kSlowPieces, 10.f, 120.f, 0.f, 10.f});
+                }
+                if (left == 2) {
+                    tunedThrow(centre, "eff_special_pinkbox_03_%02d.png",
+                               {5, 1, 1.f, &kSlowPieces, 10.f, 120.f, 0.f, 10.f});
+                }
+                flash(centre, kFlashSmall);
                 break;
             }
             fnSoundControllAtIndex(kCuePlate);
-            flash(centre);
-            breakEffect(centre, "eff_special_pinkbox_02_%02d.png");
-            breakEffect(centre, "eff_special_pinkbox_05_%02d.png");
+            flash(centre, kFlashLarge);
+            tunedThrow(centre, "eff_special_pinkbox_02_%02d.png", {6, 3, 0.5f, &kSlowPieces, 10.f, 120.f, 0.f, 10.f});
+            tunedThrow(centre, "eff_special_pinkbox_05_%02d.png",
+                       {8, 2, 0.7f, &kQuickPieces, 4.f, 150.f, 20.f, 20.f});
             if (!info->CellList.empty()) {
                 const platform::Vec2 anchor = info->CellList.front();
                 for (const platform::Vec2& cell : Get_PossiblePos_Mission20_For_Bush(int(anchor.y), int(anchor.x))) {
@@ -434,11 +468,13 @@ bool PuzzlePlay::setting_Bigbox_Sprite_Changer(BigBlockInfo* info, bool, int col
             break;
         }
         case BLOCK_WHITE_CHOCOLATE:
-            flash(centre);
-            breakEffect(centre, "eff_special_whitechoco_%02d.png");
+            flash(centre, kFlashSmall);
+            tunedThrow(centre, "eff_special_whitechoco_%02d.png", {4, 10, 0.2f, &kQuickPieces, 1.f, 30.f, 10.f, 10.f});
             if (broken) {
-                breakEffect(centre, "eff_special_whitechoco_c_%02d.png");
-                breakEffect(centre, "eff_special_whitechoco_b_%02d.png");
+                tunedThrow(centre, "eff_special_whitechoco_c_%02d.png",
+                           {7, 4, 0.5f, &kQuickPieces, 1.f, 70.f, 10.f, 10.f});
+                tunedThrow(centre, "eff_special_whitechoco_b_%02d.png",
+                           {3, 1, 0.5f, &kQuickPieces, 4.f, 70.f, 10.f, 10.f});
             }
             break;
         default: break;

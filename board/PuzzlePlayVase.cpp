@@ -14,7 +14,7 @@
 
 namespace act = platform::act;
 using board_cells::onBoard;
-using board_cells::throwFragments;
+using board_cells::throwTuned;
 
 namespace {
 
@@ -24,6 +24,10 @@ const char* const kCrackedFrame = "block_special_bowl_02.png";
 constexpr float kVaseScale = 0.5f;
 // The lingering sprite, once vanished, stays this long before it leaves the tree.
 constexpr float kRemoveAfterVanish = 0.3f;
+// The bowl pieces of a hit (slow, 5 x 2 at 0.8 of the board's scale) and of the break (quick,
+// 4 x 1 at half the board's scale).
+constexpr board_cells::TunedThrow kHitThrow = {5, 2, 0.8f, &board_cells::kSlowPieces, 3.f, 120.f, 0.f, 10.f};
+constexpr board_cells::TunedThrow kBreakThrow = {4, 1, 0.5f, &board_cells::kQuickPieces, 4.f, 70.f, 10.f, 10.f};
 
 // The vase's wobble after a hit that leaves it standing: a swing to one side (s = +1 or -1,
 // even odds from the shared generator), a larger swing back, a small one, then upright.
@@ -50,8 +54,8 @@ void PuzzlePlay::Action_For_Vase(int row, int col, float delay) {
     const platform::Vec2 world = getWorldPos_at_MapXY(col, row);
     FxManager* fx = FxManager::PeekInstance();
     if (fx) {
-        fx->MakeEffect(world, "eff_block_special_cookieoven.png", 0.5f, nullptr, FxManager::kBreakPieceZ);
-        throwFragments(*fx, world, "eff_block_special_bowl_a%02d.png", 5, 2, scale() * 0.8f, scale(), nullptr);
+        fx->MakeEffect(world, "eff_block_special_cookieoven.png", 0.5f, nullptr, 0);
+        throwTuned(*fx, world, "eff_block_special_bowl_a%02d.png", kHitThrow, scale());
     }
 
     // A vase whose hit points were already gone (a bad record) breaks too rather than stand for ever.
@@ -59,7 +63,7 @@ void PuzzlePlay::Action_For_Vase(int row, int col, float delay) {
         BreakVaseCount_After += 1;
         auto counted = [this] { UpCount_BreakVase(); };
         if (fx) {
-            throwFragments(*fx, world, "eff_block_special_bowl_b%02d.png", 4, 1, scale() * 0.5f, scale(), counted);
+            throwTuned(*fx, world, "eff_block_special_bowl_b%02d.png", kBreakThrow, scale(), counted);
         } else {
             counted();
         }

@@ -155,8 +155,6 @@ public:
     // any of them may be empty. A layer outside the running scene cannot time a show: the show
     // then ends at once (logged) so that no board cell waits for it for ever.
     using Callback = std::function<void()>;
-    // Length of a fragment throw (each piece waits 0.4 s, then fades out in 0.1 s).
-    static constexpr float kBreakEffectSeconds = 0.5f;
     // Length of an icon's flight to its mission panel, and of a mail's, after their delay.
     static constexpr float kMissionFlightSeconds = 0.8f;
     // A coin flies 0.9 s after its delay, plus a random share of up to 0.3 s.
@@ -176,20 +174,38 @@ public:
     float fnSpecialEqualCreateProduction(const std::string& skelFile, const std::string& atlasFile,
                                          const platform::Vec2& worldPos, platform::Node* blockSprite,
                                          bool globalZ);
-    // Two copies of a frame spinning in opposite directions at a point.
-    void MakeEffect(const platform::Vec2& point, const std::string& frame, float scale, platform::Node* parent,
-                    int z);
-    // Fragments of the frames named by `format` ("%02d" the frame number) thrown from a point.
-    void MakeBreakEffect(const platform::Vec2& point, const std::string& format, int frames, int repeats,
-                         float scale, float spread, Callback done, float last);
-    void MakeBreakEffectBig(const platform::Vec2& point, const std::string& format, int frames, int repeats,
-                            float scale, float spread, Callback done, float last);
-    // The tunable fragment throw: `waves` times over the `pieces` frames named by `format` (one
-    // integer field, filled with 1 to `pieces`), each piece a sprite of this layer at local z 2100
-    // around `point` (a point of this layer), shown after `delay` at `scale`, rising, falling,
-    // drifting, spinning and fading within the bounds below and removing itself when its fall
-    // ends; `done` runs `delay` after the call. A missing frame skips its piece; a format without
-    // exactly one integer field throws nothing.
+    // ---- board break effects
+    // Fire-and-forget effects of the board: each builds its nodes on this layer (or on the parent
+    // given), gives each node one chain of timed actions and returns; the nodes remove
+    // themselves. A frame-name format must hold exactly one integer field ("%d", "%02d"; "%%" is
+    // a plain percent sign); the name is the text around it with the number k + 1 in it, and any
+    // other format throws nothing (logged). A frame the sprite-frame cache does not know skips
+    // its piece or copy. Random numbers come from the engine's shared generator.
+    //
+    // Local z of the board's effects added to this layer without a parent, of the balloon
+    // explosion and of the balloon fragments.
+    int m_nZOrderLow = 0;
+    int m_nZOrderMiddle = 1;
+    int m_nZOrderHigh = 2;
+    // Local z of the pieces of the fragment throws.
+    static constexpr int kBreakPieceZ = 2100;
+    // `waves` times (wave i = 1 .. waves, all at once) the `pieces` frames of `format` thrown from
+    // `point` (a point of this layer): piece k shows `delay` after the call at `scale` at
+    // `point` + (+-10, +-10) by k mod 4, rises randInt(5..20 or 10..30) x i x `riseScale` in
+    // 0.05 s, falls 750 (k mod 4 = 0, 2) or 700 (1, 3) below that in 0.5 s and is removed
+    // there, 0.55 s after it shows, while it drifts, spins and fades from 0.4 s. `done` runs on
+    // this layer `delay` after the call, also when no piece was made (0 waves or pieces, missing
+    // frames). A layer outside the running scene throws nothing and runs `done` at once.
+    void MakeBreakEffect(const platform::Vec2& point, const std::string& format, int pieces, int waves, float delay,
+                         float scale, Callback done, float riseScale);
+    // The same for heavier pieces: the first spin is 560 to 720 degrees, the fall 550 / 500 and
+    // the drift 2 x draw x `riseScale`.
+    void MakeBreakEffectBig(const platform::Vec2& point, const std::string& format, int pieces, int waves,
+                            float delay, float scale, Callback done, float riseScale);
+    // The tunable fragment throw: `waves` times over the `pieces` frames named by `format`, each
+    // piece a sprite of this layer at local z 2100 around `point` (a point of this layer), shown
+    // after `delay` at `scale`, rising, falling, drifting, spinning and fading within the bounds
+    // below and removing itself when its fall ends; `done` runs `delay` after the call.
     //   fDriftScale       multiplies the sideways drift
     //   fRiseScale        multiplies the rise
     //   fFadeDelayScale   multiplies the wait before the 0.1 s fade
@@ -208,8 +224,27 @@ public:
                                float fRiseTimeMax, float fFallTimeMin, float fFallTimeMax, float fDriftTimeMin,
                                float fDriftTimeMax, float fSpinTimeMin, float fSpinTimeMax, float fDriftMin,
                                float fDriftMax, float fOffsetMin, float fOffsetMax);
-    // Local z of the pieces of the fragment throws.
-    static constexpr int kBreakPieceZ = 2100;
+    // Two copies of `frame` at `point`, opacity 200, turning +360 and -360 degrees in 0.11 s and
+    // gone after 0.15 s; on `parent` at local z `z`, or on this layer at m_nZOrderLow (whatever
+    // `z` says) when there is no parent.
+    void MakeEffect(const platform::Vec2& point, const std::string& frame, float scale, platform::Node* parent,
+                    int z);
+    // A particle system from `file` at `point` and `scale`, removed when it has finished; on
+    // `parent` at `z`, or on this layer at m_nZOrderLow. The fourth argument has no effect.
+    void MakeEffectParticle(const platform::Vec2& point, const std::string& file, float scale, float unused,
+                            platform::Node* parent, int z);
+    // A glow over a HUD button: `copies` additive pictures of `frame` on `parent` at `point`;
+    // copy i waits 0.2 x unit x i + delay, then fades to 155 in 0.4 x unit while it swells from
+    // 0.5 to 1.1 in 0.5 x unit, waits 0.3 x unit, fades out in 0.2 x unit and goes.
+    void Make_effect_Overlay(platform::Node* parent, const std::string& frame, const platform::Vec2& point,
+                             float unit, float delay, int copies);
+    // The arrival of a collected picture at its mission cell: plays "EFF_Mission_get" (150 ms
+    // guard), removes the picture and pulses the HUD's mission icon of `missionKind` (always,
+    // whether the sound played or not).
+    void makeEffectForNormalBlock(platform::Node* node, int missionKind);
+    // Removes `node` from its parent with clean-up; a null node or one without a parent is left.
+    void delete_ActionImage(platform::Node* node);
+    // ---- end of the board break effects
     // The balloon show: pictures fly from `points` to `centre`, the balloon bursts, then
     // actionEndForBalloon and `done` run. The effect count is raised by 1 while it runs.
     void MakeEffectForBalloon(const std::vector<platform::Vec2>& points, int col, int row,

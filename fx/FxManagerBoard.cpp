@@ -1,8 +1,7 @@
-// The board's effects and flights to the HUD. Each flight ends by running its call-back as a timed
-// action on this layer after the length its kind documents in the header; the pictures of the
-// flights themselves are not drawn yet.
-#include <cstdio>
-#include <cstring>
+// The board's flights to the HUD and the balloon, magic hat and bird house effects (the break
+// effects are in FxManagerBreak.cpp). Each flight ends by running its call-back as a timed action
+// on this layer after the length its kind documents in the header; the pictures of the flights
+// themselves are not drawn yet.
 #include <utility>
 
 #include "app/GameManager.h"
@@ -54,118 +53,9 @@ float FxManager::fnSpecialEqualCreateProduction(const std::string& skelFile, con
     return length;
 }
 
-void FxManager::MakeEffect(const platform::Vec2&, const std::string& frame, float, platform::Node*, int) {
-    platform::log("[FxManager] MakeEffect %s: the spinning glow is not drawn yet", frame.c_str());
-}
-
-void FxManager::MakeBreakEffect(const platform::Vec2&, const std::string&, int, int, float, float, Callback done,
-                                float) {
-    runAfter(kBreakEffectSeconds, std::move(done), "MakeBreakEffect");
-}
-
-void FxManager::MakeBreakEffectBig(const platform::Vec2&, const std::string&, int, int, float, float, Callback done,
-                                   float) {
-    runAfter(kBreakEffectSeconds, std::move(done), "MakeBreakEffectBig");
-}
-
 namespace {
-// True when `format` holds exactly one conversion and it is an integer one ("%02d", "%d", "%i");
-// "%%" is a plain percent sign.
-bool hasOneIntegerField(const std::string& format) {
-    int fields = 0;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%') continue;
-        if (i + 1 < format.size() && format[i + 1] == '%') {
-            ++i;
-            continue;
-        }
-        std::size_t j = i + 1;
-        while (j < format.size() && format[j] != '\0' && std::strchr("-+ #0123456789", format[j])) ++j;
-        if (j >= format.size() || (format[j] != 'd' && format[j] != 'i')) return false;
-        ++fields;
-        i = j;
-    }
-    return fields == 1;
-}
-
 float nonNegative(float seconds) { return seconds < 0.f ? 0.f : seconds; }
 }  // namespace
-
-void FxManager::MakeBreakEffectBigNew(const platform::Vec2& point, const std::string& format, int pieces, int waves,
-                                      float delay, float scale, Callback done, float fDriftScale, float fRiseScale,
-                                      float fFadeDelayScale, float fDriftTimeScale, float fJumpTimeScale,
-                                      float fSpinTimeScale, float fFadeDelayMin, float fFadeDelayMax,
-                                      float fRiseTimeMin, float fRiseTimeMax, float fFallTimeMin, float fFallTimeMax,
-                                      float fDriftTimeMin, float fDriftTimeMax, float fSpinTimeMin, float fSpinTimeMax,
-                                      float fDriftMin, float fDriftMax, float fOffsetMin, float fOffsetMax) {
-    using platform::random::randInt;
-    using platform::random::randReal;
-    using EaseKind = act::EaseKind;
-    const float start = nonNegative(delay);
-    if (!isRunning()) {
-        // Pieces outside the running scene would never move nor leave.
-        platform::log("[FxManager] MakeBreakEffectBigNew: the layer is not in the running scene; nothing is thrown");
-        if (done) done();
-        return;
-    }
-    if (!hasOneIntegerField(format)) {
-        platform::log("[FxManager] MakeBreakEffectBigNew: \"%s\" is not a frame-name format with one integer field",
-                      format.c_str());
-        waves = 0;
-    }
-    for (int wave = 0; wave < waves; ++wave) {
-        for (int k = 0; k < pieces; ++k) {
-            const float side = randInt(0, 1) == 1 ? 1.f : -1.f;
-            char name[128];
-            std::snprintf(name, sizeof(name), format.c_str(), k + 1);
-            platform::SpriteNode* piece = platform::SpriteNode::createWithFrameName(name);
-            if (!piece) continue;
-            addChild(piece, kBreakPieceZ);
-            piece->setScale(scale);
-            piece->setVisible(false);
-
-            const float fadeWait = nonNegative(randReal(fFadeDelayMin, fFadeDelayMax) * fFadeDelayScale);
-            const int firstSpin = randInt(560, 720);
-            const float a = randReal(fOffsetMin, fOffsetMax);
-            const float b = randReal(fOffsetMin, fOffsetMax);
-            const int kind = k % 4;
-            platform::Vec2 from;
-            switch (kind) {
-                case 0: from = platform::Vec2(point.x - a, point.y + b); break;
-                case 1: from = platform::Vec2(point.x + a, point.y + b); break;
-                case 2: from = platform::Vec2(point.x - float(int(a)), point.y - float(int(b))); break;
-                default: from = platform::Vec2(point.x + float(int(a)), point.y - float(int(b))); break;
-            }
-            // Odd pieces rise higher and drift up to twice as far; the fourth of each four falls
-            // shorter and faster and always drifts toward +x.
-            const bool high = kind % 2 == 1;
-            const float rise = float(int(float(high ? randInt(10, 15) : randInt(5, 10)) * fRiseScale));
-            const float drop = kind == 3 ? 500.f : (high ? 800.f : 850.f);
-            const float fallTime = kind == 3 ? nonNegative(fJumpTimeScale * 0.5f)
-                                             : nonNegative(randReal(fFallTimeMin, fFallTimeMax) * fJumpTimeScale);
-            const float distance = randReal(fDriftMin, high ? 2.f * fDriftMax : fDriftMax);
-            const float drift = 2.f * distance * fDriftScale * (kind == 3 ? 1.f : side);
-            const float driftTime = nonNegative(randReal(fDriftTimeMin, fDriftTimeMax) * fDriftTimeScale);
-            const float riseTime = nonNegative(randReal(fRiseTimeMin, fRiseTimeMax) * fJumpTimeScale);
-            const int secondSpin = randInt(-400, 400);
-            const float u = randReal(fSpinTimeMin, fSpinTimeMax);
-
-            piece->setPosition(from);
-            piece->run(act::sequence(
-                {act::wait(start), act::show(),
-                 act::together(
-                     {act::ease(EaseKind::PowerIn, act::moveBy(driftTime, platform::Vec2(drift, 0.f)), 0.9f),
-                      act::sequence({act::ease(EaseKind::PowerIn, act::moveBy(riseTime, platform::Vec2(0.f, rise)), 0.5f),
-                                     act::ease(EaseKind::PowerOut,
-                                               act::moveBy(fallTime, platform::Vec2(0.f, rise - drop)), 0.4f),
-                                     act::removeSelf()}),
-                      act::sequence({act::wait(fadeWait), act::fadeOut(0.1f)}),
-                      act::rotateBy(nonNegative(fSpinTimeScale * 0.6f), float(firstSpin)),
-                      act::rotateBy(u * u, float(secondSpin))})}));
-        }
-    }
-    if (done) runAfter(start, std::move(done), "MakeBreakEffectBigNew");
-}
 
 void FxManager::MakeEffectForBalloon(const std::vector<platform::Vec2>&, int col, int row, const platform::Vec2&,
                                      float delay, Callback done) {

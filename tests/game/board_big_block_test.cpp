@@ -269,13 +269,15 @@ TEST_F(BoardBigBlockTest, StrongBoxShowsStagesTwoToFiveAndBreaksOnTheFifthHit) {
     EXPECT_EQ(spritesWith(batch, "block_dummy.png"), 0);
     EXPECT_EQ(spritesWith(batch, "block_special_strongbox_"), 0);
     EXPECT_EQ(b->DebugBoardText().find("big "), std::string::npos);
+    // The break's last stage throw has no delay: its call-back pulses the mission icon on the
+    // effect layer's next step, once.
+    EXPECT_EQ(pulses().size(), pulsed);
     step(1);
     EXPECT_EQ(cuePlays(47) - cue47, 5);
-    // The mission icon pulses when the break's last stage frames end.
-    EXPECT_EQ(pulses().size(), pulsed);
-    step(40);
     ASSERT_EQ(pulses().size(), pulsed + 1);
     EXPECT_EQ(pulses().back(), 164);
+    step(40);
+    EXPECT_EQ(pulses().size(), pulsed + 1);
 }
 
 TEST_F(BoardBigBlockTest, BushAndWhiteChocolateWearDownByStage) {

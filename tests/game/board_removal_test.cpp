@@ -314,7 +314,8 @@ TEST_F(BoardRemovalTest, ObjectsThatLeaveTheirOwnWay) {
     EXPECT_EQ(b->Blocks[6][6].Type, BLOCK_EMPTY);
     EXPECT_EQ(b->getBreakVaseCount_After(), 1);
     EXPECT_EQ(b->getBreakVaseCount(), vases);
-    step(int(FxManager::kBreakEffectSeconds * 60) + 2);
+    // The break's throw has no delay: its call-back counts the vase on the next frames.
+    step(2);
     EXPECT_EQ(b->getBreakVaseCount(), vases + 1);
 
     // A pet snack beside a match leaves; a colour block beside it only gets the turn's flags.
@@ -392,9 +393,10 @@ TEST_F(BoardRemovalTest, FlightsEndOnTheEffectLayersClock) {
     int ended = 0;
     fx->MakeEffectGetMissionForOtherBlocks(platform::Vec2(), "icon.png", 30, 1.f, [&ended] { ++ended; }, 0.f);
     fx->MakeBreakEffect(platform::Vec2(), "f_%02d.png", 4, 1, 0.1f, 0.5f, [&ended] { ++ended; }, 1.f);
-    step(int(FxManager::kBreakEffectSeconds * 60) + 1);
+    // The throw calls back after its delay (0.1 s), the flight after its length.
+    step(int(0.1f * 60) + 1);
     EXPECT_EQ(ended, 1);
-    step(int((FxManager::kMissionFlightSeconds - FxManager::kBreakEffectSeconds) * 60) + 1);
+    step(int((FxManager::kMissionFlightSeconds - 0.1f) * 60) + 1);
     EXPECT_EQ(ended, 2);
 
     // Outside the running scene a show cannot be timed: it ends at once and counts nothing.

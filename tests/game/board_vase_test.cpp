@@ -93,7 +93,6 @@ TEST_F(BoardVaseTest, TheFirstHitCracksTheVaseInPlaceAndWobblesIt) {
     // A sprite caught mid-move: the hit puts it back at the cell centre at its board scale.
     old->setPosition(b->getBlockPos(kCol, kRow) + platform::Vec2(7.f, -5.f));
     old->setScale(0.8f);
-    const std::size_t mark = logMark();
 
     b->Action_For_Vase(kRow, kCol, 0.f);
 
@@ -111,8 +110,15 @@ TEST_F(BoardVaseTest, TheFirstHitCracksTheVaseInPlaceAndWobblesIt) {
     EXPECT_EQ(b->getBreakVaseCount_After(), 0);
 
     // The hit's show: the glow and two throws of the five "a" fragments at 0.8 of the board's scale.
-    EXPECT_TRUE(hasLog("[FxManager] MakeEffect eff_block_special_cookieoven.png: the spinning glow is not drawn yet",
-                       mark));
+    std::vector<float> flashes;
+    for (platform::Node* child : FxManager::PeekInstance()->children()) {
+        auto* s = dynamic_cast<platform::SpriteNode*>(child);
+        if (s && s->frameName() == "eff_block_special_cookieoven.png") {
+            EXPECT_EQ(child->localZOrder(), 0);
+            flashes.push_back(s->scale());
+        }
+    }
+    EXPECT_EQ(flashes, (std::vector<float>{0.5f, 0.5f}));
     const std::vector<float> a = pieceScales("eff_block_special_bowl_a");
     EXPECT_EQ(a.size(), 10u);
     for (float s : a) EXPECT_FLOAT_EQ(s, b->scale() * 0.8f);
