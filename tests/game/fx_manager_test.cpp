@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "empty_scene_app.h"
 #include "common/LayerSingleton.h"
 #include "fx/BaseFx.h"
 #include "fx/FxManager.h"
@@ -24,17 +25,6 @@
 namespace {
 
 namespace act = platform::act;
-
-// Runs an empty scene, so that the layer added to it stays alive between frames.
-class SceneApp : public platform::AppHooks {
-public:
-    bool didFinishLaunching() override {
-        platform::Runtime::instance().runScene(platform::SceneRoot::create());
-        return true;
-    }
-    void didEnterBackground() override {}
-    void willEnterForeground() override {}
-};
 
 class FxLayerTest : public ::testing::Test {
 protected:
@@ -54,7 +44,7 @@ protected:
         if (files) {
             for (const auto& f : *files) ASSERT_TRUE(m_harness->writeAsset(f.first, f.second)) << f.first;
         }
-        ASSERT_TRUE(m_harness->boot([] { return std::make_unique<SceneApp>(); }));
+        ASSERT_TRUE(m_harness->boot([] { return std::make_unique<velmora::test::EmptySceneApp>(); }));
         m_harness->clearJournals();
     }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "empty_scene_app.h"
 #include "common/CustomLabel.h"
 #include "common/StringBy.h"
 #include "common/StringShowTo.h"
@@ -28,16 +29,6 @@ namespace {
 
 using platform::TextHAlign;
 using platform::TextVAlign;
-
-class SceneApp : public platform::AppHooks {
-public:
-    bool didFinishLaunching() override {
-        platform::Runtime::instance().runScene(platform::SceneRoot::create());
-        return true;
-    }
-    void didEnterBackground() override {}
-    void willEnterForeground() override {}
-};
 
 const char* const kEnglishFont = "fonts/gomarice_rocks.ttf";
 const char* const kOtherFont = "fonts/arial.ttf";
@@ -62,7 +53,7 @@ protected:
             ASSERT_TRUE(h->writeAsset(kEnglishFont, "ttf"));
             ASSERT_TRUE(h->writeAsset(kOtherFont, "ttf"));
         }
-        ASSERT_TRUE(h->boot([] { return std::make_unique<SceneApp>(); }));
+        ASSERT_TRUE(h->boot([] { return std::make_unique<velmora::test::EmptySceneApp>(); }));
         UserSaveData* save = UserSaveData::GetInstance();
         ASSERT_NE(save, nullptr);
         scene()->addChild(save);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "empty_scene_app.h"
 #include "bridge/ADSManager.h"
 #include "bridge/FaceBookManager.h"
 #include "bridge/JniManager.h"
@@ -23,21 +24,10 @@
 
 namespace {
 
-// Runs an empty scene, so that managers added to it stay alive between frames.
-class SceneApp : public platform::AppHooks {
-public:
-    bool didFinishLaunching() override {
-        platform::Runtime::instance().runScene(platform::SceneRoot::create());
-        return true;
-    }
-    void didEnterBackground() override {}
-    void willEnterForeground() override {}
-};
-
 class ManagersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(h.boot([] { return std::make_unique<SceneApp>(); }));
+        ASSERT_TRUE(h.boot([] { return std::make_unique<velmora::test::EmptySceneApp>(); }));
         h.clearJournals();
     }
     void TearDown() override {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "empty_scene_app.h"
 #include "hud/MainHud.h"
 #include "platform/action.h"
 #include "platform/frames.h"
@@ -20,23 +21,13 @@ namespace {
 
 constexpr int kTag = UIBasePopup::kPopupActionTag;
 
-class SceneApp : public platform::AppHooks {
-public:
-    bool didFinishLaunching() override {
-        platform::Runtime::instance().runScene(platform::SceneRoot::create());
-        return true;
-    }
-    void didEnterBackground() override {}
-    void willEnterForeground() override {}
-};
-
 class PopupBaseTest : public ::testing::Test {
 protected:
     void boot(platform::Size frame = platform::Size(1560.f, 720.f)) {
         platform::BootOptions options;
         options.frameSize = frame;
         h = std::make_unique<platform::test::Harness>(options);
-        ASSERT_TRUE(h->boot([] { return std::make_unique<SceneApp>(); }));
+        ASSERT_TRUE(h->boot([] { return std::make_unique<velmora::test::EmptySceneApp>(); }));
         ui = UIManager::GetInstance();
         ASSERT_NE(ui, nullptr);
         platform::Runtime::instance().runningScene()->addChild(ui, 2);

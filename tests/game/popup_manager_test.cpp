@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "empty_scene_app.h"
 #include "app/GameManager.h"
 #include "game_fixture.h"
 #include "hud/MainHud.h"
@@ -23,22 +24,11 @@ namespace {
 
 constexpr int kTag = UIBasePopup::kPopupActionTag;
 
-// Runs an empty scene, so that the managers added to it stay alive between frames.
-class SceneApp : public platform::AppHooks {
-public:
-    bool didFinishLaunching() override {
-        platform::Runtime::instance().runScene(platform::SceneRoot::create());
-        return true;
-    }
-    void didEnterBackground() override {}
-    void willEnterForeground() override {}
-};
-
 // The event queue and the popup manager in a running scene, as the root layer places them.
 class PopupManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(h.boot([] { return std::make_unique<SceneApp>(); }));
+        ASSERT_TRUE(h.boot([] { return std::make_unique<velmora::test::EmptySceneApp>(); }));
         platform::SceneRoot* scene = platform::Runtime::instance().runningScene();
         events = EventManager::GetInstance();
         ASSERT_NE(events, nullptr);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "empty_scene_app.h"
 #include "game_fixture.h"
 #include "platform/kvstore.h"
 #include "platform/log.h"
@@ -17,17 +18,6 @@
 #include "savedata/UserSaveData.h"
 
 namespace {
-
-// Runs an empty scene, so that the holder added to it stays alive between frames.
-class SceneApp : public platform::AppHooks {
-public:
-    bool didFinishLaunching() override {
-        platform::Runtime::instance().runScene(platform::SceneRoot::create());
-        return true;
-    }
-    void didEnterBackground() override {}
-    void willEnterForeground() override {}
-};
 
 // The shipped assets, read in place.
 platform::BootOptions shippedAssets() {
@@ -41,7 +31,7 @@ class SaveHolderTest : public ::testing::Test {
 protected:
     explicit SaveHolderTest(platform::BootOptions options = shippedAssets()) : h(std::move(options)) {}
 
-    void SetUp() override { ASSERT_TRUE(h.boot([] { return std::make_unique<SceneApp>(); })); }
+    void SetUp() override { ASSERT_TRUE(h.boot([] { return std::make_unique<velmora::test::EmptySceneApp>(); })); }
     void TearDown() override {
         UserSaveData::DestroyInstance();
         h.teardown();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "empty_scene_app.h"
 #include "common/SoundManager.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
@@ -20,16 +21,6 @@
 
 namespace {
 
-class SceneApp : public platform::AppHooks {
-public:
-    bool didFinishLaunching() override {
-        platform::Runtime::instance().runScene(platform::SceneRoot::create());
-        return true;
-    }
-    void didEnterBackground() override {}
-    void willEnterForeground() override {}
-};
-
 platform::BootOptions shippedAssets() {
     platform::BootOptions o;
     o.assetRoot = VELMORA_ASSETS_DIR;
@@ -39,7 +30,7 @@ platform::BootOptions shippedAssets() {
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(h.boot([] { return std::make_unique<SceneApp>(); }));
+        ASSERT_TRUE(h.boot([] { return std::make_unique<velmora::test::EmptySceneApp>(); }));
         platform::SceneRoot* scene = platform::Runtime::instance().runningScene();
         ASSERT_NE(scene, nullptr);
         // The save holder's first launch turns music and sound effects on.
