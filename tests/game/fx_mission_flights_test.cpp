@@ -451,6 +451,10 @@ TEST_F(FxMissionFlightsTest, ThePinwheelSpinsFlashesTwiceAndGlidesIntoItsCell) {
 
     const auto glows = only<platform::SpriteNode>(std::vector<platform::Node*>(pinwheel->children().begin(), pinwheel->children().end()));
     ASSERT_EQ(glows.size(), 2u);
+    for (platform::SpriteNode* g : glows) {
+        g->retain();
+        m_kept.push_back(g);
+    }
     const Vec2 centre(pinwheel->contentSize().width * 0.5f, pinwheel->contentSize().height * 0.5f);
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(glows[i]->frameName(), "eff_daily.png");
