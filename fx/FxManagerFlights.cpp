@@ -59,8 +59,8 @@ constexpr float kPopTimeUnit = 0.5f;
 constexpr float kPopScale = 1.5f;
 constexpr float kPopSettleScale = 0.8f;
 constexpr float kPopHopHeight = 35.f;
-constexpr int kSwingMin = 60, kSwingMax = 200;      // r1
-constexpr int kSwingFarMin = 50, kSwingFarMax = 150;  // r2
+constexpr int kSwingMin = 60, kSwingMax = 200;           // r1
+constexpr int kSwingFarMin = 50, kSwingFarMax = 150;     // r2
 constexpr int kSwingRiseMin = 100, kSwingRiseMax = 250;  // r3
 
 // The coin: local z, start scale below the given one, swell above it, curve and sound.
@@ -222,11 +222,10 @@ void popAndCurve(FxManager& fx, const Vec2& worldPos, const std::string& icon, i
          act::jumpBy(t, Vec2(), kPopHopHeight, 1)});
     platform::Action* move = act::sequence({act::wait(t), act::ease(EaseKind::SineOut, act::bezierTo(t, c1, c2, to))});
     FxManager* layer = &fx;
-    picture->run(act::sequence({act::wait(wait), act::together({pop, move}),
-                                act::callWithNode([layer, kind](platform::Node* n) {
-                                    layer->makeEffectForNormalBlock(n, kind);
-                                }),
-                                act::call(std::move(done))}));
+    picture->run(act::sequence(
+        {act::wait(wait), act::together({pop, move}),
+         act::callWithNode([layer, kind](platform::Node* n) { layer->makeEffectForNormalBlock(n, kind); }),
+         act::call(std::move(done))}));
 }
 
 // The colour of a colour block's icon: 1 to 6 by "icon_block000k.png", 7 for the balloon; 0
@@ -239,8 +238,7 @@ int colourOfIcon(const std::string& icon) {
 }
 
 // The skeleton node of preloaded data with its shared mix data; null (logged) without data.
-platform::SkeletonNode* skeletonOf(platform::skel::SkeletonData* data, platform::skel::MixData* mix,
-                                   const char* what) {
+platform::SkeletonNode* skeletonOf(platform::skel::SkeletonData* data, platform::skel::MixData* mix, const char* what) {
     if (!data) {
         platform::log("[FxManager] %s: the skeleton did not read; nothing is shown", what);
         return nullptr;
@@ -259,11 +257,14 @@ struct StatueLook {
 };
 StatueLook statueLookFor(const FxManager& fx, int kind) {
     switch (kind) {
-        case kStatueSmall: return {fx.getHiddenObj_1_SkeletonData(), fx.getHiddenObj_1_StateData(), kStatueNormal, 1.4f};
+        case kStatueSmall:
+            return {fx.getHiddenObj_1_SkeletonData(), fx.getHiddenObj_1_StateData(), kStatueNormal, 1.4f};
         case kStatueSquare:
             return {fx.getHiddenObj_2_SkeletonData(), fx.getHiddenObj_2_StateData(), kStatueAnimation, 1.4f};
-        case kStatueLarge: return {fx.getHiddenObj_3_SkeletonData(), fx.getHiddenObj_3_StateData(), kStatueNormal, 1.3f};
-        default: return {fx.getHiddenObj_1_SkeletonData(), fx.getHiddenObj_1_StateData(), kStatueNormal, 1.0f};
+        case kStatueLarge:
+            return {fx.getHiddenObj_3_SkeletonData(), fx.getHiddenObj_3_StateData(), kStatueNormal, 1.3f};
+        default:
+            return {fx.getHiddenObj_1_SkeletonData(), fx.getHiddenObj_1_StateData(), kStatueNormal, 1.0f};
     }
 }
 
@@ -295,14 +296,15 @@ void FxManager::MakeEffectGetMissionForOtherBlocks(const Vec2& worldPos, const s
 void FxManager::MakeEffectGetMissionForCoin(const Vec2& start, const std::string& frame, float delay, float scale,
                                             Callback done, bool toMission) {
     if (!isRunning()) {
-        platform::log("[FxManager] MakeEffectGetMissionForCoin: the layer is not in the running scene; the coin lands "
-                      "at once");
+        platform::log(
+            "[FxManager] MakeEffectGetMissionForCoin: the layer is not in the running scene; the coin lands "
+            "at once");
         if (done) done();
         return;
     }
     UIManager* ui = UIManager::PeekInstance();
-    const Vec2 world = ui ? (toMission ? ui->GetMissionInfoPosition(kCoinKind) : ui->GetCoinMissionInfoPosition())
-                          : Vec2();
+    const Vec2 world =
+        ui ? (toMission ? ui->GetMissionInfoPosition(kCoinKind) : ui->GetCoinMissionInfoPosition()) : Vec2();
     const Vec2 to = toLocal(world);
     const Vec2 c1 = start + kCoinC1Offset;
     const Vec2 c2 = start + kCoinC2Offset;
@@ -314,13 +316,13 @@ void FxManager::MakeEffectGetMissionForCoin(const Vec2& start, const std::string
         coin->setPosition(start);
         coin->setScale(scale - kCoinStartShrink);
         coin->setVisible(false);
-        coin->run(act::sequence(
-            {act::wait(wait), act::show(), act::wait(kCoinShowWait),
-             act::ease(EaseKind::SineInOut,
-                       act::together({act::sequence({act::scaleTo(kCoinScaleHalf, scale + kCoinSwell),
-                                                     act::scaleTo(kCoinScaleHalf, scale)}),
-                                      act::bezierTo(r + kCoinCurveSeconds, c1, c2, to)})),
-             act::call([] { playSound(kCoinSound); }), act::removeSelf()}));
+        coin->run(
+            act::sequence({act::wait(wait), act::show(), act::wait(kCoinShowWait),
+                           act::ease(EaseKind::SineInOut,
+                                     act::together({act::sequence({act::scaleTo(kCoinScaleHalf, scale + kCoinSwell),
+                                                                   act::scaleTo(kCoinScaleHalf, scale)}),
+                                                    act::bezierTo(r + kCoinCurveSeconds, c1, c2, to)})),
+                           act::call([] { playSound(kCoinSound); }), act::removeSelf()}));
     } else {
         platform::log("[FxManager] MakeEffectGetMissionForCoin: no frame %s; the coin is counted without a flight",
                       frame.c_str());
@@ -336,8 +338,9 @@ void FxManager::MakeEffectGetMissionForMail(const Vec2& start, const std::string
     m_fMailFlightOffset += kMailFlightStagger;
     ++m_nCurrentEffectCount;
     if (!isRunning()) {
-        platform::log("[FxManager] MakeEffectGetMissionForMail: the layer is not in the running scene; the letter "
-                      "lands at once");
+        platform::log(
+            "[FxManager] MakeEffectGetMissionForMail: the layer is not in the running scene; the letter "
+            "lands at once");
         actionEndForMail();
         if (done) done();
         return;
@@ -370,10 +373,8 @@ void FxManager::MakeEffectGetMissionForMail(const Vec2& start, const std::string
         platform::log("[FxManager] MakeEffectGetMissionForMail: no frame %s; the letter is counted without a flight",
                       frame.c_str());
     }
-    run(act::sequence({act::wait(nonNegative(kMailCountSeconds - offset + wait)), act::call([this] {
-                           actionEndForMail();
-                       }),
-                       act::call(std::move(done))}));
+    run(act::sequence({act::wait(nonNegative(kMailCountSeconds - offset + wait)),
+                       act::call([this] { actionEndForMail(); }), act::call(std::move(done))}));
 }
 
 void FxManager::actionEndForMail() {
@@ -389,8 +390,9 @@ void FxManager::actionEndForMail() {
 
 void FxManager::MakeEffectGetMissionForPinwheel(const Vec2& worldPos, float delay, Callback done) {
     if (!isRunning()) {
-        platform::log("[FxManager] MakeEffectGetMissionForPinwheel: the layer is not in the running scene; the "
-                      "flight ends at once");
+        platform::log(
+            "[FxManager] MakeEffectGetMissionForPinwheel: the layer is not in the running scene; the "
+            "flight ends at once");
         if (done) done();
         return;
     }
@@ -409,9 +411,10 @@ void FxManager::MakeEffectGetMissionForPinwheel(const Vec2& worldPos, float dela
 
     platform::SpriteNode* pinwheel = platform::SpriteNode::createWithFrameName(frame);
     if (!pinwheel) {
-        platform::log("[FxManager] MakeEffectGetMissionForPinwheel: no frame %s; the pinwheel is counted without a "
-                      "flight",
-                      frame);
+        platform::log(
+            "[FxManager] MakeEffectGetMissionForPinwheel: no frame %s; the pinwheel is counted without a "
+            "flight",
+            frame);
         callBackAfter(*this, wait + kPinwheelFlightSeconds, std::move(done));
         return;
     }
@@ -421,14 +424,14 @@ void FxManager::MakeEffectGetMissionForPinwheel(const Vec2& worldPos, float dela
     pinwheel->setOpacity(0);
     addChild(pinwheel, m_nZOrderLow);
     pinwheel->run(act::forever(act::rotateBy(kPinwheelTurnSeconds, 360.f)));
-    pinwheel->run(act::sequence(
-        {act::wait(wait), act::show(),
-         act::together({act::scaleTo(kPinwheelGrowSeconds, kPinwheelGrowScale), act::fadeIn(kPinwheelFadeInSeconds),
-                        act::wait(kPinwheelHoldSeconds)}),
-         act::together({act::ease(EaseKind::SineInOut, act::moveTo(kPinwheelGlideSeconds, to)),
-                        act::sequence({act::wait(kPinwheelShrinkWait),
-                                       act::scaleTo(kPinwheelShrinkSeconds, kPinwheelEndScale)})}),
-         act::call(std::move(done)), act::removeSelf()}));
+    pinwheel->run(
+        act::sequence({act::wait(wait), act::show(),
+                       act::together({act::scaleTo(kPinwheelGrowSeconds, kPinwheelGrowScale),
+                                      act::fadeIn(kPinwheelFadeInSeconds), act::wait(kPinwheelHoldSeconds)}),
+                       act::together({act::ease(EaseKind::SineInOut, act::moveTo(kPinwheelGlideSeconds, to)),
+                                      act::sequence({act::wait(kPinwheelShrinkWait),
+                                                     act::scaleTo(kPinwheelShrinkSeconds, kPinwheelEndScale)})}),
+                       act::call(std::move(done)), act::removeSelf()}));
 
     const platform::Size size = pinwheel->contentSize();
     for (int i = 0; i < 2; ++i) {
@@ -446,8 +449,8 @@ void FxManager::MakeEffectGetMissionForPinwheel(const Vec2& worldPos, float dela
             return act::sequence({act::fadeTo(kGlowFlashUp, kGlowFlashOpacity), act::fadeTo(kGlowFlashDown, 0),
                                   act::wait(kGlowFlashRest)});
         };
-        glow->run(act::sequence({act::wait(wait), act::wait(kPinwheelGlowWaits[i]), act::show(), flash(), flash(),
-                                 act::removeSelf()}));
+        glow->run(act::sequence(
+            {act::wait(wait), act::wait(kPinwheelGlowWaits[i]), act::show(), flash(), flash(), act::removeSelf()}));
     }
 }
 
@@ -456,8 +459,9 @@ void FxManager::MakeEffectGetMissionForPinwheel(const Vec2& worldPos, float dela
 float FxManager::MakeEffectGetMissionForButterfly(int missionKind, const Vec2& worldPos, float, Callback) {
     using platform::random::randInt;
     if (!isRunning()) {
-        platform::log("[FxManager] MakeEffectGetMissionForButterfly: the layer is not in the running scene; nothing "
-                      "flies");
+        platform::log(
+            "[FxManager] MakeEffectGetMissionForButterfly: the layer is not in the running scene; nothing "
+            "flies");
         return kButterflyFlightSeconds;
     }
     const Vec2 to = missionTarget(*this, missionKind);
@@ -475,7 +479,8 @@ float FxManager::MakeEffectGetMissionForButterfly(int missionKind, const Vec2& w
     const platform::Size visible = runtime.visibleSize();
     const int dx = randInt(-kButterflySpread, kButterflySpread);
     const int dy = randInt(-kButterflySpread, kButterflySpread);
-    const Vec2 middle = runtime.visibleOrigin() + Vec2(visible.width * 0.5f + float(dx), visible.height * 0.5f + float(dy));
+    const Vec2 middle =
+        runtime.visibleOrigin() + Vec2(visible.width * 0.5f + float(dx), visible.height * 0.5f + float(dy));
 
     FxManager* layer = this;
     butterfly->run(act::sequence(
@@ -555,10 +560,10 @@ float FxManager::MakeGetMissionForStatue(int missionKind, const Vec2& worldPos, 
                         act::sequence({act::wait(kStatueFlightLead),
                                        act::ease(EaseKind::SineOut, act::bezierTo(t / 3.f, c1, c2, to))})})});
     FxManager* layer = this;
-    statue->run(act::sequence({act::show(), act::together({squash, flight}),
-                               act::callWithNode([layer, missionKind](platform::Node* n) {
-                                   layer->makeEffectForNormalBlock(n, missionKind);
-                               })}));
+    statue->run(act::sequence(
+        {act::show(), act::together({squash, flight}), act::callWithNode([layer, missionKind](platform::Node* n) {
+             layer->makeEffectForNormalBlock(n, missionKind);
+         })}));
     if (sparkle) {
         sparkle->run(act::together({act::scaleTo(0.4f, 1.1f), act::rotateBy(1.5f, 150.f),
                                     act::sequence({act::wait(1.3f), act::scaleTo(0.2f, 0.f)})}));

@@ -149,10 +149,11 @@ TEST_F(FxMissionFlightsTest, ColourAndObjectFlightsAimAtPulseAndCountTheirKindAf
 
         const auto pictures = only<platform::SpriteNode>(made([&] {
             if (row.kindArgument == 0) {
-                fx()->MakeEffectGetMissionForNormalBlocks(world, row.icon, 0.5f, [&done] { ++done; }, row.delay);
+                fx()->MakeEffectGetMissionForNormalBlocks(
+                    world, row.icon, 0.5f, [&done] { ++done; }, row.delay);
             } else {
-                fx()->MakeEffectGetMissionForOtherBlocks(world, row.icon, row.kindArgument, 0.5f, [&done] { ++done; },
-                                                         row.delay);
+                fx()->MakeEffectGetMissionForOtherBlocks(
+                    world, row.icon, row.kindArgument, 0.5f, [&done] { ++done; }, row.delay);
             }
         }));
         ASSERT_EQ(pictures.size(), 1u);
@@ -202,8 +203,8 @@ TEST_F(FxMissionFlightsTest, WithoutACallBackThePicturePopsInPlaceAndPulsesThere
     const PopDraws d = popDraws(9);
     const std::size_t pulsed = pulses(cell);
     const int sounds = arrivals();
-    const auto pictures =
-        only<platform::SpriteNode>(made([&] { fx()->MakeEffectGetMissionForNormalBlocks(world, "icon_block0002.png", 1.f, nullptr, 0.f); }));
+    const auto pictures = only<platform::SpriteNode>(
+        made([&] { fx()->MakeEffectGetMissionForNormalBlocks(world, "icon_block0002.png", 1.f, nullptr, 0.f); }));
     ASSERT_EQ(pictures.size(), 1u);
     platform::SpriteNode* picture = pictures[0];
     // The hop lifts it in the middle of the pop, then it stays where it started.
@@ -243,7 +244,9 @@ TEST_F(FxMissionFlightsTest, AMissingPictureStillCallsBackOnTheLayerAtItsNominal
          },
          -1.f},
         {"pinwheel", "icon_block_special_pinwheel0*",
-         [delay](FxManager::Callback c) { fx()->MakeEffectGetMissionForPinwheel(Vec2(500.f, 300.f), delay, std::move(c)); },
+         [delay](FxManager::Callback c) {
+             fx()->MakeEffectGetMissionForPinwheel(Vec2(500.f, 300.f), delay, std::move(c));
+         },
          delay + 2.4f},
     };
     for (const Row& row : rows) {
@@ -282,8 +285,8 @@ TEST_F(FxMissionFlightsTest, TheCoinShowsAfterItsDelayAndLandsWithItsSoundAndCal
         const int gets = plays("Coin_Get");
         int done = 0;
         const auto coins = only<platform::SpriteNode>(made([&] {
-            fx()->MakeEffectGetMissionForCoin(start, "block_special_coin_01.png", delay, 0.5f, [&done] { ++done; },
-                                              aim);
+            fx()->MakeEffectGetMissionForCoin(
+                start, "block_special_coin_01.png", delay, 0.5f, [&done] { ++done; }, aim);
         }));
         ASSERT_EQ(coins.size(), 1u);
         platform::SpriteNode* coin = coins[0];
@@ -314,8 +317,8 @@ TEST_F(FxMissionFlightsTest, TheCoinShowsAfterItsDelayAndLandsWithItsSoundAndCal
     platform::random::seed(8);
     int done = 0;
     EXPECT_TRUE(made([&] {
-                    fx()->MakeEffectGetMissionForCoin(start, "block_special_coin_01.png", delay, 0.5f,
-                                                      [&done] { ++done; }, false);
+                    fx()->MakeEffectGetMissionForCoin(
+                        start, "block_special_coin_01.png", delay, 0.5f, [&done] { ++done; }, false);
                 }).empty());
     step(framesFor(delay + r + 0.9f) - 1);
     EXPECT_EQ(done, 0);
@@ -332,9 +335,8 @@ TEST_F(FxMissionFlightsTest, ALetterHoldsTheEffectCountFromItsStartToItsCountSte
     const Vec2 start(800.f, 300.f);
     const int swipes = plays("Swipe");
     int done = 0;
-    const auto letters = only<platform::SpriteNode>(made([&] {
-        fx()->MakeEffectGetMissionForMail(start, "eff_special_postbox.png", 0.2f, 0.6f, [&done] { ++done; });
-    }));
+    const auto letters = only<platform::SpriteNode>(made(
+        [&] { fx()->MakeEffectGetMissionForMail(start, "eff_special_postbox.png", 0.2f, 0.6f, [&done] { ++done; }); }));
     ASSERT_EQ(letters.size(), 1u);
     platform::SpriteNode* letter = letters[0];
     EXPECT_EQ(fx()->getCurrentEffectCount(), 1) << "raised at once";
@@ -369,7 +371,8 @@ TEST_F(FxMissionFlightsTest, LettersOfOneFrameAreStaggeredAndALaterFrameStartsAf
     std::vector<platform::SpriteNode*> letters;
     for (int i = 0; i < 3; ++i) {
         const auto made1 = only<platform::SpriteNode>(made([&, i] {
-            fx()->MakeEffectGetMissionForMail(start, "eff_special_postbox.png", 0.f, 0.6f, [&order, i] { order.push_back(i); });
+            fx()->MakeEffectGetMissionForMail(start, "eff_special_postbox.png", 0.f, 0.6f,
+                                              [&order, i] { order.push_back(i); });
         }));
         ASSERT_EQ(made1.size(), 1u);
         letters.push_back(made1[0]);
@@ -424,7 +427,8 @@ TEST_F(FxMissionFlightsTest, ThePinwheelsFrameFollowsTheLevelsColourCount) {
                            Row{7, "icon_block_special_pinwheel01.png"}}) {
         SCOPED_TRACE(row.colours);
         head()->Block_Kind_Count = row.colours;
-        const auto made1 = only<platform::SpriteNode>(made([&] { fx()->MakeEffectGetMissionForPinwheel(Vec2(400.f, 300.f), 0.f, [] {}); }));
+        const auto made1 = only<platform::SpriteNode>(
+            made([&] { fx()->MakeEffectGetMissionForPinwheel(Vec2(400.f, 300.f), 0.f, [] {}); }));
         ASSERT_EQ(made1.size(), 1u);
         EXPECT_EQ(made1[0]->frameName(), row.frame);
     }
@@ -440,7 +444,8 @@ TEST_F(FxMissionFlightsTest, ThePinwheelSpinsFlashesTwiceAndGlidesIntoItsCell) {
     const Vec2 from = fx()->toLocal(world);
     const float delay = 0.5f;
     int done = 0;
-    const auto made1 = only<platform::SpriteNode>(made([&] { fx()->MakeEffectGetMissionForPinwheel(world, delay, [&done] { ++done; }); }));
+    const auto made1 = only<platform::SpriteNode>(
+        made([&] { fx()->MakeEffectGetMissionForPinwheel(world, delay, [&done] { ++done; }); }));
     ASSERT_EQ(made1.size(), 1u);
     platform::SpriteNode* pinwheel = made1[0];
     EXPECT_EQ(pinwheel->localZOrder(), fx()->m_nZOrderLow);
@@ -449,7 +454,8 @@ TEST_F(FxMissionFlightsTest, ThePinwheelSpinsFlashesTwiceAndGlidesIntoItsCell) {
     EXPECT_EQ(pinwheel->opacity(), 0);
     EXPECT_TRUE(near(pinwheel->position(), from));
 
-    const auto glows = only<platform::SpriteNode>(std::vector<platform::Node*>(pinwheel->children().begin(), pinwheel->children().end()));
+    const auto glows = only<platform::SpriteNode>(
+        std::vector<platform::Node*>(pinwheel->children().begin(), pinwheel->children().end()));
     ASSERT_EQ(glows.size(), 2u);
     for (platform::SpriteNode* g : glows) {
         g->retain();
@@ -502,7 +508,8 @@ TEST_F(FxMissionFlightsTest, APinwheelAimedAtTheOriginMakesNothingAndOneWithoutC
     EXPECT_EQ(fx()->runningActionCount(), actions);
 
     const Vec2 world(400.f, 300.f);
-    const auto stays = only<platform::SpriteNode>(made([&] { fx()->MakeEffectGetMissionForPinwheel(world, 0.f, nullptr); }));
+    const auto stays =
+        only<platform::SpriteNode>(made([&] { fx()->MakeEffectGetMissionForPinwheel(world, 0.f, nullptr); }));
     ASSERT_EQ(stays.size(), 1u);
     step(framesFor(2.4f) - 1);
     EXPECT_TRUE(near(stays[0]->position(), fx()->toLocal(world)));
@@ -526,8 +533,8 @@ TEST_F(FxMissionFlightsTest, TheButterflyCrossesTheMiddleGrowingAndShrinkingAndA
         const int dy = platform::random::randInt(-80, 80);
         platform::random::seed(aim);
         const platform::Runtime& rt = platform::Runtime::instance();
-        const Vec2 middle = rt.visibleOrigin() + Vec2(rt.visibleSize().width * 0.5f + float(dx),
-                                                      rt.visibleSize().height * 0.5f + float(dy));
+        const Vec2 middle = rt.visibleOrigin() +
+                            Vec2(rt.visibleSize().width * 0.5f + float(dx), rt.visibleSize().height * 0.5f + float(dy));
         const std::size_t pulsed = pulses(cell);
         const int bats = plays("Bat_Remove");
         int ran = 0;
