@@ -155,20 +155,8 @@ public:
     // any of them may be empty. A layer outside the running scene cannot time a show: the show
     // then ends at once (logged) so that no board cell waits for it for ever.
     using Callback = std::function<void()>;
-    // Length of an icon's flight to its mission panel, and of a mail's, after their delay.
-    static constexpr float kMissionFlightSeconds = 0.8f;
-    // A coin flies 0.9 s after its delay, plus a random share of up to 0.3 s.
-    static constexpr float kCoinFlightSeconds = 0.9f;
-    static constexpr float kCoinFlightSpreadSeconds = 0.3f;
     // The balloon show after its delay: the pictures fly in 0.2 s, then the burst plays 0.5 s.
     static constexpr float kBalloonShowSeconds = 0.7f;
-    // The pinwheel's icon spins, grows and flies to its mission panel in 1.0 s after its delay.
-    static constexpr float kPinwheelFlightSeconds = 1.0f;
-    // A butterfly's flight to its mission panel (the length MakeEffectGetMissionForButterfly returns).
-    static constexpr float kButterflyFlightSeconds = 1.2f;
-    // A statue's whole show: it leaves its place and flies to its mission panel (the length
-    // MakeGetMissionForStatue returns).
-    static constexpr float kStatueShowSeconds = 1.5f;
     // Plays a skeleton's "animation" at a world point for a block sprite; returns its length in
     // seconds.
     float fnSpecialEqualCreateProduction(const std::string& skelFile, const std::string& atlasFile,
@@ -251,24 +239,72 @@ public:
                               const platform::Vec2& centre, float delay, Callback done);
     // The end of a balloon show: lowers the effect count and frees the board cell.
     void actionEndForBalloon(int col, int row);
-    void MakeEffectGetMissionForCoin(const platform::Vec2& start, const std::string& frame, float delay,
-                                     float scale, Callback done, bool toMission);
-    void MakeEffectGetMissionForMail(const platform::Vec2& start, const std::string& frame, float delay,
-                                     float scale, Callback done);
-    // The pinwheel's icon flies to the mission panel after `delay`; `done` runs at its end.
-    void MakeEffectGetMissionForPinwheel(const platform::Vec2& point, float delay, Callback done);
-    // A butterfly flies from `point` to the mission panel of `missionKind`; returns the flight's length.
-    float MakeEffectGetMissionForButterfly(int missionKind, const platform::Vec2& point, float unused, Callback done);
-    // A statue flies from `point` to the mission panel of `missionKind` (140 to 142); returns the
-    // whole show's length in seconds.
-    float MakeGetMissionForStatue(int missionKind, const platform::Vec2& point, float unused, Callback done);
-    // A colour block's icon flies to its mission cell; `done` runs `delay` + kNormalBlockFlightSeconds
-    // after the call.
+    // ---- mission flights
+    // A collected block or object flies from its cell to the mission cell of its kind (the
+    // HUD's GetMissionInfoPosition; the centre of the screen when no cell has the kind). The
+    // colour, object, butterfly and statue flights end with makeEffectForNormalBlock (the
+    // arrival sound, the picture goes, the icon pulses); the coin, mail and pinwheel pictures
+    // remove themselves. Every call-back runs exactly once; the colour, object, coin, mail and
+    // pinwheel call-backs run on this layer at their time also when the picture's frame is
+    // missing, so that the board's count is never lost. Random draws come from the engine's
+    // shared generator in the order documented per flight. Outside the running scene a flight
+    // shows nothing and runs its call-back (and the mail's count step) at once (logged).
+    //
+    // The pop-and-curve flight. `worldPos` is a world point; the kind is read from the icon
+    // ("icon_block0001.png" .. "icon_block0006.png" are colours 1 to 6,
+    // "icon_block_special_balloon.png" colour 7). Draws t = randReal(1.0, 1.2) x 0.5, then
+    // r1 = randInt(60, 200), r2 = randInt(50, 150), r3 = randInt(100, 250). The picture (global
+    // z 1001) pops for 2t + 0.2 s after `delay`, swings away from the side of its cell
+    // (C1 = L +- (r1, 0), C2 = L +- (r1 + r2, 0) + (0, r3)) and reaches the cell at delay + 2t; the
+    // arrival and `done` come at delay + 2t + 0.2. Without `done` the picture pops in place.
     void MakeEffectGetMissionForNormalBlocks(const platform::Vec2& worldPos, const std::string& icon, float scale,
                                              Callback done, float delay);
-    static constexpr float kNormalBlockFlightSeconds = 0.5f;
-    void MakeEffectGetMissionForOtherBlocks(const platform::Vec2& start, const std::string& icon, int missionKind,
+    // The same flight for a mission object whose kind is given.
+    void MakeEffectGetMissionForOtherBlocks(const platform::Vec2& worldPos, const std::string& icon, int missionKind,
                                             float scale, Callback done, float delay);
+    // The pop's second scale lasts this much longer than the first: the arrival follows the
+    // landing by it.
+    static constexpr float kPopSettleSeconds = 0.2f;
+    // A coin sweeps right and back left from `start` (a layer point) to the coin mission cell
+    // (`toMission`) or the first mission cell; draws r = randReal(0, 0.3). It shows at `delay`
+    // at scale - 0.1 (local z 2100), lands with "Coin_Get" at delay + 0.9 + r, when `done` runs.
+    void MakeEffectGetMissionForCoin(const platform::Vec2& start, const std::string& frame, float delay,
+                                     float scale, Callback done, bool toMission);
+    static constexpr float kCoinFlightSeconds = 0.9f;
+    static constexpr float kCoinFlightSpreadSeconds = 0.3f;
+    // A letter hops from `start` (a layer point) and flies to the mail mission cell. It raises
+    // the effect count at once; with o the stagger of the letters already started this frame
+    // (getMailFlightOffset, then raised by kMailFlightStagger), "Swipe" plays at delay + 0.5, the
+    // count drops and `done` runs at delay + 1.15 - o, and the letter lands at delay + 1.3 - o.
+    void MakeEffectGetMissionForMail(const platform::Vec2& start, const std::string& frame, float delay,
+                                     float scale, Callback done);
+    // The end of a letter's flight: lowers the effect count (never below 0).
+    void actionEndForMail();
+    static constexpr float kMailCountSeconds = 1.15f;
+    static constexpr float kMailLandSeconds = 1.3f;
+    static constexpr float kMailFlightStagger = 0.05f;
+    // The pinwheel of the level's colour count spins, grows, flashes twice (its glows go at
+    // delay + 1.6 and delay + 1.8) and glides from `worldPos` into the pinwheel mission cell;
+    // `done` runs as it arrives, delay + 2.4 s after the call. Without `done` it stays in place.
+    // A target of exactly (0, 0) makes nothing and runs nothing.
+    void MakeEffectGetMissionForPinwheel(const platform::Vec2& worldPos, float delay, Callback done);
+    static constexpr float kPinwheelFlightSeconds = 2.4f;
+    // A butterfly skeleton flies from `worldPos` to the middle of the screen (draws x then y from
+    // randInt(-80, 80)) and on to the mission cell of `missionKind`, growing 0.3 -> 1.0 -> 0.3;
+    // it arrives (pulsing kind 150 whatever the kind) after kButterflyFlightSeconds, which it
+    // returns. The float and the call-back are not used: the board counts after the returned
+    // length.
+    float MakeEffectGetMissionForButterfly(int missionKind, const platform::Vec2& worldPos, float unused,
+                                           Callback done);
+    static constexpr float kButterflyFlightSeconds = 1.6f;
+    // An uncovered statue (140: 1 x 2, 141: 2 x 2, 142: 2 x 3; any other kind is drawn as the
+    // 1 x 2 one at base scale 1) plays "Boing", squashes in place for kStatueSquashSeconds and
+    // flies in a curve to its mission cell. Draws t = randReal(1.5, 2.1), then r1, r2, r3 as the
+    // pop-and-curve flight; returns 0.3 + t / 3 + t / 2, when it reaches the cell. The arrival
+    // comes at the later of that and the squash's end. The float and the call-back are not used.
+    float MakeGetMissionForStatue(int missionKind, const platform::Vec2& worldPos, float unused, Callback done);
+    static constexpr float kStatueSquashSeconds = 1.75f;
+    // ---- end of the mission flights
 
     // A thrown block (magic hat, bird house): after `delay` a sprite of `frame` at `scale` flies
     // on a curve from `start` to `end` (world points) in ThrownBlockFlightSeconds; `first` runs

@@ -1,7 +1,7 @@
-// The board's flights to the HUD and the balloon, magic hat and bird house effects (the break
-// effects are in FxManagerBreak.cpp). Each flight ends by running its call-back as a timed action
-// on this layer after the length its kind documents in the header; the pictures of the flights
-// themselves are not drawn yet.
+// The balloon, magic hat and bird house effects and the shared timing helper of the board's
+// effects (the break effects are in FxManagerBreak.cpp, the mission flights in
+// FxManagerFlights.cpp). Each show ends by running its call-back as a timed action on this layer
+// after the length its kind documents in the header.
 #include <utility>
 
 #include "app/GameManager.h"
@@ -81,53 +81,6 @@ void FxManager::actionEndForBalloon(int col, int row) {
     if (PuzzlePlay* board = game ? game->getPuzzlePlay() : nullptr) board->setBlockMoveAction_Lock(col, row, false);
 }
 
-void FxManager::MakeEffectGetMissionForCoin(const platform::Vec2&, const std::string&, float delay, float,
-                                            Callback done, bool) {
-    const float share = float(platform::random::randInt(0, 30)) * (kCoinFlightSpreadSeconds / 30.f);
-    runAfter(kCoinFlightSeconds + (delay < 0.f ? 0.f : delay) + share, std::move(done), "MakeEffectGetMissionForCoin");
-}
-
-void FxManager::MakeEffectGetMissionForMail(const platform::Vec2&, const std::string&, float delay, float,
-                                            Callback done) {
-    runAfter(kMissionFlightSeconds + (delay < 0.f ? 0.f : delay), std::move(done), "MakeEffectGetMissionForMail");
-}
-
-void FxManager::MakeEffectGetMissionForOtherBlocks(const platform::Vec2&, const std::string&, int, float,
-                                                   Callback done, float delay) {
-    runAfter(kMissionFlightSeconds + (delay < 0.f ? 0.f : delay), std::move(done),
-             "MakeEffectGetMissionForOtherBlocks");
-}
-
-// ---- flights of statues, butterflies and pinwheels ----
-
-void FxManager::MakeEffectGetMissionForPinwheel(const platform::Vec2&, float delay, Callback done) {
-    runAfter(kPinwheelFlightSeconds + (delay < 0.f ? 0.f : delay), std::move(done), "MakeEffectGetMissionForPinwheel");
-}
-
-float FxManager::MakeEffectGetMissionForButterfly(int missionKind, const platform::Vec2&, float, Callback done) {
-    if (missionKind != 150) {
-        platform::log("[FxManager] MakeEffectGetMissionForButterfly: mission kind %d is not the butterflies' (150)",
-                      missionKind);
-        if (done) done();
-        return 0.f;
-    }
-    if (SoundManager* sound = SoundManager::GetInstance()) sound->PlaySoundEffect("Bat_Remove", kSoundIntervalMs, false);
-    runAfter(kButterflyFlightSeconds, std::move(done), "MakeEffectGetMissionForButterfly");
-    return kButterflyFlightSeconds;
-}
-
-float FxManager::MakeGetMissionForStatue(int missionKind, const platform::Vec2&, float, Callback done) {
-    if (missionKind < 140 || missionKind > 142) {
-        platform::log("[FxManager] MakeGetMissionForStatue: mission kind %d is not a statue's (140 to 142)",
-                      missionKind);
-        if (done) done();
-        return 0.f;
-    }
-    if (SoundManager* sound = SoundManager::GetInstance()) sound->PlaySoundEffect("Boing", kSoundIntervalMs, false);
-    runAfter(kStatueShowSeconds, std::move(done), "MakeGetMissionForStatue");
-    return kStatueShowSeconds;
-}
-
 // ---- thrown blocks of the magic hat and the bird house ----
 
 float FxManager::ThrownBlockFlightSeconds(float distance) {
@@ -189,11 +142,4 @@ void FxManager::flyThrownBlock(const platform::Vec2& start, const platform::Vec2
         act::call(std::move(second)),
         act::removeSelf(),
     }));
-}
-
-// ---- a colour block's flight to its mission cell ----
-
-void FxManager::MakeEffectGetMissionForNormalBlocks(const platform::Vec2&, const std::string&, float, Callback done,
-                                                    float delay) {
-    runAfter(nonNegative(delay) + kNormalBlockFlightSeconds, std::move(done), "MakeEffectGetMissionForNormalBlocks");
 }

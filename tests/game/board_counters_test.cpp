@@ -1,5 +1,6 @@
 // The counts that end the flights of obstacle objects to the HUD, the flights' own lengths, the
 // HUD's recorded icon pulses and the board text the runner prints.
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "fx/FxManager.h"
 #include "hud/MainHud.h"
 #include "platform/particle.h"
+#include "platform/random.h"
 #include "platform/sprite.h"
 
 namespace {
@@ -166,47 +168,62 @@ TEST_F(BoardCountersTest, StatueArrivalDropsHiddenStatuesAndSettlesAnIdleBoard) 
 struct FlightCase {
     const char* name;
     std::function<float(FxManager*, FxManager::Callback)> start;
-    float length;      // when the call-back runs, from the call
+    float length;      // when the call-back runs (or, without one, the picture arrives), from the call
     float returned;    // what the call gives back (-1: nothing)
+    bool callsBack;    // the flight runs the call-back it is given
 };
 
-TEST_F(BoardCountersTest, FlightsRunTheirCallBackAfterTheirLength) {
+TEST_F(BoardCountersTest, FlightsArriveAfterTheirLength) {
     FxManager* fx = FxManager::PeekInstance();
     ASSERT_NE(fx, nullptr);
     ASSERT_TRUE(fx->isRunning());
     const platform::Vec2 at(300.f, 200.f);
+    // The statue's length is its first draw's: replayed from the seed its flight starts with.
+    constexpr std::uint32_t kStatueSeed = 11;
+    platform::random::seed(kStatueSeed);
+    const float u = platform::random::randReal(1.5f, 2.1f);
+    const float statueArrives = 0.3f + u / 3.f + u / 2.f;
     const std::vector<FlightCase> cases = {
         {"pinwheel after its delay",
          [at](FxManager* f, FxManager::Callback done) {
              f->MakeEffectGetMissionForPinwheel(at, 0.5f, std::move(done));
              return -1.f;
          },
-         FxManager::kPinwheelFlightSeconds + 0.5f, -1.f},
+         FxManager::kPinwheelFlightSeconds + 0.5f, -1.f, true},
         {"butterfly", [at](FxManager* f, FxManager::Callback done) {
              return f->MakeEffectGetMissionForButterfly(150, at, 1.f, std::move(done));
          },
-         FxManager::kButterflyFlightSeconds, FxManager::kButterflyFlightSeconds},
+         1.6f, 1.6f, false},
         {"statue", [at](FxManager* f, FxManager::Callback done) {
+             platform::random::seed(kStatueSeed);
              return f->MakeGetMissionForStatue(141, at, 1.f, std::move(done));
          },
-         FxManager::kStatueShowSeconds, FxManager::kStatueShowSeconds},
+         std::max(1.75f, statueArrives), statueArrives, false},
     };
     for (const FlightCase& k : cases) {
         SCOPED_TRACE(k.name);
+        step(12);  // past the arrival sound's guard
         int ran = 0;
+        const int arrivals = plays("EFF_Mission_get");
         const float got = k.start(fx, [&ran] { ++ran; });
         if (k.returned >= 0.f) {
             EXPECT_FLOAT_EQ(got, k.returned);
         }
-        EXPECT_EQ(ran, 0);
         step(frames(k.length) - 1);
         EXPECT_EQ(ran, 0);
+        if (!k.callsBack) {
+            EXPECT_EQ(plays("EFF_Mission_get"), arrivals);
+        }
         step(3);
-        EXPECT_EQ(ran, 1);
+        // The board counts the butterfly and the statue after the returned length on its own.
+        EXPECT_EQ(ran, k.callsBack ? 1 : 0);
+        if (!k.callsBack) {
+            EXPECT_EQ(plays("EFF_Mission_get"), arrivals + 1);
+        }
     }
     // A flight with no call-back still runs out.
     EXPECT_GT(fx->MakeGetMissionForStatue(140, at, 1.f, nullptr), 0.f);
-    step(frames(FxManager::kStatueShowSeconds) + 2);
+    step(frames(2.1f) + 2);
 }
 
 TEST_F(BoardCountersTest, FlightsPlayTheirSounds) {
@@ -216,19 +233,28 @@ TEST_F(BoardCountersTest, FlightsPlayTheirSounds) {
     const int boings = plays("Boing");
     fx->MakeEffectGetMissionForButterfly(150, platform::Vec2(), 1.f, nullptr);
     fx->MakeGetMissionForStatue(142, platform::Vec2(), 1.f, nullptr);
-    EXPECT_EQ(plays("Bat_Remove"), bats + 1);
+    // The statue boings as it starts, the butterfly squeaks as it reaches its cell.
     EXPECT_EQ(plays("Boing"), boings + 1);
-    step(frames(FxManager::kStatueShowSeconds) + 2);
+    EXPECT_EQ(plays("Bat_Remove"), bats);
+    step(frames(1.6f) + 2);
+    EXPECT_EQ(plays("Bat_Remove"), bats + 1);
+    step(frames(2.1f) + 2);
 }
 
-TEST_F(BoardCountersTest, FlightsOfAWrongKindEndAtOnceWithNoLength) {
+TEST_F(BoardCountersTest, FlightsOfAnyKindFlyAndLeaveTheCountingToTheBoard) {
     FxManager* fx = FxManager::PeekInstance();
     ASSERT_NE(fx, nullptr);
     int ran = 0;
-    EXPECT_EQ(fx->MakeEffectGetMissionForButterfly(149, platform::Vec2(), 1.f, [&ran] { ++ran; }), 0.f);
-    EXPECT_EQ(fx->MakeGetMissionForStatue(143, platform::Vec2(), 1.f, [&ran] { ++ran; }), 0.f);
-    EXPECT_EQ(fx->MakeGetMissionForStatue(139, platform::Vec2(), 1.f, [&ran] { ++ran; }), 0.f);
-    EXPECT_EQ(ran, 3);
+    // A butterfly aimed at another kind's cell, and statue kinds without a look of their own
+    // (drawn as the small statue), still fly their whole length; none runs the call-back.
+    EXPECT_FLOAT_EQ(fx->MakeEffectGetMissionForButterfly(149, platform::Vec2(), 1.f, [&ran] { ++ran; }), 1.6f);
+    for (int kind : {143, 139}) {
+        const float length = fx->MakeGetMissionForStatue(kind, platform::Vec2(), 1.f, [&ran] { ++ran; });
+        EXPECT_GE(length, 1.55f) << kind;
+        EXPECT_LT(length, 2.05f) << kind;
+    }
+    step(frames(2.1f) + 2);
+    EXPECT_EQ(ran, 0);
 }
 
 TEST_F(BoardCountersTest, PinwheelParticleStandsAtItsPointAndGoesWhenFinished) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "board_still_fixture.h"
+#include "fx/FxManager.h"
 #include "level/CMapParser.h"
 #include "level/MapData.h"
 #include "platform/action.h"
@@ -68,7 +69,7 @@ TEST_F(BoardExitTest, RestingDropObjectsOnExitsLeaveWithOneRefill) {
     EXPECT_NE(pendingFall(), fall);
     EXPECT_GE(plays("Drop_Get"), 1);
 
-    step(60);  // the icons' flights end
+    step(90);  // the icons' flights end: their pop and curve last at most 1.4 s
     EXPECT_EQ(b->getBreakDropObject_1(), count1 + 1);
 }
 
@@ -192,7 +193,7 @@ TEST_F(BoardExitPinwheelTest, MatchesFillTheirColoursWingsUntilComplete) {
     }
     EXPECT_EQ(plays("Propeller_Match"), matchSounds);
     EXPECT_EQ(plays("Propeller_Get"), 1);
-    step(60);  // the flight to the HUD ends
+    step(int(FxManager::kPinwheelFlightSeconds * 60) + 2);  // the flight to the HUD ends
     EXPECT_EQ(b->getBreakPinWheelCount(), arrived + 1);
 }
 

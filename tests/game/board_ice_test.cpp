@@ -9,6 +9,7 @@
 #include "board_still_fixture.h"
 #include "fx/FxManager.h"
 #include "hud/MainHud.h"
+#include "platform/random.h"
 #include "platform/render.h"
 #include "platform/sprite.h"
 
@@ -192,9 +193,15 @@ protected:
         return s;
     }
     static int rootActions() { return GameManager::GetInstance()->runningActionCount(); }
-    // The length of a statue's flight, as the effect manager reports it.
+    // The length of the next statue flight, as the effect manager reports it: the flight's draw
+    // is replayed from a seed, and the generator is seeded again so that the board's own flight
+    // draws the same length.
     static float flightLength(int kind) {
-        return FxManager::GetInstance()->MakeGetMissionForStatue(140 + kind, platform::Vec2(), 1.0f, nullptr);
+        constexpr std::uint32_t kSeed = 140;
+        platform::random::seed(kSeed);
+        const float t = FxManager::GetInstance()->MakeGetMissionForStatue(140 + kind, platform::Vec2(), 1.0f, nullptr);
+        platform::random::seed(kSeed);
+        return t;
     }
     static int frames(float seconds) { return int(std::lround(seconds * 60.f)); }
 };

@@ -10,6 +10,7 @@
 #include "board_still_fixture.h"
 #include "fx/FxManager.h"
 #include "hud/MainHud.h"
+#include "platform/random.h"
 #include "platform/sprite.h"
 
 namespace {
@@ -251,16 +252,20 @@ TEST_F(BoardMissionCounterTest, RemovedColourBlocksAndBalloonsByTheirMissionSlot
         b->BreakBlockCount[k.blockType - 1] = k.arrived;
         b->BreakBlockCount_After[k.blockType - 1] = k.flying;
         b->Blocks[4][4].Type = ENUM_BLOCK_TYPE(k.blockType);
-        const int fxActions = fx->runningActionCount();
+        const std::size_t fxChildren = fx->childCount();
         const int gets = plays("Mission_Get");
+        // The flight's length is its first draw t: it counts at the delay + 2t + 0.2.
+        platform::random::seed(77);
+        const float t = platform::random::randReal(1.0f, 1.2f) * 0.5f;
+        platform::random::seed(77);
 
         b->getBlock_forMission(4, 4, delay);
 
         EXPECT_EQ(b->getBreakBlockCount_After(k.blockType), k.twinAtOnce);
         EXPECT_EQ(b->getBreakBlockCount(k.blockType), k.arrived) << "nothing lands at once";
-        EXPECT_EQ(fx->runningActionCount(), fxActions + (k.flies ? 1 : 0));
-        // The flight lands after the delay and its half second.
-        const int landing = framesFor(delay + FxManager::kNormalBlockFlightSeconds);
+        EXPECT_EQ(fx->childCount(), fxChildren + (k.flies ? 1 : 0)) << "the icon's picture";
+        // The flight lands after the delay, its pop and its curve.
+        const int landing = framesFor(delay + 2.f * t + FxManager::kPopSettleSeconds);
         step(landing - 1);
         if (k.flies) {
             EXPECT_EQ(b->getBreakBlockCount(k.blockType), k.arrived);

@@ -8,6 +8,7 @@
 #include "board/PuzzlePlay.h"
 #include "fx/FxManager.h"
 #include "game_fixture.h"
+#include "platform/random.h"
 #include "platform/render.h"
 #include "platform/sprite.h"
 #include "ui/UIManager.h"
@@ -390,13 +391,19 @@ TEST_F(BoardRemovalTest, FlightsEndOnTheEffectLayersClock) {
     step(int(0.3f * 60) + 3);
     EXPECT_TRUE(landed);
 
+    // The object's flight lasts 2t + 0.2, t being its first draw.
+    platform::random::seed(5);
+    const float flight = 2.f * platform::random::randReal(1.0f, 1.2f) * 0.5f + FxManager::kPopSettleSeconds;
+    platform::random::seed(5);
     int ended = 0;
     fx->MakeEffectGetMissionForOtherBlocks(platform::Vec2(), "icon.png", 30, 1.f, [&ended] { ++ended; }, 0.f);
     fx->MakeBreakEffect(platform::Vec2(), "f_%02d.png", 4, 1, 0.1f, 0.5f, [&ended] { ++ended; }, 1.f);
     // The throw calls back after its delay (0.1 s), the flight after its length.
     step(int(0.1f * 60) + 1);
     EXPECT_EQ(ended, 1);
-    step(int((FxManager::kMissionFlightSeconds - 0.1f) * 60) + 1);
+    step(int(flight * 60) - (int(0.1f * 60) + 1));
+    EXPECT_EQ(ended, 1);
+    step(3);
     EXPECT_EQ(ended, 2);
 
     // Outside the running scene a show cannot be timed: it ends at once and counts nothing.

@@ -138,22 +138,22 @@ TEST_F(BoardServicesTest, ColourBlocksFlyToTheirMissionUntilItIsReached) {
     // In flight: only the twin counts it.
     EXPECT_EQ(b->getBreakBlockCount(2), 0);
     EXPECT_EQ(b->getBreakBlockCount_After(2), 1);
-    step(60);
+    step(90);  // the pop and curve last at most 1.4 s
     EXPECT_EQ(b->getBreakBlockCount(2), 1);
     EXPECT_EQ(b->getBreakBlockCount_After(2), 0);
     EXPECT_EQ(plays("Mission_Get"), gets + 1);
     b->getBlock_forMission(0, 0, 0.f);
-    step(60);
+    step(90);
     EXPECT_EQ(b->getBreakBlockCount(2), 2);
     // Reached by the arrived blocks: no more flights, nothing counted.
     b->getBlock_forMission(0, 0, 0.f);
     EXPECT_EQ(b->getBreakBlockCount_After(2), 0);
-    step(60);
+    step(90);
     EXPECT_EQ(b->getBreakBlockCount(2), 2);
     // A colour that is no mission counts nothing.
     b->Blocks[0][0].Type = BLOCK_COLOR_5;
     b->getBlock_forMission(0, 0, 0.f);
-    step(60);
+    step(90);
     EXPECT_EQ(b->getBreakBlockCount(5) + b->getBreakBlockCount_After(5), 0);
 }
 
