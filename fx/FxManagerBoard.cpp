@@ -1,11 +1,9 @@
-// The board's flights to the HUD and the balloon, magic hat and bird house effects (the break
-// effects are in FxManagerBreak.cpp). Each flight ends by running its call-back as a timed action
-// on this layer after the length its kind documents in the header; the pictures of the flights
-// themselves are not drawn yet.
+// The board's flights to the HUD (the break effects are in FxManagerBreak.cpp, the balloon, magic
+// hat, bird house and cabinet effects in FxManagerObjects.cpp). Each flight ends by running its
+// call-back as a timed action on this layer after the length its kind documents in the header;
+// the pictures of the flights themselves are not drawn yet.
 #include <utility>
 
-#include "app/GameManager.h"
-#include "board/PuzzlePlay.h"
 #include "common/SoundManager.h"
 #include "fx/FxManager.h"
 #include "platform/action.h"
@@ -57,30 +55,6 @@ namespace {
 float nonNegative(float seconds) { return seconds < 0.f ? 0.f : seconds; }
 }  // namespace
 
-void FxManager::MakeEffectForBalloon(const std::vector<platform::Vec2>&, int col, int row, const platform::Vec2&,
-                                     float delay, Callback done) {
-    if (SoundManager* sound = SoundManager::GetInstance()) sound->PlaySoundEffect("Balloon", kSoundIntervalMs, false);
-    if (!isRunning()) {
-        platform::log("[FxManager] MakeEffectForBalloon: the layer is not in the running scene; the show ends at once");
-        ++m_nCurrentEffectCount;
-        actionEndForBalloon(col, row);
-        if (done) done();
-        return;
-    }
-    // The show counts as running until its end frees the cell.
-    ++m_nCurrentEffectCount;
-    run(act::sequence({act::wait(kBalloonShowSeconds + (delay < 0.f ? 0.f : delay)), act::call([this, col, row] {
-                           actionEndForBalloon(col, row);
-                       }),
-                       act::call(std::move(done))}));
-}
-
-void FxManager::actionEndForBalloon(int col, int row) {
-    if (m_nCurrentEffectCount > 0) --m_nCurrentEffectCount;
-    GameManager* game = GameManager::PeekInstance();
-    if (PuzzlePlay* board = game ? game->getPuzzlePlay() : nullptr) board->setBlockMoveAction_Lock(col, row, false);
-}
-
 void FxManager::MakeEffectGetMissionForCoin(const platform::Vec2&, const std::string&, float delay, float,
                                             Callback done, bool) {
     const float share = float(platform::random::randInt(0, 30)) * (kCoinFlightSpreadSeconds / 30.f);
@@ -126,69 +100,6 @@ float FxManager::MakeGetMissionForStatue(int missionKind, const platform::Vec2&,
     if (SoundManager* sound = SoundManager::GetInstance()) sound->PlaySoundEffect("Boing", kSoundIntervalMs, false);
     runAfter(kStatueShowSeconds, std::move(done), "MakeGetMissionForStatue");
     return kStatueShowSeconds;
-}
-
-// ---- thrown blocks of the magic hat and the bird house ----
-
-float FxManager::ThrownBlockFlightSeconds(float distance) {
-    if (distance < 400.f) return 0.6f;
-    if (distance < 600.f) return 0.8f;
-    return 1.0f;
-}
-
-void FxManager::MakeBlockEffectForMagicHat(const platform::Vec2& start, const platform::Vec2& end,
-                                           const std::string& frame, float delay, float scale, Callback first,
-                                           Callback second) {
-    flyThrownBlock(start, end, frame, delay, scale, std::move(first), std::move(second), "MakeBlockEffectForMagicHat");
-}
-
-void FxManager::MakeBlockEffectForBirdHouse(const platform::Vec2& start, const platform::Vec2& end,
-                                            const std::string& frame, float delay, float scale, Callback first,
-                                            Callback second) {
-    flyThrownBlock(start, end, frame, delay, scale, std::move(first), std::move(second), "MakeBlockEffectForBirdHouse");
-}
-
-void FxManager::flyThrownBlock(const platform::Vec2& start, const platform::Vec2& end, const std::string& frame,
-                               float delay, float scale, Callback first, Callback second, const char* what) {
-    if (!isRunning()) {
-        platform::log("[FxManager] %s: the layer is not in the running scene; the block lands at once", what);
-        if (first) first();
-        if (second) second();
-        return;
-    }
-    const float wait = nonNegative(delay);
-    const float flight = ThrownBlockFlightSeconds((end - start).length());
-    const float firstAt = wait + flight - kThrownBlockFirstCallbackLead;
-    const float secondAt = wait + flight + kThrownBlockSquashSeconds;
-    platform::SpriteNode* sprite = platform::SpriteNode::createWithFrameName(frame);
-    if (!sprite) {
-        platform::log("[FxManager] %s: no frame %s; the block lands without a flight", what, frame.c_str());
-        run(act::sequence({act::wait(firstAt), act::call(std::move(first)),
-                           act::wait(secondAt - firstAt), act::call(std::move(second))}));
-        return;
-    }
-    const platform::Vec2 from = toLocal(start);
-    const platform::Vec2 to = toLocal(end);
-    // The curve rises above the straight line, the more the longer the flight.
-    const platform::Vec2 lift(0.f, 150.f + 0.25f * (to - from).length());
-    const platform::Vec2 c1 = from + (to - from) * 0.25f + lift;
-    const platform::Vec2 c2 = from + (to - from) * 0.75f + lift;
-    sprite->setPosition(from);
-    sprite->setScale(scale);
-    sprite->setVisible(false);
-    addChild(sprite, kThrownBlockZ);
-    sprite->run(act::sequence({
-        act::wait(wait),
-        act::show(),
-        act::together({act::bezierTo(flight, c1, c2, to),
-                       act::sequence({act::wait(flight - kThrownBlockFirstCallbackLead), act::call(std::move(first))})}),
-        act::scaleTo(0.05f, scale * 1.2f, scale * 0.8f),
-        act::wait(0.05f),
-        act::scaleTo(0.05f, scale),
-        act::wait(0.05f),
-        act::call(std::move(second)),
-        act::removeSelf(),
-    }));
 }
 
 // ---- a colour block's flight to its mission cell ----
