@@ -399,6 +399,7 @@ TEST_F(FxObjectEffectsTest, TheCallBacksComeJustBeforeTheLandingAndAfterTheSquas
         platform::Vec2 offset;  // P - S
         float delay;
         float flight;
+        bool denied = false;
     };
     const std::vector<Row> rows = {
         {"399 away", {399.f, 0.f}, 0.f, 0.6f},
@@ -406,11 +407,15 @@ TEST_F(FxObjectEffectsTest, TheCallBacksComeJustBeforeTheLandingAndAfterTheSquas
         {"600 away, delayed", {0.f, 600.f}, 0.25f, 1.0f},
         // 395 below the start is 410 below the source: the start's distance counts.
         {"395 below the start", {0.f, -395.f}, 0.1f, 0.6f},
+        // The board has reserved the cell: without the picture both call-backs still come.
+        {"500 away, no frame", {300.f, 400.f}, 0.1f, 0.8f, true},
     };
     const platform::Vec2 source(300.f, 700.f);
     for (const ThrowKind& kind : kThrowKinds) {
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(kind.name) + ", " + row.name);
+            platform::assets::setDenyList(row.denied ? std::vector<std::string>{"block_basic0006.png"}
+                                                     : std::vector<std::string>{});
             const platform::Vec2 s = fx()->toLocal(source) - platform::Vec2(0.f, kind.drop);
             const platform::Vec2 p = s + row.offset;
             int first = 0;
