@@ -155,8 +155,6 @@ public:
     // any of them may be empty. A layer outside the running scene cannot time a show: the show
     // then ends at once (logged) so that no board cell waits for it for ever.
     using Callback = std::function<void()>;
-    // The balloon show after its delay: the pictures fly in 0.2 s, then the burst plays 0.5 s.
-    static constexpr float kBalloonShowSeconds = 0.7f;
     // Plays a skeleton's "animation" at a world point for a block sprite; returns its length in
     // seconds.
     float fnSpecialEqualCreateProduction(const std::string& skelFile, const std::string& atlasFile,
@@ -233,12 +231,67 @@ public:
     // Removes `node` from its parent with clean-up; a null node or one without a parent is left.
     void delete_ActionImage(platform::Node* node);
     // ---- end of the board break effects
-    // The balloon show: pictures fly from `points` to `centre`, the balloon bursts, then
-    // actionEndForBalloon and `done` run. The effect count is raised by 1 while it runs.
+    // ---- balloon, hat, bird house and cabinet
+    // The effects of four board objects, on this layer. The board's call-backs run exactly once
+    // each at the moments below; a missing picture skips only that picture (a thrown block's
+    // call-backs still come at their moments). A layer outside the running scene cannot time a
+    // balloon or a throw: it then ends at once (logged), call-backs and the freeing of the cell
+    // included.
+    //
+    // The balloon explosion of one group: plays "Balloon" (150 ms guard) and raises the effect
+    // count by 1; a "block_special_balloon.png" from each of `points` (world points) flies to
+    // `centre` (a world point) in 0.2 s after `delay`; the burst (makeExploreForBalloon) runs
+    // there, and `done` runs `delay` + kBalloonCallBackSeconds after the call, then
+    // actionEndForBalloon(col, row) `delay` + kBalloonEndSeconds after it. Without `done` the end
+    // comes kBalloonEndWithoutCallBackSeconds after the call, whatever the delay.
     void MakeEffectForBalloon(const std::vector<platform::Vec2>& points, int col, int row,
                               const platform::Vec2& centre, float delay, Callback done);
-    // The end of a balloon show: lowers the effect count and frees the board cell.
+    static constexpr float kBalloonCallBackSeconds = 0.8f;
+    static constexpr float kBalloonEndSeconds = 1.0f;
+    static constexpr float kBalloonEndWithoutCallBackSeconds = 0.8f;
+    // The burst at a world point: the skeleton "balloon" (m_nZOrderMiddle) from `skeletonDelay`,
+    // two additive light rings (m_nZOrderMiddle, global z 20000) from `skeletonDelay` + 0.1,
+    // eight rubber shreds at 0.9 s and the paper particle at 0.9 s; then `done` at
+    // `callBackDelay` + 0.2 and actionEndForBalloon 0.2 s later (without `done`: the end at 0.8 s).
+    void makeExploreForBalloon(int col, int row, const platform::Vec2& worldPoint, float skeletonDelay,
+                               float callBackDelay, Callback done);
+    // `pieces` shreds at `point` (a layer point) on m_nZOrderHigh with global z 20001; piece i
+    // shows frame `prefix` + two digits of (i / perFrame + 1) + ".png" after `delay`, flies up to
+    // 100 units each way in 0.5 s while it flutters (possibly mirrored) and fades, and goes 0.05 s
+    // later. A perFrame of 0 or less makes nothing (logged).
+    void makeFragmentForBalloon(const std::string& prefix, int perFrame, int pieces, float delay,
+                                const platform::Vec2& point);
+    // The end of a balloon explosion: lowers the effect count by 1 and clears the busy flag of
+    // the board's cell (col, row).
     void actionEndForBalloon(int col, int row);
+
+    // A thrown block (magic hat, bird house): `source` and `cell` are world points. The block of
+    // `frame` starts at the source at opacity 0 and scale 0.1 (hat) or 0 (bird house), local z
+    // kThrownBlockZ; after `delay` it fades in, grows to `scale` and follows a curve over both
+    // points into the cell in ThrownBlockFlightSeconds of the distance from the start (the
+    // source moved down by 15 for the hat, 25 for the bird house) to the cell. `first` runs
+    // kThrownBlockFirstCallbackLead before it lands; the block squashes for
+    // kThrownBlockSquashSeconds, `second` runs and the block goes. The hat's arrival particle
+    // waits stopped at the cell (local z 2000) and starts right after `first`.
+    void MakeBlockEffectForMagicHat(const platform::Vec2& source, const platform::Vec2& cell, const std::string& frame,
+                                    float delay, float scale, Callback first, Callback second);
+    void MakeBlockEffectForBirdHouse(const platform::Vec2& source, const platform::Vec2& cell,
+                                     const std::string& frame, float delay, float scale, Callback first,
+                                     Callback second);
+    // 0.6 s below 400 units of distance, 0.8 s below 600, 1.0 s from 600.
+    static float ThrownBlockFlightSeconds(float distance);
+    static constexpr float kThrownBlockFirstCallbackLead = 0.05f;
+    // The landing squash after the flight, until the second call-back.
+    static constexpr float kThrownBlockSquashSeconds = 0.2f;
+    // Local z of the thrown blocks on this layer.
+    static constexpr int kThrownBlockZ = 2100;
+    // The bird house's warp: shows nothing.
+    void MakeBreakEffectWarppingForBirdHouse(const platform::Vec2& point, const std::string& frame, float scale);
+    // A loose cabinet picture at `point` (a layer point), local z 2100: it hops 150 units to a
+    // random side and 30 up (height 80) while it turns 130 degrees that way in 0.4 s, waits 0.1 s
+    // and fades out in 0.05 s; the faded picture stays on the layer. A missing frame shows nothing.
+    void MajeBreakEffectWarppingForCabinet(const platform::Vec2& point, const std::string& frame, float scale);
+    // ---- end of balloon, hat, bird house and cabinet
     // ---- mission flights
     // A collected block or object flies from its cell to the mission cell of its kind (the
     // HUD's GetMissionInfoPosition; the centre of the screen when no cell has the kind). The
@@ -306,29 +359,8 @@ public:
     static constexpr float kStatueSquashSeconds = 1.75f;
     // ---- end of the mission flights
 
-    // A thrown block (magic hat, bird house): after `delay` a sprite of `frame` at `scale` flies
-    // on a curve from `start` to `end` (world points) in ThrownBlockFlightSeconds; `first` runs
-    // kThrownBlockFirstCallbackLead before it lands, then the sprite squashes (0.05 s, a 0.05 s
-    // pause, 0.05 s back, a 0.05 s pause), `second` runs and the sprite goes. Without a frame
-    // the call-backs still run at their moments; a layer outside the running scene runs both at
-    // once (logged).
-    void MakeBlockEffectForMagicHat(const platform::Vec2& start, const platform::Vec2& end, const std::string& frame,
-                                    float delay, float scale, Callback first, Callback second);
-    void MakeBlockEffectForBirdHouse(const platform::Vec2& start, const platform::Vec2& end, const std::string& frame,
-                                     float delay, float scale, Callback first, Callback second);
-    // 0.6 s below 400 points of distance, 0.8 s below 600, 1.0 s from 600.
-    static float ThrownBlockFlightSeconds(float distance);
-    static constexpr float kThrownBlockFirstCallbackLead = 0.05f;
-    // The landing squash after the flight, until the second call-back.
-    static constexpr float kThrownBlockSquashSeconds = 0.2f;
-    // Local z of the thrown blocks on this layer.
-    static constexpr int kThrownBlockZ = 2100;
-
 private:
     FxManager();
-    // The flight shared by the magic hat and the bird house.
-    void flyThrownBlock(const platform::Vec2& start, const platform::Vec2& end, const std::string& frame, float delay,
-                        float scale, Callback first, Callback second, const char* what);
     ~FxManager() override;
     // Runs `done` after `seconds` as a timed action on this layer; at once (logged with `what`)
     // when the layer is not in the running scene.

@@ -287,11 +287,14 @@ TEST_F(BoardMagicHatTest, TheThrownBlocksFlyFromTheHatAndHideTheirTargetsJustBef
     EXPECT_EQ(fxSprites("block_special_magichat_01_b.png", 2101), 1);
     step(framesFor(kThrowLeaves) + 1);
     ASSERT_EQ(fxSprites("block_basic0006.png", FxManager::kThrownBlockZ), 1);
+    platform::Ref<platform::Node> thrown;
     for (platform::Node* c : fx->children()) {
-        if (frameOf(c) != "block_basic0006.png") continue;
-        const float layer = hat.Sprite->parent()->scale() * hat.Sprite->parent()->parent()->scale();
-        EXPECT_FLOAT_EQ(c->scale(), layer * 0.5f);
+        if (frameOf(c) == "block_basic0006.png") thrown = c;
     }
+    ASSERT_TRUE(thrown);
+    // The block leaves the hat small and grows to the board's half scale, which it has on landing.
+    const float layer = hat.Sprite->parent()->scale() * hat.Sprite->parent()->parent()->scale();
+    EXPECT_LT(thrown->scale(), layer * 0.5f);
     EXPECT_EQ(old->opacity(), 255);
     step(framesFor(0.6f - FxManager::kThrownBlockFirstCallbackLead));
     EXPECT_EQ(old->opacity(), 0);
@@ -300,6 +303,9 @@ TEST_F(BoardMagicHatTest, TheThrownBlocksFlyFromTheHatAndHideTheirTargetsJustBef
     EXPECT_EQ(b->Blocks[5][4].Type, BLOCK_COLOR_6);
     EXPECT_FALSE(b->BlockMoveLock[5][4]);
     EXPECT_EQ(fxSprites("block_basic0006.png", FxManager::kThrownBlockZ), 0);
+    EXPECT_EQ(thrown->parent(), nullptr);
+    EXPECT_FLOAT_EQ(thrown->scale(), layer * 0.5f);
+    EXPECT_TRUE(near(thrown->position(), fx->toLocal(b->getWorldPos_at_MapXY(4, 5))));
     EXPECT_EQ(fxSprites("block_special_magichat_01_b.png", 2101), 0);
 }
 

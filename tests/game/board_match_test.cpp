@@ -309,7 +309,7 @@ TEST_F(BoardMatchTest, ThreeBalloonsAreRemovedByTheRemovalPass) {
     // The burst at the swapped cell runs as a counted effect until its end frees the cell.
     EXPECT_EQ(fx->getCurrentEffectCount(), effects + 1);
     board()->stopActions();
-    step(int(FxManager::kBalloonShowSeconds * 60) + 2);
+    step(int(FxManager::kBalloonEndSeconds * 60) + 2);
     EXPECT_EQ(fx->getCurrentEffectCount(), effects);
     EXPECT_FALSE(board()->BlockMoveLock[1][3]);
 }

@@ -209,7 +209,11 @@ TEST_F(BoardRemovalTest, ABalloonHitByABlastBurstsAndIsRemoved) {
     // A fresh block falls in meanwhile; the show's end frees the cell and leaves the block.
     put(4, 4, 1);
     b->BlockMoveLock[4][4] = true;
-    step(int(FxManager::kBalloonShowSeconds * 60) + 2);
+    // The board's call-back comes at 0.8 s; the burst stays counted until its end at 1.0 s.
+    step(int(FxManager::kBalloonEndSeconds * 60) - 3);
+    EXPECT_EQ(fx->getCurrentEffectCount(), effects + 1);
+    EXPECT_TRUE(b->Is_Actions());
+    step(5);
     EXPECT_EQ(fx->getCurrentEffectCount(), effects);
     EXPECT_FALSE(b->BlockMoveLock[4][4]);
     EXPECT_EQ(b->Blocks[4][4].Type, BLOCK_COLOR_1);
