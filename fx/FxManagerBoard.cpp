@@ -30,29 +30,6 @@ void FxManager::runAfter(float seconds, Callback done, const char* what) {
     run(act::sequence({act::wait(seconds < 0.f ? 0.f : seconds), act::call(std::move(done))}));
 }
 
-float FxManager::fnSpecialEqualCreateProduction(const std::string& skelFile, const std::string& atlasFile,
-                                                const platform::Vec2&, platform::Node*, bool) {
-    // Only the animation's length is taken from the skeleton data; the production is not played.
-    float length = 0.f;
-    platform::skel::Atlas* atlas = platform::skel::loadAtlas(atlasFile);
-    platform::skel::AttachmentLoader* loader = platform::skel::makeAttachmentLoader(atlas);
-    platform::skel::SkeletonData* data = platform::skel::readBinary(loader, skelFile);
-    bool found = false;
-    if (data) {
-        if (auto d = data->animationDuration("animation")) {
-            length = *d;
-            found = true;
-        }
-    }
-    if (!found) {
-        platform::log("[FxManager] fnSpecialEqualCreateProduction: no animation in %s", skelFile.c_str());
-    }
-    platform::skel::disposeSkeletonData(data);
-    platform::skel::disposeAttachmentLoader(loader);
-    platform::skel::disposeAtlas(atlas);
-    return length;
-}
-
 namespace {
 float nonNegative(float seconds) { return seconds < 0.f ? 0.f : seconds; }
 }  // namespace
