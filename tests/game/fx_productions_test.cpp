@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/GameManager.h"
+#include "board/PuzzlePlay.h"
 #include "fx/FxManager.h"
 #include "game_fixture.h"
 #include "platform/assets.h"
@@ -176,6 +177,22 @@ TEST_F(FxProductionsTest, EndingAllOfOneFlagKeepsTheOthersInOrder) {
     EXPECT_EQ(made(), 0u);
     EXPECT_EQ(productionsOnLayer(), 0);
     EXPECT_EQ(sprites[3]->opacity(), 255);
+}
+
+// The board clearing itself between levels ends the productions made with the flag false, and
+// its frame keeps the others on their blocks.
+TEST_F(FxProductionsTest, TheBoardsClearEndsTheFlagFalseOnesAndItsFrameMovesTheRest) {
+    platform::SpriteNode* low = block();
+    platform::SpriteNode* high = block();
+    make(low, false);
+    make(high, true);
+    game()->getPuzzlePlay()->ClearMap();
+    ASSERT_EQ(made(), 1u);
+    EXPECT_EQ(last()->m_pBlock.get(), high);
+    EXPECT_EQ(low->opacity(), 255);
+    high->setPosition(30.f, 40.f);
+    step(1);
+    EXPECT_EQ(last()->m_pProductionSpine->position(), blockLayer->toWorld(high->position()));
 }
 
 // A production ended early leaves its pending end behind; a later production (which may get the
