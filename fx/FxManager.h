@@ -14,11 +14,13 @@
 
 #include "platform/geometry.h"
 #include "platform/node.h"
+#include "platform/object.h"
 #include "platform/value.h"
 
 class BaseFx;
 
 namespace platform {
+class SkeletonNode;
 namespace skel {
 class Atlas;
 class AttachmentLoader;
@@ -122,9 +124,6 @@ public:
     const platform::ValueMap& getParticleMagicHatArrived() const { return m_mapParticleMagicHatArrived; }
     const platform::ValueMap& getParticleExpRing() const { return m_mapParticleExpRing; }
 
-    // A running special-block combination production (filled in by the productions' own step).
-    struct tagSPECIALBLOCKEFFECTINFO {};
-
     // Test hook: the overlay of that number fails its initialisation at the next creation of the
     // layer (-1: none).
     static void setFailingOverlayForTest(int number) { s_nFailingOverlayForTest = number; }
@@ -142,24 +141,54 @@ public:
     static constexpr int kPreloadedBurstZ = 1000;
     static constexpr float kPreloadedBurstGlobalZ = 20002.f;
 
-    // ---- what the board uses of the block productions and effect flights ------------------
-    // Ends the touch production recorded for a block sprite (none is recorded yet).
-    void fnBlockTouchEffectFinish(platform::Node* blockSprite) { (void)blockSprite; }
-    // Destroys every recorded block production with that flag (none is recorded yet).
-    void fnSpecialBlockAllDestroy(bool flag) { (void)flag; }
-    // Moves the recorded productions along with their block sprites (none is recorded yet).
-    void fnSpecialBlockEffectTick(float seconds) { (void)seconds; }
+    // ---- combination productions
+    // While the board shows two specials combining it hides the block sprite the combination
+    // starts from and plays a skeleton's "animation" in its place on this layer; the production
+    // follows its block every frame and ends after the animation's length, when its block is
+    // touched or removed, or when the board is cleared. Ending one sets its block back to opacity
+    // 255. A record holds a reference on its node and on its block, and the pending end holds one
+    // on its node, so no freed address can ever match a later production or block.
+    struct tagSPECIALBLOCKEFFECTINFO {
+        tagSPECIALBLOCKEFFECTINFO(platform::SkeletonNode* spine, platform::Node* block, bool onTop);
+        ~tagSPECIALBLOCKEFFECTINFO();
+        tagSPECIALBLOCKEFFECTINFO(const tagSPECIALBLOCKEFFECTINFO&) = delete;
+        tagSPECIALBLOCKEFFECTINFO& operator=(const tagSPECIALBLOCKEFFECTINFO&) = delete;
+        // The production: a child of this layer at local z kProductionZ.
+        platform::Ref<platform::SkeletonNode> m_pProductionSpine;
+        // The block sprite the production stands for and follows.
+        platform::Ref<platform::Node> m_pBlock;
+        // The production was lifted to global z kProductionOnTopGlobalZ when it was made.
+        bool m_bOnTop = false;
+    };
+    static constexpr int kProductionZ = 1000;
+    static constexpr float kProductionOnTopGlobalZ = 1.f;
+    static constexpr const char* kProductionAnimation = "animation";
+    // Plays the binary skeleton `skelFile` (with `atlasFile`, scale 1) centred at `worldPos` (a
+    // point of this layer, the screen's), at the scale of the block sprite's grandparent (the
+    // board layer) and, with `globalZ`, at global z kProductionOnTopGlobalZ; records it for
+    // `blockSprite` and ends it after the animation's length, which it returns. No block sprite,
+    // an unreadable skeleton, no "animation" or a layer outside the running scene: 0, nothing made
+    // and the list unchanged (logged).
+    float fnSpecialEqualCreateProduction(const std::string& skelFile, const std::string& atlasFile,
+                                         const platform::Vec2& worldPos, platform::Node* blockSprite,
+                                         bool globalZ);
+    // Ends the first production of that node (nothing when none is recorded).
+    void CBSpecialEqualProductionDestroy(platform::SkeletonNode* node);
+    // Ends the first production recorded for that block sprite (nothing for null or none).
+    void fnBlockTouchEffectFinish(platform::Node* blockSprite);
+    // Ends every production whose on-top flag equals `onTop`, keeping the others in order.
+    void fnSpecialBlockAllDestroy(bool onTop);
+    // Puts every production on its block's world position while the block is in a parent; a
+    // production whose block left its parent stays where it last was. The time is not used.
+    void fnSpecialBlockEffectTick(float seconds);
+    // The running productions, in creation order.
+    const std::vector<tagSPECIALBLOCKEFFECTINFO*>& getSpecialBlockEffect() const { return m_vecSpecialBlockEffect; }
 
     // ---- board effects and flights to the HUD ----------------------------------------------
     // Call-backs run as timed-action call-backs on this layer, after the fixed lengths below;
     // any of them may be empty. A layer outside the running scene cannot time a show: the show
     // then ends at once (logged) so that no board cell waits for it for ever.
     using Callback = std::function<void()>;
-    // Plays a skeleton's "animation" at a world point for a block sprite; returns its length in
-    // seconds.
-    float fnSpecialEqualCreateProduction(const std::string& skelFile, const std::string& atlasFile,
-                                         const platform::Vec2& worldPos, platform::Node* blockSprite,
-                                         bool globalZ);
     // ---- board break effects
     // Fire-and-forget effects of the board: each builds its nodes on this layer (or on the parent
     // given), gives each node one chain of timed actions and returns; the nodes remove

@@ -422,11 +422,19 @@ TEST_F(BoardRemovalTest, FlightsEndOnTheEffectLayersClock) {
     parent->addChild(fx, z);
     fx->release();
 
-    // The creation effect's length comes from the skeleton's animation.
+    // The creation effect's length comes from the skeleton's animation; without a block sprite
+    // nothing is made.
+    platform::SpriteNode* sprite = board()->Blocks[0][0].Sprite;
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_FLOAT_EQ(fx->fnSpecialEqualCreateProduction("Img/play/spine/effect/07.skel",
+                                                       "Img/play/spine/effect/07.atlas", platform::Vec2(), sprite,
+                                                       false),
+                    1.0f);
+    fx->fnBlockTouchEffectFinish(sprite);
     EXPECT_FLOAT_EQ(fx->fnSpecialEqualCreateProduction("Img/play/spine/effect/07.skel",
                                                        "Img/play/spine/effect/07.atlas", platform::Vec2(), nullptr,
                                                        false),
-                    1.0f);
+                    0.f);
 }
 
 }  // namespace
