@@ -35,6 +35,9 @@ bool AdsEventInfo::init() {
     m_nMonth = readSavedInt(kMonthKey, 0, kDateFieldRange);
     m_nDay = readSavedInt(kDayKey, 0, kDateFieldRange);
     computeEndOfDay();
+    // A stored date other than today's is replaced now, with the rest of the launch's writes,
+    // rather than by a write of its own at the first frame.
+    resetOnNewDay();
     return true;
 }
 
