@@ -16,11 +16,13 @@
 #include "game_fixture.h"
 #include "hud/HudTypes.h"
 #include "hud/MainHud.h"
+#include "platform/action.h"
 #include "platform/clock.h"
 #include "platform/kvstore.h"
 #include "platform/log.h"
 #include "savedata/DataInfo.h"
 #include "savedata/UserSaveData.h"
+#include "ui/EventManager.h"
 #include "ui/UIBaseBtn.h"
 #include "ui/UIManager.h"
 
@@ -306,6 +308,47 @@ TEST_F(SideLayoutTest, MovetoDestBtnMovesTheSideGroupToItsDestinationsInAQuarter
     step(6);  // past 0.25 s
     EXPECT_NEAR(p->position().y, dest.y, 0.01f);
     EXPECT_NEAR(p->position().x, dest.x, 0.01f);
+}
+
+// What the side widgets read of the event topics while no event period, season or offer runs.
+TEST_F(SideLayoutTest, EventTopicsAnswerTheirIdleForms) {
+    DataInfo* propeller = UserSaveData::PeekDataInfo(UserSaveData::PROPELLER_INFO);
+    DataInfo* pass = UserSaveData::PeekDataInfo(UserSaveData::MAGIC_PASS_INFO);
+    DataInfo* bank = UserSaveData::PeekDataInfo(UserSaveData::PIGGY_BANK_INFO);
+    EXPECT_TRUE(propeller->PropellerEventAllClear());
+    EXPECT_EQ(propeller->GetPropellerEventInfo(), nullptr);
+    EXPECT_EQ(propeller->GetStringPropellerEventLeftTimerShort(), "00:00");
+    EXPECT_EQ(pass->GetStringMagicPassLeftTimerShort(), "00:00");
+    EXPECT_EQ(pass->fnCurrentMagicPassInfo(), nullptr);
+
+    // The beginner pack's short timer: "00:00" unless an offer runs.
+    for (DataInfo::eBeginnersPackCondition c : {DataInfo::BEGINNERS_PACK_INIT, DataInfo::BEGINNERS_PACK_NONE,
+                                                DataInfo::BEGINNERS_PACK_WAIT_REOPEN, DataInfo::BEGINNERS_PACK_END}) {
+        beginner()->SetBeginnersPackCondition(c);
+        EXPECT_EQ(beginner()->GetStringBeginnersPackRemainTimerShort(), "00:00") << c;
+    }
+    beginner()->SetBeginnersPackCondition(DataInfo::BEGINNERS_PACK_FIRST_OPEN);
+    beginner()->SetBeginnersPackRemainTime(259200);
+    DataInfo* language = UserSaveData::PeekDataInfo(UserSaveData::LANGUAGE_INFO);
+    const std::string threeDays = beginner()->GetStringBeginnersPackRemainTimerShort();
+    EXPECT_NE(threeDays, "00:00");
+    EXPECT_FALSE(threeDays.empty());
+    EXPECT_NE(threeDays.find('3'), std::string::npos) << threeDays << " from " << language->FindLanguageByIndex(121);
+    EXPECT_EQ(platform::store().getInt("BeginnersPackCondition", -1), 2);
+
+    // The bank's coin text keeps its last value while a home event runs.
+    bank->SetPiggyBankCoin(120);
+    EXPECT_EQ(bank->GetStringPiggyBankCoin(), "120");
+    EventManager::tEvent hold;
+    hold.bHold = true;
+    hold.pCallbackAction = platform::act::call([] {});
+    EventManager::GetInstance()->AddEvent(hold);
+    step(2);
+    ASSERT_TRUE(EventManager::GetInstance()->IsEventRunning());
+    bank->AddPiggyBankCoin(30);
+    EXPECT_EQ(bank->GetPiggyBankCoin(), 150);
+    EXPECT_EQ(bank->GetStringPiggyBankCoin(), "120");
+    EXPECT_EQ(platform::store().getInt("PiggyBankCoin", 0), 150);
 }
 
 }  // namespace
