@@ -161,7 +161,7 @@ void revealSide(const SideReveal (&side)[N]) {
             platform::log("[Propeller Log] GameClearCount: %d", save ? save->getGameClearCount() : 0);
             platform::log("[Propeller Log] IsPropellerOpen?: %d", unlock->CheckEventInfo(f.feature));
         }
-        int state = unlock->CheckEventInfo(f.feature);
+        const int state = unlock->CheckEventInfo(f.feature);
         if (state == kFinished && !slots.empty()) {
             slots.pop_front();
         } else if (state == kReached && !slots.empty()) {
