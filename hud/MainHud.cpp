@@ -197,6 +197,13 @@ UIBaseBtn* MainHud::FindUIBtn(eUI_TYPE id) const {
     return it == m_mapUIBtn.end() ? nullptr : it->second;
 }
 
+int MainHud::FindUIBtnId(const UIBaseBtn* widget) const {
+    for (const auto& [id, entry] : m_mapUIBtn) {
+        if (entry == widget) return static_cast<int>(id);
+    }
+    return -1;
+}
+
 platform::Vec2 MainHud::GetUIPosition(eUI_TYPE id) const {
     UIBaseBtn* widget = FindUIBtn(id);
     return widget ? widget->position() : platform::Vec2();

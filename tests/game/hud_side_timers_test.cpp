@@ -198,7 +198,9 @@ TEST_F(HudSideTimersTest, RealTapsOnTheWidgetOrItsPictureOnlySoundAndTheBeginner
             SCOPED_TRACE(std::string(c.name) + (onPicture ? ", picture" : ", widget"));
             const std::size_t requests = UIManager::GetInstance()->getOpenRequests().size();
             const int sounds = tapSounds();
-            const Vec2 at = onPicture ? t->getClockImg()->toWorld(Vec2(50.f, 50.f)) : t->toWorld(kTimerOnlyPoint);
+            const platform::Size picture = t->getClockImg()->contentSize();
+            const Vec2 at = onPicture ? t->getClockImg()->toWorld(Vec2(picture.width * 0.5f, picture.height * 0.5f))
+                                      : t->toWorld(kTimerOnlyPoint);
             harness().touchDown(at.x, at.y);
             harness().touchUp(at.x, at.y);
             step(kPastSoundInterval);
