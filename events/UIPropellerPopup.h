@@ -15,4 +15,11 @@ public:
 
     UIPropellerPopup();
     const char* typeName() const override { return "UIPropellerPopup"; }
+
+    // Whether the popup's next show hands out the reached reward; set by the side ring's full fill.
+    void setisReward(bool reward) { m_bIsReward = reward; }
+    bool getisReward() const { return m_bIsReward; }
+
+private:
+    bool m_bIsReward = false;
 };

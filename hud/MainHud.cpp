@@ -7,6 +7,9 @@
 // keeps the first widget registered under an id.
 #include "hud/MainHud.h"
 
+#include <deque>
+#include <iterator>
+
 #include "app/GameManager.h"
 #include "board/MissionInfo.h"
 #include "board/PuzzlePlay.h"
@@ -25,12 +28,20 @@
 #include "platform/runtime.h"
 #include "platform/sprite.h"
 #include "platform/ui_button.h"
+#include "savedata/DataInfo.h"
+#include "savedata/UserSaveData.h"
 #include "ui/UIBaseBtn.h"
 
 namespace {
 
 // The mission panel's cells (HUD ids 13, 14 and 15), one per slot 0 to 2 of the level header.
 constexpr int kCoinMissionKind = 177;
+// A side feature shows its plate in this state of the unlock topic.
+constexpr int kSideFeatureOpen = 2;
+// The daily ads event in this state has no video left today (or its period is over).
+constexpr int kAdsEventOver = 2;
+// The ceiling plate needs the last room reached with all its tasks done.
+constexpr int kLastRoom = 7;
 
 platform::Size visibleSize() {
     if (!platform::Runtime::exists())
@@ -46,6 +57,17 @@ platform::Vec2 visibleOrigin() {
 PuzzlePlay* currentBoard() {
     GameManager* game = GameManager::PeekInstance();
     return game ? game->getPuzzlePlay() : nullptr;
+}
+
+// Gives the plate the front offset of the column's slot queue: its source and destination keep
+// their x and get y = H - h / 2 - offset. The queue always has an offset for a column's plates.
+void placeInSideSlot(UIBaseBtn* plate, std::deque<float>& slots) {
+    if (!plate || slots.empty()) return;
+    const float offset = slots.front();
+    slots.pop_front();
+    const float y = visibleSize().height - plate->contentSize().height / 2.f - offset;
+    plate->setSrcPosition(platform::Vec2(plate->getSrcPosition().x, y));
+    plate->setDestPosition(platform::Vec2(plate->getDestPosition().x, y));
 }
 
 }  // namespace
@@ -175,6 +197,13 @@ UIBaseBtn* MainHud::FindUIBtn(eUI_TYPE id) const {
     return it == m_mapUIBtn.end() ? nullptr : it->second;
 }
 
+int MainHud::FindUIBtnId(const UIBaseBtn* widget) const {
+    for (const auto& [id, entry] : m_mapUIBtn) {
+        if (entry == widget) return static_cast<int>(id);
+    }
+    return -1;
+}
+
 platform::Vec2 MainHud::GetUIPosition(eUI_TYPE id) const {
     UIBaseBtn* widget = FindUIBtn(id);
     return widget ? widget->position() : platform::Vec2();
@@ -263,9 +292,80 @@ float MainHud::Make_Get_Statue_Action(const std::string&, const platform::Vec2&,
 
 // ---- side buttons -------------------------------------------------------------------------------
 
-void MainHud::UpdateLeftBtn() {}
+// Both columns pack their open plates from the top: a fresh queue of the five slot offsets per
+// call, the front offset going to each plate that qualifies, in the column's order. A plate that
+// does not qualify keeps its positions and takes no slot; a relayout never shows a plate.
 
-void MainHud::UpdateRightBtn() { platform::log("[Propeller Log] UpdateRightBtn, Start"); }
+void MainHud::UpdateLeftBtn() {
+    platform::log("[Propeller Log] Seq UpdateLeftBtn Start");
+    DataInfo* unlock = UserSaveData::PeekDataInfo(UserSaveData::OPEN_INFO);
+    auto state = [unlock](DataInfo::eOpenInfo feature) { return unlock ? unlock->CheckEventInfo(feature) : 0; };
+    std::deque<float> slots(std::begin(m_fSideSlotOffsets), std::end(m_fSideSlotOffsets));
+
+    if (UIBaseBtn* ads = FindUIBtn(UI_TYPE_DAILY_ADS_BTN); ads && state(DataInfo::OPEN_DAILY_ADS) == kSideFeatureOpen) {
+        DataInfo* adsTopic = UserSaveData::PeekDataInfo(UserSaveData::ADS_EVENT_INFO);
+        if (adsTopic && adsTopic->VerifyAdsEventCondition() == kAdsEventOver) ads->setVisible(false);
+        if (ads->isVisible()) placeInSideSlot(ads, slots);
+    }
+    if (UIBaseBtn* pack = FindUIBtn(UI_TYPE_SPECIAL_PACK_BTN); pack && state(DataInfo::OPEN_SPECIAL_PACK) == kSideFeatureOpen) {
+        DataInfo* packTopic = UserSaveData::PeekDataInfo(UserSaveData::SPECIAL_PACK_INFO);
+        if (packTopic && packTopic->GetSpecialPackCondition() == DataInfo::SPECIAL_PACK_BOUGHT) {
+            pack->setVisible(false);
+        } else {
+            // The offer keeps its slot even while other code hides its plate.
+            placeInSideSlot(pack, slots);
+        }
+    }
+    if (UIBaseBtn* bank = FindUIBtn(UI_TYPE_PIGGY_BANK_BTN);
+        bank && state(DataInfo::OPEN_PIGGY_BANK) == kSideFeatureOpen && bank->isVisible()) {
+        placeInSideSlot(bank, slots);
+    }
+    if (UIBaseBtn* basket = FindUIBtn(UI_TYPE_SPECIAL_BASKET_BTN);
+        basket && state(DataInfo::OPEN_BASKET) == kSideFeatureOpen && basket->isVisible()) {
+        placeInSideSlot(basket, slots);
+    }
+}
+
+void MainHud::UpdateRightBtn() {
+    platform::log("[Propeller Log] UpdateRightBtn, Start");
+    DataInfo* unlock = UserSaveData::PeekDataInfo(UserSaveData::OPEN_INFO);
+    auto state = [unlock](DataInfo::eOpenInfo feature) { return unlock ? unlock->CheckEventInfo(feature) : 0; };
+    std::deque<float> slots(std::begin(m_fSideSlotOffsets), std::end(m_fSideSlotOffsets));
+
+    if (UIBaseBtn* pack = FindUIBtn(UI_TYPE_BEGINNER_PACK_BTN);
+        pack && state(DataInfo::OPEN_BEGINNERS_PACK) == kSideFeatureOpen) {
+        DataInfo* packTopic = UserSaveData::PeekDataInfo(UserSaveData::BEGINNERS_PACK);
+        const DataInfo::eBeginnersPackCondition condition =
+            packTopic ? packTopic->GetBeginnersPackCondition() : DataInfo::BEGINNERS_PACK_INIT;
+        // No offer running: none, waiting to offer again, or over.
+        if (condition == DataInfo::BEGINNERS_PACK_NONE || condition == DataInfo::BEGINNERS_PACK_WAIT_REOPEN ||
+            condition == DataInfo::BEGINNERS_PACK_END) {
+            pack->setVisible(false);
+        }
+        if (pack->isVisible()) placeInSideSlot(pack, slots);
+    }
+    if (UIBaseBtn* pass = FindUIBtn(UI_TYPE_MAGIC_PASS_BTN);
+        pass && state(DataInfo::OPEN_MAGIC_PASS) == kSideFeatureOpen && pass->isVisible()) {
+        placeInSideSlot(pass, slots);
+    }
+
+    const int propeller = state(DataInfo::OPEN_PROPELLER);
+    platform::log("[Propeller Log] UpdateRightBtn, IsPropellerOpen?: %d", propeller);
+    if (propeller == kSideFeatureOpen) {
+        UIBaseBtn* plate = FindUIBtn(UI_TYPE_PROPELLER_BTN);
+        // The plate is named by its HUD id, never by its address.
+        platform::log("[Propeller Log] UpdateRightBtn, ProPellerBtnAdress: %d", static_cast<int>(UI_TYPE_PROPELLER_BTN));
+        const bool visible = plate && plate->isVisible();
+        platform::log("[Propeller Log] UpdateRightBtn, ProPellerBtn IsVisible: %d", visible ? 1 : 0);
+        if (visible) placeInSideSlot(plate, slots);
+    }
+
+    DataInfo* tasks = UserSaveData::PeekDataInfo(UserSaveData::TASK_INFO);
+    if (tasks && tasks->GetLastTaskLevel() == kLastRoom && tasks->IsClearTask(tasks->GetCurrentTaskLevel())) {
+        UIBaseBtn* ceiling = FindUIBtn(UI_TYPE_CEILING_SYSTEM_BTN);
+        if (ceiling && ceiling->isVisible()) placeInSideSlot(ceiling, slots);
+    }
+}
 
 void MainHud::MovetoDestBtn() {
     platform::log("[Propeller Log] MovetoDestBtn Start");

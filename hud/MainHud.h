@@ -134,6 +134,8 @@ public:
     void DeleteContainerUIBtn(eUI_TYPE id);
     // The widget registered under the id, or null.
     UIBaseBtn* FindUIBtn(eUI_TYPE id) const;
+    // The id a widget is registered under, or -1 (the number the log lines name a button by).
+    int FindUIBtnId(const UIBaseBtn* widget) const;
     // The widget's position in its parent; (0, 0) for an id without entry.
     platform::Vec2 GetUIPosition(eUI_TYPE id) const;
     // The group registry's entries of one group, in registry order (every entry for 0).

@@ -33,8 +33,12 @@ constexpr float kFirstOpenRise2 = 50.f;
 // The sparkles that pop behind the button.
 constexpr int kSparkleOrder = -1;
 
-int logId(const void* p) {
-    return static_cast<int>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p)));
+// The number the flight's log lines name the button by: its HUD id (-1 outside the HUD), never
+// its address.
+int logId(const UIBaseBtn* button) {
+    UIManager* ui = UIManager::PeekInstance();
+    MainHud* hud = ui ? ui->getMainHud() : nullptr;
+    return hud ? hud->FindUIBtnId(button) : -1;
 }
 
 // The board is busy: a touch-disable flag of the root layer is raised or the level's end

@@ -1,10 +1,16 @@
-// The go-home tap of the level-clear screen: the home events it queues and the way home.
+// The go-home tap of the level-clear screen: the home events it queues, the side reveals of the
+// features whose open level was just reached, and the way home.
 //
 // Invariants: the tap acts once per show (the popup manager's close sequence, tagged 5585, makes
 // a second tap wait it out and the close hides the button); everything seen at home is queued as
 // home events, never run here; the level's star, clear, coins and start heart were booked by the
-// show, so the tap only books what a show did not.
+// show, so the tap only books what a show did not; each side reveal uses its own fresh queue of
+// slot offsets and a feature is introduced at most once (its state becomes 2 before its events
+// are queued).
+#include <cstddef>
+#include <deque>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "app/GameManager.h"
@@ -16,9 +22,12 @@
 #include "hud/UIStartButton.h"
 #include "platform/action.h"
 #include "platform/log.h"
+#include "platform/runtime.h"
 #include "popups/level/UISuccessPopup.h"
 #include "savedata/DataInfo.h"
 #include "savedata/UserSaveData.h"
+#include "ui/UIBaseBtn.h"
+#include "ui/UIManager.h"
 #include "ui/EventManager.h"
 
 namespace act = platform::act;
@@ -31,6 +40,16 @@ constexpr int kAdsClearCount = 11;
 // Feature 22 finished and the first room: the start button's change waits longer, and the task
 // popup may follow.
 constexpr int kFinished = 2;
+// A feature whose open level was just reached and whose introduction is pending.
+constexpr int kReached = 1;
+// The side slots, from the visible area's top edge to the top of slots 1 to 5.
+constexpr float kSideSlotOffsets[] = {90.f, 200.f, 310.f, 420.f, 530.f};
+// The reveal's home events: the feature popup plays before the button's flight.
+constexpr int kPriorityFeaturePopup = 6;
+constexpr int kPriorityFirstOpenFlight = 5;
+constexpr float kFirstOpenFlightDelayAfter = 2.5f;
+// The beginner pack's introduction starts its three-day offer.
+constexpr int kBeginnersPackOfferSeconds = 259200;
 constexpr int kFirstRoom = 1;
 constexpr float kStartBtnDelayTaskRoom = 1.2f;
 constexpr float kStartBtnDelay = 0.5f;
@@ -75,6 +94,82 @@ void queue(EventManager::tEvent event) {
 UIStartButton* startButton() {
     UIManager* ui = UIManager::PeekInstance();
     return ui ? dynamic_cast<UIStartButton*>(ui->FindUIBtn(UI_TYPE_START_BTN)) : nullptr;
+}
+
+// One side feature of the reveal walk: its unlock id, its button's HUD id and its popup.
+struct SideReveal {
+    DataInfo::eOpenInfo feature;
+    eUI_TYPE button;
+    ePOPUPTYPE popup;
+};
+
+float visibleHeight() {
+    if (!platform::Runtime::exists()) return static_cast<float>(platform::kDesignHeight);
+    return platform::Runtime::instance().visibleSize().height;
+}
+
+// Introduces one feature: its state becomes 2 (saved), its button gets the slot of `offset`, and
+// its first-open flight then its popup are queued.
+void introduce(const SideReveal& f, float offset, DataInfo* unlock) {
+    unlock->SetFinishEventInfo(f.feature, true);
+    if (f.feature == DataInfo::OPEN_BEGINNERS_PACK) {
+        if (DataInfo* pack = topic(UserSaveData::BEGINNERS_PACK)) pack->SetBeginnersPackRemainTime(kBeginnersPackOfferSeconds);
+    }
+    if (f.feature == DataInfo::OPEN_PROPELLER)
+        platform::log("[Propeller Log] IsPropellerOpen?: %d", unlock->CheckEventInfo(f.feature));
+
+    UIManager* ui = UIManager::PeekInstance();
+    UIBaseBtn* button = ui ? ui->FindUIBtn(f.button) : nullptr;
+    if (!button) {
+        platform::log("UISuccessPopup: no side button %d to reveal", static_cast<int>(f.button));
+    } else {
+        const float y = visibleHeight() - button->contentSize().height / 2.f - offset;
+        button->setSrcPosition(platform::Vec2(button->getSrcPosition().x, y));
+        button->setDestPosition(platform::Vec2(button->getDestPosition().x, y));
+        // The button is named by its HUD id, never by its address.
+        if (f.feature == DataInfo::OPEN_PROPELLER)
+            platform::log("[Propeller Log] ProPellerBtnAdress: %d", static_cast<int>(f.button));
+    }
+
+    // The button is looked up again when the flight starts: the event never holds a widget.
+    const eUI_TYPE id = f.button;
+    queue(sequenceEvent(
+        [id] {
+            UIManager* now = UIManager::PeekInstance();
+            if (UIBaseBtn* b = now ? now->FindUIBtn(id) : nullptr) b->RunActionBtnFirstOpen();
+        },
+        0, kPriorityFirstOpenFlight, 0.f, kFirstOpenFlightDelayAfter, true));
+    const ePOPUPTYPE popup = f.popup;
+    queue(sequenceEvent(
+        [popup] {
+            if (UIManager* now = UIManager::PeekInstance()) now->OpenPopup(popup);
+        },
+        0, kPriorityFeaturePopup, 0.f, 0.f, true));
+}
+
+template <std::size_t N>
+void revealSide(const SideReveal (&side)[N]) {
+    DataInfo* unlock = topic(UserSaveData::OPEN_INFO);
+    if (!unlock) {
+        platform::log("UISuccessPopup: no unlock topic; side reveal skipped");
+        return;
+    }
+    std::deque<float> slots(std::begin(kSideSlotOffsets), std::end(kSideSlotOffsets));
+    for (const SideReveal& f : side) {
+        if (f.feature == DataInfo::OPEN_PROPELLER) {
+            const UserSaveData* save = UserSaveData::PeekInstance();
+            platform::log("[Propeller Log] GameClearCount: %d", save ? save->getGameClearCount() : 0);
+            platform::log("[Propeller Log] IsPropellerOpen?: %d", unlock->CheckEventInfo(f.feature));
+        }
+        const int state = unlock->CheckEventInfo(f.feature);
+        if (state == kFinished && !slots.empty()) {
+            slots.pop_front();
+        } else if (state == kReached && !slots.empty()) {
+            const float offset = slots.front();
+            slots.pop_front();
+            introduce(f, offset, unlock);
+        }
+    }
 }
 
 }  // namespace
@@ -175,10 +270,30 @@ void UISuccessPopup::touchEvent(platform::Node* sender, platform::ui::TouchEvent
     if (game) game->MoveScreen_Action(nullptr, false);
 }
 
-// The side reveals and the propeller and magic pass bookings come with their features.
-void UISuccessPopup::checkOpenHudLeft() {}
+// ---- side reveals -------------------------------------------------------------------------------
+// Each side walks its features in the order of its HUD column with a fresh queue of slot offsets:
+// an introduced feature (state 2) keeps its slot, a feature just reached (state 1) is introduced
+// into the next free slot, and states 0 and 3 take none. The button's flight ends by relaying the
+// columns out, which settles the final places.
 
-void UISuccessPopup::checkOpenHudRight() {}
+void UISuccessPopup::checkOpenHudLeft() {
+    static const SideReveal kLeft[] = {
+        {DataInfo::OPEN_DAILY_ADS, UI_TYPE_DAILY_ADS_BTN, POPUP_ADS_EVENT},
+        {DataInfo::OPEN_SPECIAL_PACK, UI_TYPE_SPECIAL_PACK_BTN, POPUP_SPECIAL_PACK},
+        {DataInfo::OPEN_PIGGY_BANK, UI_TYPE_PIGGY_BANK_BTN, POPUP_PIGGY_BANK},
+        {DataInfo::OPEN_BASKET, UI_TYPE_SPECIAL_BASKET_BTN, POPUP_BASKET},
+    };
+    revealSide(kLeft);
+}
+
+void UISuccessPopup::checkOpenHudRight() {
+    static const SideReveal kRight[] = {
+        {DataInfo::OPEN_BEGINNERS_PACK, UI_TYPE_BEGINNER_PACK_BTN, POPUP_BEGINNERS_PACK},
+        {DataInfo::OPEN_MAGIC_PASS, UI_TYPE_MAGIC_PASS_BTN, POPUP_MAGIC_PASS_GUIDE},
+        {DataInfo::OPEN_PROPELLER, UI_TYPE_PROPELLER_BTN, POPUP_PROPELLER},
+    };
+    revealSide(kRight);
+}
 
 void UISuccessPopup::checkPropeller() {}
 

@@ -421,6 +421,8 @@ TEST_F(SuccessPopupTest, ASecondShowOfTheSameLevelRaisesTheBasketOnce) {
 
 TEST_F(SuccessPopupTest, TheTapQueuesItsHomeEventsInOrderAndMovesHome) {
     setClears(11);
+    // The beginner pack (open from 10 clears) was introduced before: the tap reveals nothing.
+    topic(UserSaveData::OPEN_INFO)->SetFinishEventInfo(DataInfo::OPEN_BEGINNERS_PACK, true);
     board()->setBreakCoinCount(9);
     UISuccessPopup* p = open();
     ASSERT_NE(p, nullptr);
