@@ -47,13 +47,20 @@ public:
     // The picture on the left; null until the initialisation made it.
     platform::ui::PushButton* getClockImg() const { return m_pClockImg; }
 
-    // The constants of the class.
-    virtual const char* clockImage() const = 0;
-    virtual const char* startText() const = 0;
-    virtual float textFontSize() const = 0;
-    virtual float textShift() const = 0;
-    // Whether the widget and its picture get the widget's tap as their touch callback.
-    virtual bool takesTouches() const { return true; }
+    // What tells the four widgets apart.
+    struct Look {
+        const char* clockImage;  // the picture on the left
+        const char* startText;   // the label's placeholder until the first frame
+        float fontSize;
+        float textShift;         // how far right of the centre the label stands
+        bool takesTouches;       // whether the widget and its picture get the widget's tap
+    };
+    virtual const Look& look() const = 0;
+    const char* clockImage() const { return look().clockImage; }
+    const char* startText() const { return look().startText; }
+    float textFontSize() const { return look().fontSize; }
+    float textShift() const { return look().textShift; }
+    bool takesTouches() const { return look().takesTouches; }
 
 protected:
     // The topic's text for the label; false when the topic is not there.
@@ -70,16 +77,8 @@ private:
 class UIBeginnerPackTimer : public UISideTimer {
     UIBASEBTN_WIDGET(UIBeginnerPackTimer)
 
-    static constexpr const char* kClockImage = "home_sub_timer.png";
-    static constexpr const char* kStartText = "00:00";
-    static constexpr float kFontSize = 25.f;
-    static constexpr float kTextShift = 7.5f;
-
-    const char* clockImage() const override { return kClockImage; }
-    const char* startText() const override { return kStartText; }
-    float textFontSize() const override { return kFontSize; }
-    float textShift() const override { return kTextShift; }
-    bool takesTouches() const override { return false; }
+    static constexpr Look kLook{"home_sub_timer.png", "00:00", 25.f, 7.5f, false};
+    const Look& look() const override { return kLook; }
 
     // Written like the plates' tap (ended: the guard, no open popup, no popup action, then the
     // beginner pack offer), but no touch callback ever calls it.
@@ -93,15 +92,8 @@ protected:
 class UIPropellerTimer : public UISideTimer {
     UIBASEBTN_WIDGET(UIPropellerTimer)
 
-    static constexpr const char* kClockImage = "home_sub_timer.png";
-    static constexpr const char* kStartText = "00:00";
-    static constexpr float kFontSize = 25.f;
-    static constexpr float kTextShift = 7.5f;
-
-    const char* clockImage() const override { return kClockImage; }
-    const char* startText() const override { return kStartText; }
-    float textFontSize() const override { return kFontSize; }
-    float textShift() const override { return kTextShift; }
+    static constexpr Look kLook{"home_sub_timer.png", "00:00", 25.f, 7.5f, true};
+    const Look& look() const override { return kLook; }
 
 protected:
     bool topicText(std::string* text) const override;
@@ -111,15 +103,8 @@ protected:
 class UIMagicPassTimer : public UISideTimer {
     UIBASEBTN_WIDGET(UIMagicPassTimer)
 
-    static constexpr const char* kClockImage = "home_sub_timer.png";
-    static constexpr const char* kStartText = "00:00";
-    static constexpr float kFontSize = 25.f;
-    static constexpr float kTextShift = 7.5f;
-
-    const char* clockImage() const override { return kClockImage; }
-    const char* startText() const override { return kStartText; }
-    float textFontSize() const override { return kFontSize; }
-    float textShift() const override { return kTextShift; }
+    static constexpr Look kLook{"home_sub_timer.png", "00:00", 25.f, 7.5f, true};
+    const Look& look() const override { return kLook; }
 
 protected:
     bool topicText(std::string* text) const override;
@@ -129,15 +114,8 @@ protected:
 class UIPiggyBankCoinBar : public UISideTimer {
     UIBASEBTN_WIDGET(UIPiggyBankCoinBar)
 
-    static constexpr const char* kClockImage = "home_sub_coin.png";
-    static constexpr const char* kStartText = "000";
-    static constexpr float kFontSize = 20.f;
-    static constexpr float kTextShift = 5.5f;
-
-    const char* clockImage() const override { return kClockImage; }
-    const char* startText() const override { return kStartText; }
-    float textFontSize() const override { return kFontSize; }
-    float textShift() const override { return kTextShift; }
+    static constexpr Look kLook{"home_sub_coin.png", "000", 20.f, 5.5f, true};
+    const Look& look() const override { return kLook; }
 
 protected:
     bool topicText(std::string* text) const override;
