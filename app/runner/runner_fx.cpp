@@ -173,7 +173,9 @@ std::string runFxCall(const FxCall& call, BaseFx* fx) {
     switch (call.overlay) {
         case FxManager::FX_GET_HOME:
             fx->RunShowGetHomeFx(static_cast<BaseFx::eGetHomeFxInfo>(call.value));
-            return name + " shows " + std::to_string(call.value) + " (" + kHomeKindNames[call.value] + ")";
+            return name + " shows " + std::to_string(call.value) +
+                   (call.value >= 0 && call.value < kHomeKinds ? std::string(" (") + kHomeKindNames[call.value] + ")"
+                                                               : std::string());
         case FxManager::FX_GET_COIN_HOME:
             fx->RunShowCoinHomeRewardFx(call.value);
             return name + " shows " + std::to_string(call.value) + " coins";
