@@ -2,6 +2,7 @@
 
 #include <map>
 #include <new>
+#include <string>
 
 #include "app/GameManager.h"
 #include "board/PuzzlePlay.h"
@@ -18,6 +19,8 @@ MyIapListenerAndroid* MyIapListenerAndroid::m_pInstance = nullptr;
 namespace {
 const char* const kReservationUserKey = "ReservationUser";
 const char* const kReservationUser2Key = "ReservationUser2";
+// The automatic reward overlay reads the infinite-heart time in minutes; the lists hold seconds.
+constexpr int kSecondsPerMinute = 60;
 
 DataInfo* topic(UserSaveData::eDATA_INFO type) {
     UserSaveData* save = UserSaveData::GetInstance();
@@ -27,6 +30,17 @@ DataInfo* topic(UserSaveData::eDATA_INFO type) {
 BaseFx* overlay(FxManager::eFxType type) {
     FxManager* fx = FxManager::GetInstance();
     return fx ? fx->GetFx(type) : nullptr;
+}
+
+// The non-zero amounts of a list as "kind=amount, ...", for the log.
+std::string describeRewards(const std::vector<int>& list) {
+    std::string text;
+    for (std::size_t kind = 0; kind < list.size(); ++kind) {
+        if (list[kind] == 0) continue;
+        if (!text.empty()) text += ", ";
+        text += std::to_string(kind) + "=" + std::to_string(list[kind]);
+    }
+    return text.empty() ? std::string("nothing") : text;
 }
 
 bool isLevelPlaying() {
@@ -71,15 +85,25 @@ void MyIapListenerAndroid::grantRewardList(const std::vector<int>& items) {
     }
 }
 
+std::vector<int> MyIapListenerAndroid::shownRewardList(const std::vector<int>& items, bool playing) {
+    std::vector<int> list = normalized(items);
+    // Whole minutes: the shop's infinite-heart times are whole minutes.
+    if (playing) list[DataInfo::REWARD_HEART_INF_TIME] /= kSecondsPerMinute;
+    return list;
+}
+
 void MyIapListenerAndroid::showRewardList(const std::vector<int>& items) {
     const bool playing = isLevelPlaying();
-    std::vector<int> list = normalized(items);
+    std::vector<int> list = shownRewardList(items, playing);
     runAfterFxDelay([playing, list]() {
-        BaseFx* fx = overlay(playing ? FxManager::FX_AUTO_REWARD : FxManager::FX_REWARD);
+        const FxManager::eFxType number = playing ? FxManager::FX_AUTO_REWARD : FxManager::FX_REWARD;
+        BaseFx* fx = overlay(number);
         if (!fx) {
             platform::log("MyIapListenerAndroid: no reward overlay");
             return;
         }
+        platform::log("MyIapListenerAndroid: overlay %d shows %s", static_cast<int>(number),
+                      describeRewards(list).c_str());
         if (playing) {
             fx->RunShowAutoRewardFx(list);
         } else {

@@ -33,8 +33,12 @@ private:
     // Adds a reward list to the topics (not its hearts).
     static void grantRewardList(const std::vector<int>& items);
     // Starts, 0.1 s from now, the auto-reward overlay while a level is played, else the reward
-    // overlay, with a copy of the list.
+    // overlay, with the copy of the list that overlay shows (shownRewardList).
     static void showRewardList(const std::vector<int>& items);
+    // The copy of a granted list that its overlay shows: one amount per reward kind; while a
+    // level is played (the auto-reward overlay) the infinite-heart time in whole minutes instead
+    // of seconds. The grant itself always adds seconds.
+    static std::vector<int> shownRewardList(const std::vector<int>& items, bool playing);
     // The list padded with zeros (or cut) to one amount per reward kind.
     static std::vector<int> normalized(const std::vector<int>& items);
     // Runs `fn` in a timed sequence on the root game layer after the overlay delay; nothing (a

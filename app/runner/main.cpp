@@ -23,6 +23,7 @@
 #include "app/GameManager.h"
 #include "app/runner/bot.h"
 #include "app/runner/board_png.h"
+#include "app/runner/runner_fx.h"
 #include "app/runner/home_start.h"
 #include "app/runner/level_run.h"
 #include "app/runner/level_summary.h"
@@ -74,6 +75,8 @@ constexpr int kMaxBasketStack = 3;
 // command line starts just after that, once a first launch has started its own first level (in
 // the frame after the title's end), so that the level asked for is the one played.
 constexpr std::int64_t kLevelFrame = 2 * 60 + 4;
+// The --fx calls come in that frame too, after the level of --level has started.
+constexpr std::int64_t kFxFrame = kLevelFrame;
 // Log lines of a level start: the board's start line, the board's lines that say it failed and
 // the level reader's lines (its "read <file>" lines are not reasons).
 constexpr const char* kRootLayerLine = "[GameManager] ";
@@ -103,6 +106,7 @@ struct Options {
     int items[4] = {0, 0, 0, 0};
     int levels = 0;             // --levels: with --bot, the levels to win, shown one block each
     std::string boardPng;       // --board-png: the board's picture (per level end with --levels)
+    std::vector<velmora::runner::FxCall> fx;  // --fx: the overlay shows called, in order
 };
 
 // The signal that asked the run to stop (0: none). Set by the handler, read between frames.
@@ -182,6 +186,19 @@ void printHelp() {
         "                    items (hammer, cross, colour clear, shuffle; each 0 to 99)\n"
         "  --basket N        before the launch, set the save's win-streak basket stack to N\n"
         "                    (0 to 3); a stack above 0 opens every level with the baskets\n"
+        "  --fx N[:ARGS]     once the title has ended, call overlay N's show (repeatable, in\n"
+        "                    the order given); it only shows, it grants nothing; one line each,\n"
+        "                    e.g. \"fx: overlay 1 shows 0=150, 3=2\":\n"
+        "                      3:K        what flies home: 0 the star, 1 or 2 the propeller's\n"
+        "                                 items, 3 pass points\n"
+        "                      14:AMOUNT  a won level's coins flown home (0 to 10000)\n"
+        "                      1:PAIRS    the reward reveal (a tap continues)\n"
+        "                      6:PAIRS    the automatic reward\n"
+        "                      16:PAIRS   the pre-registration gift (a tap continues)\n"
+        "                                 PAIRS: kind=count,... (reward kinds 0 to 10, each once;\n"
+        "                                 counts 0 to 1000000; kinds not given count 0)\n"
+        "                      10         the booster draw of a rewarded video\n"
+        "                      11:DELAY   the magic pass lock opening after DELAY seconds (0 to 3600)\n"
         "  --trace           print one line per special fired and per combination:\n"
         "                      trace <frame>: <operation> <col>,<row> [<col2>,<row2>] delay <s>\n"
         "  --print-board     print the board's 9 x 9 cells at the end\n"
@@ -197,7 +214,8 @@ void printHelp() {
         "\n"
         "examples:\n"
         "  velmora --save-dir \"$(mktemp -d)\" --clears 0 --seconds 6 --dump-tree\n"
-        "  velmora --save-dir \"$(mktemp -d)\" --frame 1560x720 --seconds 12 --dump-tree");
+        "  velmora --save-dir \"$(mktemp -d)\" --frame 1560x720 --seconds 12 --dump-tree\n"
+        "  velmora --save-dir \"$(mktemp -d)\" --clears 3 --fx 1:0=150,3=2 --seconds 8 --dump-tree");
 }
 
 void sayError(const std::string& reason) { std::fprintf(stderr, "velmora: %s\n", reason.c_str()); }
@@ -279,6 +297,12 @@ Options parseArgs(int argc, char** argv) {
         } else if (a == "--board-png") {
             o.boardPng = value(i);
             if (o.boardPng.empty()) usageError("--board-png takes a file; an empty path names none");
+        } else if (a == "--fx") {
+            const std::string text = value(i);
+            velmora::runner::FxCall call;
+            std::string error;
+            if (!velmora::runner::parseFxCall(text, call, error)) usageError("--fx " + text + ": " + error);
+            o.fx.push_back(call);
         } else if (a == "--trace") {
             o.trace = true;
         } else if (a == "--print-board") {
@@ -598,6 +622,7 @@ int Run::execute() {
     }
 
     bool levelStarted = false;
+    bool fxCalled = false;
     std::size_t next = 0;
     // The bot takes over the frames once the level has started.
     const std::int64_t loopFrames =
@@ -615,6 +640,10 @@ int Run::execute() {
             if (!startLevel(reason)) return notStarted(reason);
             levelStarted = true;
         }
+        if (!m_opt.fx.empty() && !fxCalled && f >= kFxFrame) {
+            for (const velmora::runner::FxCall& call : m_opt.fx) std::puts(velmora::runner::runFxCallInGame(call).c_str());
+            fxCalled = true;
+        }
         if (levelStarted && !m_opt.bot && !openingOver) {
             PuzzlePlay* board = currentBoard();
             if (!board || velmora::runner::botBoardState(*board) != velmora::runner::BotBoardState::Busy) {
@@ -631,6 +660,9 @@ int Run::execute() {
     }
     if (m_opt.level > 0 && !levelStarted && !stopRequested()) {
         sayError("the run ended before level " + std::to_string(m_opt.level) + " could start (give more --seconds)");
+    }
+    if (!m_opt.fx.empty() && !fxCalled && !stopRequested()) {
+        sayError("the run ended before the --fx calls could be made (give more --seconds)");
     }
     int status = kExitClean;
     if (m_opt.bot && m_opt.level == 0 && ran > kLevelFrame && !rt.hasEnded() && !stopRequested()) {

@@ -1,3 +1,4 @@
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,38 @@ TEST_F(PackGrantsTest, ShopPackGrantsItsListAndShowsItAfterATenthOfASecond) {
         EXPECT_TRUE(overlays(mark).empty());
         step(1);
         EXPECT_EQ(overlays(mark), (std::vector<std::string>{c.overlay}));
+    }
+    game()->getPuzzlePlay()->setIsPlayGame(false);
+}
+
+// The shop table gives infinite hearts in seconds. The reward overlay shows them so; the
+// automatic reward overlay, shown while a level is played, reads minutes, so its copy carries
+// whole minutes. Both label 7200 s "2h"; the grant adds the seconds either way.
+TEST_F(PackGrantsTest, HeartTimeIsShownInMinutesOnlyThroughTheAutoRewardOverlay) {
+    struct Case {
+        const char* pack;
+        bool playing;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"coin_40000", false, "MyIapListenerAndroid: overlay 1 shows 0=40000, 1=7200"},
+        {"coin_40000", true, "MyIapListenerAndroid: overlay 6 shows 0=40000, 1=120"},
+        {"coin_100000", true, "MyIapListenerAndroid: overlay 6 shows 0=100000, 1=360"},
+        {"coin_1000", true, "MyIapListenerAndroid: overlay 6 shows 0=1000"},
+    };
+    const int addedSeconds[] = {7200, 7200, 21600, 0};
+    // A running infinite-heart time, so that each grant adds to its end.
+    topic(UserSaveData::HEART_INFO)->AddHeartInfTime(60);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::string(c.pack) + (c.playing ? " in play" : " at home"));
+        game()->getPuzzlePlay()->setIsPlayGame(c.playing);
+        const int endBefore = platform::store().getInt("HeartInfTimeStamp");
+        const std::size_t mark = logMark();
+        iap()->Buy_Inapp_Item_Success(c.pack);
+        EXPECT_EQ(platform::store().getInt("HeartInfTimeStamp"), endBefore + addedSeconds[i]);
+        step(7);
+        EXPECT_EQ(logStartingWith("MyIapListenerAndroid: overlay", mark), (std::vector<std::string>{c.shown}));
     }
     game()->getPuzzlePlay()->setIsPlayGame(false);
 }

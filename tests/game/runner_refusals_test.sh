@@ -1,7 +1,7 @@
 #!/bin/sh
 # The runner as a user meets it: what it refuses, the runs that cannot start, the warnings of a
-# run that goes on, the bot runs that once stalled, the bot's level without --level (a first
-# launch's level 1, the next level started from home, the next level after a win), a stop by signal and the replay of a
+# run that goes on (a run too short for its --fx calls among them), the bot runs that once
+# stalled, the bot's level without --level (a first launch's level 1, the next level started from home, the next level after a win), a stop by signal and the replay of a
 # drawn seed. Each case checks the exit status, that stderr holds exactly the one line expected (or
 # none) and, where given, a line that stdout must hold (or, after "!", must not hold). Every run
 # gets a fresh save dir, so each is a first launch.
@@ -111,6 +111,20 @@ for basket in -1 4 1.5 two ""; do
     check "basket_${basket:-empty}" 1 "--basket takes a stack from 0 to 3" "" --basket "$basket"
 done
 check frame_without_value 1 "option --frame needs a value" "" --frame
+# --fx: an overlay it does not call, a kind outside 0 to 10, a bad number; nothing runs.
+fx_overlays="1, 3, 6, 10, 11, 14 or 16"
+check fx_no_overlay_7 1 "--fx 7: there is no overlay 7 \(--fx takes $fx_overlays\)" "!^fx:" --fx 7
+check fx_no_overlay_17 1 "--fx 17:0=1: there is no overlay 17 \(--fx takes $fx_overlays\)" "" --fx 17:0=1
+check fx_uncalled_overlay 1 "--fx 2: overlay 2 is not one that --fx calls \($fx_overlays\)" "" --fx 2
+check fx_not_a_number 1 "--fx x: takes N\[:ARGS\], N the number of an overlay \($fx_overlays\)" "" --fx x
+check fx_kind_11 1 "--fx 1:0=150,11=2: \"11\" is not a reward kind from 0 to 10 \(.*\)" "" --fx 1:0=150,11=2
+check fx_bad_count 1 "--fx 6:10=x: \"x\" is not a count from 0 to 1000000 for kind 10 \(.*\)" "" --fx 6:10=x
+check fx_home_kind 1 "--fx 3:4: overlay 3 takes K, .*" "" --fx 3:4
+check fx_coins 1 "--fx 14:-1: overlay 14 takes AMOUNT, the coins from 0 to 10000 \(e.g. 14:150\)" "" --fx 14:-1
+check fx_delay 1 "--fx 11:soon: overlay 11 takes DELAY, seconds from 0 to 3600 \(e.g. 11:0.5\)" "" --fx 11:soon
+# A later bad --fx refuses the whole command line, the good one before it included.
+check fx_second_bad 1 "--fx 16:0=8000,0=1: kind 0 is given twice \(.*\)" "!^fx:" --fx 1:0=1 --fx 16:0=8000,0=1
+check fx_without_value 1 "option --fx needs a value" "" --fx
 check script_dir 1 "cannot read script $src/assets/scripts: it is a directory" "" --script "$src/assets/scripts"
 check script_missing 1 "cannot read script $work/no-such-script.txt" "" --script "$work/no-such-script.txt"
 check script_huge_time 1 "$work/huge-time.txt: line 1: the time 1e300 s is too far off \(its frame count does not fit the frame counter\)" "" \
@@ -142,6 +156,8 @@ check late_script_events 0 "$work/late.txt: 2 event\(s\) from line 2 on \(25.00 
     "^velmora: ran 1200 frames" --script "$work/late.txt" --seconds 20 --seed 1 --save-dir "$(fresh)"
 # The boot resets the services' listeners; the journals are set up after it.
 check journal_from_the_launch 0 "" "^\[ +0\] java getLocaleInfo " --journal --seconds 1 --seed 1 --save-dir "$(fresh)"
+check fx_run_too_short 0 "the run ended before the --fx calls could be made \(give more --seconds\)" "!^fx:" \
+    --fx 1:0=150 --seconds 1 --seed 1 --save-dir "$(fresh)"
 check board_without_level 0 "" "^\(no level loaded: the board is empty\)$" --print-board --seconds 1 --seed 1 --save-dir "$(fresh)"
 # --clears: the line that says what it did, and a run that starts at home instead of level 1.
 check clears_home_start 0 "" "^velmora: 12 levels cleared; 23 features introduced \(unlock table numbers\): 0 1 2 3 4 7 12 19 20 21 22 23 24 25 27 29 30 31 32 35 36 37 38$" \

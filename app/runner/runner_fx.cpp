@@ -1,0 +1,208 @@
+// The runner's --fx option (see runner_fx.h): the reader of "N[:ARGS]", the call of the
+// overlay's show and the line that reports it.
+//
+// Invariants: whole numbers are runs of decimal digits checked against their range before they
+// are converted; the delay is checked before it becomes a float. Each overlay number the option
+// takes has one entry in the switch of the reader and one in the switch of the call.
+#include "app/runner/runner_fx.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "app/runner/runner_script.h"
+#include "fx/BaseFx.h"
+#include "fx/FxManager.h"
+
+namespace velmora::runner {
+
+namespace {
+
+// The overlay numbers run from 0 to 16; 7 has none.
+constexpr int kLastOverlay = FxManager::FX_PRE_REGISTRATION_REWARD;
+constexpr int kNoOverlay = 7;
+// The overlays --fx calls, as the messages list them.
+constexpr const char* kFxOverlays = "1, 3, 6, 10, 11, 14 or 16";
+// What overlay 3 brings home, by BaseFx::eGetHomeFxInfo.
+constexpr const char* kHomeKindNames[] = {"the star", "the propeller's first item", "the propeller's second item",
+                                          "pass points"};
+constexpr int kHomeKinds = sizeof(kHomeKindNames) / sizeof(kHomeKindNames[0]);
+
+bool isDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// A run of decimal digits from 0 to `max`.
+bool parseCount(std::string_view text, int max, int& out) {
+    std::int64_t v = 0;
+    if (!isDigits(text) || !parseWholeNumber(text, v) || v > max) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+// A part of the text as it may appear in a one-line message: printable ASCII, others as '?'.
+std::string shown(std::string_view text) {
+    std::string out;
+    for (char c : text) out += (c >= 0x20 && c < 0x7f) ? c : '?';
+    return out;
+}
+
+// "kind=count,..." into one count per reward kind; false with `error` otherwise.
+bool parseRewardPairs(int overlay, std::string_view text, std::vector<int>& out, std::string& error) {
+    const std::string usage = "overlay " + std::to_string(overlay) +
+                              " takes kind=count pairs joined by commas, each kind from 0 to 10 once, each count from 0 to " +
+                              std::to_string(kMaxFxRewardCount) + ", e.g. " + std::to_string(overlay) + ":0=150,3=2";
+    if (text.empty()) {
+        error = usage;
+        return false;
+    }
+    std::vector<int> counts(kFxRewardKinds, 0);
+    std::vector<bool> given(kFxRewardKinds, false);
+    while (true) {
+        const std::size_t comma = text.find(',');
+        const std::string_view pair = text.substr(0, comma);
+        const std::size_t equals = pair.find('=');
+        if (equals == std::string_view::npos) {
+            error = "\"" + shown(pair) + "\" is not a kind=count pair (" + usage + ")";
+            return false;
+        }
+        const std::string_view kindText = pair.substr(0, equals);
+        const std::string_view countText = pair.substr(equals + 1);
+        int kind = 0;
+        if (!parseCount(kindText, kFxRewardKinds - 1, kind)) {
+            error = "\"" + shown(kindText) + "\" is not a reward kind from 0 to 10 (" + usage + ")";
+            return false;
+        }
+        if (given[static_cast<std::size_t>(kind)]) {
+            error = "kind " + std::to_string(kind) + " is given twice (" + usage + ")";
+            return false;
+        }
+        int count = 0;
+        if (!parseCount(countText, kMaxFxRewardCount, count)) {
+            error = "\"" + shown(countText) + "\" is not a count from 0 to " + std::to_string(kMaxFxRewardCount) +
+                    " for kind " + std::to_string(kind) + " (" + usage + ")";
+            return false;
+        }
+        given[static_cast<std::size_t>(kind)] = true;
+        counts[static_cast<std::size_t>(kind)] = count;
+        if (comma == std::string_view::npos) break;
+        text = text.substr(comma + 1);
+    }
+    out = counts;
+    return true;
+}
+
+// The non-zero counts as "kind=count, ...".
+std::string describeRewards(const std::vector<int>& rewards) {
+    std::string text;
+    for (std::size_t kind = 0; kind < rewards.size(); ++kind) {
+        if (rewards[kind] == 0) continue;
+        if (!text.empty()) text += ", ";
+        text += std::to_string(kind) + "=" + std::to_string(rewards[kind]);
+    }
+    return text.empty() ? std::string("no reward (every count 0)") : text;
+}
+
+std::string seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", s);
+    return text;
+}
+
+}  // namespace
+
+bool parseFxCall(std::string_view text, FxCall& out, std::string& error) {
+    error.clear();
+    const std::size_t colon = text.find(':');
+    const std::string_view numberText = text.substr(0, colon);
+    const bool hasArgs = colon != std::string_view::npos;
+    const std::string_view args = hasArgs ? text.substr(colon + 1) : std::string_view();
+    FxCall call;
+    if (!isDigits(numberText)) {
+        error = "takes N[:ARGS], N the number of an overlay (" + std::string(kFxOverlays) + ")";
+        return false;
+    }
+    if (!parseCount(numberText, kLastOverlay, call.overlay) || call.overlay == kNoOverlay) {
+        error = "there is no overlay " + shown(numberText) + " (--fx takes " + kFxOverlays + ")";
+        return false;
+    }
+    const std::string name = "overlay " + std::to_string(call.overlay);
+    switch (call.overlay) {
+        case FxManager::FX_GET_HOME:
+            if (!parseCount(args, kHomeKinds - 1, call.value)) {
+                error = name + " takes K, what flies home: 0 the star, 1 or 2 the propeller's items, 3 pass points (e.g. 3:0)";
+                return false;
+            }
+            break;
+        case FxManager::FX_GET_COIN_HOME:
+            if (!parseCount(args, kMaxFxCoinAmount, call.value)) {
+                error = name + " takes AMOUNT, the coins from 0 to " + std::to_string(kMaxFxCoinAmount) + " (e.g. 14:150)";
+                return false;
+            }
+            break;
+        case FxManager::FX_REWARD:
+        case FxManager::FX_AUTO_REWARD:
+        case FxManager::FX_PRE_REGISTRATION_REWARD:
+            if (!parseRewardPairs(call.overlay, args, call.rewards, error)) return false;
+            break;
+        case FxManager::FX_ADS_BOOSTER:
+            if (hasArgs) {
+                error = name + " takes no ARGS (--fx 10)";
+                return false;
+            }
+            break;
+        case FxManager::FX_MAGIC_PASS_UNLOCK: {
+            double delay = 0;
+            if (!parseDecimalNumber(args, delay) || delay < 0 || delay > kMaxFxDelay) {
+                error = name + " takes DELAY, seconds from 0 to " + std::to_string(int(kMaxFxDelay)) + " (e.g. 11:0.5)";
+                return false;
+            }
+            call.delay = static_cast<float>(delay);
+            break;
+        }
+        default:
+            error = name + " is not one that --fx calls (" + kFxOverlays + ")";
+            return false;
+    }
+    out = call;
+    return true;
+}
+
+std::string runFxCall(const FxCall& call, BaseFx* fx) {
+    const std::string name = "fx: overlay " + std::to_string(call.overlay);
+    if (!fx) return name + " is not there; nothing shown";
+    switch (call.overlay) {
+        case FxManager::FX_GET_HOME:
+            fx->RunShowGetHomeFx(static_cast<BaseFx::eGetHomeFxInfo>(call.value));
+            return name + " shows " + std::to_string(call.value) +
+                   (call.value >= 0 && call.value < kHomeKinds ? std::string(" (") + kHomeKindNames[call.value] + ")"
+                                                               : std::string());
+        case FxManager::FX_GET_COIN_HOME:
+            fx->RunShowCoinHomeRewardFx(call.value);
+            return name + " shows " + std::to_string(call.value) + " coins";
+        case FxManager::FX_REWARD:
+            fx->RunShowRewardFx(call.rewards);
+            return name + " shows " + describeRewards(call.rewards);
+        case FxManager::FX_AUTO_REWARD:
+            fx->RunShowAutoRewardFx(call.rewards);
+            return name + " shows " + describeRewards(call.rewards);
+        case FxManager::FX_PRE_REGISTRATION_REWARD:
+            fx->RunShowPreRegistrationRewardFx(call.rewards);
+            return name + " shows " + describeRewards(call.rewards);
+        case FxManager::FX_ADS_BOOSTER:
+            fx->RunShowAdsBoosterFx();
+            return name + " shows its booster draw";
+        case FxManager::FX_MAGIC_PASS_UNLOCK: {
+            const float length = fx->RunFxUnlockMagicPassLockBtn(call.delay);
+            return name + " shows its lock opening after " + seconds(call.delay) + " (" + seconds(length) + " long)";
+        }
+        default:
+            return name + " has no show --fx calls; nothing shown";
+    }
+}
+
+std::string runFxCallInGame(const FxCall& call) {
+    FxManager* layer = FxManager::PeekInstance();
+    return runFxCall(call, layer ? layer->GetFx(static_cast<FxManager::eFxType>(call.overlay)) : nullptr);
+}
+
+}  // namespace velmora::runner

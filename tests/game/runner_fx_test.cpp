@@ -1,0 +1,191 @@
+// The runner's --fx option: which texts read into which calls, which are refused with which
+// reason, and that each call reaches the show operation of its overlay with what it was given
+// (a recording overlay stands in for the game's, whose content is not tested here), and the
+// game's own overlay is reached through the overlay layer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/runner/runner_fx.h"
+#include "fx/BaseFx.h"
+#include "game_fixture.h"
+#include "platform/object.h"
+
+namespace {
+
+using velmora::runner::FxCall;
+using velmora::runner::parseFxCall;
+using velmora::runner::runFxCall;
+
+// Records every show operation called on it, with its arguments.
+class RecordingFx : public BaseFx {
+public:
+    std::vector<std::string> calls;
+    std::vector<int> rewards;
+    float lockLength = 1.25f;
+
+    void RunShowRewardFx(const std::vector<int>& r) override { record("reward", r); }
+    void RunShowAutoRewardFx(const std::vector<int>& r) override { record("auto", r); }
+    void RunShowPreRegistrationRewardFx(const std::vector<int>& r) override { record("preregistration", r); }
+    void RunShowGetHomeFx(eGetHomeFxInfo kind) override { calls.push_back("home " + std::to_string(int(kind))); }
+    void RunShowCoinHomeRewardFx(int coins) override { calls.push_back("coins " + std::to_string(coins)); }
+    void RunShowAdsBoosterFx() override { calls.push_back("booster"); }
+    float RunFxUnlockMagicPassLockBtn(float delay) override {
+        calls.push_back("lock " + std::to_string(delay));
+        return lockLength;
+    }
+    // Any other show is a wrong call.
+    void RunShowContinueLabel() override { calls.push_back("wrong"); }
+    void RunShowSaveCoinFx() override { calls.push_back("wrong"); }
+    void RunShowPayPiggyBankFx(int) override { calls.push_back("wrong"); }
+    void RunMagicPassTicketUnlockFx() override { calls.push_back("wrong"); }
+    void RunSceneCompleteFx(const std::vector<int>&) override { calls.push_back("wrong"); }
+
+private:
+    void record(const char* what, const std::vector<int>& r) {
+        calls.push_back(what);
+        rewards = r;
+    }
+};
+
+std::vector<int> rewardList(std::initializer_list<std::pair<int, int>> pairs) {
+    std::vector<int> list(velmora::runner::kFxRewardKinds, 0);
+    for (const auto& p : pairs) list[static_cast<std::size_t>(p.first)] = p.second;
+    return list;
+}
+
+FxCall parsed(const std::string& text) {
+    FxCall call;
+    std::string error;
+    EXPECT_TRUE(parseFxCall(text, call, error)) << text << ": " << error;
+    return call;
+}
+
+TEST(RunnerFxTest, EachOverlayIsCalledWithWhatTheTextGives) {
+    struct Case {
+        const char* text;
+        const char* call;
+        std::vector<int> rewards;  // empty: no reward list passed
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"1:0=150,3=2", "reward", rewardList({{0, 150}, {3, 2}}), "fx: overlay 1 shows 0=150, 3=2"},
+        {"1:10=1,0=150,3=2", "reward", rewardList({{0, 150}, {3, 2}, {10, 1}}), "fx: overlay 1 shows 0=150, 3=2, 10=1"},
+        {"6:10=3", "auto", rewardList({{10, 3}}), "fx: overlay 6 shows 10=3"},
+        {"6:1=120,0=40000", "auto", rewardList({{0, 40000}, {1, 120}}), "fx: overlay 6 shows 0=40000, 1=120"},
+        {"16:0=8000", "preregistration", rewardList({{0, 8000}}), "fx: overlay 16 shows 0=8000"},
+        // A zero list is passed all the same (the overlay shows its dark back and label).
+        {"1:0=0", "reward", rewardList({}), "fx: overlay 1 shows no reward (every count 0)"},
+        {"1:0=1,1=1,2=1,3=1,4=1,5=1,6=1,7=1,8=1,9=1,10=1000000", "reward",
+         rewardList({{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}, {10, 1000000}}),
+         "fx: overlay 1 shows 0=1, 1=1, 2=1, 3=1, 4=1, 5=1, 6=1, 7=1, 8=1, 9=1, 10=1000000"},
+        {"3:0", "home 0", {}, "fx: overlay 3 shows 0 (the star)"},
+        {"3:3", "home 3", {}, "fx: overlay 3 shows 3 (pass points)"},
+        {"14:150", "coins 150", {}, "fx: overlay 14 shows 150 coins"},
+        {"14:0", "coins 0", {}, "fx: overlay 14 shows 0 coins"},
+        {"10", "booster", {}, "fx: overlay 10 shows its booster draw"},
+        {"11:0.5", "lock 0.500000", {}, "fx: overlay 11 shows its lock opening after 0.50 s (1.25 s long)"},
+        {"11:0", "lock 0.000000", {}, "fx: overlay 11 shows its lock opening after 0.00 s (1.25 s long)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const FxCall call = parsed(c.text);
+        platform::Ref<RecordingFx> fx(new RecordingFx());
+        fx->release();  // the reference holds it
+        ASSERT_TRUE(fx->init());
+        EXPECT_EQ(runFxCall(call, fx.get()), c.line);
+        EXPECT_EQ(fx->calls, std::vector<std::string>{c.call});
+        EXPECT_EQ(fx->rewards, c.rewards);
+    }
+}
+
+TEST(RunnerFxTest, BadTextsAreRefusedWithTheirReason) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"", "takes N[:ARGS], N the number of an overlay (1, 3, 6, 10, 11, 14 or 16)"},
+        {"-1", "takes N[:ARGS], N the number of an overlay (1, 3, 6, 10, 11, 14 or 16)"},
+        {"+1:0=1", "takes N[:ARGS], N the number of an overlay (1, 3, 6, 10, 11, 14 or 16)"},
+        {"7", "there is no overlay 7 (--fx takes 1, 3, 6, 10, 11, 14 or 16)"},
+        {"17", "there is no overlay 17 (--fx takes 1, 3, 6, 10, 11, 14 or 16)"},
+        {"99999999999999999999", "there is no overlay 99999999999999999999 (--fx takes 1, 3, 6, 10, 11, 14 or 16)"},
+        {"2", "overlay 2 is not one that --fx calls (1, 3, 6, 10, 11, 14 or 16)"},
+        {"3", "overlay 3 takes K, what flies home: 0 the star, 1 or 2 the propeller's items, 3 pass points (e.g. 3:0)"},
+        {"3:4", "overlay 3 takes K, what flies home: 0 the star, 1 or 2 the propeller's items, 3 pass points (e.g. 3:0)"},
+        {"14:-5", "overlay 14 takes AMOUNT, the coins from 0 to 10000 (e.g. 14:150)"},
+        {"14:10001", "overlay 14 takes AMOUNT, the coins from 0 to 10000 (e.g. 14:150)"},
+        {"14:1.5", "overlay 14 takes AMOUNT, the coins from 0 to 10000 (e.g. 14:150)"},
+        {"10:1", "overlay 10 takes no ARGS (--fx 10)"},
+        {"10:", "overlay 10 takes no ARGS (--fx 10)"},
+        {"11", "overlay 11 takes DELAY, seconds from 0 to 3600 (e.g. 11:0.5)"},
+        {"11:-0.1", "overlay 11 takes DELAY, seconds from 0 to 3600 (e.g. 11:0.5)"},
+        {"11:1e300", "overlay 11 takes DELAY, seconds from 0 to 3600 (e.g. 11:0.5)"},
+        {"11:nan", "overlay 11 takes DELAY, seconds from 0 to 3600 (e.g. 11:0.5)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        FxCall call;
+        call.overlay = 42;
+        std::string error;
+        EXPECT_FALSE(parseFxCall(c.text, call, error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(call.overlay, 42);  // untouched
+    }
+}
+
+TEST(RunnerFxTest, BadRewardPairsNameWhatIsWrong) {
+    const std::string usage =
+        "overlay 1 takes kind=count pairs joined by commas, each kind from 0 to 10 once, each count from 0 to 1000000, "
+        "e.g. 1:0=150,3=2";
+    struct Case {
+        const char* text;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"1", usage},
+        {"1:", usage},
+        {"1:0", "\"0\" is not a kind=count pair (" + usage + ")"},
+        {"1:0=1,", "\"\" is not a kind=count pair (" + usage + ")"},
+        {"1:11=1", "\"11\" is not a reward kind from 0 to 10 (" + usage + ")"},
+        {"1:-1=1", "\"-1\" is not a reward kind from 0 to 10 (" + usage + ")"},
+        {"1: 0=1", "\" 0\" is not a reward kind from 0 to 10 (" + usage + ")"},
+        {"1:0=1,0=2", "kind 0 is given twice (" + usage + ")"},
+        {"1:0=-1", "\"-1\" is not a count from 0 to 1000000 for kind 0 (" + usage + ")"},
+        {"1:3=1000001", "\"1000001\" is not a count from 0 to 1000000 for kind 3 (" + usage + ")"},
+        {"1:3=", "\"\" is not a count from 0 to 1000000 for kind 3 (" + usage + ")"},
+        {"1:3=2=1", "\"2=1\" is not a count from 0 to 1000000 for kind 3 (" + usage + ")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        FxCall call;
+        std::string error;
+        EXPECT_FALSE(parseFxCall(c.text, call, error));
+        EXPECT_EQ(error, c.error);
+    }
+    // The same reasons name overlays 6 and 16.
+    FxCall call;
+    std::string error;
+    EXPECT_FALSE(parseFxCall("16:0=1,0=1", call, error));
+    EXPECT_EQ(error.rfind("kind 0 is given twice (overlay 16 takes kind=count pairs", 0), 0u) << error;
+}
+
+TEST(RunnerFxTest, NoOverlayMeansNothingIsCalled) {
+    EXPECT_EQ(runFxCall(parsed("1:0=5"), nullptr), "fx: overlay 1 is not there; nothing shown");
+}
+
+class RunnerFxGameTest : public velmora::test::GameFixture {};
+
+// In the game the call reaches the overlay the layer holds under that number, and no other.
+TEST_F(RunnerFxGameTest, TheGamesOverlayIsReachedByNumber) {
+    ASSERT_TRUE(bootGame());
+    runToTitleEnd();
+    const std::size_t mark = logMark();
+    EXPECT_EQ(velmora::runner::runFxCallInGame(parsed("6:10=3")), "fx: overlay 6 shows 10=3");
+    EXPECT_TRUE(logStartingWith("[FxManager] overlay 1 ", mark).empty());
+    EXPECT_TRUE(logStartingWith("[FxManager] overlay 16 ", mark).empty());
+}
+
+}  // namespace
