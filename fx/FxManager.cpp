@@ -15,6 +15,8 @@
 #include "events/PayPiggyBankFx.h"
 #include "fx/AdsBoosterFx.h"
 #include "fx/BaseFx.h"
+#include "fx/GetCoinHomeFx.h"
+#include "fx/GetHomeFx.h"
 #include "fx/SaveCoinFx.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -149,6 +151,8 @@ void FxManager::initParticleData() {
 BaseFx* FxManager::makeOverlay(eFxType number) {
     switch (number) {
         case FX_TASK: return TaskFx::create();
+        case FX_GET_HOME: return GetHomeFx::create();
+        case FX_GET_COIN_HOME: return GetCoinHomeFx::create();
         case FX_SAVE_COIN_PIGGY_BANK: return SaveCoinFx::create();
         case FX_PAY_PIGGY_BANK: return PayPiggyBankFx::create();
         case FX_MAGIC_PASS_REWARD: return MagicPassRewardFx::create();

@@ -114,7 +114,9 @@ TEST_F(FxLayerTest, RegistryHoldsSixteenOverlaysAsChildrenAtZeroInCreationOrder)
                          {FxManager::FX_PAY_PIGGY_BANK, "PayPiggyBankFx"},
                          {FxManager::FX_MAGIC_PASS_REWARD, "MagicPassRewardFx"},
                          {FxManager::FX_MAGIC_PASS_GOLD_TICKET_UNLOCK, "MagicPassGoldTicketUnlockFx"},
-                         {FxManager::FX_ADS_BOOSTER, "AdsBoosterFx"}};
+                         {FxManager::FX_ADS_BOOSTER, "AdsBoosterFx"},
+                         {FxManager::FX_GET_HOME, "GetHomeFx"},
+                         {FxManager::FX_GET_COIN_HOME, "GetCoinHomeFx"}};
     for (const Made& m : made) {
         BaseFx* overlay = fx->GetFx(m.number);
         ASSERT_NE(overlay, nullptr) << m.type;
