@@ -101,8 +101,10 @@ TEST_F(RevealVariantsTest, AutoRevealPlacesAndLabelsItsIcons) {
     EXPECT_EQ(labelOf(autoFx(), 1)->string(), "30m");
     EXPECT_EQ(labelOf(autoFx(), 10)->string(), "x3");
     EXPECT_EQ(labelOf(autoFx(), 10)->position(), platform::Vec2(180.f, 55.f));
-    step(frames(20.f));
-    EXPECT_EQ(coin->string(), "x300");
+    // No count-up: the text stays while the icon floats and flies.
+    platform::Ref<CustomLabel> held(coin);
+    step(frames(2.f));
+    EXPECT_EQ(held->string(), "x300");
     autoFx()->RunShowAutoRewardFx(vectorOf({{1, 120}}));
     EXPECT_EQ(labelOf(autoFx(), 1)->string(), "2h");
     step(frames(3.f));
@@ -117,7 +119,6 @@ TEST_F(RevealVariantsTest, AutoRevealFliesHomeOnItsOwnThenFillsThePropellerGauge
         platform::Ref<platform::SpriteNode> coin(iconOf(autoFx(), 0));
         platform::Ref<platform::SpriteNode> heart(iconOf(autoFx(), 10));
         EXPECT_GT(autoFx()->runningActionCountByTag(EventManager::kTagPopupAction), 0);
-        const std::size_t events = EventManager::GetInstance()->GetEventCount();
         // The flights leave at 1.25 s: until 1.2 s nothing flies, and the icons float.
         step(frames(1.2f) - 1);
         EXPECT_GT(autoFx()->runningActionCountByTag(EventManager::kTagPopupAction), 0);
@@ -126,14 +127,6 @@ TEST_F(RevealVariantsTest, AutoRevealFliesHomeOnItsOwnThenFillsThePropellerGauge
         EXPECT_EQ(autoFx()->runningActionCountByTag(EventManager::kTagPopupAction), 0);
         EXPECT_EQ(UIManager::GetInstance()->getMainHud()->getLastSetHudMode(),
                   playing ? modeBefore : static_cast<int>(HUD_MODE_SHOW_SIDE));
-        // One gauge event, priority 10, 0.05 s per icon before its action.
-        ASSERT_GE(EventManager::GetInstance()->GetEventCount() + 1, events + 1);
-        EventManager::tEvent top = EventManager::GetInstance()->GetTopEvent();
-        if (EventManager::GetInstance()->GetEventCount() > events) {
-            EXPECT_EQ(top.nPriority, 10);
-            EXPECT_NEAR(top.fDelayBefore, 0.1f, 1e-5f);
-            EXPECT_NE(top.pCallbackAction, nullptr);
-        }
         step(frames(0.8f) - 4);
         EXPECT_NE(coin->parent(), nullptr);
         step(frames(0.1f) + 2);
@@ -146,6 +139,28 @@ TEST_F(RevealVariantsTest, AutoRevealFliesHomeOnItsOwnThenFillsThePropellerGauge
         EXPECT_NEAR(heart->position().y, worldOf(UI_TYPE_HEART_ICON_BTN).y, 0.01f);
         step(frames(2.f));
     }
+}
+
+TEST_F(RevealVariantsTest, FlightsQueueOnePropellerGaugeEventAfterAPausePerIcon) {
+    autoFx()->RunShowAutoRewardFx(vectorOf({{0, 100}, {3, 1}, {10, 3}}));
+    step(frames(0.8f));
+    EventManager* events = EventManager::GetInstance();
+    const std::size_t before = events->GetEventCount();
+    // The flights are normally the show's own timed call; run early, they stop that call.
+    autoFx()->moveRewardItems();
+    ASSERT_EQ(events->GetEventCount(), before + 1);
+    const EventManager::tEvent top = events->GetTopEvent();
+    EXPECT_EQ(top.nPriority, 10);
+    EXPECT_NEAR(top.fDelayBefore, 0.15f, 1e-5f);
+    EXPECT_NE(top.pCallbackAction, nullptr);
+    EXPECT_EQ(top.pSeqAction, nullptr);
+    EXPECT_FALSE(top.bWaitPopup);
+    EXPECT_FALSE(top.bHold);
+    EXPECT_EQ(top.strName, "");
+    // The floating and the show's timed call are gone; only the three flights run.
+    EXPECT_EQ(autoFx()->runningActionCountByTag(EventManager::kTagPopupAction), 0);
+    EXPECT_EQ(autoFx()->runningActionCount(), 3);
+    step(frames(3.f));
 }
 
 TEST_F(RevealVariantsTest, AutoRevealNeedsNoInputAndHasNoContinueLabel) {

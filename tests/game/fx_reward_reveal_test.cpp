@@ -14,7 +14,10 @@
 #include "hud/MainHud.h"
 #include "hud/UIInGameItemHud.h"
 #include "platform/input.h"
+#include "fx/SceneCompleteFx.h"
+#include "fx/PreRegistrationRewardFx.h"
 #include "platform/particle.h"
+#include "platform/skeleton.h"
 #include "platform/sprite.h"
 #include "platform/action.h"
 #include "ui/EventManager.h"
@@ -152,6 +155,55 @@ TEST_F(RewardRevealTest, LayoutByIconCountTakesPlacesInKindOrder) {
         step(frames(2.f));
         for (auto& s : held) EXPECT_EQ(s->parent(), nullptr);
     }
+}
+
+TEST_F(RewardRevealTest, RoomCompleteBoxLiftsEveryPlaceAndTheTapTakesItAway) {
+    auto* scene = dynamic_cast<SceneCompleteFx*>(FxManager::PeekInstance()->GetFx(FxManager::FX_SCENE_COMPLETE));
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getSkeletonSpine(), nullptr);
+    struct Case {
+        std::vector<int> kinds;
+        platform::Vec2 first;  // where the first icon goes without the box
+    };
+    const Case cases[] = {{{3}, {kCx, 0.525f * kH}}, {{3, 4}, {kCx - 170.f, 0.65f * kH}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kinds.size());
+        platform::SkeletonNode* box =
+            platform::SkeletonNode::createFromFiles("Img/spine/mission_sorka.skel", "Img/spine/mission_sorka.atlas");
+        ASSERT_NE(box, nullptr);
+        scene->addChild(box);
+        scene->setSkeletonSpine(box);
+        platform::Ref<platform::SkeletonNode> held(box);
+        std::vector<int> rewards(11, 0);
+        for (int k : c.kinds) rewards[static_cast<std::size_t>(k)] = 1;
+        overlay()->RunShowRewardFx(rewards);
+        EXPECT_TRUE(overlay()->getSceneCompleteSpine());
+        step(frames(static_cast<float>(c.kinds.size()) * 0.1f + 0.55f));
+        EXPECT_NEAR(icon(c.kinds[0])->position().x, c.first.x, 0.5f);
+        EXPECT_NEAR(icon(c.kinds[0])->position().y, c.first.y + 50.f, 10.5f);
+        step(frames(1.f));
+        tapOnce();
+        EXPECT_EQ(held->parent(), nullptr);
+        EXPECT_EQ(scene->getSkeletonSpine(), nullptr);
+        EXPECT_FALSE(overlay()->getSceneCompleteSpine());
+        step(frames(2.f));
+    }
+    // The gift's single icon is never lifted.
+    platform::SkeletonNode* box =
+        platform::SkeletonNode::createFromFiles("Img/spine/mission_sorka.skel", "Img/spine/mission_sorka.atlas");
+    ASSERT_NE(box, nullptr);
+    scene->addChild(box);
+    scene->setSkeletonSpine(box);
+    auto* gift = dynamic_cast<PreRegistrationRewardFx*>(
+        FxManager::PeekInstance()->GetFx(FxManager::FX_PRE_REGISTRATION_REWARD));
+    gift->RunShowPreRegistrationRewardFx(vectorOf({{0, 8000}}));
+    step(frames(0.65f));
+    platform::SpriteNode* coin = gift->getRewardItems()[0].second;
+    EXPECT_NEAR(coin->position().y, 0.525f * kH, 10.5f);
+    step(frames(1.f));
+    harness().tap(kTapPoint.x, kTapPoint.y);
+    EXPECT_EQ(scene->getSkeletonSpine(), nullptr);
+    step(frames(2.f));
 }
 
 TEST_F(RewardRevealTest, CoinLabelCountsUpAndJumpsToItsCountWhenItsFlightStarts) {
