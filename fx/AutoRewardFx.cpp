@@ -69,6 +69,10 @@ void AutoRewardFx::finishReveal(int icons) {
 }
 
 void AutoRewardFx::moveRewardItems() {
+    if (m_vecRewardCount.size() < static_cast<std::size_t>(kRewardKinds)) {
+        platform::log("[AutoRewardFx] moveRewardItems before any show; nothing flies");
+        return;
+    }
     showBackBG(false);
     stopActions();
     int icons = 0;

@@ -1,6 +1,7 @@
 // The automatic reward reveal (overlay 6) and the pre-registration gift (overlay 16): their place
 // orders and labels, the timings, the propeller gauge event, the title and the coin tag that holds
 // the HUD coin text until the gift has landed.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,11 @@ TEST_F(RevealVariantsTest, AutoRevealFliesHomeOnItsOwnThenFillsThePropellerGauge
 }
 
 TEST_F(RevealVariantsTest, FlightsQueueOnePropellerGaugeEventAfterAPausePerIcon) {
+    // Before any show there is nothing to fly and no gauge event.
+    const std::size_t idle = EventManager::GetInstance()->GetEventCount();
+    autoFx()->moveRewardItems();
+    EXPECT_EQ(EventManager::GetInstance()->GetEventCount(), idle);
+    EXPECT_TRUE(hasLog("[AutoRewardFx] moveRewardItems before any show; nothing flies"));
     autoFx()->RunShowAutoRewardFx(vectorOf({{0, 100}, {3, 1}, {10, 3}}));
     step(frames(0.8f));
     EventManager* events = EventManager::GetInstance();
@@ -161,6 +167,23 @@ TEST_F(RevealVariantsTest, FlightsQueueOnePropellerGaugeEventAfterAPausePerIcon)
     EXPECT_EQ(autoFx()->runningActionCountByTag(EventManager::kTagPopupAction), 0);
     EXPECT_EQ(autoFx()->runningActionCount(), 3);
     step(frames(3.f));
+}
+
+TEST_F(RevealVariantsTest, TapRevealsListenWithoutSwallowingAndTheAutomaticOneDoesNot) {
+    for (platform::ListenerType type : {platform::ListenerType::TouchOneByOne, platform::ListenerType::Keyboard}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        std::vector<std::string> names;
+        for (platform::EventListener* l : runtime().input().orderedListeners(type)) {
+            names.push_back(l->debugName());
+            if (type == platform::ListenerType::TouchOneByOne && (l->debugName() == "RewardFx" ||
+                                                                 l->debugName() == "PreRegistrationRewardFx")) {
+                EXPECT_FALSE(static_cast<platform::TouchListener*>(l)->isSwallowTouches());
+            }
+        }
+        EXPECT_EQ(std::count(names.begin(), names.end(), "RewardFx"), 1);
+        EXPECT_EQ(std::count(names.begin(), names.end(), "PreRegistrationRewardFx"), 1);
+        EXPECT_EQ(std::count(names.begin(), names.end(), "AutoRewardFx"), 0);
+    }
 }
 
 TEST_F(RevealVariantsTest, AutoRevealNeedsNoInputAndHasNoContinueLabel) {
