@@ -14,6 +14,10 @@
 #include "events/MagicPassRewardFx.h"
 #include "events/PayPiggyBankFx.h"
 #include "fx/AdsBoosterFx.h"
+#include "fx/AutoRewardFx.h"
+#include "fx/PreRegistrationRewardFx.h"
+#include "fx/RewardFx.h"
+#include "fx/SceneCompleteFx.h"
 #include "fx/BaseFx.h"
 #include "fx/GetCoinHomeFx.h"
 #include "fx/GetHomeFx.h"
@@ -153,6 +157,10 @@ BaseFx* FxManager::makeOverlay(eFxType number) {
         case FX_TASK: return TaskFx::create();
         case FX_GET_HOME: return GetHomeFx::create();
         case FX_GET_COIN_HOME: return GetCoinHomeFx::create();
+        case FX_REWARD: return RewardFx::create();
+        case FX_AUTO_REWARD: return AutoRewardFx::create();
+        case FX_SCENE_COMPLETE: return SceneCompleteFx::create();
+        case FX_PRE_REGISTRATION_REWARD: return PreRegistrationRewardFx::create();
         case FX_SAVE_COIN_PIGGY_BANK: return SaveCoinFx::create();
         case FX_PAY_PIGGY_BANK: return PayPiggyBankFx::create();
         case FX_MAGIC_PASS_REWARD: return MagicPassRewardFx::create();

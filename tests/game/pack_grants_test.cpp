@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "board/PuzzlePlay.h"
+#include "fx/BaseFx.h"
+#include "fx/FxManager.h"
 #include "game_fixture.h"
 #include "platform/kvstore.h"
 #include "savedata/DataInfo.h"
@@ -22,8 +24,14 @@ protected:
     MyIapListenerAndroid* iap() { return MyIapListenerAndroid::GetInstance(); }
     int coins() { return topic(UserSaveData::COIN_INFO)->GetCoinCount(); }
 
-    // The overlay log lines since the mark.
-    std::vector<std::string> overlays(std::size_t mark) const { return logStartingWith("[FxManager] overlay", mark); }
+    // The reveals shown since the mark: overlay 1 names each show in the log; overlay 6 writes no
+    // line, but runs its actions from the show until its icons have flown.
+    std::vector<std::string> overlays(std::size_t mark) const {
+        std::vector<std::string> out(static_cast<std::size_t>(countLog("RewardFx 1", mark)), "overlay 1");
+        BaseFx* automatic = FxManager::GetInstance()->GetFx(FxManager::FX_AUTO_REWARD);
+        if (automatic && automatic->runningActionCount() > 0) out.push_back("overlay 6");
+        return out;
+    }
 };
 
 TEST_F(PackGrantsTest, ShopPackGrantsItsListAndShowsItAfterATenthOfASecond) {
@@ -32,8 +40,8 @@ TEST_F(PackGrantsTest, ShopPackGrantsItsListAndShowsItAfterATenthOfASecond) {
         const char* overlay;
     };
     const Case cases[] = {
-        {false, "[FxManager] overlay 1 RunShowRewardFx (11 kinds)"},
-        {true, "[FxManager] overlay 6 RunShowAutoRewardFx (11 kinds)"},
+        {false, "overlay 1"},
+        {true, "overlay 6"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.playing);
@@ -96,8 +104,9 @@ TEST_F(PackGrantsTest, ItemPackAndPiggyBankFollowTheirOwnRules) {
     EXPECT_EQ(coins(), before + 5000);
     EXPECT_EQ(topic(UserSaveData::INGAME_ITEM_INFO)->GetInGameItemCount(3), itemBefore + 1);
     step(7);
-    EXPECT_EQ(overlays(mark), (std::vector<std::string>{"[FxManager] overlay 6 RunShowAutoRewardFx (11 kinds)"}));
+    EXPECT_EQ(overlays(mark), (std::vector<std::string>{"overlay 6"}));
     game()->getPuzzlePlay()->setIsPlayGame(false);
+    step(150);  // overlay 6 flies its icons home
 
     DataInfo* piggy = topic(UserSaveData::PIGGY_BANK_INFO);
     piggy->SetPiggyBankCoin(2500);

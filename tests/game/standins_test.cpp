@@ -342,8 +342,8 @@ TEST_F(StandInsTest, OverlaysAreRegisteredUnderEveryNumberButSeven) {
         }
     }
     platform::logging::clearJournal();
-    fx->GetFx(FxManager::FX_AUTO_REWARD)->RunShowAutoRewardFx(std::vector<int>(11, 0));
-    EXPECT_EQ(linesStartingWith("[FxManager] overlay 6 RunShowAutoRewardFx").size(), 1u);
+    fx->GetFx(FxManager::FX_TASK_PARTICLE)->RunFxTaskParticle(platform::Vec2(1.f, 2.f), nullptr, nullptr);
+    EXPECT_EQ(linesStartingWith("[FxManager] overlay 13 RunFxTaskParticle").size(), 1u);
     FxManager::DestroyInstance();
 }
 
