@@ -15,13 +15,13 @@
 #include "events/PayPiggyBankFx.h"
 #include "fx/AdsBoosterFx.h"
 #include "fx/AutoRewardFx.h"
-#include "fx/PreRegistrationRewardFx.h"
-#include "fx/RewardFx.h"
-#include "fx/SceneCompleteFx.h"
 #include "fx/BaseFx.h"
 #include "fx/GetCoinHomeFx.h"
 #include "fx/GetHomeFx.h"
+#include "fx/PreRegistrationRewardFx.h"
+#include "fx/RewardFx.h"
 #include "fx/SaveCoinFx.h"
+#include "fx/SceneCompleteFx.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/skeleton.h"
@@ -55,8 +55,8 @@ constexpr FxManager::eFxType kOverlayNumbers[] = {
 // The skeletons are read at scale 1.
 constexpr float kSkeletonScale = 1.f;
 
-// An overlay whose own show is not made yet: it names each show it is asked for in the log. The
-// star's and the coins' flights home keep the lines the runner and the tests read.
+// An overlay whose own show is not made yet (2, 11, 13 and 15): it names each show it is asked
+// for in the log.
 class PendingFx : public BaseFx {
 public:
     static PendingFx* create(int number) {
@@ -72,32 +72,13 @@ public:
     }
     const char* typeName() const override { return "PendingFx"; }
 
-    void RunShowRewardFx(const std::vector<int>& rewards) override {
-        platform::log("[FxManager] overlay %d RunShowRewardFx (%d kinds)", m_nNumber, static_cast<int>(rewards.size()));
-    }
     void RunShowContinueLabel() override { platform::log("[FxManager] overlay %d RunShowContinueLabel", m_nNumber); }
-    void RunShowGetHomeFx(eGetHomeFxInfo kind) override {
-        platform::log("[BaseFx] home flight %d", static_cast<int>(kind));
-    }
-    void RunShowAutoRewardFx(const std::vector<int>& rewards) override {
-        platform::log("[FxManager] overlay %d RunShowAutoRewardFx (%d kinds)", m_nNumber,
-                      static_cast<int>(rewards.size()));
-    }
     float RunFxUnlockMagicPassLockBtn(float delay) override {
         platform::log("[FxManager] overlay %d RunFxUnlockMagicPassLockBtn %.2f", m_nNumber, delay);
         return 0.f;
     }
-    void RunSceneCompleteFx(const std::vector<int>& rewards) override {
-        platform::log("[FxManager] overlay %d RunSceneCompleteFx (%d kinds)", m_nNumber,
-                      static_cast<int>(rewards.size()));
-    }
     void RunFxTaskParticle(const platform::Vec2& point, platform::ui::PushButton*, platform::ui::PushButton*) override {
         platform::log("[FxManager] overlay %d RunFxTaskParticle at %.2f %.2f", m_nNumber, point.x, point.y);
-    }
-    void RunShowCoinHomeRewardFx(int coins) override { platform::log("[BaseFx] home coin flight %d", coins); }
-    void RunShowPreRegistrationRewardFx(const std::vector<int>& rewards) override {
-        platform::log("[FxManager] overlay %d RunShowPreRegistrationRewardFx (%d kinds)", m_nNumber,
-                      static_cast<int>(rewards.size()));
     }
 
 private:

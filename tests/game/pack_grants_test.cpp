@@ -5,6 +5,8 @@
 #include "board/PuzzlePlay.h"
 #include "fx/BaseFx.h"
 #include "fx/FxManager.h"
+#include "fx/RewardFx.h"
+#include "common/CustomLabel.h"
 #include "game_fixture.h"
 #include "platform/kvstore.h"
 #include "savedata/DataInfo.h"
@@ -91,6 +93,30 @@ TEST_F(PackGrantsTest, HeartTimeIsShownInMinutesOnlyThroughTheAutoRewardOverlay)
         EXPECT_EQ(platform::store().getInt("HeartInfTimeStamp"), endBefore + addedSeconds[i]);
         step(7);
         EXPECT_EQ(logStartingWith("MyIapListenerAndroid: overlay", mark), (std::vector<std::string>{c.shown}));
+    }
+    game()->getPuzzlePlay()->setIsPlayGame(false);
+}
+
+// The same two hours of infinite hearts read "2h" on both screens: the home reveal takes seconds,
+// the automatic one in play minutes.
+TEST_F(PackGrantsTest, APacksInfiniteHeartsReadTwoHoursAtHomeAndInPlay) {
+    auto heartLabel = [](FxManager::eFxType number) -> std::string {
+        auto* fx = dynamic_cast<RewardFx*>(FxManager::PeekInstance()->GetFx(number));
+        if (!fx) return "no overlay";
+        platform::SpriteNode* icon = nullptr;
+        for (const RewardFx::tRewardItem& item : fx->getRewardItems()) {
+            if (item.first == DataInfo::eRewardItemKind(1)) icon = item.second;
+        }
+        if (!icon || icon->children().empty()) return "no label";
+        auto* label = dynamic_cast<CustomLabel*>(icon->children().front());
+        return label ? label->string() : "no label";
+    };
+    for (bool playing : {false, true}) {
+        SCOPED_TRACE(playing ? "in play" : "at home");
+        game()->getPuzzlePlay()->setIsPlayGame(playing);
+        iap()->Buy_Inapp_Item_Success("coin_40000");
+        step(7);
+        EXPECT_EQ(heartLabel(playing ? FxManager::FX_AUTO_REWARD : FxManager::FX_REWARD), "2h");
     }
     game()->getPuzzlePlay()->setIsPlayGame(false);
 }
