@@ -4,8 +4,11 @@
 // of their kinds.
 #include "fx/BaseFx.h"
 
+#include "common/SoundManager.h"
 #include "platform/log.h"
 #include "platform/object.h"
+#include "platform/text.h"
+#include "savedata/UserSaveData.h"
 
 bool BaseFx::s_bFailNextInit = false;
 
@@ -59,3 +62,24 @@ void BaseFx::RunFxTaskParticle(const platform::Vec2&, platform::ui::PushButton*,
 void BaseFx::RunShowCoinHomeRewardFx(int) {}
 
 void BaseFx::RunShowPreRegistrationRewardFx(const std::vector<int>&) {}
+
+namespace {
+constexpr long long kShowSoundIntervalMs = 150;
+}  // namespace
+
+void BaseFx::playShowSound(const char* name) {
+    if (SoundManager* sound = SoundManager::GetInstance()) sound->PlaySoundEffect(name, kShowSoundIntervalMs, false);
+}
+
+platform::TextItem* BaseFx::makeShowLabel(const std::string& text, float size, const char* who) {
+    DataInfo* language = UserSaveData::PeekDataInfo(UserSaveData::LANGUAGE_INFO);
+    const std::string font = language ? language->GetFontName() : std::string();
+    platform::TextItem* label = platform::TextItem::createTtf(text, font, size, platform::Size(),
+                                                              platform::TextHAlign::Center,
+                                                              platform::TextVAlign::Center);
+    if (label) return label;
+    platform::log("[%s] font %s cannot be read; the label \"%s\" uses the system font", who, font.c_str(),
+                  text.c_str());
+    return platform::TextItem::createSystem(text, font, size, platform::Size(), platform::TextHAlign::Center,
+                                            platform::TextVAlign::Center);
+}

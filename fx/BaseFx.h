@@ -3,6 +3,7 @@
 // fixed slot order, each empty by default (the one with a result returns 0); each overlay class
 // overrides the one of its kind and declares its further operations after these fifteen. The base
 // holds no state that anything reads, apart from the test hook that makes one initialisation fail.
+#include <string>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -10,6 +11,7 @@
 #include "savedata/DataInfo.h"
 
 namespace platform {
+class TextItem;
 namespace ui {
 class PushButton;
 }  // namespace ui
@@ -74,6 +76,15 @@ public:
     // Test hook: the next initialisation of an overlay fails (once), so that the layer's
     // handling of an overlay that cannot be made can be exercised.
     static void failNextInitForTest(bool fail) { s_bFailNextInit = fail; }
+
+protected:
+    // What the overlays' shows share.
+    // Plays a sound effect with the shows' 150 ms minimum interval.
+    static void playShowSound(const char* name);
+    // A centred label in the current language's font; when that font file cannot be read the
+    // label is made with the system font of the same name (logged with `who`), so the count is
+    // still shown.
+    static platform::TextItem* makeShowLabel(const std::string& text, float size, const char* who);
 
 private:
     static bool s_bFailNextInit;

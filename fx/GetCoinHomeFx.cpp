@@ -32,7 +32,6 @@ using platform::Vec2;
 
 namespace {
 
-constexpr long long kSoundIntervalMs = 150;
 constexpr const char* kRiseSound = "Star_3";
 constexpr const char* kLandSound = "Coins";
 constexpr int kTag = EventManager::kTagCoinReward;
@@ -68,25 +67,6 @@ constexpr float kFlightWait = 0.1f;
 constexpr float kFlightWaitSpread = 0.4f;
 constexpr float kGlowUnit = 0.2f;
 constexpr int kGlowCopies = 2;
-
-void playSound(const char* name) {
-    if (SoundManager* sound = SoundManager::GetInstance()) sound->PlaySoundEffect(name, kSoundIntervalMs, false);
-}
-
-// A centred label in the current language's font; when that font file cannot be read the label
-// is made with the system font of the same name, so the count is still shown.
-platform::TextItem* makeLabel(const std::string& text, float size) {
-    DataInfo* language = UserSaveData::PeekDataInfo(UserSaveData::LANGUAGE_INFO);
-    const std::string font = language ? language->GetFontName() : std::string();
-    platform::TextItem* label = platform::TextItem::createTtf(text, font, size, platform::Size(),
-                                                              platform::TextHAlign::Center,
-                                                              platform::TextVAlign::Center);
-    if (label) return label;
-    platform::log("[GetCoinHomeFx] font %s cannot be read; the label \"%s\" uses the system font", font.c_str(),
-                  text.c_str());
-    return platform::TextItem::createSystem(text, font, size, platform::Size(), platform::TextHAlign::Center,
-                                            platform::TextVAlign::Center);
-}
 
 platform::Action* tagged(platform::Action* action) {
     if (action) action->setTag(kTag);
@@ -191,7 +171,7 @@ void GetCoinHomeFx::RunShowCoinHomeRewardFx(int coins) {
              act::onTarget(picture, act::together({act::scaleTo(kScaleInSeconds, m_fItemScale),
                                                    act::bezierTo(kRiseSeconds, half, halfLifted, cloudPoints[i]),
                                                    act::fadeIn(kFadeInSeconds)})),
-             act::call([] { playSound(kRiseSound); }),
+             act::call([] { playShowSound(kRiseSound); }),
              act::onTarget(picture, act::callWithNode([self](platform::Node* n) {
                                self->createSpawnRewardItemParticle(n);
                            }))})));
@@ -205,7 +185,7 @@ void GetCoinHomeFx::RunShowCoinHomeRewardFx(int coins) {
     }
     const float e = kRiseStagger * static_cast<float>(m_nCoinCount) + kRiseSeconds;
 
-    platform::TextItem* label = makeLabel("x" + std::to_string(coins), kLabelSize);
+    platform::TextItem* label = makeShowLabel("x" + std::to_string(coins), kLabelSize, "GetCoinHomeFx");
     if (label) {
         label->enableShadow(kLabelShadow, kLabelShadowOffset, 0);
         label->setOpacity(0);
@@ -252,7 +232,7 @@ void GetCoinHomeFx::moveRewardItems() {
                                                                                 act::scaleTo(kFlightSeconds,
                                                                                              m_fItemScale)})))),
              act::call([first] {
-                 if (first) playSound(kLandSound);
+                 if (first) playShowSound(kLandSound);
              }),
              act::onTarget(picture, act::removeSelf()),
              act::call([self, icon] { self->createSpawnRewardItemParticle_Small(icon.get()); })})));

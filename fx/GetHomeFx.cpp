@@ -30,7 +30,6 @@ using platform::Vec2;
 
 namespace {
 
-constexpr long long kSoundIntervalMs = 150;
 constexpr const char* kPopSound = "Star_3";
 constexpr const char* kArriveSound = "Star_Get";
 
@@ -74,25 +73,6 @@ const KindRow kKinds[4] = {
     {"a_icon_item_14.png", false, UI_TYPE_MAGIC_PASS_BTN, UI_TYPE_MAGIC_PASS_ICON_BTN, true,
      UI_TYPE_MAGIC_PASS_GAUGE, GetHomeFx::kPriorityMagicPass, -1, BaseFx::GET_HOME_MAGIC_PASS_POINT},
 };
-
-void playSound(const char* name) {
-    if (SoundManager* sound = SoundManager::GetInstance()) sound->PlaySoundEffect(name, kSoundIntervalMs, false);
-}
-
-// A centred label in the current language's font; when that font file cannot be read the label
-// is made with the system font of the same name, so the count is still shown.
-platform::TextItem* makeLabel(const std::string& text, float size) {
-    DataInfo* language = UserSaveData::PeekDataInfo(UserSaveData::LANGUAGE_INFO);
-    const std::string font = language ? language->GetFontName() : std::string();
-    platform::TextItem* label = platform::TextItem::createTtf(text, font, size, platform::Size(),
-                                                              platform::TextHAlign::Center,
-                                                              platform::TextVAlign::Center);
-    if (label) return label;
-    platform::log("[GetHomeFx] font %s cannot be read; the label \"%s\" uses the system font", font.c_str(),
-                  text.c_str());
-    return platform::TextItem::createSystem(text, font, size, platform::Size(), platform::TextHAlign::Center,
-                                            platform::TextVAlign::Center);
-}
 
 }  // namespace
 
@@ -184,7 +164,7 @@ void GetHomeFx::RunShowGetHomeFx(eGetHomeFxInfo kind) {
     addChild(picture);
 
     if (row.countLabel) {
-        platform::TextItem* label = makeLabel("+" + std::to_string(addedCount), kCountLabelSize);
+        platform::TextItem* label = makeShowLabel("+" + std::to_string(addedCount), kCountLabelSize, "GetHomeFx");
         if (label) {
             label->setPosition(Vec2(picture->contentSize().width - kCountLabelInsetX, kCountLabelY));
             picture->addChild(label);
@@ -203,7 +183,7 @@ void GetHomeFx::RunShowGetHomeFx(eGetHomeFxInfo kind) {
     platform::Ref<GetHomeFx> self(this);
     std::vector<platform::Action*> flight;
     flight.push_back(act::ease(EaseKind::SineIn, act::scaleTo(kPopSeconds, m_fPopScale)));
-    if (star) flight.push_back(act::call([] { playSound(kPopSound); }));
+    if (star) flight.push_back(act::call([] { playShowSound(kPopSound); }));
     flight.push_back(act::callWithNode([self](platform::Node* n) { self->createSpawnParticle(n); }));
     flight.push_back(act::wait(kPauseSeconds));
     std::vector<platform::Action*> glide;
@@ -237,7 +217,7 @@ void GetHomeFx::RunShowGetHomeFx(eGetHomeFxInfo kind) {
         });
     }
     platform::Action* bounceThen = afterBounce ? act::sequence({bounceAction, afterBounce}) : bounceAction;
-    platform::Action* arrival = act::together({bounceThen, act::call([] { playSound(kArriveSound); }),
+    platform::Action* arrival = act::together({bounceThen, act::call([] { playShowSound(kArriveSound); }),
                                                act::call([self, targetPoint] {
                                                    self->createArriveParticle(targetPoint);
                                                })});
