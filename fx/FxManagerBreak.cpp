@@ -127,9 +127,9 @@ bool hasOneIntegerField(const std::string& format, FrameFormat* out = nullptr) {
 // The frame name for number n; false when it would be longer than a frame name may be.
 bool frameNameFor(const FrameFormat& format, int n, std::string& name) {
     // The field holds only flags and digits, so this conversion takes exactly the one int.
-    const std::string spec = "%" + format.field + "d";
+    const std::string conversion = "%" + format.field + "d";
     char number[kMaxFrameNameLength + 1];
-    const int written = std::snprintf(number, sizeof(number), spec.c_str(), n);
+    const int written = std::snprintf(number, sizeof(number), conversion.c_str(), n);
     if (written < 0 || std::size_t(written) >= sizeof(number)) return false;
     name = format.prefix + number + format.suffix;
     return name.size() <= kMaxFrameNameLength;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "board/PuzzlePlay.h"
-#include "board_still_fixture.h"
+#include "effect_layer_fixture.h"
 #include "common/SoundManager.h"
 #include "fx/FxManager.h"
 #include "platform/action.h"
@@ -26,7 +26,7 @@
 
 namespace {
 
-using velmora::test::StillBoardTest;
+using velmora::test::EffectLayerTest;
 
 const platform::Vec2 kPoint(400.f, 300.f);
 constexpr float kFrame = 1.f / 60.f;
@@ -35,38 +35,17 @@ constexpr const char* kPieces = "piece_%02d.png";
 // The start offsets of a plain or heavy throw's pieces by k mod 4.
 const platform::Vec2 kOffsets[4] = {{10.f, 10.f}, {-10.f, 10.f}, {10.f, -10.f}, {-10.f, -10.f}};
 
-class FxBreakEffectsTest : public StillBoardTest {
+class FxBreakEffectsTest : public EffectLayerTest {
 protected:
     void SetUp() override {
-        StillBoardTest::SetUp();
+        EffectLayerTest::SetUp();
         if (HasFatalFailure()) return;
         fx()->stopActions();
         step(2);
     }
-    void TearDown() override {
-        for (platform::Node* n : m_kept) n->release();
-        m_kept.clear();
-        platform::assets::setDenyList({});
-        StillBoardTest::TearDown();
-    }
-
-    static FxManager* fx() { return FxManager::PeekInstance(); }
-
-    // The sprites `effect` adds to `parent`, in the order they were added; each is kept alive
-    // until the test ends so that its last place can be read after it left the tree.
+    // The sprites `effect` adds to `parent` (or to the effect layer), in the order they were added.
     std::vector<platform::SpriteNode*> madeOn(platform::Node* parent, const std::function<void()>& effect) {
-        const std::set<platform::Node*> before(parent->children().begin(), parent->children().end());
-        effect();
-        std::vector<platform::SpriteNode*> made;
-        for (platform::Node* n : parent->children()) {
-            if (before.count(n)) continue;
-            if (auto* s = dynamic_cast<platform::SpriteNode*>(n)) {
-                s->retain();
-                m_kept.push_back(s);
-                made.push_back(s);
-            }
-        }
-        return made;
+        return EffectLayerTest::madeOn<platform::SpriteNode>(parent, effect);
     }
     std::vector<platform::SpriteNode*> made(const std::function<void()>& effect) { return madeOn(fx(), effect); }
 
@@ -98,8 +77,6 @@ protected:
         fx()->MakeBreakEffectBigNew(kPoint, format, pieces, waves, 0.f, 1.f, std::move(done), 1.f, 1.f, 1.f, 1.f, 1.f,
                                     1.f, 0.1f, 0.1f, 0.1f, 0.1f, 0.5f, 0.5f, 1.f, 1.f, 1.f, 1.f, 10.f, 10.f, 0.f, 0.f);
     }
-
-    std::vector<platform::Node*> m_kept;
 };
 
 // ---- the plain and heavy throws -------------------------------------------------------------

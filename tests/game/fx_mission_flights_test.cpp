@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "board_still_fixture.h"
+#include "effect_layer_fixture.h"
 #include "fx/FxManager.h"
 #include "hud/UIInGameMissionInfo.h"
 #include "level/MapData.h"
@@ -26,7 +26,7 @@
 namespace {
 
 using platform::Vec2;
-using velmora::test::StillBoardTest;
+using velmora::test::EffectLayerTest;
 
 constexpr double kDt = 0.016666668f;
 
@@ -36,37 +36,14 @@ struct PopDraws {
     int r1, r2, r3;
 };
 
-class FxMissionFlightsTest : public StillBoardTest {
+class FxMissionFlightsTest : public EffectLayerTest {
 protected:
     void SetUp() override {
-        StillBoardTest::SetUp();
+        EffectLayerTest::SetUp();
         if (HasFatalFailure()) return;
         fx()->stopActions();
         fx()->setCurrentEffectCount(0);
         step(12);  // past every sound's 150 ms guard
-    }
-    void TearDown() override {
-        for (platform::Node* n : m_kept) n->release();
-        m_kept.clear();
-        platform::assets::setDenyList({});
-        StillBoardTest::TearDown();
-    }
-
-    static FxManager* fx() { return FxManager::PeekInstance(); }
-
-    // The nodes `effect` adds to `parent`, in child order; each is kept alive until the test ends
-    // so that its last state can be read after it left the tree.
-    std::vector<platform::Node*> madeOn(platform::Node* parent, const std::function<void()>& effect) {
-        const std::set<platform::Node*> before(parent->children().begin(), parent->children().end());
-        effect();
-        std::vector<platform::Node*> made;
-        for (platform::Node* n : parent->children()) {
-            if (before.count(n)) continue;
-            n->retain();
-            m_kept.push_back(n);
-            made.push_back(n);
-        }
-        return made;
     }
     std::vector<platform::Node*> made(const std::function<void()>& effect) { return madeOn(fx(), effect); }
     template <class T>
@@ -106,8 +83,6 @@ protected:
     static bool near(const Vec2& a, const Vec2& b, float tolerance = 0.05f) {
         return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance;
     }
-
-    std::vector<platform::Node*> m_kept;
 };
 
 // ---- colour and object flights ----------------------------------------------------------------
@@ -457,10 +432,7 @@ TEST_F(FxMissionFlightsTest, ThePinwheelSpinsFlashesTwiceAndGlidesIntoItsCell) {
     const auto glows = only<platform::SpriteNode>(
         std::vector<platform::Node*>(pinwheel->children().begin(), pinwheel->children().end()));
     ASSERT_EQ(glows.size(), 2u);
-    for (platform::SpriteNode* g : glows) {
-        g->retain();
-        m_kept.push_back(g);
-    }
+    for (platform::SpriteNode* g : glows) keep(g);
     const Vec2 centre(pinwheel->contentSize().width * 0.5f, pinwheel->contentSize().height * 0.5f);
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(glows[i]->frameName(), "eff_daily.png");
