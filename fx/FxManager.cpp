@@ -18,6 +18,7 @@
 #include "fx/BaseFx.h"
 #include "fx/GetCoinHomeFx.h"
 #include "fx/GetHomeFx.h"
+#include "fx/MagicPassUnlockFx.h"
 #include "fx/PreRegistrationRewardFx.h"
 #include "fx/RewardFx.h"
 #include "fx/SaveCoinFx.h"
@@ -147,6 +148,7 @@ BaseFx* FxManager::makeOverlay(eFxType number) {
         case FX_MAGIC_PASS_REWARD: return MagicPassRewardFx::create();
         case FX_MAGIC_PASS_GOLD_TICKET_UNLOCK: return MagicPassGoldTicketUnlockFx::create();
         case FX_ADS_BOOSTER: return AdsBoosterFx::create();
+        case FX_MAGIC_PASS_UNLOCK: return MagicPassUnlockFx::create();
         default: return PendingFx::create(static_cast<int>(number));
     }
 }
