@@ -2,6 +2,8 @@
 // places and draw orders, the pop-in after the delay over the front dark back, the opening's sound,
 // tracks and twinkle, the emptied overlay at the end, a second show, and no show without the
 // lock's skeleton.
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,8 +16,6 @@
 #include "platform/particle.h"
 #include "platform/skeleton.h"
 #include "platform/sprite.h"
-#include "savedata/DataInfo.h"
-#include "savedata/UserSaveData.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -25,10 +25,26 @@ constexpr float kCy = 360.f;
 
 int frames(float seconds) { return static_cast<int>(seconds * 60.f + 0.5f); }
 
+// The caption's row, added to the shipped language table so that the caption has a text to show.
+constexpr const char* kLanguageFile = "data/language/Language.csv";
+constexpr const char* kCaptionText = "Pass unlocked";
+
+std::string languageTableWithCaption() {
+    std::ifstream in(std::string(VELMORA_ASSETS_DIR) + "/" + kLanguageFile, std::ios::binary);
+    std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!table.empty() && table.back() != '\n') table += "\r\n";
+    table += "56";
+    for (int column = 0; column < 13; ++column) table += std::string(",") + kCaptionText;
+    table += "\r\n";
+    return table;
+}
+
 class PassLockTest : public velmora::test::GameFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(bootGame());
+        velmora::test::GameBootOptions options;
+        options.assetOverrides[kLanguageFile] = languageTableWithCaption();
+        ASSERT_TRUE(bootGame(options));
         runToTitleEnd();
         step(60);
         ASSERT_NE(lockFx(), nullptr);
@@ -104,9 +120,7 @@ TEST_F(PassLockTest, LockLightAndCaptionArePlacedAndOrdered) {
     // 360 degrees in 10 s: 36 degrees a second.
     EXPECT_NEAR(light->rotation() - turnBefore, 36.f, 0.7f);
 
-    DataInfo* language = UserSaveData::PeekDataInfo(UserSaveData::LANGUAGE_INFO);
-    ASSERT_NE(language, nullptr);
-    EXPECT_EQ(caption->string(), language->FindLanguageByIndex(56));
+    EXPECT_EQ(caption->string(), kCaptionText);
     EXPECT_FLOAT_EQ(caption->fontSize(), 40.f);
     EXPECT_EQ(caption->textColor().r, 255);
     EXPECT_EQ(caption->textColor().g, 255);
