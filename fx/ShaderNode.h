@@ -35,7 +35,7 @@ public:
     platform::ShaderState* programState() const { return m_programState.get(); }
     const platform::Vec2& center() const { return m_vecCenter; }
     const platform::Size& resolution() const { return m_vecResolution; }
-    float time() const { return m_fTime; }
+    float elapsedSeconds() const { return m_fTime; }
 
 private:
     platform::Vec2 m_vecCenter;
