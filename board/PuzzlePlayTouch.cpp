@@ -10,6 +10,8 @@
 #include "app/GameManager.h"
 #include "board/PuzzlePlay.h"
 #include "common/SoundManager.h"
+#include "fx/EffectBlur.h"
+#include "fx/EffectSprite.h"
 #include "fx/FxManager.h"
 #include "fx/SpineManager.h"
 #include "hud/HudTypes.h"
@@ -701,6 +703,12 @@ void PuzzlePlay::BlockMoveAction_UserDrag_MoveEndCheck() {
     setMovingPhase(true);
 }
 
+namespace {
+// The blur of the two copies in the drag show of two specials.
+constexpr float kDragCopyBlurRadius = 5.f;
+constexpr float kDragCopyBlurSamples = 5.f;
+}  // namespace
+
 void PuzzlePlay::BlockMoveAction_UserDrag_MoveSpecialAdd(BlockType& a, BlockType& b, int count) {
     if (!a.Sprite || !b.Sprite) return;
     count = std::max(0, count);
@@ -711,8 +719,11 @@ void PuzzlePlay::BlockMoveAction_UserDrag_MoveSpecialAdd(BlockType& a, BlockType
     const platform::Vec2 first = boardPoint(a.Sprite);
     const platform::Vec2 second = boardPoint(b.Sprite);
     auto copyOf = [this](const BlockType& block, const platform::Vec2& at) -> platform::SpriteNode* {
-        platform::SpriteNode* copy = block.Sprite->frame() ? platform::SpriteNode::createWithFrame(block.Sprite->frame())
-                                                            : nullptr;
+        // The copies are drawn blurred; without a blur shader they show plain.
+        EffectSprite* copy = block.Sprite->frame() ? EffectSprite::create(block.Sprite->frameName()) : nullptr;
+        if (copy) {
+            if (EffectBlur* blur = EffectBlur::create(kDragCopyBlurRadius, kDragCopyBlurSamples)) copy->setDefaultEffect(blur);
+        }
         block.Sprite->stopActions();
         block.Sprite->setVisible(false);
         block.Sprite->setOpacity(0);

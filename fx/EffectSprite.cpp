@@ -1,13 +1,75 @@
+// Effect programs with their context-loss listener, and the effect sprite's default effect,
+// effect list and draw passes. An effect's listener lives exactly as long as the effect.
 #include "fx/EffectSprite.h"
 
 #include <algorithm>
 #include <new>
 
+#include "platform/files.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/render.h"
+#include "platform/runtime.h"
 #include "platform/shader.h"
 
-Effect::~Effect() = default;
+namespace {
+// Effects hear the recreated context before the scene-graph listeners.
+constexpr int kRecreatedListenerPriority = -1;
+constexpr std::size_t kReservedEffects = 2;
+
+std::string noMvpVertexSource() {
+    platform::ShaderProgramStub* builtIn =
+        platform::programCache().program(platform::kProgramPositionTextureColourNoMvp);
+    return builtIn ? builtIn->vertexSource() : std::string();
+}
+}  // namespace
+
+Effect::Effect() {
+    m_recreatedListener =
+        platform::CustomListener::create(platform::kEventContextRecreated, [this]() { onContextRecreated(); });
+    if (m_recreatedListener) {
+        platform::Runtime::instance().input().addListenerFixed(m_recreatedListener, kRecreatedListenerPriority);
+    }
+}
+
+Effect::~Effect() {
+    if (m_recreatedListener) platform::Runtime::instance().input().removeListener(m_recreatedListener);
+}
+
+void Effect::onContextRecreated() {
+    platform::ShaderState* state = m_programState.get();
+    platform::ShaderProgramStub* program = state ? state->program() : nullptr;
+    if (!program) return;
+    // Rebuild the program in place from the kept fragment source; the state keeps the uniform
+    // values, which are set on the rebuilt program again.
+    if (!program->init(program->name(), noMvpVertexSource(), m_fragSource, false)) {
+        platform::log("[Effect] the program could not be rebuilt after the context was recreated");
+        return;
+    }
+    const auto uniforms = state->uniforms();
+    for (const auto& u : uniforms) {
+        const std::vector<float>& v = u.second;
+        if (v.size() == 1) state->setUniformFloat(u.first, v[0]);
+        else if (v.size() == 2) state->setUniformVec2(u.first, platform::Vec2(v[0], v[1]));
+        else if (v.size() == 3) state->setUniformVec3(u.first, v[0], v[1], v[2]);
+        else if (v.size() == 4) state->setUniformVec4(u.first, v[0], v[1], v[2], v[3]);
+    }
+}
+
+bool Effect::initGLProgramState(const std::string& fragmentFile) {
+    platform::AssetFiles& files = platform::files();
+    const std::string path = files.fullPath(fragmentFile);
+    m_fragSource = path.empty() ? std::string() : files.readText(fragmentFile);
+    platform::ShaderProgramStub* program =
+        m_fragSource.empty() ? nullptr : platform::ShaderProgramStub::fromSource(noMvpVertexSource(), m_fragSource);
+    if (!program) {
+        platform::log("[Effect] no program from %s", fragmentFile.c_str());
+        m_programState = nullptr;
+        return false;
+    }
+    m_programState = platform::ShaderState::getOrCreate(program);
+    return m_programState.get() != nullptr;
+}
 
 void Effect::setTarget(EffectSprite* sprite) { (void)sprite; }
 
@@ -19,17 +81,23 @@ EffectSprite* EffectSprite::create(const std::string& frameName) {
         sprite->release();
         return nullptr;
     }
-    sprite->m_effects.reserve(2);
+    sprite->m_effects.reserve(kReservedEffects);
     sprite->autorelease();
     return sprite;
 }
 
 EffectSprite::~EffectSprite() = default;  // the counted references release the effects
 
-void EffectSprite::setEffect(Effect* effect) {
-    if (effect) effect->setTarget(this);
+bool EffectSprite::setDefaultEffect(Effect* effect) {
+    if (!effect || !effect->getProgramState()) {
+        platform::log("[EffectSprite] setDefaultEffect: %s", effect ? "effect without a program" : "no effect");
+        return false;
+    }
+    if (effect == m_defaultEffect.get()) return true;
+    effect->setTarget(this);
     m_defaultEffect = effect;
-    setShaderState(effect ? effect->getProgramState() : nullptr);
+    setShaderState(effect->getProgramState());
+    return true;
 }
 
 void EffectSprite::addEffect(Effect* effect, std::int64_t order) {
@@ -51,7 +119,17 @@ void EffectSprite::drawPass(platform::RenderRecorder& recorder, const Entry& ent
     recorder.addQuad(this, textureKey(), blend(), name);
 }
 
+bool EffectSprite::insideVisibleArea() const {
+    const platform::Runtime& rt = platform::Runtime::instance();
+    const platform::Rect visible(rt.visibleOrigin().x, rt.visibleOrigin().y, rt.visibleSize().width,
+                                 rt.visibleSize().height);
+    const platform::Size size = contentSize();
+    const platform::Rect box = nodeToWorldTransform().applyRect(platform::Rect(0.f, 0.f, size.width, size.height));
+    return visible.intersects(box);
+}
+
 void EffectSprite::draw(platform::RenderRecorder& recorder) {
+    if (!insideVisibleArea()) return;
     auto firstLate = std::find_if(m_effects.begin(), m_effects.end(), [](const Entry& e) { return e.order >= 0; });
     for (auto it = m_effects.begin(); it != firstLate; ++it) drawPass(recorder, *it);
     platform::SpriteNode::draw(recorder);

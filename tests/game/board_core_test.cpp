@@ -729,7 +729,7 @@ TEST_F(BoardCoreTest, EffectSpriteDrawsNegativePassesFirstThenItselfThenTheRest)
     sprite->addEffect(earlier, -5);
     sprite->addEffect(nullptr, 1);
     EXPECT_EQ(sprite->effectCount(), 4u);
-    sprite->setEffect(own);
+    ASSERT_TRUE(sprite->setDefaultEffect(own));
     EXPECT_EQ(sprite->getDefaultEffect(), own);
     EXPECT_EQ(sprite->shaderState(), own->getProgramState());
 

@@ -1,0 +1,24 @@
+#pragma once
+// The blur effect: a program from "Shaders/example_Blur.fsh" whose uniforms "resolution",
+// "blurRadius" and "sampleNum" are set each time it is told its target sprite. Radius and
+// sample count changes reach the shader only at the next setTarget.
+#include "fx/EffectSprite.h"
+
+class EffectBlur : public Effect {
+public:
+    // A blur with that radius and sample count; null when its shader cannot be built.
+    static EffectBlur* create(float radius, float sampleNum);
+    // False when the blur's program cannot be built (no blur without a shader).
+    bool init(float radius, float sampleNum);
+    const char* typeName() const override { return "EffectBlur"; }
+
+    void setTarget(EffectSprite* sprite) override;
+    void setBlurRadius(float radius) { m_blurRadius = radius; }
+    void setBlurSampleNum(float num) { m_blurSampleNum = num; }
+    float blurRadius() const { return m_blurRadius; }
+    float blurSampleNum() const { return m_blurSampleNum; }
+
+private:
+    float m_blurRadius = 0.f;
+    float m_blurSampleNum = 0.f;
+};
