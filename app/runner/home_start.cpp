@@ -712,6 +712,30 @@ bool RetrySteps::lookAtLevelStart() {
     return true;
 }
 
+// The wait for a level the game starts by itself (the booster draw's end): no tap is taken, the
+// board's level starts are watched until one more has come.
+class SelfStartSteps : public Steps {
+public:
+    SelfStartSteps(const HomeStartOptions& options, const std::function<void(const std::string&)>& out,
+                   const std::function<void()>& stepFrame)
+        : Steps(options, out, stepFrame, "before the game started a level"), m_levelStartsBefore(levelStarts()) {}
+
+private:
+    bool look() override {
+        if (levelStarts() > m_levelStartsBefore) {
+            m_result.outcome = HomeStartOutcome::Started;
+            return false;
+        }
+        if (overdue()) {
+            stall("the game started no level within " + seconds(m_opt.stepCapSeconds) + " of the booster draw");
+            return false;
+        }
+        return true;
+    }
+
+    int m_levelStartsBefore = 0;
+};
+
 }  // namespace
 
 std::string describeBookedClear() {
@@ -739,6 +763,12 @@ HomeStartResult startFromHome(const HomeStartOptions& options, const std::functi
 HomeStartResult retryAfterFailure(const HomeStartOptions& options, const std::function<void(const std::string&)>& out,
                                   const std::function<void()>& stepFrame) {
     return RetrySteps(options, out, stepFrame).run();
+}
+
+HomeStartResult awaitSelfStartedLevel(const HomeStartOptions& options,
+                                      const std::function<void(const std::string&)>& out,
+                                      const std::function<void()>& stepFrame) {
+    return SelfStartSteps(options, out, stepFrame).run();
 }
 
 }  // namespace velmora::runner

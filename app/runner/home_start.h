@@ -80,4 +80,12 @@ HomeStartResult goHomeAfterWin(int clearsBefore, const HomeStartOptions& options
 HomeStartResult retryAfterFailure(const HomeStartOptions& options, const std::function<void(const std::string&)>& out,
                                   const std::function<void()>& stepFrame = nullptr);
 
+// Waits, frame by frame and without a tap, for the game to start a level by itself (the booster
+// draw of --fx 10 ends by starting the next level): the outcome is Started once the board has
+// started one more level than when the wait began, else Stalled after stepCapSeconds (or the frame
+// cap) or Interrupted. `out` gets no line.
+HomeStartResult awaitSelfStartedLevel(const HomeStartOptions& options,
+                                      const std::function<void(const std::string&)>& out,
+                                      const std::function<void()>& stepFrame = nullptr);
+
 }  // namespace velmora::runner

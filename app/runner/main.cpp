@@ -31,6 +31,7 @@
 #include "app/runner/runner_save.h"
 #include "app/runner/runner_script.h"
 #include "board/PuzzlePlay.h"
+#include "fx/FxManager.h"
 #include "hud/HudTypes.h"
 #include "level/CMapParser.h"
 #include "level/MapData.h"
@@ -187,8 +188,8 @@ void printHelp() {
         "  --basket N        before the launch, set the save's win-streak basket stack to N\n"
         "                    (0 to 3); a stack above 0 opens every level with the baskets\n"
         "  --fx N[:ARGS]     once the title has ended, call overlay N's show (repeatable, in\n"
-        "                    the order given); it only shows, it grants nothing; one line each,\n"
-        "                    e.g. \"fx: overlay 1 shows 0=150, 3=2\":\n"
+        "                    the order given); it only shows and grants nothing (but 10,\n"
+        "                    below); one line each, e.g. \"fx: overlay 1 shows 0=150, 3=2\":\n"
         "                      3:K        what flies home: 0 the star, 1 or 2 the propeller's\n"
         "                                 items, 3 pass points\n"
         "                      14:AMOUNT  a won level's coins flown home (0 to 10000)\n"
@@ -197,7 +198,9 @@ void printHelp() {
         "                      16:PAIRS   the pre-registration gift (a tap continues)\n"
         "                                 PAIRS: kind=count,... (reward kinds 0 to 10, each once;\n"
         "                                 counts 0 to 1000000; kinds not given count 0)\n"
-        "                      10         the booster draw of a rewarded video\n"
+        "                      10         the booster draw of a rewarded video: it puts the two\n"
+        "                                 drawn boosters in use and then starts the next level;\n"
+        "                                 with --bot the bot waits for that level and plays it\n"
         "                      11:DELAY   the magic pass lock opening after DELAY seconds (0 to 3600)\n"
         "  --trace           print one line per special fired and per combination:\n"
         "                      trace <frame>: <operation> <col>,<row> [<col2>,<row2>] delay <s>\n"
@@ -668,6 +671,11 @@ int Run::execute() {
     if (m_opt.bot && m_opt.level == 0 && ran > kLevelFrame && !rt.hasEnded() && !stopRequested()) {
         // Without --level the bot plays the level a user would play next: the one a first launch
         // starts by itself once the title has ended, else the one the home screen starts.
+        // The booster draw (--fx 10) ends by starting the next level itself: the bot waits for
+        // that level instead of starting one from home.
+        const bool drawStarts = std::any_of(m_opt.fx.begin(), m_opt.fx.end(), [](const velmora::runner::FxCall& c) {
+            return c.overlay == FxManager::FX_ADS_BOOSTER;
+        });
         PuzzlePlay* board = currentBoard();
         int level = 0;
         if (board && board->getStartSelectStageCount() > 0) {
@@ -682,13 +690,16 @@ int Run::execute() {
             };
             // With --levels only the blocks show; a stall's reason is printed below either way.
             const bool quiet = m_opt.levels > 0;
-            const velmora::runner::HomeStartResult started = velmora::runner::startFromHome(
-                home, [quiet](const std::string& line) {
-                    if (!quiet) std::puts(line.c_str());
-                });
+            const auto say = [quiet](const std::string& line) {
+                if (!quiet) std::puts(line.c_str());
+            };
+            const velmora::runner::HomeStartResult started = drawStarts
+                                                                 ? velmora::runner::awaitSelfStartedLevel(home, say)
+                                                                 : velmora::runner::startFromHome(home, say);
             ran += started.frames;
             if (started.outcome == velmora::runner::HomeStartOutcome::Started) {
                 level = velmora::runner::lastStartedLevel();
+                if (drawStarts && !quiet) std::printf("bot: the booster draw started level %d\n", level);
             } else if (started.outcome == velmora::runner::HomeStartOutcome::Stalled) {
                 std::printf("outcome: stalled: %s\n", started.reason.c_str());
                 status = kExitStalled;

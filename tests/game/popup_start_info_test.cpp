@@ -1089,6 +1089,8 @@ TEST_P(StartWithAdHeartTest, TheTapSpendsNothingAndTheRewardSpendsTheChoiceAndSt
     EXPECT_EQ(hearts()->GetGameStartHeartInf(), c.startHeartFlag);
     EXPECT_EQ(stock(), std::vector<int>({1, 2, 1}));
     EXPECT_EQ(uses(), std::vector<int>({1 + drawn[0], drawn[1], 1 + drawn[2]}));
+    // The draw's slots spin and stop (about 5.75 s) before it starts the level.
+    step(60 * 7);
     EXPECT_EQ(countLog(startLine(13), mark), 1);
     EXPECT_TRUE(hasLog("[Log Check] ADS_REWARD_START_BUFF", mark));
 }

@@ -123,7 +123,10 @@ TEST_F(RootServicesTest, AdBoosterOverlayPutsTwoDrawnBoostersInUseAndStartsTheNe
         EXPECT_EQ(boosters->GetBoosterUse(kind), expected[kind]) << kind;
         EXPECT_EQ(boosters->GetBoosterCount(kind), stock[kind]) << kind;  // the stock is not touched
     }
-    // The HUD goes away, then the board's HUD comes for the next level after the last cleared.
+    // The HUD goes away; once the draw's show is over the board's HUD comes for the next level
+    // after the last cleared.
+    EXPECT_EQ(logStartingWith("[HudMode] ", mark).size(), 1u);
+    step(60 * 7);
     const auto modes = logStartingWith("[HudMode] ", mark);
     ASSERT_EQ(modes.size(), 2u);
     EXPECT_EQ(modes[0], "[HudMode] HUD_MODE_HIDE_ALL");
