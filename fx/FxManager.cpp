@@ -56,8 +56,8 @@ constexpr FxManager::eFxType kOverlayNumbers[] = {
 // The skeletons are read at scale 1.
 constexpr float kSkeletonScale = 1.f;
 
-// An overlay whose own show is not made yet (2, 11, 13 and 15): it names each show it is asked
-// for in the log.
+// An overlay whose own show is not made yet (2, 13 and 15): it names each show it is asked for
+// in the log.
 class PendingFx : public BaseFx {
 public:
     static PendingFx* create(int number) {
@@ -74,10 +74,6 @@ public:
     const char* typeName() const override { return "PendingFx"; }
 
     void RunShowContinueLabel() override { platform::log("[FxManager] overlay %d RunShowContinueLabel", m_nNumber); }
-    float RunFxUnlockMagicPassLockBtn(float delay) override {
-        platform::log("[FxManager] overlay %d RunFxUnlockMagicPassLockBtn %.2f", m_nNumber, delay);
-        return 0.f;
-    }
     void RunFxTaskParticle(const platform::Vec2& point, platform::ui::PushButton*, platform::ui::PushButton*) override {
         platform::log("[FxManager] overlay %d RunFxTaskParticle at %.2f %.2f", m_nNumber, point.x, point.y);
     }
