@@ -11,6 +11,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -172,6 +173,13 @@ inline double threadCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The wall-clock microseconds one frame takes, averaged over stepping `frames` frames.
+inline double meanFrameUs(platform::test::Harness& harness, int frames) {
+    const auto t0 = std::chrono::steady_clock::now();
+    harness.step(frames);
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / frames;
 }
 
 // The median of `figures` (the upper middle one of an even count); 0 when there are none.

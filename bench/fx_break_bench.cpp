@@ -75,10 +75,7 @@ void BM_BreakPiecesInFlightFrame(benchmark::State& state) {
     // The same frame with no piece, for comparison.
     harness->step(kClearFrames);
     constexpr int kBaseFrames = 200;
-    const auto t0 = std::chrono::steady_clock::now();
-    harness->step(kBaseFrames);
-    const double baseUs =
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / kBaseFrames;
+    const double baseUs = bench_board::meanFrameUs(*harness, kBaseFrames);
 
     int pieces = 0;
     for (auto _ : state) {

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "bench/bench_board.h"
 #include "app/runner/runner_save.h"
 #include "fx/BaseFx.h"
 #include "fx/FxManager.h"
@@ -49,11 +50,6 @@ std::unique_ptr<platform::test::Harness> bootHome(benchmark::State& state) {
     return harness;
 }
 
-double frameUs(platform::test::Harness& harness, int frames) {
-    const auto t0 = std::chrono::steady_clock::now();
-    harness.step(frames);
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / frames;
-}
 
 void runShowFrame(benchmark::State& state, int intoShowFrames) {
     auto harness = bootHome(state);
@@ -65,7 +61,7 @@ void runShowFrame(benchmark::State& state, int intoShowFrames) {
         harness->teardown();
         return;
     }
-    const double baseUs = frameUs(*harness, kBaseFrames);
+    const double baseUs = bench_board::meanFrameUs(*harness, kBaseFrames);
     double totalUs = 0.0;
     int measured = 0;
     for (auto _ : state) {

@@ -100,10 +100,7 @@ void BM_FlightsInFlightFrame(benchmark::State& state) {
     // The same frame with nothing in flight, for comparison.
     harness->step(kClearFrames);
     constexpr int kBaseFrames = 200;
-    const auto t0 = std::chrono::steady_clock::now();
-    harness->step(kBaseFrames);
-    const double baseUs =
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / kBaseFrames;
+    const double baseUs = bench_board::meanFrameUs(*harness, kBaseFrames);
 
     int children = 0;
     for (auto _ : state) {
