@@ -239,13 +239,12 @@ TEST_F(TaskRulesTest, TablesKeepFirstRowsPaddedRewardsAndCatRowsByRoom) {
 }
 
 TEST_F(TaskRulesTest, SuccessorsOutsideTheirRoomAreDroppedAtLoad) {
-    const std::size_t mark = 0;
     ASSERT_TRUE(bootGame(withTables()));
     ASSERT_NE(tasks(), nullptr);
     EXPECT_EQ(tasks()->GetTaskInfo().at(3)[0].Dst, std::vector<int>({1}));
-    EXPECT_EQ(logStartingWith("[Task] Room3 row 0: Dst 9 ", mark).size(), 1u);
-    EXPECT_EQ(logStartingWith("[Task] Room3 row 0: Dst -1 ", mark).size(), 1u);
-    EXPECT_TRUE(logStartingWith("[Task] Room1 ", mark).empty());
+    EXPECT_EQ(logStartingWith("[Task] Room3 row 0: Dst 9 ").size(), 1u);
+    EXPECT_EQ(logStartingWith("[Task] Room3 row 0: Dst -1 ").size(), 1u);
+    EXPECT_TRUE(logStartingWith("[Task] Room1 ").empty());
 
     // Room 3 with its first row bought offers only the successor inside the room.
     tasks()->SetSceneLevelOfTask("()()(0#)()()()()");
