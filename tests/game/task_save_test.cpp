@@ -267,4 +267,65 @@ TEST_F(TaskSaveTest, ReadersAndRestoresSurviveMalformedTexts) {
     }
 }
 
+// The start-up readers, through a restart on texts stored by hand.
+TEST_F(TaskSaveTest, StartUpReadsTheStoredTexts) {
+    platform::store().setString("SceneLevelOfTask", "(0#1#)(0#)()()()()()()");  // eight groups
+    platform::store().setString("TaskAddAction", "");
+    platform::store().setString("CatOpenInfo", "(2#1)(2#0)(3#5)(1#0)(4)");
+    platform::store().setString("TaskOpenInfo", "1#1#0#");
+    ASSERT_TRUE(restartGame());
+    EXPECT_EQ(tasks()->GetOpenedSceneindices(1), (std::vector<int>{0, 1}));
+    EXPECT_EQ(tasks()->GetOpenedSceneindices(2), (std::vector<int>{0}));
+    EXPECT_EQ(stored("TaskAddAction"), kEmptyGroups);  // the first-launch value is written
+    EXPECT_EQ(tasks()->GetClearCat(2), 1);   // a room's first pair wins
+    EXPECT_EQ(tasks()->GetClearCat(3), 1);   // a state beyond 2 counts as bought
+    EXPECT_EQ(tasks()->GetClearCat(1), 2);   // room 1 has no cat
+    EXPECT_EQ(tasks()->GetClearCat(4), 2);   // a pair without a state sets nothing
+    EXPECT_TRUE(tasks()->GetTaskOpenInfo(2));
+    EXPECT_FALSE(tasks()->GetTaskOpenInfo(3));
+    EXPECT_EQ(tasks()->GetLastTaskLevel(), 2);
+
+    // A restore stores the text received: five groups now, seven read at the next start.
+    tasks()->SetSceneLevelOfTask("()(1#)()()(2#)");
+    EXPECT_EQ(stored("SceneLevelOfTask"), "()(1#)()()(2#)");
+    ASSERT_TRUE(restartGame());
+    EXPECT_EQ(tasks()->GetOpenedSceneindices(5), (std::vector<int>{2}));
+    EXPECT_TRUE(tasks()->GetOpenedSceneindices(7).empty());
+    tasks()->AddSceneLevelOfTask(7, 0);
+    EXPECT_EQ(stored("SceneLevelOfTask"), "()(1#)()()(2#)()(0#)");
+
+    // Flags already held are kept by the reader.
+    tasks()->SetTaskOpenInfo2("1#0#");
+    platform::store().setString("TaskOpenInfo", "1#1#1#1#1#1#1#");
+    topic()->loadTaskOpenInfo();
+    EXPECT_FALSE(tasks()->GetTaskOpenInfo(2));
+}
+
+TEST_F(TaskSaveTest, EveryAnswerIsTheSameAfterARestart) {
+    tasks()->AddSceneLevelOfTask(1, 0);
+    tasks()->AddSceneLevelOfTask(1, 1);
+    tasks()->AddTaskAddAction(1, 0);
+    tasks()->SetTaskOpenInfo(2, true);
+    tasks()->SetClearCat(2);
+    tasks()->SetCurrentTaskLevel(2);
+    auto answers = [this] {
+        std::vector<std::string> out;
+        for (int room = 0; room <= 8; ++room) {
+            std::string line = std::to_string(tasks()->GetClearCat(room)) + "/" +
+                               std::to_string(tasks()->GetTaskOpenInfo(room)) + "/" +
+                               std::to_string(tasks()->IsClearTask(room)) + "/";
+            for (int i : tasks()->GetOpenedSceneindices(room)) line += std::to_string(i) + ",";
+            line += "/";
+            for (int i : tasks()->GetTaskAddActionindices(room)) line += std::to_string(i) + ",";
+            out.push_back(line);
+        }
+        out.push_back(std::to_string(tasks()->GetCurrentTaskLevel()) + "/" + std::to_string(tasks()->GetLastTaskLevel()) +
+                      "/" + std::to_string(tasks()->GetNeedStarCount()));
+        return out;
+    };
+    const std::vector<std::string> before = answers();
+    ASSERT_TRUE(restartGame(false));
+    EXPECT_EQ(answers(), before);
+}
+
 }  // namespace
