@@ -436,7 +436,7 @@ bool isStoredTextKind(CloudValueKind kind) {
 // The task items of a record checked against the task topic's tables, beyond their shapes: the
 // current room is one of the rooms, every element of a group text is a position inside its room's
 // task list and none is there twice, and the cat text holds the rooms 2 to 7 in order (the
-// restore reads it by position). False names the first item that does not fit.
+// restore reads it by position). The key of the first item that does not fit, or null.
 const int kFirstCatRoom = 2;
 
 bool taskGroupsFitTables(const std::string& value, const std::map<int, std::vector<DataInfo::tTaskOpenTable>>& tables) {

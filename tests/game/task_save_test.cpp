@@ -15,9 +15,32 @@ const char* const kEmptyGroups = "()()()()()()()";
 const char* const kFirstFlags = "1#0#0#0#0#0#0#";
 const char* const kFirstCats = "(2#0)(3#0)(4#0)(5#0)(6#0)(7#0)";
 
+// Small task tables: room k has k + 1 tasks in a chain (room 7 has 8).
+velmora::test::GameBootOptions withTaskTables() {
+    velmora::test::GameBootOptions options;
+    std::string sizes = "Task,SceneMaxLevel\r\n";
+    std::string rewards = "Index,TaskLevel,Items\r\n";
+    std::string cats = "Index,StarCount,Unlock,missionString,IconImgString,Dst\r\n";
+    for (int room = 1; room <= 7; ++room) {
+        std::string rows = "Index,StarCount,Unlock,missionString,IconImgString,SoundString,Dst\r\n";
+        for (int task = 0; task <= room; ++task) {
+            const std::string next = task < room ? std::to_string(task + 1) + "#" : "";
+            rows += std::to_string(task) + ",1," + std::to_string(task + 1) + ",1,icon.png,snd," + next + "\r\n";
+        }
+        options.assetOverrides["data/task/Room" + std::to_string(room) + ".csv"] = rows;
+        sizes += std::to_string(room) + "," + std::to_string(room + 1) + "\r\n";
+        rewards += std::to_string(room) + "," + std::to_string(room) + ",1#0#0#0#0#0#0#0#0#0#0#\r\n";
+        if (room >= 2) cats += std::to_string(room - 2) + ",1,1,1,cat.png,\r\n";
+    }
+    options.assetOverrides["data/task/Room_Max_Level.csv"] = sizes;
+    options.assetOverrides["data/task/Room_Task_Level_Complete_Reward.csv"] = rewards;
+    options.assetOverrides["data/task/CatOpenInfo.csv"] = cats;
+    return options;
+}
+
 class TaskSaveTest : public velmora::test::GameFixture {
 protected:
-    void SetUp() override { ASSERT_TRUE(bootGame()); }
+    void SetUp() override { ASSERT_TRUE(bootGame(withTaskTables())); }
     DataInfo* tasks() { return UserSaveData::GetInstance()->GetDataInfo(UserSaveData::TASK_INFO); }
     // The topic's own operations beyond the topic interface (the readers and first-launch writers).
     TaskInfo* topic() { return (TaskInfo*)tasks(); }  // NOLINT: the topic's base is private
@@ -242,6 +265,67 @@ TEST_F(TaskSaveTest, ReadersAndRestoresSurviveMalformedTexts) {
             EXPECT_TRUE(state >= TaskInfo::kCatToBuy && state <= TaskInfo::kNoCat) << room;
         }
     }
+}
+
+// The start-up readers, through a restart on texts stored by hand.
+TEST_F(TaskSaveTest, StartUpReadsTheStoredTexts) {
+    platform::store().setString("SceneLevelOfTask", "(0#1#)(0#)()()()()()()");  // eight groups
+    platform::store().setString("TaskAddAction", "");
+    platform::store().setString("CatOpenInfo", "(2#1)(2#0)(3#5)(1#0)(4)");
+    platform::store().setString("TaskOpenInfo", "1#1#0#");
+    ASSERT_TRUE(restartGame());
+    EXPECT_EQ(tasks()->GetOpenedSceneindices(1), (std::vector<int>{0, 1}));
+    EXPECT_EQ(tasks()->GetOpenedSceneindices(2), (std::vector<int>{0}));
+    EXPECT_EQ(stored("TaskAddAction"), kEmptyGroups);  // the first-launch value is written
+    EXPECT_EQ(tasks()->GetClearCat(2), 1);   // a room's first pair wins
+    EXPECT_EQ(tasks()->GetClearCat(3), 1);   // a state beyond 2 counts as bought
+    EXPECT_EQ(tasks()->GetClearCat(1), 2);   // room 1 has no cat
+    EXPECT_EQ(tasks()->GetClearCat(4), 2);   // a pair without a state sets nothing
+    EXPECT_TRUE(tasks()->GetTaskOpenInfo(2));
+    EXPECT_FALSE(tasks()->GetTaskOpenInfo(3));
+    EXPECT_EQ(tasks()->GetLastTaskLevel(), 2);
+
+    // A restore stores the text received: five groups now, seven read at the next start.
+    tasks()->SetSceneLevelOfTask("()(1#)()()(2#)");
+    EXPECT_EQ(stored("SceneLevelOfTask"), "()(1#)()()(2#)");
+    ASSERT_TRUE(restartGame());
+    EXPECT_EQ(tasks()->GetOpenedSceneindices(5), (std::vector<int>{2}));
+    EXPECT_TRUE(tasks()->GetOpenedSceneindices(7).empty());
+    tasks()->AddSceneLevelOfTask(7, 0);
+    EXPECT_EQ(stored("SceneLevelOfTask"), "()(1#)()()(2#)()(0#)");
+
+    // Flags already held are kept by the reader.
+    tasks()->SetTaskOpenInfo2("1#0#");
+    platform::store().setString("TaskOpenInfo", "1#1#1#1#1#1#1#");
+    topic()->loadTaskOpenInfo();
+    EXPECT_FALSE(tasks()->GetTaskOpenInfo(2));
+}
+
+TEST_F(TaskSaveTest, EveryAnswerIsTheSameAfterARestart) {
+    tasks()->AddSceneLevelOfTask(1, 0);
+    tasks()->AddSceneLevelOfTask(1, 1);
+    tasks()->AddTaskAddAction(1, 0);
+    tasks()->SetTaskOpenInfo(2, true);
+    tasks()->SetClearCat(2);
+    tasks()->SetCurrentTaskLevel(2);
+    auto answers = [this] {
+        std::vector<std::string> out;
+        for (int room = 0; room <= 8; ++room) {
+            std::string line = std::to_string(tasks()->GetClearCat(room)) + "/" +
+                               std::to_string(tasks()->GetTaskOpenInfo(room)) + "/" +
+                               std::to_string(tasks()->IsClearTask(room)) + "/";
+            for (int i : tasks()->GetOpenedSceneindices(room)) line += std::to_string(i) + ",";
+            line += "/";
+            for (int i : tasks()->GetTaskAddActionindices(room)) line += std::to_string(i) + ",";
+            out.push_back(line);
+        }
+        out.push_back(std::to_string(tasks()->GetCurrentTaskLevel()) + "/" + std::to_string(tasks()->GetLastTaskLevel()) +
+                      "/" + std::to_string(tasks()->GetNeedStarCount()));
+        return out;
+    };
+    const std::vector<std::string> before = answers();
+    ASSERT_TRUE(restartGame(false));
+    EXPECT_EQ(answers(), before);
 }
 
 }  // namespace
