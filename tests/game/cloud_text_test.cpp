@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "task_tables_fixture.h"
 #include "platform/kvstore.h"
 #include "savedata/DataInfo.h"
 #include "savedata/UserSaveData.h"
@@ -231,29 +232,9 @@ TEST_F(CloudTextTest, NeitherTheLoginTokenNorTheRecordIsLogged) {
     }
 }
 
-// Task tables where room k holds k + 1 tasks, so a done list of room 1 may hold 0 and 1 only.
-velmora::test::GameBootOptions withTaskTables() {
-    velmora::test::GameBootOptions options;
-    std::string sizes = "Task,SceneMaxLevel\r\n";
-    std::string rewards = "Index,TaskLevel,Items\r\n";
-    std::string cats = "Index,StarCount,Unlock,missionString,IconImgString,Dst\r\n";
-    for (int room = 1; room <= 7; ++room) {
-        std::string rows = "Index,StarCount,Unlock,missionString,IconImgString,SoundString,Dst\r\n";
-        for (int task = 0; task <= room; ++task) rows += std::to_string(task) + ",1,1,1,i.png,s,\r\n";
-        options.assetOverrides["data/task/Room" + std::to_string(room) + ".csv"] = rows;
-        sizes += std::to_string(room) + "," + std::to_string(room + 1) + "\r\n";
-        rewards += std::to_string(room) + "," + std::to_string(room) + ",0#0#0#0#0#0#0#0#0#0#0#\r\n";
-        if (room >= 2) cats += std::to_string(room - 2) + ",1,1,1,c.png,\r\n";
-    }
-    options.assetOverrides["data/task/Room_Max_Level.csv"] = sizes;
-    options.assetOverrides["data/task/Room_Task_Level_Complete_Reward.csv"] = rewards;
-    options.assetOverrides["data/task/CatOpenInfo.csv"] = cats;
-    return options;
-}
-
 class CloudTaskMergeTest : public velmora::test::GameFixture {
 protected:
-    void SetUp() override { ASSERT_TRUE(bootGame(withTaskTables())); }
+    void SetUp() override { ASSERT_TRUE(bootGame(velmora::test::withTaskTables())); }
 };
 
 TEST_F(CloudTaskMergeTest, TaskItemsMustFitTheTaskTables) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "task_tables_fixture.h"
 #include "platform/kvstore.h"
 #include "savedata/DataInfo.h"
 #include "savedata/UserSaveData.h"
@@ -15,32 +16,9 @@ const char* const kEmptyGroups = "()()()()()()()";
 const char* const kFirstFlags = "1#0#0#0#0#0#0#";
 const char* const kFirstCats = "(2#0)(3#0)(4#0)(5#0)(6#0)(7#0)";
 
-// Small task tables: room k has k + 1 tasks in a chain (room 7 has 8).
-velmora::test::GameBootOptions withTaskTables() {
-    velmora::test::GameBootOptions options;
-    std::string sizes = "Task,SceneMaxLevel\r\n";
-    std::string rewards = "Index,TaskLevel,Items\r\n";
-    std::string cats = "Index,StarCount,Unlock,missionString,IconImgString,Dst\r\n";
-    for (int room = 1; room <= 7; ++room) {
-        std::string rows = "Index,StarCount,Unlock,missionString,IconImgString,SoundString,Dst\r\n";
-        for (int task = 0; task <= room; ++task) {
-            const std::string next = task < room ? std::to_string(task + 1) + "#" : "";
-            rows += std::to_string(task) + ",1," + std::to_string(task + 1) + ",1,icon.png,snd," + next + "\r\n";
-        }
-        options.assetOverrides["data/task/Room" + std::to_string(room) + ".csv"] = rows;
-        sizes += std::to_string(room) + "," + std::to_string(room + 1) + "\r\n";
-        rewards += std::to_string(room) + "," + std::to_string(room) + ",1#0#0#0#0#0#0#0#0#0#0#\r\n";
-        if (room >= 2) cats += std::to_string(room - 2) + ",1,1,1,cat.png,\r\n";
-    }
-    options.assetOverrides["data/task/Room_Max_Level.csv"] = sizes;
-    options.assetOverrides["data/task/Room_Task_Level_Complete_Reward.csv"] = rewards;
-    options.assetOverrides["data/task/CatOpenInfo.csv"] = cats;
-    return options;
-}
-
 class TaskSaveTest : public velmora::test::GameFixture {
 protected:
-    void SetUp() override { ASSERT_TRUE(bootGame(withTaskTables())); }
+    void SetUp() override { ASSERT_TRUE(bootGame(velmora::test::withTaskTables())); }
     DataInfo* tasks() { return UserSaveData::GetInstance()->GetDataInfo(UserSaveData::TASK_INFO); }
     // The topic's own operations beyond the topic interface (the readers and first-launch writers).
     TaskInfo* topic() { return (TaskInfo*)tasks(); }  // NOLINT: the topic's base is private
