@@ -4,7 +4,7 @@
 //
 // Invariants: a room is made only for a number 1 to 7 and is the only room child (local z 0);
 // removing it always goes through the room class's DestroyInstance; every cat step is skipped
-// while there is no cat; sound names are checked before they reach the sound player.
+// while there is no cat; sounds go through the sound player's check of table names.
 #include "home/BackGround.h"
 
 #include <cstdio>
@@ -83,24 +83,9 @@ std::string roomSkin(int room) {
     return text;
 }
 
-// Sound names come from tables and become "sound/" + name + ".ogg": only letters, digits and "_"
-// reach the sound player, so an empty name or one carrying a path plays nothing.
-bool isPlayableSoundName(const std::string& name) {
-    if (name.empty()) return false;
-    for (char c : name) {
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        const bool digit = c >= '0' && c <= '9';
-        if (!letter && !digit && c != '_') return false;
-    }
-    return true;
-}
-
+// The sound player refuses a name that is not one of letters, digits and "_" (the empty one too).
 void playEffect(const std::string& name, long long minIntervalMs) {
-    if (!isPlayableSoundName(name)) {
-        platform::log("[BackGround] sound \"%s\" not played: not a sound name", name.c_str());
-        return;
-    }
-    if (SoundManager* sound = SoundManager::GetInstance()) sound->PlaySoundEffect(name, minIntervalMs);
+    if (SoundManager* sound = SoundManager::GetInstance()) sound->PlayTableSoundEffect(name, minIntervalMs);
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ using velmora::test::StoreEntry;
 constexpr int kFps = 60;
 constexpr float kVisibleWidth = 1560.f;
 constexpr float kVisibleHeight = 720.f;
-// The empty-named effect after a meow is refused with this line.
-const char* const kRefusedEmptySound = "[BackGround] sound \"\" not played: not a sound name";
+// The empty-named effect after a meow is refused with this line (once per name and run).
+const char* const kRefusedEmptySound = "[SoundManager] table sound name \"\" is not played";
 // A value no room measures, put into the cat rule topic to see whether a call copies the layout.
 constexpr float kUntouchedScale = -7.f;
 
