@@ -143,6 +143,7 @@ TEST_F(HomeSceneTest, ChangingRoomGreetsAJoinedCatAndAlwaysCopiesTheLayout) {
         const std::size_t mark = logMark();
 
         home()->ChangeBackGround(c.to);
+        const auto lines = logSince(mark);
 
         ASSERT_NE(room(), nullptr);
         EXPECT_STREQ(room()->typeName(), ("Room" + std::to_string(c.to)).c_str());
@@ -163,8 +164,9 @@ TEST_F(HomeSceneTest, ChangingRoomGreetsAJoinedCatAndAlwaysCopiesTheLayout) {
             EXPECT_EQ(cat()->getLastState(), 9);
             EXPECT_EQ(cat()->getShowBalloonCount(), balloonsBefore + 1);
             EXPECT_EQ(cat()->getLastBalloonEmotion(), Cat::CAT_EMOTION_01);
-            // The greeting follows the layout copy and the room's making.
-            const auto lines = logSince(mark);
+            // The greeting ends the change: the state, then the balloon.
+            ASSERT_GE(lines.size(), 2u);
+            EXPECT_EQ(lines[lines.size() - 2], "[Cat] ChangeState 9");
             EXPECT_EQ(lines.back(), "[Cat] ShowBalloon 0");
         } else {
             EXPECT_EQ(meows(), meowsBefore);
