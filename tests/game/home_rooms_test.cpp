@@ -47,10 +47,13 @@ std::string shippedAsset(const std::string& name) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// "data/task/Room_Max_Level.csv" with one room's task count changed.
+// "data/task/Room_Max_Level.csv" with one room's task count changed (lines end in CR LF, as the
+// shipped tables do).
 std::string roomSizes(int room, int size) {
-    std::string csv = "Task,SceneMaxLevel\n";
-    for (int r = 1; r <= 7; ++r) csv += std::to_string(r) + "," + std::to_string(r == room ? size : kShippedSizes[r - 1]) + "\n";
+    std::string csv = "Task,SceneMaxLevel\r\n";
+    for (int r = 1; r <= 7; ++r) {
+        csv += std::to_string(r) + "," + std::to_string(r == room ? size : kShippedSizes[r - 1]) + "\r\n";
+    }
     return csv;
 }
 
