@@ -48,7 +48,9 @@ protected:
     // and the start-up's own cat balloon over.
     void bootHome(int level, std::vector<int> joined = {}) {
         GameBootOptions options;
-        options.store = {StoreEntry::Bool("IsFirstOpened", true), StoreEntry::Int("CurrentTaskLevel", level),
+        options.store = {StoreEntry::Bool("IsFirstOpened", true), StoreEntry::Bool("NotFirstLogin", true),
+                         StoreEntry::String("OptionInfo", "0#1#1#1#"),
+                         StoreEntry::Int("CurrentTaskLevel", level),
                          StoreEntry::String("CatOpenInfo", catOpenInfo(joined))};
         ASSERT_TRUE(bootGame(options));
         runToTitleEnd();
