@@ -112,10 +112,10 @@ for basket in -1 4 1.5 two ""; do
 done
 check frame_without_value 1 "option --frame needs a value" "" --frame
 # --fx: an overlay it does not call, a kind outside 0 to 10, a bad number; nothing runs.
-fx_overlays="1, 3, 6, 10, 11, 14 or 16"
+fx_overlays="1, 2, 3, 6, 10, 11, 14, 15 or 16"
 check fx_no_overlay_7 1 "--fx 7: there is no overlay 7 \(--fx takes $fx_overlays\)" "!^fx:" --fx 7
 check fx_no_overlay_17 1 "--fx 17:0=1: there is no overlay 17 \(--fx takes $fx_overlays\)" "" --fx 17:0=1
-check fx_uncalled_overlay 1 "--fx 2: overlay 2 is not one that --fx calls \($fx_overlays\)" "" --fx 2
+check fx_uncalled_overlay 1 "--fx 4: overlay 4 is not one that --fx calls \($fx_overlays\)" "" --fx 4
 check fx_not_a_number 1 "--fx x: takes N\[:ARGS\], N the number of an overlay \($fx_overlays\)" "" --fx x
 check fx_kind_11 1 "--fx 1:0=150,11=2: \"11\" is not a reward kind from 0 to 10 \(.*\)" "" --fx 1:0=150,11=2
 check fx_bad_count 1 "--fx 6:10=x: \"x\" is not a count from 0 to 1000000 for kind 10 \(.*\)" "" --fx 6:10=x
