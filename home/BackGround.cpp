@@ -1,15 +1,108 @@
-// The home scene node (stand-in bodies: the calls are recorded until the rooms and the backdrop
-// are built).
+// The home scene node: makes the room of the current task level and the cat at start-up, swaps
+// rooms when the player changes or views one, copies the room's layout into the cat rule topic,
+// and keeps the puzzle backdrop that covers the room while the board is shown.
+//
+// Invariants: a room is made only for a number 1 to 7 and is the only room child (local z 0);
+// removing it always goes through the room class's DestroyInstance; every cat step is skipped
+// while there is no cat; sound names are checked before they reach the sound player.
 #include "home/BackGround.h"
 
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "common/SoundManager.h"
 #include "home/BackGroundState.h"
 #include "home/Cat.h"
+#include "home/Rooms.h"
 #include "platform/log.h"
 #include "platform/object.h"
+#include "platform/runtime.h"
+#include "platform/sprite.h"
+#include "savedata/UserSaveData.h"
 
 namespace {
+
 constexpr int kFirstRoom = 1;
 constexpr int kLastRoom = 7;
+
+constexpr int kRoomZ = 0;
+constexpr int kCatZ = 1;
+constexpr int kPlayBGBackZ = 2;
+constexpr int kPlayBGObjectZ = 3;
+
+// The cat stands at this share of the visible size.
+constexpr float kCatXShare = 0.5f;
+constexpr float kCatYShare = 0.15f;
+
+// A joining cat's meow is not repeated within this interval; other effects use the default.
+constexpr long long kMeowIntervalMs = 2000;
+constexpr long long kEffectIntervalMs = 150;
+// The effect asked for after the meow has no name, so it plays nothing.
+const char* const kAfterMeowSound = "";
+// The cat's state after a room change: teleporting to the room's built objects.
+constexpr int kCatStateTeleportAllBuild = 9;
+constexpr float kGreetBalloonTime = 0.f;
+
+// The meow of a cat by its skin, compared in this order; another skin has none.
+struct SkinMeow {
+    const char* skin;
+    const char* meow;
+};
+constexpr SkinMeow kMeowBySkin[] = {
+    {"01", "Meow_1"}, {"02", "Meow_4"}, {"03", "Meow_2"}, {"04", "Meow_3"}, {"05", "Meow_4"}, {"06", "Meow_3"},
+};
+
+// One backdrop sprite: its frame and where its centre goes, as shares of the visible size (vw,
+// vh) and of the sprite's own content size (cw, ch): x = xVisible * vw + xContent * cw.
+struct PlayBGSprite {
+    platform::SpriteNode* BackGround::*field;
+    const char* frame;
+    float xVisible, xContent;
+    float yVisible, yContent;
+    int z;
+    bool fillsVisibleSize;
+};
+
+bool isRoomNumber(int room) { return room >= kFirstRoom && room <= kLastRoom; }
+
+DataInfo* tasks() { return UserSaveData::PeekDataInfo(UserSaveData::TASK_INFO); }
+int currentTaskLevel() {
+    DataInfo* t = tasks();
+    return t ? t->GetCurrentTaskLevel() : 0;
+}
+int clearCat(int room) {
+    DataInfo* t = tasks();
+    return t ? t->GetClearCat(room) : 0;
+}
+
+// The skin of room n's cat: n - 1 written with two digits.
+std::string roomSkin(int room) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", room - 1);
+    return text;
+}
+
+// Sound names come from tables and become "sound/" + name + ".ogg": only letters, digits and "_"
+// reach the sound player, so an empty name or one carrying a path plays nothing.
+bool isPlayableSoundName(const std::string& name) {
+    if (name.empty()) return false;
+    for (char c : name) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool digit = c >= '0' && c <= '9';
+        if (!letter && !digit && c != '_') return false;
+    }
+    return true;
+}
+
+void playEffect(const std::string& name, long long minIntervalMs) {
+    if (!isPlayableSoundName(name)) {
+        platform::log("[BackGround] sound \"%s\" not played: not a sound name", name.c_str());
+        return;
+    }
+    if (SoundManager* sound = SoundManager::GetInstance()) sound->PlaySoundEffect(name, minIntervalMs);
+}
+
 }  // namespace
 
 BackGround::BackGround() = default;
@@ -19,47 +112,183 @@ BackGround* BackGround::create() { return platform::create<BackGround>(); }
 
 bool BackGround::init() {
     if (!platform::Node::init()) return false;
-    return initState() && initCat() && initPlayBG();
-}
-
-bool BackGround::initState() { return true; }
-
-bool BackGround::initCat() {
-    Cat* cat = Cat::create();
-    if (!cat) return false;
-    addChild(cat);
-    m_pCat = cat;
+    setPosition(platform::Runtime::instance().visibleOrigin());
+    initState();
+    initCat();
+    initPlayBG();
     return true;
 }
 
-bool BackGround::initPlayBG() { return true; }
+bool BackGround::initState() {
+    if (m_pBackGroundState) m_pBackGroundState->setVisible(false);
+    const int room = currentTaskLevel();
+    if (!isRoomNumber(room)) {
+        platform::log("[BackGround] initState: no room %d", room);
+        return true;
+    }
+    m_pBackGroundState = getRoomInstance(room);
+    if (!m_pBackGroundState) return true;
+    addChild(m_pBackGroundState, kRoomZ);
+    copyLayoutToCatInfo();
+    return true;
+}
+
+bool BackGround::initCat() {
+    Cat* cat = Cat::create();
+    if (!cat) {
+        platform::log("[BackGround] initCat: the cat cannot be made");
+        return true;
+    }
+    m_pCat = cat;
+    const int room = currentTaskLevel();
+    if (room == kFirstRoom) {
+        cat->SetShow(false);
+    } else {
+        cat->SetSkin(roomSkin(room));
+        const int state = clearCat(room);
+        if (state == 1) {
+            cat->SetShow(true);
+        } else if (state == 0 || state == 2) {
+            cat->SetShow(false);
+        }
+    }
+    const platform::Size visible = platform::Runtime::instance().visibleSize();
+    cat->setPosition(visible.width * kCatXShare, visible.height * kCatYShare);
+    addChild(cat, kCatZ);
+    return true;
+}
+
+bool BackGround::initPlayBG() {
+    static const PlayBGSprite kSprites[] = {
+        {&BackGround::m_pPlayBGBack, "playbg_back.png", 0.5f, 0.f, 0.5f, 0.f, kPlayBGBackZ, true},
+        {&BackGround::m_pPlayBGOb1, "playbg_ob_01.png", 0.f, 0.25f, 0.f, 0.18f, kPlayBGObjectZ, false},
+        {&BackGround::m_pPlayBGOb2, "playbg_ob_02.png", 1.f, -0.7f, 0.f, 0.2f, kPlayBGObjectZ, false},
+        {&BackGround::m_pPlayBGOb3, "playbg_ob_03.png", 0.f, 0.5f, 1.f, -0.1f, kPlayBGObjectZ, false},
+        {&BackGround::m_pPlayBGOb4, "playbg_ob_04.png", 1.f, -0.39f, 1.f, -0.15f, kPlayBGObjectZ, false},
+    };
+    const platform::Size visible = platform::Runtime::instance().visibleSize();
+    for (const PlayBGSprite& s : kSprites) {
+        platform::SpriteNode* sprite = platform::SpriteNode::createWithFrameName(s.frame);
+        if (!sprite) {
+            platform::log("[BackGround] initPlayBG: no frame %s", s.frame);
+            continue;
+        }
+        const platform::Size own = sprite->contentSize();
+        sprite->setPosition(s.xVisible * visible.width + s.xContent * own.width,
+                            s.yVisible * visible.height + s.yContent * own.height);
+        if (s.fillsVisibleSize) sprite->setContentSize(visible);
+        sprite->setVisible(false);
+        addChild(sprite, s.z);
+        this->*s.field = sprite;
+    }
+    return true;
+}
+
+void BackGround::SetVisiblePlayBG(bool shown) {
+    for (platform::SpriteNode* sprite : {m_pPlayBGBack, m_pPlayBGOb1, m_pPlayBGOb2, m_pPlayBGOb3, m_pPlayBGOb4}) {
+        if (sprite) sprite->setVisible(shown);
+    }
+}
+
+bool BackGround::removeCurrentRoom() {
+    if (!m_pBackGroundState) return false;
+    BackGroundState* room = m_pBackGroundState;
+    m_pBackGroundState = nullptr;
+    // Read before the room goes: destroying it may free it.
+    const bool wasFirstRoom = room->look().room == kFirstRoom;
+    destroyRoomInstance(room);
+    return wasFirstRoom;
+}
+
+void BackGround::copyLayoutToCatInfo() {
+    BackGroundState* room = m_pBackGroundState;
+    DataInfo* cat = UserSaveData::PeekDataInfo(UserSaveData::CAT_INFO);
+    if (!room || !cat) return;
+    cat->SetScaleCurrentOffsetX(room->getSceneScaleCurrentOffsetX());
+    cat->SetScaleOriginOffsetX(room->getSceneScaleOriginOffsetX());
+    cat->SetScaleCurrentOffsetY(room->getSceneScaleCurrentOffsetY());
+    cat->SetScaleOriginOffsetY(room->getSceneScaleOriginOffsetY());
+    cat->SetSceneScale(room->getSceneScale());
+    cat->SetHeightLength(room->getHeight());
+    cat->SetWidthLength(room->getWidth());
+}
+
+void BackGround::greetCat() {
+    const std::string skin = m_pCat->getstrSkin();
+    for (const SkinMeow& row : kMeowBySkin) {
+        if (skin == row.skin) {
+            playEffect(row.meow, kMeowIntervalMs);
+            break;
+        }
+    }
+    playEffect(kAfterMeowSound, kEffectIntervalMs);
+    m_pCat->ChangeState(kCatStateTeleportAllBuild);
+    m_pCat->ShowBalloon(Cat::CAT_EMOTION_01, kGreetBalloonTime);
+}
 
 void BackGround::ChangeBackGround(int room) {
-    if (room < kFirstRoom || room > kLastRoom) {
+    if (removeCurrentRoom()) platform::log("Delete Room1");
+    if (!isRoomNumber(room)) {
         platform::log("[BackGround] ChangeBackGround: no room %d", room);
         return;
     }
-    platform::log("[BackGround] ChangeBackGround %d", room);
-    m_nCurrentRoom = room;
-    // The first room has no cat.
-    if (room == kFirstRoom && m_pCat) m_pCat->SetShow(false);
+    const int catState = clearCat(room);
+    if (room == kFirstRoom) {
+        platform::log("Create Room1");
+        m_pBackGroundState = getRoomInstance(room);
+        if (m_pCat) m_pCat->SetShow(false);
+        if (m_pBackGroundState) addChild(m_pBackGroundState, kRoomZ);
+        platform::log("Create Room1");
+    } else {
+        m_pBackGroundState = getRoomInstance(room);
+        if (m_pCat) {
+            m_pCat->SetShow(catState == 1);
+            m_pCat->SetSkin(roomSkin(room));
+        }
+        if (m_pBackGroundState) addChild(m_pBackGroundState, kRoomZ);
+    }
+    copyLayoutToCatInfo();
+    if (m_pCat && m_pCat->GetShow()) greetCat();
 }
 
-void BackGround::ViewAction(int room) { platform::log("[BackGround] ViewAction %d", room); }
-
-void BackGround::VisibleObjectAction(bool visible) {
-    platform::log("[BackGround] VisibleObjectAction %d", visible ? 1 : 0);
-    m_bObjectVisible = visible;
+void BackGround::ViewAction(int room) {
+    removeCurrentRoom();
+    if (!isRoomNumber(room)) {
+        platform::log("[BackGround] ViewAction: no room %d", room);
+        return;
+    }
+    const int catState = clearCat(room);
+    m_pBackGroundState = getRoomInstance(room);
+    if (room == kFirstRoom) {
+        if (m_pCat) m_pCat->SetShow(false);
+    } else if (catState == 1 && m_pCat) {
+        m_pCat->SetShow(true);
+        m_pCat->SetSkin(roomSkin(room));
+    }
+    if (!m_pBackGroundState) return;
+    addChild(m_pBackGroundState, kRoomZ);
+    m_pBackGroundState->ViewAction(this, room);
 }
 
-void BackGround::SetVisiblePlayBG(bool visible) {
-    platform::log("[BackGround] SetVisiblePlayBG %d", visible ? 1 : 0);
-    m_bPlayBGVisible = visible;
+void BackGround::VisibleObjectAction(bool shown) {
+    if (m_pBackGroundState) m_pBackGroundState->VisibleObjectAction(this, shown);
 }
 
-void BackGround::BuildAction(DataInfo::tTaskOpenTable) {}
-void BackGround::BuildCatAction(int) {}
-void BackGround::BuildAllAction() {}
+void BackGround::BuildAction(DataInfo::tTaskOpenTable task) {
+    if (m_pBackGroundState) m_pBackGroundState->BuildAction(this, std::move(task));
+}
+
+void BackGround::BuildCatAction(int room) {
+    if (m_pBackGroundState) m_pBackGroundState->BuildCatAction(this, room);
+}
+
+void BackGround::BuildAllAction() {
+    if (m_pCat) m_pCat->SetShow(false);
+    if (m_pBackGroundState) m_pBackGroundState->BuildAllAction(this);
+}
+
+// The sorka, trumpet and ribbon belong to the room-complete show, which is not built yet: until
+// then these make and remove nothing and report success.
 bool BackGround::CreateSorka() { return true; }
 bool BackGround::CreateTrumpet() { return true; }
 bool BackGround::RemoveTrumpet() { return true; }

@@ -62,12 +62,6 @@ public:
     virtual void setTrumpet(platform::SkeletonNode* trumpet) { m_pTrumpet = trumpet; }
     virtual Cat* getCat() const { return m_pCat; }
 
-    // Temporary record of the last calls, read by the stand-in tests until the home's real
-    // behaviour lands.
-    int getCurrentRoom() const { return m_nCurrentRoom; }
-    bool getObjectVisible() const { return m_bObjectVisible; }
-    bool getPlayBGVisible() const { return m_bPlayBGVisible; }
-
 private:
     BackGroundState* m_pBackGroundState = nullptr;
     platform::SkeletonNode* m_pSorka = nullptr;
@@ -79,7 +73,11 @@ private:
     platform::SpriteNode* m_pPlayBGOb3 = nullptr;
     platform::SpriteNode* m_pPlayBGOb4 = nullptr;
     platform::SpriteNode* m_pRibbon = nullptr;
-    int m_nCurrentRoom = 0;
-    bool m_bObjectVisible = true;
-    bool m_bPlayBGVisible = false;
+
+    // Destroys the held room singleton (if any) and forgets it; true when it was room 1.
+    bool removeCurrentRoom();
+    // Copies the held room's seven layout values into the cat rule topic.
+    void copyLayoutToCatInfo();
+    // Greets a joining cat: its skin's meow, the follow-up effect, the teleport state and a balloon.
+    void greetCat();
 };

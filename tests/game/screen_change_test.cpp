@@ -9,9 +9,12 @@
 #include "app/GameManager.h"
 #include "board/PuzzlePlay.h"
 #include "game_fixture.h"
+#include "home/BackGround.h"
+#include "home/BackGroundState.h"
 #include "hud/MainHud.h"
 #include "platform/action.h"
 #include "platform/input.h"
+#include "platform/skeleton.h"
 #include "platform/sprite.h"
 #include "savedata/DataInfo.h"
 #include "savedata/UserSaveData.h"
@@ -24,6 +27,7 @@ namespace {
 using platform::SpriteNode;
 using velmora::test::GameBootOptions;
 using velmora::test::GameFixture;
+using velmora::test::LogSinkGuard;
 using velmora::test::StoreEntry;
 namespace act = platform::act;
 
@@ -38,6 +42,21 @@ SpriteNode* cover() {
         if (s && s->frameName().empty() && s->textureKey().rfind("Img/popup/change_", 0) == 0) return s;
     }
     return nullptr;
+}
+
+// The home's puzzle backdrop: its child sprite showing "playbg_back.png".
+SpriteNode* playBGBack() {
+    for (platform::Node* c : GameManager::PeekInstance()->getBackGround()->children()) {
+        auto* s = dynamic_cast<SpriteNode*>(c);
+        if (s && s->frameName() == "playbg_back.png") return s;
+    }
+    return nullptr;
+}
+
+// The current room's skeleton, null without a room.
+platform::SkeletonNode* roomSkeleton() {
+    BackGroundState* room = GameManager::PeekInstance()->getBackGround()->getBackGroundState();
+    return room ? room->getSceneSpine() : nullptr;
 }
 
 int indexOf(const std::vector<std::string>& lines, const std::string& text) {
@@ -74,6 +93,23 @@ TEST_F(ScreenChangeTest, MoveToBoardRunsItsStepsInOrderAndOpensTheMissionPopupAf
     const std::size_t mark = logMark();
     const std::size_t musicBefore = soundPlays("sound/BGM_Play.ogg").size();
     const int clears = board()->getClearMapCount();
+    SpriteNode* backdrop = playBGBack();
+    ASSERT_NE(backdrop, nullptr);
+    // Held so that a new skeleton cannot reuse the address of the one it replaces.
+    const platform::Ref<platform::SkeletonNode> homeSkeleton(roomSkeleton());
+    ASSERT_TRUE(homeSkeleton);
+    // What the home looks like when the cat is paused and when the caller's step runs: the room
+    // skeleton is rebuilt and the backdrop shown between the two.
+    struct Look {
+        bool seen = false, sameSkeleton = false, backdropShown = false;
+    } atPause, atCallerStep;
+    LogSinkGuard watch([&](const platform::LogLine& line) {
+        Look* look = line.text == "[Cat] SetActionAnimation 1" ? &atPause
+                     : line.text == "caller step"              ? &atCallerStep
+                                                               : nullptr;
+        if (!look) return;
+        *look = {true, roomSkeleton() == homeSkeleton.get(), backdrop->isVisible()};
+    });
 
     game()->MoveScreen_Action(act::call([] { platform::log("caller step"); }), true);
     EXPECT_EQ(board()->getClearMapCount(), clears + 1);
@@ -91,14 +127,16 @@ TEST_F(ScreenChangeTest, MoveToBoardRunsItsStepsInOrderAndOpensTheMissionPopupAf
     const auto lines = logSince(mark);
     const int hideCat = indexOf(lines, "[Cat] SetShow 0");
     const int pauseCat = indexOf(lines, "[Cat] SetActionAnimation 1");
-    const int hideObjects = indexOf(lines, "[BackGround] VisibleObjectAction 0");
-    const int showBoardBack = indexOf(lines, "[BackGround] SetVisiblePlayBG 1");
     const int callerStep = indexOf(lines, "caller step");
     ASSERT_GE(hideCat, 0);
     EXPECT_LT(hideCat, pauseCat);
-    EXPECT_LT(pauseCat, hideObjects);
-    EXPECT_LT(hideObjects, showBoardBack);
-    EXPECT_LT(showBoardBack, callerStep);
+    EXPECT_LT(pauseCat, callerStep);
+    ASSERT_TRUE(atPause.seen && atCallerStep.seen);
+    EXPECT_TRUE(atPause.sameSkeleton);
+    EXPECT_FALSE(atPause.backdropShown);
+    EXPECT_FALSE(atCallerStep.sameSkeleton);
+    EXPECT_NE(roomSkeleton(), nullptr);
+    EXPECT_TRUE(atCallerStep.backdropShown);
 
     seconds(0.2f);
     EXPECT_TRUE(UIManager::GetInstance()->IsOpenPopup(POPUP_PLAY_MISSION_INFO));
@@ -111,6 +149,7 @@ TEST_F(ScreenChangeTest, MoveHomeLowersTheFlagsAndStartsTheTitleMusicAfterTwoSec
     bootAtHome();
     game()->m_bTouchDisable[0] = true;
     game()->m_bTouchDisable[1] = true;
+    game()->getBackGround()->SetVisiblePlayBG(true);  // as the way to the board leaves it
     const std::size_t mark = logMark();
     const std::size_t musicBefore = soundPlays("sound/BGM_Title.ogg").size();
 
@@ -122,7 +161,8 @@ TEST_F(ScreenChangeTest, MoveHomeLowersTheFlagsAndStartsTheTitleMusicAfterTwoSec
     EXPECT_TRUE(game()->m_bTouchDisable[0] && game()->m_bTouchDisable[1]);
     EXPECT_EQ(soundPlays("sound/BGM_Title.ogg").size(), musicBefore);
     EXPECT_TRUE(hasLog("[Cat] SetShow 1", mark));
-    EXPECT_TRUE(hasLog("[BackGround] SetVisiblePlayBG 0", mark));
+    ASSERT_NE(playBGBack(), nullptr);
+    EXPECT_FALSE(playBGBack()->isVisible());
     EXPECT_FALSE(hasLog("caller step", mark));
 
     seconds(0.2f);

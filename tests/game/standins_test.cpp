@@ -405,23 +405,26 @@ TEST_F(StandInsTest, BoardTablesAnswerZeroOutsideTheirRange) {
     board->release();
 }
 
-TEST_F(StandInsTest, HomeSceneKeepsOneCatAndIgnoresUnknownRooms) {
+TEST_F(StandInsTest, HomeSceneKeepsOneCatAndMakesNoRoomOutsideTheSevenRooms) {
+    // Without the save holder there is no task level, so the home starts without a room.
     BackGround* home = BackGround::create();
     ASSERT_NE(home, nullptr);
     scene->addChild(home, 0);
     Cat* cat = home->getCat();
     ASSERT_NE(cat, nullptr);
     EXPECT_EQ(cat->parent(), home);
+    EXPECT_EQ(home->getBackGroundState(), nullptr);
 
-    home->ChangeBackGround(3);
-    EXPECT_EQ(home->getCurrentRoom(), 3);
-    home->ChangeBackGround(1);  // the first room has no cat
-    EXPECT_EQ(home->getCurrentRoom(), 1);
-    EXPECT_FALSE(cat->isVisible());
+    platform::logging::clearJournal();
     for (int room : {0, 8, -2}) {
+        SCOPED_TRACE(room);
         home->ChangeBackGround(room);
-        EXPECT_EQ(home->getCurrentRoom(), 1);
+        home->ViewAction(room);
+        EXPECT_EQ(home->getBackGroundState(), nullptr);
     }
+    // The cat is left alone and nothing else joins the home.
+    EXPECT_TRUE(linesStartingWith("[Cat]").empty());
+    EXPECT_EQ(home->getCat(), cat);
 
     cat->SetActionAnimation(true);
     EXPECT_TRUE(cat->getIsActionAnimation());
