@@ -19,6 +19,7 @@
 #include "home/BackGround.h"
 #include "home/BackGroundState.h"
 #include "platform/action.h"
+#include "platform/files.h"
 #include "platform/input.h"
 #include "platform/runtime.h"
 #include "platform/sprite.h"
@@ -65,12 +66,12 @@ private:
 
 class ContinueFxTest : public velmora::test::GameFixture {
 protected:
-    // A later launch at home with these rooms open ("TaskOpenInfo") and room `current` shown, no
-    // popup open, and the probe in place.
+    // A later launch at home (music and sounds on) with these rooms open ("TaskOpenInfo") and
+    // room `current` shown, no popup open, and the probe in place.
     void bootHome(const std::string& openRooms = "1#0#0#0#0#0#0#", int current = 1) {
         GameBootOptions options;
         options.store = {StoreEntry::Bool("NotFirstLogin", true), StoreEntry::Bool(GameManager::kKeyFirstOpened, true),
-                         StoreEntry::String("TaskOpenInfo", openRooms), StoreEntry::Int(kCurrentRoomKey, current)};
+                         StoreEntry::String("OptionInfo", "0#1#1#1#"), StoreEntry::String("TaskOpenInfo", openRooms), StoreEntry::Int(kCurrentRoomKey, current)};
         ASSERT_TRUE(bootGame(options));
         runToTitleEnd();
         step(kFramesPerSecond);
@@ -121,7 +122,7 @@ protected:
         std::vector<std::string> out;
         const auto& sounds = harness().sounds();
         for (std::size_t i = from; i < sounds.size(); ++i)
-            out.push_back(sounds[i].op + " " + sounds[i].path + (sounds[i].loop ? " loop" : ""));
+            out.push_back(sounds[i].op + " " + sounds[i].path + (sounds[i].op == "play" && sounds[i].loop ? " loop" : ""));
         return out;
     }
 
@@ -144,7 +145,13 @@ TEST_F(ContinueFxTest, BothOverlaysMakeTheSameHiddenLabel) {
         ASSERT_EQ(fx->children().size(), 1u);  // the label heads the overlay's first-child chain
         EXPECT_FALSE(label->isVisible());
         EXPECT_EQ(label->string(), "Tap to continue");
-        EXPECT_EQ(label->fontName(), language->GetFontName());
+        // The language's font, or the system font when that file is not shipped.
+        if (platform::files().exists(language->GetFontName())) {
+            EXPECT_FALSE(label->isSystemFont());
+            EXPECT_EQ(label->fontName(), language->GetFontName());
+        } else {
+            EXPECT_TRUE(label->isSystemFont());
+        }
         EXPECT_FLOAT_EQ(label->getMaxWidth(), 500.f);
         EXPECT_FALSE(label->isKeepFitting());
         EXPECT_LE(label->fontSize(), 50.f);
