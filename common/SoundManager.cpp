@@ -70,6 +70,26 @@ void SoundManager::PlaySoundEffect(std::string name, long long minIntervalMs, bo
     if (track && id != -1) m_setTrackedEffectIds.insert(id);
 }
 
+bool SoundManager::isPlayableTableSoundName(const std::string& name) {
+    if (name.empty()) return false;
+    for (char c : name) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool digit = c >= '0' && c <= '9';
+        if (!letter && !digit && c != '_') return false;
+    }
+    return true;
+}
+
+void SoundManager::PlayTableSoundEffect(const std::string& name, long long minIntervalMs, bool track) {
+    if (!isPlayableTableSoundName(name)) {
+        if (m_setRefusedTableNames.insert(name).second) {
+            platform::log("[SoundManager] table sound name \"%s\" is not played", name.c_str());
+        }
+        return;
+    }
+    PlaySoundEffect(name, minIntervalMs, track);
+}
+
 void SoundManager::StopAllSoundEffect() {
     for (int id : m_setTrackedEffectIds) platform::audio().stop(id);
     m_setTrackedEffectIds.clear();

@@ -4,7 +4,8 @@
 //
 // Effects play only while the sound-effects option is on, and a name that started less than (or
 // exactly) its minimum interval ago is held back, so that a burst of equal effects starts the
-// sound once. Music plays only while the music option is on, one piece at a time.
+// sound once. Sound names taken from data tables are played only when made of letters, digits and
+// "_" (PlayTableSoundEffect). Music plays only while the music option is on, one piece at a time.
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -25,6 +26,12 @@ public:
     // started no more than `minIntervalMs` milliseconds ago. With `track` the id is kept for
     // StopAllSoundEffect.
     void PlaySoundEffect(std::string name, long long minIntervalMs = 150, bool track = false);
+    // PlaySoundEffect for a name read from a data table: only a non-empty name of letters, digits
+    // and "_" is played, so table text never reaches a file path; any other name plays nothing
+    // and is logged once per name.
+    void PlayTableSoundEffect(const std::string& name, long long minIntervalMs = 150, bool track = false);
+    // Whether a table's sound name is one PlayTableSoundEffect plays.
+    static bool isPlayableTableSoundName(const std::string& name);
     // Stops every tracked effect, in increasing id order, and forgets them.
     void StopAllSoundEffect();
     // Plays "Coin_Loop" once (no replay interval) and keeps its id, while sound effects are on.
@@ -58,4 +65,6 @@ private:
     std::multiset<int> m_setTrackedEffectIds;
     // Full path -> wall-clock millisecond at which that sound last started.
     std::unordered_map<std::string, long long> m_mapLastPlayMillis;
+    // Table sound names refused so far (each is logged once).
+    std::set<std::string> m_setRefusedTableNames;
 };

@@ -37,6 +37,11 @@ public:
         int objectOffset;             // object number of row position p: p + objectOffset
         bool soundAtObjectStart;      // the view replay plays an object's sound as it starts
         bool longContinueWait;        // the continue label waits a further 2.0 s
+        // Objects 0 and 1 are built by no task (room 1): object 1 shows whenever a task is done,
+        // the view replay plays objects 0 to m + 1, and every replay effect skeleton plays.
+        bool baseObjects;
+        // The room writes its entry, exit and loading log lines (room 1).
+        bool logsLifecycle;
     };
 
     explicit BackGroundState(const RoomLook& look);
@@ -44,6 +49,8 @@ public:
 
     bool init() override;
     const char* typeName() const override { return m_look.className; }
+    void onEnter() override;
+    void onExit() override;
     const RoomLook& look() const { return m_look; }
 
     // Every room does nothing here.
@@ -89,6 +96,20 @@ public:
     float m_fSideSlotOffsets[5] = {90.f, 200.f, 310.f, 420.f, 530.f};
 
 protected:
+    // The task topic, or null (logged) when the save holder or the topic is missing.
+    static DataInfo* taskTopic();
+    // A skeleton of this room's files at scale 1 (atlas: the same name with ".atlas"), placed at
+    // the middle of the visible area; null (logged) when its files do not load.
+    platform::SkeletonNode* loadSkeleton(const char* skeletonFile) const;
+    // The view replay's objects of a room with m tasks, first and last (last < first: none).
+    int firstViewObject() const;
+    int lastViewObject(int taskCount) const;
+    // The task row whose sound object k plays in the view replay; -1 for none.
+    int viewSoundRow(int object, int taskCount) const;
+    // The view replay's effect skeletons for m tasks, and how many of them play.
+    int viewEffectSpineCount(int taskCount) const;
+    int playedViewEffectSpines(int taskCount) const;
+
     const RoomLook& m_look;
     platform::SkeletonNode* m_pSceneSpine = nullptr;
     platform::SkeletonNode* m_pEffectSpine = nullptr;

@@ -19,6 +19,8 @@ public:
 
 private:
     RoomState();
+    // Freed by the node tree: a later GetInstance makes a new room instead of reaching this one.
+    ~RoomState() override;
 };
 
 using Room1 = RoomState<1>;
