@@ -433,6 +433,62 @@ bool isStoredTextKind(CloudValueKind kind) {
     return kind != CloudValueKind::Integer && kind != CloudValueKind::Flag;
 }
 
+// The task items of a record checked against the task topic's tables, beyond their shapes: the
+// current room is one of the rooms, every element of a group text is a position inside its room's
+// task list and none is there twice, and the cat text holds the rooms 2 to 7 in order (the
+// restore reads it by position). The key of the first item that does not fit, or null.
+const int kFirstCatRoom = 2;
+
+bool taskGroupsFitTables(const std::string& value, const std::map<int, std::vector<DataInfo::tTaskOpenTable>>& tables) {
+    std::size_t pos = 0;
+    for (int room = 1; room <= kRoomCount && pos < value.size(); ++room) {
+        const std::size_t close = value.find(')', pos);
+        if (value[pos] != '(' || close == std::string::npos) return false;
+        std::vector<int> elements;
+        if (!readHashList(value, pos + 1, close, elements)) return false;
+        const auto table = tables.find(room);
+        const std::size_t size = table == tables.end() ? 0 : table->second.size();
+        std::vector<bool> seen(size, false);
+        for (int element : elements) {
+            if (element < 0 || static_cast<std::size_t>(element) >= size || seen[element]) return false;
+            seen[element] = true;
+        }
+        pos = close + 1;
+    }
+    return true;
+}
+
+bool catPairsFitRooms(const std::string& value) {
+    int room = kFirstCatRoom;
+    std::size_t pos = 0;
+    while (pos < value.size()) {
+        const std::size_t close = value.find(')', pos);
+        if (close == std::string::npos) return false;
+        if (room > kRoomCount || std::atoi(value.substr(pos + 1, close - pos - 1).c_str()) != room) return false;
+        ++room;
+        pos = close + 1;
+    }
+    return room == kRoomCount + 1;
+}
+
+const char* firstTaskItemNotFitting(const std::vector<UserSaveData::tagCLOUDLOADDATA>& items, DataInfo* tasks) {
+    if (!tasks) return nullptr;  // nothing of the task items would be applied
+    const std::map<int, std::vector<DataInfo::tTaskOpenTable>> tables = tasks->GetTaskInfo();
+    for (const UserSaveData::tagCLOUDLOADDATA& item : items) {
+        const std::string& key = item.czTitle;
+        bool fits = true;
+        if (key == "CurrentTaskLevel") {
+            fits = isCloudIntegerIn(item.czData, {1, kRoomCount});
+        } else if (key == "SceneLevelOfTask" || key == "TaskAddAction") {
+            fits = taskGroupsFitTables(item.czData, tables);
+        } else if (key == "CatOpenInfo") {
+            fits = catPairsFitRooms(item.czData);
+        }
+        if (!fits) return findCloudKey(key)->key;
+    }
+    return nullptr;
+}
+
 // The value of an integer item; items are validated before use, so this is plain atoi.
 int cloudInt(const std::string& value) { return std::atoi(value.c_str()); }
 
@@ -535,7 +591,9 @@ void UserSaveData::fnFaceBookDataCompare(const char* data) {
     for (const tagCLOUDLOADDATA& item : items) {
         if (item.czTitle == kGameClearCountKey) clears = &item;
     }
-    if (!clears) {
+    const char* unfit = clears ? firstTaskItemNotFitting(items, GetDataInfo(TASK_INFO)) : nullptr;
+    if (unfit) platform::log("fnFaceBookDataCompare: %s does not fit the task tables", unfit);
+    if (!clears || unfit) {
         platform::log("fnFaceBookDataCompare: invalid cloud record, nothing applied");
         if (RealTimeDataBaseManager* db = RealTimeDataBaseManager::GetInstance()) db->fnFirebaseRealTimeDBDisconnect();
         return;

@@ -85,7 +85,6 @@ constexpr std::int64_t kHomeFrame = kLevelFrame;
 // the level reader's lines (its "read <file>" lines are not reasons).
 constexpr const char* kRootLayerLine = "[GameManager] ";
 constexpr const char* kStoreFlushLine = "KeyValueStore::flush";
-constexpr const char* kRunnerLine = "[Runner] ";  // the runner's own log lines (runner_save.cpp)
 
 struct Options {
     std::string assets = VELMORA_DEFAULT_ASSETS;
@@ -103,6 +102,8 @@ struct Options {
     bool trace = false;
     velmora::runner::FrameSize frame{platform::kDesignWidth, platform::kDesignHeight};
     std::optional<int> clears;  // --clears: the save's clear count set before the launch
+    std::vector<velmora::runner::SaveValue> sets;  // --set: keys written into the save before the launch
+    bool dumpSave = false;      // --dump-save: the store listed at the end
     bool boostersGiven = false;  // --boosters: the in-use counts set right before the level starts
     int boosters[3] = {0, 0, 0};
     std::optional<int> basket;  // --basket: the stored basket stack set before the launch
@@ -184,7 +185,14 @@ void printHelp() {
         "  --clears N        before the launch, set the save's clear count to N (0 to\n"
         "                    2147483647), mark every feature that opens at level N or below\n"
         "                    as introduced and mark the game as launched before, so the run\n"
-        "                    starts at home; says on stdout which features it introduced\n"
+        "                    starts at home; says on stdout which features it introduced; it\n"
+        "                    goes through the game's writers in a launch without a frame\n"
+        "                    first (as --set, below), then the game starts again\n"
+        "  --set KEY=VALUE   before the launch, write KEY into the save (repeatable): an integer\n"
+        "                    when VALUE is one (a 32-bit whole number), true/false as a truth\n"
+        "                    value, else a text; a save that has not launched yet is launched\n"
+        "                    once without a frame first (its first-launch values come before\n"
+        "                    the keys), so the run is a later launch and starts at home\n"
         "  --boosters R,B,S  put R rockets, B bombs and S five-match start boosters (each 0 to\n"
         "                    99) in use for the level of --level, set right before it starts\n"
         "  --items A,B,C,D   right after the launch, set the save's stock of the four in-game\n"
@@ -218,6 +226,8 @@ void printHelp() {
         "                      trace <frame>: <operation> <col>,<row> [<col2>,<row2>] delay <s>\n"
         "  --print-board     print the board's 9 x 9 cells at the end\n"
         "  --dump-tree       print the node tree at the end\n"
+        "  --dump-save       print the save's keys at the end, sorted, one a line:\n"
+        "                      save: KEY = VALUE (TYPE), a text quoted, e.g. save: A = \"x y\" (string)\n"
         "  --log             print the game's log lines\n"
         "  --journal         print each sound, Java call and message box as it happens\n"
         "  --help            this text\n"
@@ -231,7 +241,8 @@ void printHelp() {
         "  velmora --save-dir \"$(mktemp -d)\" --clears 0 --seconds 6 --dump-tree\n"
         "  velmora --save-dir \"$(mktemp -d)\" --frame 1560x720 --seconds 12 --dump-tree\n"
         "  velmora --save-dir \"$(mktemp -d)\" --clears 3 --fx 1:0=150,3=2 --seconds 8 --dump-tree\n"
-        "  velmora --save-dir \"$(mktemp -d)\" --clears 0 --home view:1 --seconds 15 --journal");
+        "  velmora --save-dir \"$(mktemp -d)\" --clears 0 --home view:1 --seconds 15 --journal\n"
+        "  velmora --save-dir \"$(mktemp -d)\" --set StarCount=3 --dump-save");
 }
 
 void sayError(const std::string& reason) { std::fprintf(stderr, "velmora: %s\n", reason.c_str()); }
@@ -290,6 +301,11 @@ Options parseArgs(int argc, char** argv) {
                 usageError("--clears takes a number from " + std::to_string(velmora::runner::kMinClears) + " to " +
                            std::to_string(velmora::runner::kMaxClears));
             o.clears = static_cast<int>(n);
+        } else if (a == "--set") {
+            velmora::runner::SaveValue set;
+            std::string error;
+            if (!velmora::runner::parseSaveValue(value(i), set, error)) usageError(error);
+            o.sets.push_back(set);
         } else if (a == "--boosters") {
             if (!velmora::runner::parseBoosterUses(value(i), o.boosters))
                 usageError("--boosters takes three whole counts R,B,S, each from 0 to " +
@@ -331,6 +347,8 @@ Options parseArgs(int argc, char** argv) {
             o.printBoard = true;
         } else if (a == "--dump-tree") {
             o.dumpTree = true;
+        } else if (a == "--dump-save") {
+            o.dumpSave = true;
         } else if (a == "--log") {
             o.log = true;
         } else if (a == "--journal") {
@@ -614,19 +632,21 @@ int Run::execute() {
                  " and " + kept + " (see --log)");
     }
 
+    // --clears and --set: the HUD reads the clear count, the features' states and the keys when
+    // the launch builds it. A save that has not launched yet is launched once without a frame
+    // first, so that the topics' first-launch values do not go over the keys.
+    velmora::runner::SaveSetup setup;
+    setup.clears = m_opt.clears;
+    setup.values = m_opt.sets;
+    if (!setup.empty()) {
+        const velmora::runner::SaveSetupResult prepared =
+            velmora::runner::applySaveSetup(setup, boot, velmora::runner::makeApplication);
+        if (!prepared.ok) return notStarted(prepared.error);
+        if (prepared.clears) std::puts(velmora::runner::describeClears(*prepared.clears).c_str());
+    }
+
     // The basket topic reads the stack from the store whenever a level opens.
     if (m_opt.basket) platform::store().setInt(kBasketStackKey, *m_opt.basket);
-
-    // The HUD reads the clear count and the features' states when the launch builds it.
-    if (m_opt.clears) {
-        const velmora::runner::ClearsResult cleared = velmora::runner::applyClears(*m_opt.clears);
-        if (!cleared.ok) {
-            const std::string why = lastLogLine(kRunnerLine);
-            return notStarted("--clears could not be applied" +
-                              (why.empty() ? std::string(" (see --log)") : ": " + why.substr(std::string(kRunnerLine).size())));
-        }
-        std::puts(velmora::runner::describeClears(cleared).c_str());
-    }
 
     installJournals();
     auto& rt = platform::Runtime::instance();
@@ -763,6 +783,9 @@ int Run::execute() {
         } else {
             std::puts("(no running scene)");
         }
+    }
+    if (m_opt.dumpSave) {
+        for (const std::string& line : velmora::runner::describeStore()) std::puts(line.c_str());
     }
     std::printf("velmora: ran %llu frames (%.2f s of game time)\n", static_cast<unsigned long long>(rt.frameIndex()),
                 static_cast<double>(rt.frameIndex()) / 60.0);

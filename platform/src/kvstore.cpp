@@ -477,6 +477,13 @@ std::map<std::string, std::string> KeyValueStore::entries() const {
     return out;
 }
 
+bool KeyValueStore::typeOf(const std::string& key, Type& type) const {
+    const auto it = m_values.find(key);
+    if (it == m_values.end()) return false;
+    type = it->second.type;
+    return true;
+}
+
 std::string KeyValueStore::getString(const std::string& key, const std::string& defaultValue) {
     const Entry* e = lookup(key, Type::String);
     return e ? e->text : defaultValue;

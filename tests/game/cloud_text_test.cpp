@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "task_tables_fixture.h"
 #include "platform/kvstore.h"
 #include "savedata/DataInfo.h"
 #include "savedata/UserSaveData.h"
@@ -229,6 +230,52 @@ TEST_F(CloudTextTest, NeitherTheLoginTokenNorTheRecordIsLogged) {
             EXPECT_EQ(line.find(value), std::string::npos) << line;
         }
     }
+}
+
+class CloudTaskMergeTest : public velmora::test::GameFixture {
+protected:
+    void SetUp() override { ASSERT_TRUE(bootGame(velmora::test::withTaskTables())); }
+};
+
+TEST_F(CloudTaskMergeTest, TaskItemsMustFitTheTaskTables) {
+    struct Case {
+        const char* items;  // task items of a record that wins on clears
+        bool applied;
+    };
+    const Case cases[] = {
+        {"CurrentTaskLevel!3_SceneLevelOfTask!(1#0#)(2#)()()()()(7#)_CatOpenInfo!(2#1)(3#0)(4#0)(5#0)(6#0)(7#2)_", true},
+        {"TaskAddAction!(0#1#)()()()()()()_", true},
+        {"CurrentTaskLevel!0_", false},                                   // rooms are 1 to 7
+        {"CurrentTaskLevel!8_", false},
+        {"SceneLevelOfTask!(2#)()()()()()()_", false},                    // room 1 holds tasks 0 and 1
+        {"SceneLevelOfTask!()()()()()()(8#)_", false},
+        {"TaskAddAction!(0#0#)()()()()()()_", false},                     // a task twice in a room
+        {"CatOpenInfo!(2#1)(3#0)_", false},                               // six rooms, 2 to 7
+        {"CatOpenInfo!(1#0)(2#0)(3#0)(4#0)(5#0)(6#0)_", false},
+        {"CatOpenInfo!(2#0)(3#0)(4#0)(5#0)(6#0)(7#0)_SceneLevelOfTask!(5#)()()()()()()_", false},
+    };
+    int clears = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.items);
+        UserSaveData* save = UserSaveData::GetInstance();
+        save->SetGameClearCount(clears);
+        platform::store().setInt("StarCount", 3);
+        save->GetDataInfo(UserSaveData::STAR_INFO)->SetStarCount(3);
+        const std::string before = save->fnCloudDataCreate();
+        const std::size_t mark = logMark();
+        const std::string record = "GameClearCount!" + std::to_string(clears + 50) + "_StarCount!40_" + c.items;
+        save->fnFaceBookDataCompare(record.c_str());
+        EXPECT_EQ(hasLog("fnFaceBookDataCompare: invalid cloud record, nothing applied", mark), !c.applied);
+        if (c.applied) {
+            EXPECT_EQ(save->getGameClearCount(), clears + 50);
+        } else {
+            EXPECT_EQ(save->fnCloudDataCreate(), before);  // nothing of the record was applied
+        }
+        clears += 100;
+    }
+    DataInfo* tasks = UserSaveData::GetInstance()->GetDataInfo(UserSaveData::TASK_INFO);
+    EXPECT_EQ(platform::store().getString("SceneLevelOfTask"), "(1#0#)(2#)()()()()(7#)");
+    EXPECT_EQ(tasks->GetClearCat(7), 2);
 }
 
 }  // namespace

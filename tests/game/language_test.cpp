@@ -199,8 +199,19 @@ TEST_F(LanguageInfoTest, MissingOrEmptyTableFailsTheTopic) {
 // column is filled for it.
 TEST_F(LanguageInfoTest, ShippedTableHoldsTheTextsTheGameUses) {
     boot(nullptr);
-    const int indices[] = {3, 97, 120, 121, 171, 172, 311, 401, 402, 403, 404, 405, 406,
-                           501, 502, 503, 504, 505, 506, 507, 601, 602, 603, 604, 605, 606, 607};
+    const int indices[] = {3,   97,  120, 121, 171, 172, 311, 401, 402, 403, 404, 405, 406,
+                           501, 502, 503, 504, 505, 506, 507,
+                           // the task popup's caption, the room titles, and the task and cat labels
+                           600, 601, 602, 603, 604, 605, 606, 607,
+                           610, 611, 612, 613, 614,
+                           620, 621, 622, 623, 624, 625, 629,
+                           630, 631, 632, 633, 634, 639,
+                           640, 641, 642, 643, 644, 645, 646, 649,
+                           650, 651, 652, 653, 654, 655, 659,
+                           660, 661, 662, 663, 664, 665, 666, 667, 669,
+                           670, 671, 672, 673, 679,
+                           // the shop's pack titles
+                           701, 702, 703, 704, 705, 706, 707};
     for (const char* lang : LanguageInfo::kLanguageCodes) {
         platform::store().setString("LanguageInfo", lang);
         DataInfo* topic = make("en");
@@ -214,6 +225,8 @@ TEST_F(LanguageInfoTest, ShippedTableHoldsTheTextsTheGameUses) {
     DataInfo* korean = make("en");
     ASSERT_NE(korean, nullptr);
     EXPECT_EQ(korean->FindLanguageByIndex(507), "다락방");
+    EXPECT_EQ(korean->FindLanguageByIndex(607), "다락방");
+    EXPECT_EQ(korean->FindLanguageByIndex(707), "아이템 꾸러미");
     EXPECT_EQ(korean->FindLanguageByIndex(172), "하트가 가득 찼어요! 지금 바로 플레이하세요!");
 }
 

@@ -747,8 +747,9 @@ TEST_F(SuccessPopupTest, TheStartButtonChangeWaitsLongerInTheFirstRoomOnceTheTas
         EXPECT_FLOAT_EQ(change->before, 0.5f);
         EXPECT_FLOAT_EQ(change->after, explained ? 1.2f : 0.5f);
         EXPECT_TRUE(change->waitPopup);
-        // The room has no next task yet (9999): no task popup, whatever the stars.
-        EXPECT_EQ(find(queued, 0), nullptr);
+        // Room 1's first task is on offer and the star of the cleared level pays for it: once the
+        // task popup is explained it is queued too.
+        EXPECT_EQ(find(queued, 0) != nullptr, explained);
     }
 }
 

@@ -111,6 +111,11 @@ for basket in -1 4 1.5 two ""; do
     check "basket_${basket:-empty}" 1 "--basket takes a stack from 0 to 3" "" --basket "$basket"
 done
 check frame_without_value 1 "option --frame needs a value" "" --frame
+# --set: KEY=VALUE with a key; nothing runs.
+check set_without_equals 1 "--set StarCount: takes KEY=VALUE \(no \"=\" in it\)" "!^save:" --set StarCount --dump-save
+check set_empty_key 1 "--set =3: takes KEY=VALUE \(the key is empty\)" "" --set =3
+check set_empty 1 "--set : takes KEY=VALUE \(no \"=\" in it\)" "" --set ""
+check set_without_value 1 "option --set needs a value" "" --set
 # --fx: an overlay it does not call, a kind outside 0 to 10, a bad number; nothing runs.
 fx_overlays="1, 2, 3, 6, 10, 11, 14, 15 or 16"
 check fx_no_overlay_7 1 "--fx 7: there is no overlay 7 \(--fx takes $fx_overlays\)" "!^fx:" --fx 7
@@ -156,6 +161,10 @@ check missing_level_from_home 3 "the run could not start: level 22: maps/022_mid
     "^bot: tapped start on the level start popup \(level 22\)$" --clears 21 --bot --seed 1 --save-dir "$(fresh)"
 check unreadable_level 3 "the run could not start: level 5: maps/005_mid\.txt .*" "!in play" \
     --assets "$work/bad-level-assets" --level 5 --seed 1 --save-dir "$(fresh)"
+# A fresh save is launched once before the keys go in; a save file that cannot be written then
+# would lose the first-launch values under them.
+check set_unwritable_save 3 "the run could not start: the save file $work/locked/store.kv could not be written before the restart" \
+    "!^save:" --set StarCount=3 --dump-save --save-dir "$work/locked" --seed 1
 check save_dir_under_a_file 3 "the run could not start: bootPlatform: cannot create the writable dir \"$work/a-file/sub\"" "" \
     --save-dir "$work/a-file/sub" --seed 1
 
@@ -187,6 +196,21 @@ check clears_home_start 0 "" "^velmora: 12 levels cleared; 23 features introduce
 check clears_no_level_1 0 "" "!HUD_MODE_START_GAME|read maps/001_mid" --clears 12 --log --seconds 3 --seed 1 --save-dir "$(fresh)"
 check clears_home_mode 0 "" "\[HudMode\] HUD_MODE_OPEN_APP" --clears 12 --log --seconds 3 --seed 1 --save-dir "$(fresh)"
 check first_launch_level_1 0 "" "\[HudMode\] HUD_MODE_START_GAME" --log --seconds 3 --seed 1 --save-dir "$(fresh)"
+# --set on a fresh save: the first-launch values, then the keys (an integer, a truth value, a
+# text), and the run starts at home; --dump-save lists the store sorted by key.
+check set_fresh_home 0 "" "^save: StarCount = 3 \(int\)$" --set StarCount=3 --set A=true --set B=x7 --set C= \
+    --dump-save --log --seconds 3 --seed 1 --save-dir "$(fresh)"
+expect_out set_fresh_home "^save: NotFirstLogin = true \(bool\)$" "^save: A = true \(bool\)$" \
+    '^save: B = "x7" \(string\)$' '^save: C = "" \(string\)$' "^save: HeartCount = 5 \(int\)$" \
+    "\[HudMode\] HUD_MODE_OPEN_APP"
+if grep -Eq "HUD_MODE_START_GAME|read maps/001_mid" "$work/out"; then
+    failures=$((failures + 1))
+    echo "FAIL set_fresh_home: the run started level 1"
+fi
+if ! grep "^save: " "$work/out" | sed 's/^save: \(.*\) = .*/\1/' | LC_ALL=C sort -c 2> /dev/null; then
+    failures=$((failures + 1))
+    echo "FAIL set_fresh_home: the save's keys are not listed in sorted order"
+fi
 check frame_narrow 0 "" "^velmora: ran 60 frames" --frame 1280x720 --seconds 1 --seed 1 --save-dir "$(fresh)"
 check board_in_opening 0 "" "^\(level 3 is still in its opening: play has not begun\)$" \
     --level 3 --print-board --seconds 2.5 --seed 1 --save-dir "$(fresh)"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppDelegate.h"
 #include "app/runner/runner_save.h"
 #include "app/runner/runner_script.h"
 #include "game_fixture.h"
@@ -17,16 +18,29 @@
 namespace {
 
 using velmora::runner::ClearsResult;
+using velmora::runner::SaveSetup;
+using velmora::runner::SaveSetupResult;
 
 class RunnerStartOptionsTest : public velmora::test::GameFixture {
 protected:
-    // A first launch on an empty save dir with --clears `clears`; what applyClears answered.
-    ClearsResult bootWithClears(int clears) {
-        ClearsResult result;
-        velmora::test::GameBootOptions options;
-        options.beforeLaunch = [&result, clears] { result = velmora::runner::applyClears(clears); };
+    // The runner's start-up with `setup` on the fixture's save dir: it runs where the runner runs
+    // it, between the platform boot and the launch.
+    SaveSetupResult bootWithSetup(const SaveSetup& setup, velmora::test::GameBootOptions options = {}) {
+        SaveSetupResult result;
+        options.beforeLaunch = [this, &result, setup] {
+            result = velmora::runner::applySaveSetup(setup, harness().options(),
+                                                     [] { return std::make_unique<AppDelegate>(); });
+        };
         EXPECT_TRUE(bootGame(options));
         return result;
+    }
+    // A first launch on an empty save dir with --clears `clears`; what it did.
+    ClearsResult bootWithClears(int clears) {
+        SaveSetup setup;
+        setup.clears = clears;
+        const SaveSetupResult result = bootWithSetup(setup);
+        EXPECT_TRUE(result.ok) << result.error;
+        return result.clears.value_or(ClearsResult{});
     }
     static DataInfo* topic(UserSaveData::eDATA_INFO type) { return UserSaveData::GetInstance()->GetDataInfo(type); }
     static int state(int feature) {
@@ -61,8 +75,8 @@ TEST_F(RunnerStartOptionsTest, ClearsIntroduceExactlyTheFeaturesOpenAtThatLevelB
             EXPECT_EQ(state(feature) == 2, introduced) << "feature " << feature;
         }
         for (int feature : c.closed) EXPECT_EQ(state(feature), 0) << "feature " << feature;
-        // The holder made before the launch is the one the root layer adopted, and it outlives
-        // the first frame's release pool.
+        // The holder of the real launch is the root layer's own, and it outlives the first frame's
+        // release pool.
         ASSERT_NE(game(), nullptr);
         EXPECT_EQ(UserSaveData::GetInstance()->parent(), game());
         // A player with clears has launched before: the title goes home, not into level 1.
@@ -102,12 +116,12 @@ TEST_F(RunnerStartOptionsTest, WithoutClearsAFreshSaveIsAFirstLaunchThatStartsLe
 }
 
 TEST_F(RunnerStartOptionsTest, AClearCountOutOfRangeSetsNothing) {
-    ClearsResult result;
-    velmora::test::GameBootOptions options;
-    options.beforeLaunch = [&result] { result = velmora::runner::applyClears(-1); };
-    ASSERT_TRUE(bootGame(options));
+    SaveSetup setup;
+    setup.clears = -1;
+    const SaveSetupResult result = bootWithSetup(setup);
     EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.introduced.empty());
+    EXPECT_FALSE(result.restarted);
+    EXPECT_FALSE(result.clears.has_value());
     EXPECT_TRUE(hasLog("[Runner] --clears -1 is out of range; nothing set"));
     EXPECT_EQ(UserSaveData::GetInstance()->getGameClearCount(), 0);
     EXPECT_FALSE(platform::store().has("GameClearCount"));

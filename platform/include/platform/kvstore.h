@@ -128,6 +128,8 @@ public:
     std::size_t size() const { return m_values.size(); }
     // Every key with its value in the store's text form, in key order (journals nothing).
     std::map<std::string, std::string> entries() const;
+    // The type `key` was written (or loaded) with; false when the key is absent (journals nothing).
+    bool typeOf(const std::string& key, Type& type) const;
 
     // Saves every key. False (with a log line) when the store is not bound to a file. Outside a
     // write batch the file is written at once, and false also means the write failed (injected
