@@ -14,8 +14,10 @@
 #include "events/MagicPassRewardFx.h"
 #include "events/PayPiggyBankFx.h"
 #include "fx/AdsBoosterFx.h"
+#include "fx/AreaFx.h"
 #include "fx/AutoRewardFx.h"
 #include "fx/BaseFx.h"
+#include "fx/BuildAllContinueFx.h"
 #include "fx/GetCoinHomeFx.h"
 #include "fx/GetHomeFx.h"
 #include "fx/MagicPassUnlockFx.h"
@@ -56,8 +58,7 @@ constexpr FxManager::eFxType kOverlayNumbers[] = {
 // The skeletons are read at scale 1.
 constexpr float kSkeletonScale = 1.f;
 
-// An overlay whose own show is not made yet (2, 13 and 15): it names each show it is asked for
-// in the log.
+// An overlay whose own show is not made yet (13): it names each show it is asked for in the log.
 class PendingFx : public BaseFx {
 public:
     static PendingFx* create(int number) {
@@ -73,7 +74,6 @@ public:
     }
     const char* typeName() const override { return "PendingFx"; }
 
-    void RunShowContinueLabel() override { platform::log("[FxManager] overlay %d RunShowContinueLabel", m_nNumber); }
     void RunFxTaskParticle(const platform::Vec2& point, platform::ui::PushButton*, platform::ui::PushButton*) override {
         platform::log("[FxManager] overlay %d RunFxTaskParticle at %.2f %.2f", m_nNumber, point.x, point.y);
     }
@@ -145,6 +145,8 @@ BaseFx* FxManager::makeOverlay(eFxType number) {
         case FX_MAGIC_PASS_GOLD_TICKET_UNLOCK: return MagicPassGoldTicketUnlockFx::create();
         case FX_ADS_BOOSTER: return AdsBoosterFx::create();
         case FX_MAGIC_PASS_UNLOCK: return MagicPassUnlockFx::create();
+        case FX_AREA: return AreaFx::create();
+        case FX_BUILD_ALL_CONTINUE: return BuildAllContinueFx::create();
         default: return PendingFx::create(static_cast<int>(number));
     }
 }

@@ -24,6 +24,7 @@
 #include "app/runner/bot.h"
 #include "app/runner/board_png.h"
 #include "app/runner/runner_fx.h"
+#include "app/runner/runner_home.h"
 #include "app/runner/home_start.h"
 #include "app/runner/level_run.h"
 #include "app/runner/level_summary.h"
@@ -78,6 +79,8 @@ constexpr int kMaxBasketStack = 3;
 constexpr std::int64_t kLevelFrame = 2 * 60 + 4;
 // The --fx calls come in that frame too, after the level of --level has started.
 constexpr std::int64_t kFxFrame = kLevelFrame;
+// The --home operations come in that frame too, before the --fx calls.
+constexpr std::int64_t kHomeFrame = kLevelFrame;
 // Log lines of a level start: the board's start line, the board's lines that say it failed and
 // the level reader's lines (its "read <file>" lines are not reasons).
 constexpr const char* kRootLayerLine = "[GameManager] ";
@@ -109,6 +112,7 @@ struct Options {
     int levels = 0;             // --levels: with --bot, the levels to win, shown one block each
     std::string boardPng;       // --board-png: the board's picture (per level end with --levels)
     std::vector<velmora::runner::FxCall> fx;  // --fx: the overlay shows called, in order
+    std::vector<velmora::runner::HomeOp> home;  // --home: the home scene operations, in order
 };
 
 // The signal that asked the run to stop (0: none). Set by the handler, read between frames.
@@ -210,6 +214,14 @@ void printHelp() {
         "                                 drawn boosters in use and then starts the next level;\n"
         "                                 with --bot the bot waits for that level and plays it\n"
         "                      11:DELAY   the magic pass lock opening after DELAY seconds (0 to 3600)\n"
+        "                      2, 15      the \"Tap to continue\" of a room's view replay and of a\n"
+        "                                 room's complete show; a tap ends it (2's tap makes the\n"
+        "                                 highest open room the current one and rebuilds it)\n"
+        "  --home OP         once the title has ended, before --fx, run OP on the home scene\n"
+        "                    (repeatable, in the order given; one line each):\n"
+        "                      change:N   make room N (1 to 7) the home\n"
+        "                      view:N     make room N the current room (not saved), then play its\n"
+        "                                 view replay, which ends in overlay 2's \"Tap to continue\"\n"
         "  --trace           print one line per special fired and per combination:\n"
         "                      trace <frame>: <operation> <col>,<row> [<col2>,<row2>] delay <s>\n"
         "  --print-board     print the board's 9 x 9 cells at the end\n"
@@ -229,6 +241,7 @@ void printHelp() {
         "  velmora --save-dir \"$(mktemp -d)\" --clears 0 --seconds 6 --dump-tree\n"
         "  velmora --save-dir \"$(mktemp -d)\" --frame 1560x720 --seconds 12 --dump-tree\n"
         "  velmora --save-dir \"$(mktemp -d)\" --clears 3 --fx 1:0=150,3=2 --seconds 8 --dump-tree\n"
+        "  velmora --save-dir \"$(mktemp -d)\" --clears 0 --home view:1 --seconds 15 --journal\n"
         "  velmora --save-dir \"$(mktemp -d)\" --set StarCount=3 --dump-save");
 }
 
@@ -316,6 +329,12 @@ Options parseArgs(int argc, char** argv) {
         } else if (a == "--board-png") {
             o.boardPng = value(i);
             if (o.boardPng.empty()) usageError("--board-png takes a file; an empty path names none");
+        } else if (a == "--home") {
+            const std::string text = value(i);
+            velmora::runner::HomeOp op;
+            std::string error;
+            if (!velmora::runner::parseHomeOp(text, op, error)) usageError("--home " + text + ": " + error);
+            o.home.push_back(op);
         } else if (a == "--fx") {
             const std::string text = value(i);
             velmora::runner::FxCall call;
@@ -646,6 +665,7 @@ int Run::execute() {
 
     bool levelStarted = false;
     bool fxCalled = false;
+    bool homeRun = false;
     std::size_t next = 0;
     // The bot takes over the frames once the level has started.
     const std::int64_t loopFrames =
@@ -662,6 +682,10 @@ int Run::execute() {
             if (m_opt.boostersGiven) setBoosterUses(m_opt.boosters);
             if (!startLevel(reason)) return notStarted(reason);
             levelStarted = true;
+        }
+        if (!m_opt.home.empty() && !homeRun && f >= kHomeFrame) {
+            for (const velmora::runner::HomeOp& op : m_opt.home) std::puts(velmora::runner::runHomeOpInGame(op).c_str());
+            homeRun = true;
         }
         if (!m_opt.fx.empty() && !fxCalled && f >= kFxFrame) {
             for (const velmora::runner::FxCall& call : m_opt.fx) std::puts(velmora::runner::runFxCallInGame(call).c_str());
@@ -683,6 +707,9 @@ int Run::execute() {
     }
     if (m_opt.level > 0 && !levelStarted && !stopRequested()) {
         sayError("the run ended before level " + std::to_string(m_opt.level) + " could start (give more --seconds)");
+    }
+    if (!m_opt.home.empty() && !homeRun && !stopRequested()) {
+        sayError("the run ended before the --home operations could be run (give more --seconds)");
     }
     if (!m_opt.fx.empty() && !fxCalled && !stopRequested()) {
         sayError("the run ended before the --fx calls could be made (give more --seconds)");

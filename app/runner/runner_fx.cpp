@@ -21,7 +21,7 @@ namespace {
 constexpr int kLastOverlay = FxManager::FX_PRE_REGISTRATION_REWARD;
 constexpr int kNoOverlay = 7;
 // The overlays --fx calls, as the messages list them.
-constexpr const char* kFxOverlays = "1, 3, 6, 10, 11, 14 or 16";
+constexpr const char* kFxOverlays = "1, 2, 3, 6, 10, 11, 14, 15 or 16";
 // What overlay 3 brings home, by BaseFx::eGetHomeFxInfo.
 constexpr const char* kHomeKindNames[] = {"the star", "the propeller's first item", "the propeller's second item",
                                           "pass points"};
@@ -145,8 +145,10 @@ bool parseFxCall(std::string_view text, FxCall& out, std::string& error) {
             if (!parseRewardPairs(call.overlay, args, call.rewards, error)) return false;
             break;
         case FxManager::FX_ADS_BOOSTER:
+        case FxManager::FX_AREA:
+        case FxManager::FX_BUILD_ALL_CONTINUE:
             if (hasArgs) {
-                error = name + " takes no ARGS (--fx 10)";
+                error = name + " takes no ARGS (--fx " + std::to_string(call.overlay) + ")";
                 return false;
             }
             break;
@@ -191,6 +193,10 @@ std::string runFxCall(const FxCall& call, BaseFx* fx) {
         case FxManager::FX_ADS_BOOSTER:
             fx->RunShowAdsBoosterFx();
             return name + " shows its booster draw";
+        case FxManager::FX_AREA:
+        case FxManager::FX_BUILD_ALL_CONTINUE:
+            fx->RunShowContinueLabel();
+            return name + " shows its \"Tap to continue\" label";
         case FxManager::FX_MAGIC_PASS_UNLOCK: {
             const float length = fx->RunFxUnlockMagicPassLockBtn(call.delay);
             return name + " shows its lock opening after " + seconds(call.delay) + " (" + seconds(length) + " long)";

@@ -41,7 +41,7 @@ struct FxCall {
 //   1:PAIRS, 6:PAIRS, 16:PAIRS
 //               kind=count pairs joined by commas, each kind 0 to 10 at most once, each count
 //               0 to kMaxFxRewardCount; the kinds not given count 0
-//   10          no ARGS
+//   2, 10, 15   no ARGS
 //   11:DELAY    seconds from 0 to kMaxFxDelay
 // Numbers but DELAY are runs of decimal digits. False with `error` (one line, without the
 // option's name) for any other text.

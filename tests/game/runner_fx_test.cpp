@@ -35,8 +35,8 @@ public:
         calls.push_back("lock " + std::to_string(delay));
         return lockLength;
     }
+    void RunShowContinueLabel() override { calls.push_back("continue"); }
     // Any other show is a wrong call.
-    void RunShowContinueLabel() override { calls.push_back("wrong"); }
     void RunShowSaveCoinFx() override { calls.push_back("wrong"); }
     void RunShowPayPiggyBankFx(int) override { calls.push_back("wrong"); }
     void RunMagicPassTicketUnlockFx() override { calls.push_back("wrong"); }
@@ -85,6 +85,8 @@ TEST(RunnerFxTest, EachOverlayIsCalledWithWhatTheTextGives) {
         {"14:150", "coins 150", {}, "fx: overlay 14 shows 150 coins"},
         {"14:0", "coins 0", {}, "fx: overlay 14 shows 0 coins"},
         {"10", "booster", {}, "fx: overlay 10 shows its booster draw"},
+        {"2", "continue", {}, "fx: overlay 2 shows its \"Tap to continue\" label"},
+        {"15", "continue", {}, "fx: overlay 15 shows its \"Tap to continue\" label"},
         {"11:0.5", "lock 0.500000", {}, "fx: overlay 11 shows its lock opening after 0.50 s (1.25 s long)"},
         {"11:0", "lock 0.000000", {}, "fx: overlay 11 shows its lock opening after 0.00 s (1.25 s long)"},
     };
@@ -106,13 +108,15 @@ TEST(RunnerFxTest, BadTextsAreRefusedWithTheirReason) {
         const char* error;
     };
     const std::vector<Case> cases = {
-        {"", "takes N[:ARGS], N the number of an overlay (1, 3, 6, 10, 11, 14 or 16)"},
-        {"-1", "takes N[:ARGS], N the number of an overlay (1, 3, 6, 10, 11, 14 or 16)"},
-        {"+1:0=1", "takes N[:ARGS], N the number of an overlay (1, 3, 6, 10, 11, 14 or 16)"},
-        {"7", "there is no overlay 7 (--fx takes 1, 3, 6, 10, 11, 14 or 16)"},
-        {"17", "there is no overlay 17 (--fx takes 1, 3, 6, 10, 11, 14 or 16)"},
-        {"99999999999999999999", "there is no overlay 99999999999999999999 (--fx takes 1, 3, 6, 10, 11, 14 or 16)"},
-        {"2", "overlay 2 is not one that --fx calls (1, 3, 6, 10, 11, 14 or 16)"},
+        {"", "takes N[:ARGS], N the number of an overlay (1, 2, 3, 6, 10, 11, 14, 15 or 16)"},
+        {"-1", "takes N[:ARGS], N the number of an overlay (1, 2, 3, 6, 10, 11, 14, 15 or 16)"},
+        {"+1:0=1", "takes N[:ARGS], N the number of an overlay (1, 2, 3, 6, 10, 11, 14, 15 or 16)"},
+        {"7", "there is no overlay 7 (--fx takes 1, 2, 3, 6, 10, 11, 14, 15 or 16)"},
+        {"17", "there is no overlay 17 (--fx takes 1, 2, 3, 6, 10, 11, 14, 15 or 16)"},
+        {"99999999999999999999", "there is no overlay 99999999999999999999 (--fx takes 1, 2, 3, 6, 10, 11, 14, 15 or 16)"},
+        {"4", "overlay 4 is not one that --fx calls (1, 2, 3, 6, 10, 11, 14, 15 or 16)"},
+        {"2:1", "overlay 2 takes no ARGS (--fx 2)"},
+        {"15:", "overlay 15 takes no ARGS (--fx 15)"},
         {"3", "overlay 3 takes K, what flies home: 0 the star, 1 or 2 the propeller's items, 3 pass points (e.g. 3:0)"},
         {"3:4", "overlay 3 takes K, what flies home: 0 the star, 1 or 2 the propeller's items, 3 pass points (e.g. 3:0)"},
         {"14:-5", "overlay 14 takes AMOUNT, the coins from 0 to 10000 (e.g. 14:150)"},

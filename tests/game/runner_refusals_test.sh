@@ -117,10 +117,10 @@ check set_empty_key 1 "--set =3: takes KEY=VALUE \(the key is empty\)" "" --set 
 check set_empty 1 "--set : takes KEY=VALUE \(no \"=\" in it\)" "" --set ""
 check set_without_value 1 "option --set needs a value" "" --set
 # --fx: an overlay it does not call, a kind outside 0 to 10, a bad number; nothing runs.
-fx_overlays="1, 3, 6, 10, 11, 14 or 16"
+fx_overlays="1, 2, 3, 6, 10, 11, 14, 15 or 16"
 check fx_no_overlay_7 1 "--fx 7: there is no overlay 7 \(--fx takes $fx_overlays\)" "!^fx:" --fx 7
 check fx_no_overlay_17 1 "--fx 17:0=1: there is no overlay 17 \(--fx takes $fx_overlays\)" "" --fx 17:0=1
-check fx_uncalled_overlay 1 "--fx 2: overlay 2 is not one that --fx calls \($fx_overlays\)" "" --fx 2
+check fx_uncalled_overlay 1 "--fx 4: overlay 4 is not one that --fx calls \($fx_overlays\)" "" --fx 4
 check fx_not_a_number 1 "--fx x: takes N\[:ARGS\], N the number of an overlay \($fx_overlays\)" "" --fx x
 check fx_kind_11 1 "--fx 1:0=150,11=2: \"11\" is not a reward kind from 0 to 10 \(.*\)" "" --fx 1:0=150,11=2
 check fx_bad_count 1 "--fx 6:10=x: \"x\" is not a count from 0 to 1000000 for kind 10 \(.*\)" "" --fx 6:10=x
@@ -130,6 +130,18 @@ check fx_delay 1 "--fx 11:soon: overlay 11 takes DELAY, seconds from 0 to 3600 \
 # A later bad --fx refuses the whole command line, the good one before it included.
 check fx_second_bad 1 "--fx 16:0=8000,0=1: kind 0 is given twice \(.*\)" "!^fx:" --fx 1:0=1 --fx 16:0=8000,0=1
 check fx_without_value 1 "option --fx needs a value" "" --fx
+# --home: an unknown operation, a room outside 1 to 7 or not a number; nothing runs.
+home_usage="takes change:N or view:N, N a room from 1 to 7"
+check home_unknown_op 1 "--home build:1: \"build\" is not an operation \($home_usage\)" "!^home:" --home build:1
+check home_op_case 1 "--home View:1: \"View\" is not an operation \($home_usage\)" "!^home:" --home View:1
+check home_no_room 1 "--home view: $home_usage" "!^home:" --home view
+check home_empty_room 1 "--home change:: \"\" is not a room from 1 to 7 \($home_usage\)" "!^home:" --home change:
+for room in 0 8 -1 two 1.5 99999999999999999999; do
+    check "home_room_$room" 1 "--home view:$room: \"$room\" is not a room from 1 to 7 \($home_usage\)" "!^home:" --home "view:$room"
+done
+# A later bad --home refuses the whole command line, the good one before it included.
+check home_second_bad 1 "--home change:9: \"9\" is not a room from 1 to 7 \($home_usage\)" "!^home:" --home view:1 --home change:9
+check home_without_value 1 "option --home needs a value" "" --home
 check script_dir 1 "cannot read script $src/assets/scripts: it is a directory" "" --script "$src/assets/scripts"
 check script_missing 1 "cannot read script $work/no-such-script.txt" "" --script "$work/no-such-script.txt"
 check script_huge_time 1 "$work/huge-time.txt: line 1: the time 1e300 s is too far off \(its frame count does not fit the frame counter\)" "" \
@@ -167,6 +179,16 @@ check late_script_events 0 "$work/late.txt: 2 event\(s\) from line 2 on \(25.00 
 check journal_from_the_launch 0 "" "^\[ +0\] java getLocaleInfo " --journal --seconds 1 --seed 1 --save-dir "$(fresh)"
 check fx_run_too_short 0 "the run ended before the --fx calls could be made \(give more --seconds\)" "!^fx:" \
     --fx 1:0=150 --seconds 1 --seed 1 --save-dir "$(fresh)"
+check home_run_too_short 0 "the run ended before the --home operations could be run \(give more --seconds\)" "!^home:" \
+    --home view:1 --seconds 1 --seed 1 --save-dir "$(fresh)"
+# --fx 2 and 15: the two "Tap to continue" labels shown at home.
+check fx_continue_labels 0 "" '^fx: overlay 2 shows its "Tap to continue" label$' \
+    --clears 0 --fx 2 --fx 15 --seconds 3 --seed 1 --save-dir "$(fresh)"
+expect_out fx_continue_labels '^fx: overlay 15 shows its "Tap to continue" label$'
+# --home at home: one line per operation, in the order given.
+check home_lines 0 "" "^home: change:3 makes room 3 the home$" \
+    --clears 0 --home change:3 --home view:2 --seconds 3 --seed 1 --save-dir "$(fresh)"
+expect_out home_lines "^home: view:2 replays room 2 \(the current room, not saved\)$"
 check board_without_level 0 "" "^\(no level loaded: the board is empty\)$" --print-board --seconds 1 --seed 1 --save-dir "$(fresh)"
 # --clears: the line that says what it did, and a run that starts at home instead of level 1.
 check clears_home_start 0 "" "^velmora: 12 levels cleared; 23 features introduced \(unlock table numbers\): 0 1 2 3 4 7 12 19 20 21 22 23 24 25 27 29 30 31 32 35 36 37 38$" \

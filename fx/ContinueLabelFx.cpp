@@ -1,0 +1,86 @@
+// The shared base of the "Tap to continue" overlays: the label, its place and blink, and the
+// touch listener that hands a tap on the shown label to the overlay.
+//
+// Invariants: the place is taken from the visible area once, at construction; the listener is
+// made once and never swallows, so a tap that ends a "Tap to continue" still reaches every other
+// listener.
+#include "fx/ContinueLabelFx.h"
+
+#include <string>
+
+#include "common/CustomLabel.h"
+#include "platform/action.h"
+#include "platform/log.h"
+#include "platform/runtime.h"
+#include "savedata/UserSaveData.h"
+
+namespace act = platform::act;
+
+namespace {
+
+std::string currentFontName() {
+    DataInfo* language = UserSaveData::PeekDataInfo(UserSaveData::LANGUAGE_INFO);
+    return language ? language->GetFontName() : std::string();
+}
+
+}  // namespace
+
+ContinueLabelFx::ContinueLabelFx() {
+    const platform::Runtime& rt = platform::Runtime::instance();
+    m_sizeVisible = rt.visibleSize();
+    m_posVisibleOrigin = rt.visibleOrigin();
+    m_posContinueLabel = platform::Vec2(m_posVisibleOrigin.x + kLabelXFraction * m_sizeVisible.width,
+                                        m_posVisibleOrigin.y + kLabelYFraction * m_sizeVisible.height);
+}
+
+bool ContinueLabelFx::init() {
+    if (!BaseFx::init()) return false;
+    initOkLB();
+    return true;
+}
+
+void ContinueLabelFx::initOkLB() {
+    // The text is shown as it stands, without a lookup in the language table.
+    CustomLabel* label = CustomLabel::create(kContinueText, currentFontName(), m_fContinueFontSize,
+                                             platform::Size(0.f, 0.f), platform::TextHAlign::Center,
+                                             platform::TextVAlign::Center, kContinueMaxWidth,
+                                             /*keepFitting=*/false, /*systemFont=*/false);
+    if (!label) {
+        platform::log("[%s] the continue label cannot be made; its show and tap do nothing", typeName());
+        return;
+    }
+    label->setVisible(false);
+    label->setPosition(m_posContinueLabel);
+    addChild(label);
+    m_pContinueLabel = label;
+}
+
+platform::Action* ContinueLabelFx::makeBlink() {
+    return act::forever(act::sequence({act::fadeTo(kBlinkSeconds, kBlinkOpacity), act::fadeIn(kBlinkSeconds)}));
+}
+
+void ContinueLabelFx::onEnter() {
+    BaseFx::onEnter();
+    if (m_pTouchListener) return;
+    m_pTouchListener = platform::TouchListener::create();
+    m_pTouchListener->setDebugName(typeName());
+    m_pTouchListener->setSwallowTouches(false);
+    m_pTouchListener->onBegan = [this](platform::Touch& t) { return onTouchBegan(t); };
+    m_pTouchListener->onMoved = [this](platform::Touch& t) { onTouchMoved(t); };
+    m_pTouchListener->onEnded = [this](platform::Touch& t) { onTouchEnded(t); };
+    m_pTouchListener->onCancelled = [this](platform::Touch& t) { onTouchCancelled(t); };
+    platform::Runtime::instance().input().addListener(m_pTouchListener.get(), this);
+}
+
+void ContinueLabelFx::onExit() { BaseFx::onExit(); }
+
+bool ContinueLabelFx::isWaiting() const { return m_pContinueLabel && m_pContinueLabel->isVisible(); }
+
+bool ContinueLabelFx::onTouchBegan(platform::Touch&) {
+    if (isWaiting()) continueTap();
+    return true;
+}
+
+void ContinueLabelFx::onTouchEnded(platform::Touch&) {}
+void ContinueLabelFx::onTouchMoved(platform::Touch&) {}
+void ContinueLabelFx::onTouchCancelled(platform::Touch&) {}
