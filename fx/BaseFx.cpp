@@ -7,6 +7,7 @@
 #include "common/SoundManager.h"
 #include "platform/log.h"
 #include "platform/object.h"
+#include "platform/runtime.h"
 #include "platform/text.h"
 #include "savedata/UserSaveData.h"
 
@@ -31,6 +32,29 @@ void BaseFx::onEnter() { platform::Node::onEnter(); }
 void BaseFx::onExit() { platform::Node::onExit(); }
 
 void BaseFx::update(float) {}
+
+void BaseFx::installTouchListener() {
+    if (m_pTouchListener) return;
+    m_pTouchListener = platform::TouchListener::create();
+    m_pTouchListener->setDebugName(typeName());
+    m_pTouchListener->setSwallowTouches(false);
+    m_pTouchListener->onBegan = [this](platform::Touch& t) { return onTouchBegan(t); };
+    m_pTouchListener->onMoved = [this](platform::Touch& t) { onTouchMoved(t); };
+    m_pTouchListener->onEnded = [this](platform::Touch& t) { onTouchEnded(t); };
+    m_pTouchListener->onCancelled = [this](platform::Touch& t) { onTouchCancelled(t); };
+    platform::Runtime::instance().input().addListener(m_pTouchListener.get(), this);
+}
+
+void BaseFx::removeTouchListener() {
+    if (!m_pTouchListener) return;
+    platform::Runtime::instance().input().removeListener(m_pTouchListener.get());
+    m_pTouchListener = nullptr;
+}
+
+bool BaseFx::onTouchBegan(platform::Touch&) { return false; }
+void BaseFx::onTouchEnded(platform::Touch&) {}
+void BaseFx::onTouchMoved(platform::Touch&) {}
+void BaseFx::onTouchCancelled(platform::Touch&) {}
 
 void BaseFx::RunFxUnlockTaskBtn(platform::ui::PushButton*, platform::ui::PushButton*, platform::ui::PushButton*,
                                 const int&) {}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/geometry.h"
+#include "platform/input.h"
 #include "platform/node.h"
 #include "savedata/DataInfo.h"
 
@@ -85,7 +86,19 @@ protected:
     // label is made with the system font of the same name (logged with `who`), so the count is
     // still shown.
     static platform::TextItem* makeShowLabel(const std::string& text, float size, const char* who);
+    // Installs once a one-by-one touch listener that never swallows, registered with the overlay's
+    // scene-graph priority, that hands each phase to the four handlers below.
+    void installTouchListener();
+    // Unregisters and drops that listener (a later installTouchListener makes a new one).
+    void removeTouchListener();
+    // The touch handlers of an overlay that listens (installTouchListener); the base claims no
+    // touch and does nothing.
+    virtual bool onTouchBegan(platform::Touch& touch);
+    virtual void onTouchEnded(platform::Touch& touch);
+    virtual void onTouchMoved(platform::Touch& touch);
+    virtual void onTouchCancelled(platform::Touch& touch);
 
 private:
     static bool s_bFailNextInit;
+    platform::Ref<platform::TouchListener> m_pTouchListener;
 };

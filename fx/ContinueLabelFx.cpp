@@ -61,15 +61,7 @@ platform::Action* ContinueLabelFx::makeBlink() {
 
 void ContinueLabelFx::onEnter() {
     BaseFx::onEnter();
-    if (m_pTouchListener) return;
-    m_pTouchListener = platform::TouchListener::create();
-    m_pTouchListener->setDebugName(typeName());
-    m_pTouchListener->setSwallowTouches(false);
-    m_pTouchListener->onBegan = [this](platform::Touch& t) { return onTouchBegan(t); };
-    m_pTouchListener->onMoved = [this](platform::Touch& t) { onTouchMoved(t); };
-    m_pTouchListener->onEnded = [this](platform::Touch& t) { onTouchEnded(t); };
-    m_pTouchListener->onCancelled = [this](platform::Touch& t) { onTouchCancelled(t); };
-    platform::Runtime::instance().input().addListener(m_pTouchListener.get(), this);
+    installTouchListener();
 }
 
 void ContinueLabelFx::onExit() { BaseFx::onExit(); }

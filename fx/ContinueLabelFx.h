@@ -43,10 +43,10 @@ public:
 
     // The touch handlers. Began always claims the touch and, while the label shows, runs the
     // overlay's tap; the others do nothing.
-    virtual bool onTouchBegan(platform::Touch& touch);
-    virtual void onTouchEnded(platform::Touch& touch);
-    virtual void onTouchMoved(platform::Touch& touch);
-    virtual void onTouchCancelled(platform::Touch& touch);
+    bool onTouchBegan(platform::Touch& touch) override;
+    void onTouchEnded(platform::Touch& touch) override;
+    void onTouchMoved(platform::Touch& touch) override;
+    void onTouchCancelled(platform::Touch& touch) override;
 
     CustomLabel* getContinueLabel() const { return m_pContinueLabel; }
     // Whether the label shows, so that a tap would act.
@@ -68,5 +68,4 @@ protected:
     CustomLabel* m_pContinueLabel = nullptr;  // a child of the overlay, owned by the node tree
 
 private:
-    platform::Ref<platform::TouchListener> m_pTouchListener;
 };

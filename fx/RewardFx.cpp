@@ -183,16 +183,7 @@ void RewardFx::initContinueLabel() {
 void RewardFx::onEnter() {
     BaseFx::onEnter();
     platform::InputRouter& input = platform::Runtime::instance().input();
-    if (!m_pTouchListener) {
-        m_pTouchListener = platform::TouchListener::create();
-        m_pTouchListener->setDebugName(typeName());
-        m_pTouchListener->setSwallowTouches(false);
-        m_pTouchListener->onBegan = [this](platform::Touch& t) { return onTouchBegan(t); };
-        m_pTouchListener->onMoved = [this](platform::Touch& t) { onTouchMoved(t); };
-        m_pTouchListener->onEnded = [this](platform::Touch& t) { onTouchEnded(t); };
-        m_pTouchListener->onCancelled = [this](platform::Touch& t) { onTouchCancelled(t); };
-        input.addListener(m_pTouchListener.get(), this);
-    }
+    installTouchListener();
     if (!m_pKeyListener) {
         m_pKeyListener = platform::KeyListener::create();
         m_pKeyListener->setDebugName(typeName());
@@ -208,9 +199,8 @@ void RewardFx::onExit() {
 
 void RewardFx::removeListeners() {
     platform::InputRouter& input = platform::Runtime::instance().input();
-    if (m_pTouchListener) input.removeListener(m_pTouchListener.get());
+    removeTouchListener();
     if (m_pKeyListener) input.removeListener(m_pKeyListener.get());
-    m_pTouchListener = nullptr;
     m_pKeyListener = nullptr;
 }
 

@@ -44,10 +44,10 @@ public:
 
     void RunShowRewardFx(const std::vector<int>& rewards) override;
 
-    virtual bool onTouchBegan(platform::Touch& touch);
-    virtual void onTouchEnded(platform::Touch& touch);
-    virtual void onTouchMoved(platform::Touch& touch);
-    virtual void onTouchCancelled(platform::Touch& touch);
+    bool onTouchBegan(platform::Touch& touch) override;
+    void onTouchEnded(platform::Touch& touch) override;
+    void onTouchMoved(platform::Touch& touch) override;
+    void onTouchCancelled(platform::Touch& touch) override;
     virtual void onKeyReleased(int code, platform::KeyEvent& event);
 
     // Flies one revealed icon to its target after `delay` seconds; run by the queued home events.
@@ -129,6 +129,5 @@ protected:
 
 private:
     void removeListeners();
-    platform::Ref<platform::TouchListener> m_pTouchListener;
     platform::Ref<platform::KeyListener> m_pKeyListener;
 };
