@@ -40,8 +40,6 @@ constexpr long long kMeowIntervalMs = 2000;
 constexpr long long kEffectIntervalMs = 150;
 // The effect asked for after the meow has no name, so it plays nothing.
 const char* const kAfterMeowSound = "";
-// The cat's state after a room change: teleporting to the room's built objects.
-constexpr int kCatStateTeleportAllBuild = 9;
 constexpr float kGreetBalloonTime = 0.f;
 
 // The meow of a cat by its skin, compared in this order; another skin has none.
@@ -207,7 +205,7 @@ void BackGround::greetCat() {
         }
     }
     playEffect(kAfterMeowSound, kEffectIntervalMs);
-    m_pCat->ChangeState(kCatStateTeleportAllBuild);
+    m_pCat->ChangeState(Cat::CAT_STATE_TELEPORT_ALL_BUILD_ACTION);
     m_pCat->ShowBalloon(Cat::CAT_EMOTION_01, kGreetBalloonTime);
 }
 

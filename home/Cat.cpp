@@ -1,5 +1,5 @@
-// The home cat's stand-in behaviour: each call the home scene node and the screen change make is
-// recorded with a log line and kept for the tests.
+// The home cat's node (stand-in bodies: each call is recorded with a log line until the cat's
+// skeleton, balloons and taps are built).
 #include "home/Cat.h"
 
 #include "platform/log.h"
@@ -10,38 +10,33 @@ Cat::~Cat() = default;
 
 Cat* Cat::create() { return platform::create<Cat>(); }
 
-bool Cat::init() { return platform::Node::init(); }
+bool Cat::init() { return platform::ui::PushButton::init() && initState(); }
+void Cat::onEnter() { platform::ui::PushButton::onEnter(); }
+void Cat::onExit() { platform::ui::PushButton::onExit(); }
+
+bool Cat::initSpine() { return true; }
+bool Cat::initCatShadow() { return true; }
+bool Cat::initSpineMix() { return true; }
+
+void Cat::SetSkin(const std::string& name) {
+    platform::log("[Cat] SetSkin %s", name.c_str());
+    m_strSkin = name;
+}
 
 void Cat::SetShow(bool show) {
     platform::log("[Cat] SetShow %d", show ? 1 : 0);
-    m_bShow = show;
-    // Showing waits for the room's cat state, which the room rules decide; hiding is unconditional.
+    m_bStandInShow = show;
     if (!show) setVisible(false);
 }
 
-bool Cat::GetShow() const {
-    platform::log("[Cat] GetShow %d", m_bShow ? 1 : 0);
-    return m_bShow;
-}
-
-void Cat::SetActionAnimation(bool pause) {
-    platform::log("[Cat] SetActionAnimation %d", pause ? 1 : 0);
-    m_bActionAnimation = pause;
-    if (!pause) stopActions();
-}
-
-void Cat::SetSkin(const std::string& skin) {
-    platform::log("[Cat] SetSkin %s", skin.c_str());
-    m_strSkin = skin;
-}
-
-void Cat::ChangeState(int state) {
-    platform::log("[Cat] ChangeState %d", state);
-    m_nLastState = state;
-}
+bool Cat::GetShow() const { return m_bStandInShow; }
 
 void Cat::ShowBalloon(eCatEmotion emotion, float) {
     platform::log("[Cat] ShowBalloon %d", static_cast<int>(emotion));
     ++m_nShowBalloonCount;
     m_nLastBalloonEmotion = static_cast<int>(emotion);
 }
+
+void Cat::playCatSound() {}
+void Cat::showCatSmoke() {}
+void Cat::touchEvent(platform::Node*, platform::ui::TouchEventType) {}

@@ -427,10 +427,10 @@ TEST_F(StandInsTest, HomeSceneKeepsOneCatAndMakesNoRoomOutsideTheSevenRooms) {
     EXPECT_EQ(home->getCat(), cat);
 
     cat->SetActionAnimation(true);
-    EXPECT_TRUE(cat->getIsActionAnimation());
+    EXPECT_TRUE(cat->getPause());
     cat->run(platform::act::wait(5.f));
     cat->SetActionAnimation(false);
-    EXPECT_FALSE(cat->getIsActionAnimation());
+    EXPECT_FALSE(cat->getPause());
     EXPECT_EQ(cat->runningActionCount(), 0);
 }
 
