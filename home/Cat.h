@@ -107,11 +107,6 @@ public:
     bool getPause() const { return m_bPause; }
     float getTouchTime() const { return m_fTouchTime; }
     int getTouchCount() const { return m_nTouchCount; }
-    // The state number last asked for, and how often ShowBalloon showed a balloon with which
-    // emotion last (-1 before the first), for the callers' tests.
-    int getLastState() const { return m_nCurrentState; }
-    int getShowBalloonCount() const { return m_nShowBalloonCount; }
-    int getLastBalloonEmotion() const { return m_nLastBalloonEmotion; }
 
     // ---- forced teleports (CatForcedTeleport.cpp) ---------------------------------------------
     // Teleports the cat onto the point that task object `unlock` opens after `delay` seconds;
@@ -137,9 +132,6 @@ private:
     bool m_bPause = false;
     int m_nCurrentState = 0;
     platform::SpriteNode* m_pShadow = nullptr;
-    int m_nShowBalloonCount = 0;
-    int m_nLastBalloonEmotion = -1;
-    bool m_bStandInShow = false;  // until the skeleton lands
 
     // Runs state n without stopping the cat's actions (steps 3 to 5 of ChangeState).
     void runState(eCatState n);

@@ -11,7 +11,9 @@
 #include "home/BackGround.h"
 #include "home/BackGroundState.h"
 #include "home/Cat.h"
+#include "home/CatBalloon.h"
 #include "platform/object.h"
+#include "platform/skeleton.h"
 #include "platform/sprite.h"
 #include "savedata/DataInfo.h"
 #include "savedata/UserSaveData.h"
@@ -71,6 +73,26 @@ protected:
         for (platform::Node* c : home()->children()) n += dynamic_cast<BackGroundState*>(c) ? 1 : 0;
         return n;
     }
+    // The skins set on the cat's skeleton so far.
+    static int skinCalls() {
+        int n = 0;
+        for (const auto& call : cat()->GetSpine()->calls()) n += call.kind == platform::SkeletonCall::Kind::Skin ? 1 : 0;
+        return n;
+    }
+    // The cat's emotion balloons now, and the picture of the last one made.
+    static int balloons() {
+        int n = 0;
+        for (platform::Node* c : cat()->children()) n += c->name() == "Name_Balloon" ? 1 : 0;
+        return n;
+    }
+    static std::string lastBalloonPicture() {
+        std::string picture;
+        for (platform::Node* c : cat()->children()) {
+            auto* balloon = dynamic_cast<CatBalloon*>(c);
+            if (balloon && balloon->getEmotion()) picture = balloon->getEmotion()->frameName();
+        }
+        return picture;
+    }
     int plays(const std::string& sound) const { return static_cast<int>(soundPlays("sound/" + sound + ".ogg").size()); }
     int meows() const {
         int n = 0;
@@ -109,7 +131,10 @@ TEST_F(HomeSceneTest, StartUpMakesTheRoomOfTheTaskLevelAndPlacesTheCatByItsRoom)
         EXPECT_EQ(cat()->localZOrder(), 1);
         EXPECT_FLOAT_EQ(cat()->position().x, 0.5f * kVisibleWidth);
         EXPECT_FLOAT_EQ(cat()->position().y, 0.15f * kVisibleHeight);
-        EXPECT_EQ(logStartingWith("[Cat] SetSkin").empty(), !c.skinSet);
+        // The skeleton's own first skin, and the room's when the home set one.
+        ASSERT_NE(cat()->GetSpine(), nullptr);
+        EXPECT_EQ(skinCalls(), c.skinSet ? 2 : 1);
+        EXPECT_EQ(cat()->GetSpine()->skin(), c.skin);
         EXPECT_EQ(cat()->getstrSkin(), c.skin);
         EXPECT_EQ(cat()->GetShow(), c.shown);
         TearDown();
@@ -132,7 +157,8 @@ TEST_F(HomeSceneTest, ChangingRoomGreetsAJoinedCatAndAlwaysCopiesTheLayout) {
         {"room 4 with its cat joined", 3, {3, 4}, 4, true, "03", "Meow_2", 0, 0},
         {"room 4 with its cat away", 3, {3}, 4, false, "03", nullptr, 0, 0},
         {"room 1 hides the cat", 3, {3, 4}, 1, false, "02", nullptr, 2, 0},
-        {"leaving room 1", 1, {2}, 2, true, "01", "Meow_1", 0, 1},
+        // The cat follows the task level's room (1), not the room shown.
+        {"leaving room 1", 1, {2}, 2, false, "01", nullptr, 0, 1},
         {"room 7 with its cat joined", 2, {2, 7}, 7, true, "06", "Meow_3", 0, 0},
     };
     for (const auto& c : cases) {
@@ -141,11 +167,11 @@ TEST_F(HomeSceneTest, ChangingRoomGreetsAJoinedCatAndAlwaysCopiesTheLayout) {
         platform::Ref<BackGroundState> before(room());
         catRules()->SetSceneScale(kUntouchedScale);
         const int meowsBefore = meows();
-        const int balloonsBefore = cat()->getShowBalloonCount();
+        const int balloonsBefore = balloons();
+        const int stateBefore = cat()->getCurrentStateNumber();
         const std::size_t mark = logMark();
 
         home()->ChangeBackGround(c.to);
-        const auto lines = logSince(mark);
 
         ASSERT_NE(room(), nullptr);
         EXPECT_STREQ(room()->typeName(), ("Room" + std::to_string(c.to)).c_str());
@@ -163,18 +189,14 @@ TEST_F(HomeSceneTest, ChangingRoomGreetsAJoinedCatAndAlwaysCopiesTheLayout) {
             // The follow-up effect has no name and reaches no sound file.
             EXPECT_EQ(countLog(kRefusedEmptySound, mark), 1);
             EXPECT_EQ(plays(""), 0);
-            EXPECT_EQ(cat()->getLastState(), 9);
-            EXPECT_EQ(cat()->getShowBalloonCount(), balloonsBefore + 1);
-            EXPECT_EQ(cat()->getLastBalloonEmotion(), Cat::CAT_EMOTION_01);
-            // The greeting ends the change: the state, then the balloon.
-            ASSERT_GE(lines.size(), 2u);
-            EXPECT_EQ(lines[lines.size() - 2], "[Cat] ChangeState 9");
-            EXPECT_EQ(lines.back(), "[Cat] ShowBalloon 0");
+            EXPECT_EQ(cat()->getCurrentStateNumber(), 9);
+            EXPECT_EQ(balloons(), balloonsBefore + 1);
+            EXPECT_EQ(lastBalloonPicture(), "cat_emotion_01.png");
         } else {
             EXPECT_EQ(meows(), meowsBefore);
             EXPECT_EQ(countLog(kRefusedEmptySound, mark), 0);
-            EXPECT_TRUE(logStartingWith("[Cat] ChangeState", mark).empty());
-            EXPECT_EQ(cat()->getShowBalloonCount(), balloonsBefore);
+            EXPECT_EQ(cat()->getCurrentStateNumber(), stateBefore);
+            EXPECT_EQ(balloons(), balloonsBefore);
         }
         before.reset();  // before the game goes
         TearDown();
@@ -197,7 +219,7 @@ TEST_F(HomeSceneTest, TheSameRoomTwiceIsMadeTwiceAndMeowsOnlyAfterTheInterval) {
     EXPECT_STREQ(room()->typeName(), "Room2");
     EXPECT_EQ(roomChildren(), 1);
     EXPECT_EQ(plays("Meow_1"), 1);
-    EXPECT_EQ(cat()->getLastState(), 9);
+    EXPECT_EQ(cat()->getCurrentStateNumber(), 9);
 
     step(kFps + 6);  // past 2000 ms since the first meow
     home()->ChangeBackGround(2);
@@ -209,16 +231,20 @@ TEST_F(HomeSceneTest, ViewingARoomCopiesNothingAndTouchesTheCatOnlyWhenItsCatJoi
         const char* name;
         int to;
         std::vector<int> joined;
-        std::vector<std::string> catLines;  // the cat's visibility and skin calls, in order
+        bool shown;        // the skeleton afterwards
+        const char* skin;  // the skeleton's skin afterwards
+        int skinCalls;     // skins set by the view
     } cases[] = {
-        {"room 5, cat away", 5, {3}, {}},
-        {"room 5, cat joined", 5, {3, 5}, {"[Cat] SetShow 1", "[Cat] SetSkin 04"}},
-        {"room 1", 1, {3}, {"[Cat] SetShow 0"}},
+        {"room 5, cat away", 5, {3}, true, "02", 0},
+        {"room 5, cat joined", 5, {3, 5}, true, "04", 1},
+        {"room 1", 1, {3}, false, "02", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         bootHome(3, c.joined);
-        const bool shownBefore = cat()->GetShow();
+        ASSERT_TRUE(cat()->GetShow());
+        const int skinsBefore = skinCalls();
+        const int stateBefore = cat()->getCurrentStateNumber();
         catRules()->SetSceneScale(kUntouchedScale);
         const int meowsBefore = meows();
         const std::size_t mark = logMark();
@@ -228,18 +254,13 @@ TEST_F(HomeSceneTest, ViewingARoomCopiesNothingAndTouchesTheCatOnlyWhenItsCatJoi
         ASSERT_NE(room(), nullptr);
         EXPECT_STREQ(room()->typeName(), ("Room" + std::to_string(c.to)).c_str());
         EXPECT_EQ(roomChildren(), 1);
-        std::vector<std::string> catLines;
-        for (const auto& l : logSince(mark)) {
-            if (l.rfind("[Cat] SetShow", 0) == 0 || l.rfind("[Cat] SetSkin", 0) == 0) catLines.push_back(l);
-        }
-        EXPECT_EQ(catLines, c.catLines);
-        if (c.catLines.empty()) {
-            EXPECT_EQ(cat()->GetShow(), shownBefore);
-            EXPECT_EQ(cat()->getstrSkin(), "02");
-        }
+        EXPECT_EQ(cat()->GetShow(), c.shown);
+        EXPECT_EQ(cat()->GetSpine()->skin(), c.skin);
+        EXPECT_EQ(cat()->getstrSkin(), c.skin);
+        EXPECT_EQ(skinCalls() - skinsBefore, c.skinCalls);
         EXPECT_FLOAT_EQ(catRules()->GetSceneScale(), kUntouchedScale);
         EXPECT_EQ(meows(), meowsBefore);
-        EXPECT_TRUE(logStartingWith("[Cat] ChangeState", mark).empty());
+        EXPECT_EQ(cat()->getCurrentStateNumber(), stateBefore);
         EXPECT_EQ(countLog("Create Room1", mark), 0);
         TearDown();
     }
@@ -254,7 +275,8 @@ TEST_F(HomeSceneTest, ARoomOutsideTheSevenRemovesTheCurrentOneAndMakesNone) {
             ASSERT_TRUE(before);
             catRules()->SetSceneScale(kUntouchedScale);
             const int meowsBefore = meows();
-            const std::size_t mark = logMark();
+            const int skinsBefore = skinCalls();
+            ASSERT_TRUE(cat()->GetShow());
 
             if (view) {
                 home()->ViewAction(bad);
@@ -266,7 +288,8 @@ TEST_F(HomeSceneTest, ARoomOutsideTheSevenRemovesTheCurrentOneAndMakesNone) {
             EXPECT_EQ(roomChildren(), 0);
             EXPECT_FLOAT_EQ(catRules()->GetSceneScale(), kUntouchedScale);
             EXPECT_EQ(meows(), meowsBefore);
-            EXPECT_TRUE(logStartingWith("[Cat]", mark).empty());
+            EXPECT_TRUE(cat()->GetShow());
+            EXPECT_EQ(skinCalls(), skinsBefore);
 
             // Without a room the forwarders do nothing; the room-complete show still hides the cat.
             home()->VisibleObjectAction(false);
@@ -275,7 +298,8 @@ TEST_F(HomeSceneTest, ARoomOutsideTheSevenRemovesTheCurrentOneAndMakesNone) {
             home()->BuildCatAction(3);
             home()->BuildAllAction();
             EXPECT_EQ(room(), nullptr);
-            EXPECT_EQ(logStartingWith("[Cat]", mark), std::vector<std::string>{"[Cat] SetShow 0"});
+            EXPECT_FALSE(cat()->GetShow());
+            EXPECT_EQ(skinCalls(), skinsBefore);
 
             // A valid room afterwards is made as usual.
             home()->ChangeBackGround(3);

@@ -20,12 +20,16 @@
 #include "game_fixture.h"
 #include "home/BackGround.h"
 #include "home/Cat.h"
+#include "home/CatBalloon.h"
 #include "hud/HudTypes.h"
 #include "hud/MainHud.h"
 #include "hud/UIInGameItemHud.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
+#include "platform/sprite.h"
+#include "savedata/DataInfo.h"
+#include "savedata/UserSaveData.h"
 #include "ui/ButtonShowStrategy.h"
 #include "ui/UIBaseBtn.h"
 #include "ui/UIManager.h"
@@ -218,8 +222,30 @@ const ModeCase kModeCases[] = {
     {-1, {}, {}, Relayout::None, 0.f, 0, kLeft, kLeft, kLeft, Back::Untouched, false, false},
 };
 
+// The home cat's emotion balloons now, and the picture of the last one.
+int catBalloons(Cat* cat) {
+    int n = 0;
+    for (platform::Node* c : cat->children()) n += c->name() == "Name_Balloon" ? 1 : 0;
+    return n;
+}
+std::string lastCatBalloonPicture(Cat* cat) {
+    std::string picture;
+    for (platform::Node* c : cat->children()) {
+        auto* balloon = dynamic_cast<CatBalloon*>(c);
+        if (balloon && balloon->getEmotion()) picture = balloon->getEmotion()->frameName();
+    }
+    return picture;
+}
+
 TEST_F(HudModeTest, EachModeShowsAndHidesItsGroupsAtItsTimeAndSetsTheItemState) {
     addGroupProbes();
+    // The home shows a room whose cat has joined, so that the cat shows the balloons asked for.
+    DataInfo* tasks = UserSaveData::PeekDataInfo(UserSaveData::TASK_INFO);
+    ASSERT_NE(tasks, nullptr);
+    tasks->SetCurrentTaskLevelNotSave(2);
+    tasks->SetClearCat(2);
+    ASSERT_EQ(tasks->GetClearCat(2), 1);
+    step(framesFor(2.5f));  // any balloon of earlier modes is gone
     for (const ModeCase& c : kModeCases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode));
         // Prior state: the back layer shown, the board in an item mode no case sets, the item
@@ -235,7 +261,7 @@ TEST_F(HudModeTest, EachModeShowsAndHidesItsGroupsAtItsTimeAndSetsTheItemState) 
         }
         const auto before = snapshot();
         const int relayoutsBefore = relayouts;
-        const int balloonsBefore = cat->getShowBalloonCount();
+        ASSERT_EQ(catBalloons(cat), 0);
         const int shufflesBefore = shuffleInits;
         const std::size_t requestsBefore = UIManager::GetInstance()->getOpenRequests().size();
         const int catRefs = cat->referenceCount();
@@ -267,7 +293,7 @@ TEST_F(HudModeTest, EachModeShowsAndHidesItsGroupsAtItsTimeAndSetsTheItemState) 
         }
         // The balloon's cat is the one of this moment: held from the mode on.
         EXPECT_EQ(cat->referenceCount(), catRefs + (c.balloon ? 1 : 0));
-        EXPECT_EQ(cat->getShowBalloonCount(), balloonsBefore);
+        EXPECT_EQ(catBalloons(cat), 0);
 
         // The back layer a few frames on: mid fade or as it was.
         step(framesFor(MainHud::kBackBGFadeTime) / 2);
@@ -288,7 +314,7 @@ TEST_F(HudModeTest, EachModeShowsAndHidesItsGroupsAtItsTimeAndSetsTheItemState) 
             stepped = early;
             expectDeltas(before, c.showNow, c.hideNow);
             EXPECT_EQ(relayouts - relayoutsBefore, 0);
-            EXPECT_EQ(cat->getShowBalloonCount(), balloonsBefore);
+            EXPECT_EQ(catBalloons(cat), 0);
             // The wait is reached in the frame after `delay` seconds of frames (the first step
             // of an action has elapsed 0).
             const int due = framesFor(c.delay) + 1;
@@ -299,9 +325,9 @@ TEST_F(HudModeTest, EachModeShowsAndHidesItsGroupsAtItsTimeAndSetsTheItemState) 
             const auto& seen = probes[c.laterGroup]->showRelayouts;
             ASSERT_EQ(seen.size(), 1u);
             EXPECT_EQ(seen[0], relayoutsBefore + 1);  // the relayout came first
-            EXPECT_EQ(cat->getShowBalloonCount(), balloonsBefore + (c.balloon ? 1 : 0));
+            EXPECT_EQ(catBalloons(cat), c.balloon ? 1 : 0);
             if (c.balloon) {
-                EXPECT_EQ(cat->getLastBalloonEmotion(), Cat::CAT_EMOTION_01);
+                EXPECT_EQ(lastCatBalloonPicture(cat), "cat_emotion_01.png");
             }
         }
 
@@ -309,7 +335,8 @@ TEST_F(HudModeTest, EachModeShowsAndHidesItsGroupsAtItsTimeAndSetsTheItemState) 
         step(framesFor(7.0f) - stepped);
         expectDeltas(before, shownInTheEnd, c.hideNow);
         EXPECT_EQ(relayouts - relayoutsBefore, (c.relayoutNow == Relayout::None ? 0 : 1) + (c.delay > 0.f ? 1 : 0));
-        EXPECT_EQ(cat->getShowBalloonCount(), balloonsBefore + (c.balloon ? 1 : 0));
+        // A balloon lives 2.2 s: long after, none is left.
+        EXPECT_EQ(catBalloons(cat), 0);
         EXPECT_EQ(cat->referenceCount(), catRefs);
         if (c.back == Back::FadesOut) {
             EXPECT_FALSE(hud->getBackBG()->isVisible());

@@ -11,6 +11,7 @@
 #include "game_fixture.h"
 #include "home/BackGround.h"
 #include "home/BackGroundState.h"
+#include "home/Cat.h"
 #include "hud/MainHud.h"
 #include "platform/action.h"
 #include "platform/input.h"
@@ -59,10 +60,14 @@ platform::SkeletonNode* roomSkeleton() {
     return room ? room->getSceneSpine() : nullptr;
 }
 
-int indexOf(const std::vector<std::string>& lines, const std::string& text) {
-    auto it = std::find(lines.begin(), lines.end(), text);
-    return it == lines.end() ? -1 : static_cast<int>(it - lines.begin());
+// A later launch in room 3 with its cat joined, so that the cat shows at home.
+std::vector<StoreEntry> catAtHome() {
+    return {StoreEntry::Bool("NotFirstLogin", true), StoreEntry::String("OptionInfo", "0#1#1#1#"),
+            StoreEntry::Int("CurrentTaskLevel", 3),
+            StoreEntry::String("CatOpenInfo", "(2#0)(3#1)(4#0)(5#0)(6#0)(7#0)")};
 }
+
+Cat* homeCat() { return GameManager::PeekInstance()->getBackGround()->getCat(); }
 
 class ScreenChangeTest : public GameFixture {
 protected:
@@ -89,7 +94,10 @@ protected:
 // ---- screen changes -----------------------------------------------------------------------------
 
 TEST_F(ScreenChangeTest, MoveToBoardRunsItsStepsInOrderAndOpensTheMissionPopupAfterThreeSeconds) {
-    bootAtHome();
+    bootAtHome(catAtHome());
+    Cat* cat = homeCat();
+    ASSERT_TRUE(cat->GetShow());
+    ASSERT_FALSE(cat->getPause());
     const std::size_t mark = logMark();
     const std::size_t musicBefore = soundPlays("sound/BGM_Play.ogg").size();
     const int clears = board()->getClearMapCount();
@@ -98,17 +106,14 @@ TEST_F(ScreenChangeTest, MoveToBoardRunsItsStepsInOrderAndOpensTheMissionPopupAf
     // Held so that a new skeleton cannot reuse the address of the one it replaces.
     const platform::Ref<platform::SkeletonNode> homeSkeleton(roomSkeleton());
     ASSERT_TRUE(homeSkeleton);
-    // What the home looks like when the cat is paused and when the caller's step runs: the room
-    // skeleton is rebuilt and the backdrop shown between the two.
+    // What the home looks like when the caller's step runs: the cat hidden and paused, the room
+    // skeleton rebuilt and the backdrop shown.
     struct Look {
-        bool seen = false, sameSkeleton = false, backdropShown = false;
-    } atPause, atCallerStep;
+        bool seen = false, sameSkeleton = false, backdropShown = false, catShown = false, catPaused = false;
+    } atCallerStep;
     LogSinkGuard watch([&](const platform::LogLine& line) {
-        Look* look = line.text == "[Cat] SetActionAnimation 1" ? &atPause
-                     : line.text == "caller step"              ? &atCallerStep
-                                                               : nullptr;
-        if (!look) return;
-        *look = {true, roomSkeleton() == homeSkeleton.get(), backdrop->isVisible()};
+        if (line.text != "caller step") return;
+        atCallerStep = {true, roomSkeleton() == homeSkeleton.get(), backdrop->isVisible(), cat->GetShow(), cat->getPause()};
     });
 
     game()->MoveScreen_Action(act::call([] { platform::log("caller step"); }), true);
@@ -119,21 +124,32 @@ TEST_F(ScreenChangeTest, MoveToBoardRunsItsStepsInOrderAndOpensTheMissionPopupAf
     EXPECT_EQ(cover()->runningActionCountByTag(GameManager::kTagScreenChange), 1);
     EXPECT_TRUE(hasLog("ChangeScreen: Go Game", mark));
 
-    seconds(2.9f);
+    // Frame by frame: the skeleton shows until the frame that pauses the cat, which hides it
+    // first; the room keeps its skeleton until then.
+    int pauseFrame = -1;
+    bool shownWhileRunning = true, sameSkeletonWhileRunning = true, hiddenAtPause = false;
+    const int frames = static_cast<int>(2.9f * kFramesPerSecond);
+    for (int frame = 0; frame < frames; ++frame) {
+        step(1);
+        if (pauseFrame < 0 && cat->getPause()) {
+            pauseFrame = frame;
+            hiddenAtPause = !cat->GetShow();
+        } else if (pauseFrame < 0) {
+            shownWhileRunning = shownWhileRunning && cat->GetShow();
+            sameSkeletonWhileRunning = sameSkeletonWhileRunning && roomSkeleton() == homeSkeleton.get();
+        }
+    }
+    EXPECT_GE(pauseFrame, 0);
+    EXPECT_TRUE(shownWhileRunning);
+    EXPECT_TRUE(sameSkeletonWhileRunning);
+    EXPECT_TRUE(hiddenAtPause);
     EXPECT_FALSE(UIManager::GetInstance()->IsOpenPopup(POPUP_PLAY_MISSION_INFO));
     const auto music = soundPlays("sound/BGM_Play.ogg");
     ASSERT_EQ(music.size(), musicBefore + 1);
     EXPECT_TRUE(music.back().loop);
-    const auto lines = logSince(mark);
-    const int hideCat = indexOf(lines, "[Cat] SetShow 0");
-    const int pauseCat = indexOf(lines, "[Cat] SetActionAnimation 1");
-    const int callerStep = indexOf(lines, "caller step");
-    ASSERT_GE(hideCat, 0);
-    EXPECT_LT(hideCat, pauseCat);
-    EXPECT_LT(pauseCat, callerStep);
-    ASSERT_TRUE(atPause.seen && atCallerStep.seen);
-    EXPECT_TRUE(atPause.sameSkeleton);
-    EXPECT_FALSE(atPause.backdropShown);
+    ASSERT_TRUE(atCallerStep.seen);
+    EXPECT_FALSE(atCallerStep.catShown);
+    EXPECT_TRUE(atCallerStep.catPaused);
     EXPECT_FALSE(atCallerStep.sameSkeleton);
     EXPECT_NE(roomSkeleton(), nullptr);
     EXPECT_TRUE(atCallerStep.backdropShown);
@@ -146,7 +162,9 @@ TEST_F(ScreenChangeTest, MoveToBoardRunsItsStepsInOrderAndOpensTheMissionPopupAf
 }
 
 TEST_F(ScreenChangeTest, MoveHomeLowersTheFlagsAndStartsTheTitleMusicAfterTwoSeconds) {
-    bootAtHome();
+    bootAtHome(catAtHome());
+    homeCat()->SetShow(false);  // as the way to the board leaves it
+    ASSERT_FALSE(homeCat()->GetShow());
     game()->m_bTouchDisable[0] = true;
     game()->m_bTouchDisable[1] = true;
     game()->getBackGround()->SetVisiblePlayBG(true);  // as the way to the board leaves it
@@ -160,7 +178,7 @@ TEST_F(ScreenChangeTest, MoveHomeLowersTheFlagsAndStartsTheTitleMusicAfterTwoSec
     seconds(1.9f);
     EXPECT_TRUE(game()->m_bTouchDisable[0] && game()->m_bTouchDisable[1]);
     EXPECT_EQ(soundPlays("sound/BGM_Title.ogg").size(), musicBefore);
-    EXPECT_TRUE(hasLog("[Cat] SetShow 1", mark));
+    EXPECT_TRUE(homeCat()->GetShow());
     ASSERT_NE(playBGBack(), nullptr);
     EXPECT_FALSE(playBGBack()->isVisible());
     EXPECT_FALSE(hasLog("caller step", mark));

@@ -20,6 +20,7 @@
 #include "platform/node.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
+#include "platform/skeleton.h"
 #include "platform/sprite.h"
 #include "app/GameManager.h"
 #include "tutorial/ProductionManager.h"
@@ -415,7 +416,8 @@ TEST_F(StandInsTest, HomeSceneKeepsOneCatAndMakesNoRoomOutsideTheSevenRooms) {
     EXPECT_EQ(cat->parent(), home);
     EXPECT_EQ(home->getBackGroundState(), nullptr);
 
-    platform::logging::clearJournal();
+    const bool shown = cat->GetShow();
+    const std::string skin = cat->GetSpine() ? cat->GetSpine()->skin() : std::string();
     for (int room : {0, 8, -2}) {
         SCOPED_TRACE(room);
         home->ChangeBackGround(room);
@@ -423,7 +425,9 @@ TEST_F(StandInsTest, HomeSceneKeepsOneCatAndMakesNoRoomOutsideTheSevenRooms) {
         EXPECT_EQ(home->getBackGroundState(), nullptr);
     }
     // The cat is left alone and nothing else joins the home.
-    EXPECT_TRUE(linesStartingWith("[Cat]").empty());
+    EXPECT_EQ(cat->GetShow(), shown);
+    ASSERT_NE(cat->GetSpine(), nullptr);
+    EXPECT_EQ(cat->GetSpine()->skin(), skin);
     EXPECT_EQ(home->getCat(), cat);
 
     cat->SetActionAnimation(true);
