@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -45,8 +46,8 @@ const char* const kNoTargetLog = "[Cat] no walk target within 64 draws";
 // (Unlock 3) but without interaction; room 2 the same floor and point 1.
 const char* const kRoomPoints =
     "Index,Unlock,Percent,EnableInteract,IsSpecial,Point,EnableState,Position\n"
-    "0,0,100,0,0,780#100,0#1#2#3#4#5#6#7,780#160\n"
-    "1,2,50,1,0,500#420,0#4#5#8,500#480\n"
+    "0,0,100,0,0,780#100,0#1#2#3#4#5#6#7#10,780#160\n"
+    "1,2,50,1,0,500#420,0#4#5#8#10,500#480\n"
     "2,3,50,0,0,1000#420,0#4,1000#480\n";
 
 std::string mainRule(const std::string& polygon) {
@@ -68,6 +69,7 @@ struct Boot {
     int room = 3;
     std::string builtTasks = "";  // the room's "SceneLevelOfTask" group content
     std::string mainRuleText = mainRule(kWideFloor);
+    std::string actionRuleText = "";  // "": the shipped rules
 };
 
 class CatWalksTest : public GameFixture {
@@ -83,6 +85,7 @@ protected:
                          StoreEntry::String("CatOpenInfo", "(2#1)(3#1)(4#0)(5#0)(6#0)(7#0)"),
                          StoreEntry::String("SceneLevelOfTask", groups)};
         options.assetOverrides["data/Cat/Cat_Move_Main_Rule.csv"] = crlf(b.mainRuleText);
+        if (!b.actionRuleText.empty()) options.assetOverrides["data/Cat/Cat_Action_Rule.csv"] = crlf(b.actionRuleText);
         for (int room = 1; room <= 7; ++room) {
             options.assetOverrides["data/Cat/Cat_Move_Sub_Point_Room" + std::to_string(room) + ".csv"] = crlf(kRoomPoints);
         }
@@ -433,6 +436,43 @@ TEST_F(CatWalksTest, ForcedTeleportDownLandsWithoutCooldown) {
     EXPECT_EQ(cat()->position().y, kFloorY);
     EXPECT_EQ(cat()->getTimeDeltaTeleportUp(), 0.f);
     EXPECT_EQ(cat()->getTimeDeltaTeleportDown(), 0.f);
+}
+
+// Each chain ends with a draw after its own number: only that number has a rule, which leads to
+// the endless idle (10); a draw after any other number finds an empty bag and keeps the state.
+TEST_F(CatWalksTest, ChainsEndWithADrawAfterTheirOwnNumber) {
+    struct Case {
+        const char* name;
+        int finished;
+        std::string built;
+        int pointIndex;
+        std::function<void(Cat*)> start;
+    };
+    const Case cases[] = {
+        {"walk", 1, "", 0, [](Cat* c) { platform::Ref<CatStateMove>(CatStateMove::createState())->RunAction(c); }},
+        {"fast walk", 3, "", 0, [](Cat* c) { platform::Ref<CatStateFastMove>(CatStateFastMove::createState())->RunAction(c); }},
+        {"teleport up", 7, "1#", 0, [](Cat* c) { c->ChangeState(Cat::CAT_STATE_TELEPORT_UP); }},
+        {"teleport up without target", 7, "", 0, [](Cat* c) { c->ChangeState(Cat::CAT_STATE_TELEPORT_UP); }},
+        {"teleport down", 8, "", 1, [](Cat* c) { c->ChangeState(Cat::CAT_STATE_TELEPORT_DOWN); }},
+        {"all-build stand", 9, "", 1, [](Cat* c) { c->ChangeState(Cat::CAT_STATE_TELEPORT_ALL_BUILD_ACTION); }},
+        {"build stand", 11, "", 1, [](Cat* c) { c->ChangeState(Cat::CAT_STATE_TELEPORT_BUILD_ACTION); }},
+        {"forced up", 7, "1#", 0, [](Cat* c) { EXPECT_EQ(c->ChangeStateTeleportUpByForce(2, 0.f), 2.5f); }},
+        {"forced down", 8, "", 1, [](Cat* c) { EXPECT_FLOAT_EQ(c->ChangeStateTeleportDownByForce(), 2.2f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Boot b{3, c.built};
+        b.actionRuleText = "State,Dst,Percent\n" + std::to_string(c.finished) + ",10,1\n";
+        bootRoom(b);
+        cat()->SetActionAnimation(false);
+        cat()->stopActions();
+        cat()->setCatPointIndex(c.pointIndex);
+        cat()->setPosition(platform::Vec2(780.f, 100.f));
+        c.start(cat());
+        step(30 * kFps);
+        EXPECT_EQ(cat()->getCurrentStateNumber(), Cat::CAT_STATE_INF_IDLE);
+        EXPECT_EQ(cat()->runningActionCount(), 0);
+    }
 }
 
 TEST_F(CatWalksTest, FacingRule) {
