@@ -424,6 +424,8 @@ TEST_F(CatNodeTest, TheFifthTapInTheWindowOnASpecialShowsBalloonThree) {
             EXPECT_EQ(balloons(), 0);
             step(frames(0.5f));
         }
+        // Taps inside the open window do not extend it.
+        EXPECT_NEAR(cat()->getTouchTime(), 3.f, 0.05f);
         play(animation);
         tapCat();
         EXPECT_EQ(cat()->getTouchCount(), 5);
@@ -435,6 +437,15 @@ TEST_F(CatNodeTest, TheFifthTapInTheWindowOnASpecialShowsBalloonThree) {
         tapCat();
         EXPECT_EQ(cat()->getTouchCount(), 6);
         EXPECT_EQ(balloons(), 1);
+        // The window closes 5 s after the first tap, and the count starts again.
+        step(frames(3.1f));
+        EXPECT_FLOAT_EQ(cat()->getTouchTime(), 0.f);
+        EXPECT_EQ(cat()->getTouchCount(), 0);
+        play(animation);
+        tapCat();
+        EXPECT_EQ(cat()->getTouchCount(), 1);
+        EXPECT_FLOAT_EQ(cat()->getTouchTime(), 5.f);
+        EXPECT_EQ(balloons(), 0);
         TearDown();
     }
 }
