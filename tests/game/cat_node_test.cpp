@@ -3,6 +3,8 @@
 // smoke of teleports.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "home/Cat.h"
 #include "home/CatBalloon.h"
 #include "platform/action.h"
+#include "platform/assets.h"
 #include "platform/object.h"
 #include "platform/particle.h"
 #include "platform/skeleton.h"
@@ -181,6 +184,42 @@ TEST_F(CatNodeTest, EnteringTheSceneRunsStateZero) {
     EXPECT_EQ(held->getCurrentStateNumber(), 9);
     home()->addChild(held.get(), 1);
     EXPECT_EQ(held->getCurrentStateNumber(), 0);
+}
+
+TEST_F(CatNodeTest, WithoutItsSkeletonTheCatIgnoresSkinsAndVisibility) {
+    bootRoom3();
+    std::ifstream in(std::string(VELMORA_ASSETS_DIR) + "/assets.manifest");
+    const std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(platform::assets::loadManifestText("missing spine/cat/cat_01\n" + shipped));
+    platform::Ref<Cat> bare(Cat::create());
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->GetSpine(), nullptr);
+    EXPECT_FLOAT_EQ(bare->contentSize().width, 100.f);
+    bare->SetSkin("03");
+    EXPECT_EQ(bare->getstrSkin(), "01");
+    bare->SetShow(true);
+    EXPECT_FALSE(bare->GetShow());
+    EXPECT_TRUE(bare->isVisible());
+}
+
+TEST_F(CatNodeTest, TheHomeDressesAndPlacesTheCatOfTheCurrentRoom) {
+    // Task level 5 with room 5's cat joined.
+    bootHome(5, {0, 0, 0, 1});
+    EXPECT_EQ(spine()->skin(), "04");
+    EXPECT_TRUE(cat()->GetShow());
+    EXPECT_FLOAT_EQ(cat()->position().x, 0.5f * 1560.f);
+    EXPECT_FLOAT_EQ(cat()->position().y, 0.15f * 720.f);
+    EXPECT_EQ(cat()->localZOrder(), 1);
+    TearDown();
+
+    // Changing to room 6, current and joined: its skin, its meow, state 9 and balloon 0.
+    bootHome(6, {0, 0, 0, 0, 1});
+    home()->ChangeBackGround(6);
+    EXPECT_EQ(spine()->skin(), "05");
+    EXPECT_EQ(plays("Meow_4"), 1);
+    EXPECT_EQ(cat()->getCurrentStateNumber(), 9);
+    ASSERT_EQ(balloons(), 1);
+    EXPECT_EQ(balloonPicture(), "cat_emotion_01.png");
 }
 
 // ---- visibility and skins ----------------------------------------------------------------------------
