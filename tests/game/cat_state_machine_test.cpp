@@ -1,6 +1,7 @@
 // The home cat's state machine on a booted game at home in room 3: the twelve states, running a
 // state now, drawing the next one from the point's states and the rules of the one that ended,
-// the pause, the timed states' chains, the per-frame step with the floor check, and the smoke.
+// the pause, the timed states' chains, the per-frame step (cooldowns, tap window, floor check),
+// and the smoke.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -286,6 +287,31 @@ TEST_F(CatStateMachineTest, CooldownsRunDownToZeroOnlyWhileTheCatNodeShows) {
         EXPECT_NEAR(cat()->getTimeDeltaTeleportUp(), c.expected, 1e-3);
         EXPECT_GE(cat()->getTimeDeltaTeleportDown(), 0.f);
         EXPECT_GE(cat()->getTimeDeltaTeleportUp(), 0.f);
+    }
+    cat()->setVisible(true);
+}
+
+TEST_F(CatStateMachineTest, TheTapWindowRunsDownOnlyWhileTheCatNodeShowsAndTakesTheCountWithIt) {
+    cat()->setCatPointIndex(kTimedChain);
+    cat()->touchEvent(cat(), platform::ui::kTouchEnded);
+    cat()->touchEvent(cat(), platform::ui::kTouchEnded);
+    ASSERT_FLOAT_EQ(cat()->getTouchTime(), 5.f);
+    ASSERT_EQ(cat()->getTouchCount(), 2);
+    struct Case {
+        bool visible;
+        int frames;
+        float window;
+        int count;
+    };
+    const Case cases[] = {{false, kFps, 5.f, 2}, {true, kFps, 4.f, 2}, {true, 4 * kFps - 1, 1.f / kFps, 2},
+                          {true, 2, 0.f, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.visible << " " << c.frames);
+        cat()->setVisible(c.visible);
+        step(c.frames);
+        EXPECT_NEAR(cat()->getTouchTime(), c.window, 1e-3);
+        EXPECT_GE(cat()->getTouchTime(), 0.f);
+        EXPECT_EQ(cat()->getTouchCount(), c.count);
     }
     cat()->setVisible(true);
 }

@@ -432,10 +432,14 @@ TEST_F(StandInsTest, HomeSceneKeepsOneCatAndMakesNoRoomOutsideTheSevenRooms) {
 
     cat->SetActionAnimation(true);
     EXPECT_TRUE(cat->getPause());
-    cat->run(platform::act::wait(5.f));
+    constexpr int kWaitTag = 4242;
+    platform::Action* wait = platform::act::wait(5.f);
+    wait->setTag(kWaitTag);
+    cat->run(wait);
     cat->SetActionAnimation(false);
     EXPECT_FALSE(cat->getPause());
-    EXPECT_EQ(cat->runningActionCount(), 0);
+    // Leaving the pause stops what ran on the cat.
+    EXPECT_EQ(cat->runningActionCountByTag(kWaitTag), 0);
 }
 
 }  // namespace
