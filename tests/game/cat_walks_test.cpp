@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <random>
 #include <string>
@@ -20,6 +22,7 @@
 #include "home/CatState.h"
 #include "hud/HudTypes.h"
 #include "platform/action.h"
+#include "platform/assets.h"
 #include "platform/object.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
@@ -473,6 +476,46 @@ TEST_F(CatWalksTest, ChainsEndWithADrawAfterTheirOwnNumber) {
         EXPECT_EQ(cat()->getCurrentStateNumber(), Cat::CAT_STATE_INF_IDLE);
         EXPECT_EQ(cat()->runningActionCount(), 0);
     }
+}
+
+// A cat whose skeleton could not be made: no state moves it; teleport up still takes its point.
+TEST_F(CatWalksTest, WithoutASkeletonNothingRuns) {
+    bootRoom(Boot{3, "1#"});
+    std::ifstream in(std::string(VELMORA_ASSETS_DIR) + "/assets.manifest");
+    const std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(platform::assets::loadManifestText("missing spine/cat/cat_01\n" + shipped));
+    platform::Ref<Cat> bare(Cat::create());
+    ASSERT_TRUE(bare);
+    ASSERT_EQ(bare->GetSpine(), nullptr);
+    struct Case {
+        platform::Ref<CatState> state;
+        int pointIndexAfter;
+    };
+    const Case cases[] = {
+        {platform::Ref<CatState>(CatStateMove::createState()), 0},
+        {platform::Ref<CatState>(CatStateSlowMove::createState()), 0},
+        {platform::Ref<CatState>(CatStateFastMove::createState()), 0},
+        {platform::Ref<CatState>(CatStateTeleportUp::createState()), 1},
+        {platform::Ref<CatState>(CatStateTeleportDown::createState()), 0},
+        {platform::Ref<CatState>(CatStateTeleportAllBuildAction::createState()), 0},
+        {platform::Ref<CatState>(CatStateTeleportBuildAction::createState()), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state->getState());
+        bare->setCatPointIndex(0);
+        bare->setPosition(platform::Vec2(780.f, 100.f));
+        c.state->RunAction(bare.get());
+        EXPECT_EQ(bare->runningActionCount(), 0);
+        EXPECT_EQ(bare->getCatPointIndex(), c.pointIndexAfter);
+        EXPECT_EQ(bare->position().x, 780.f);
+    }
+    bare->setCatPointIndex(0);
+    EXPECT_EQ(bare->ChangeStateTeleportUpByForce(2, 0.f), 0.f);
+    EXPECT_EQ(bare->getCatPointIndex(), 0);
+    bare->setCatPointIndex(1);
+    EXPECT_EQ(bare->ChangeStateTeleportDownByForce(), 0.f);
+    EXPECT_EQ(bare->getCatPointIndex(), 1);
+    EXPECT_EQ(bare->runningActionCount(), 0);
 }
 
 TEST_F(CatWalksTest, FacingRule) {
