@@ -35,21 +35,11 @@ constexpr int kPlayBGObjectZ = 3;
 constexpr float kCatXShare = 0.5f;
 constexpr float kCatYShare = 0.15f;
 
-// A joining cat's meow is not repeated within this interval; other effects use the default.
-constexpr long long kMeowIntervalMs = 2000;
+// The effects of a room change play with the default replay interval.
 constexpr long long kEffectIntervalMs = 150;
 // The effect asked for after the meow has no name, so it plays nothing.
 const char* const kAfterMeowSound = "";
 constexpr float kGreetBalloonTime = 0.f;
-
-// The meow of a cat by its skin, compared in this order; another skin has none.
-struct SkinMeow {
-    const char* skin;
-    const char* meow;
-};
-constexpr SkinMeow kMeowBySkin[] = {
-    {"01", "Meow_1"}, {"02", "Meow_4"}, {"03", "Meow_2"}, {"04", "Meow_3"}, {"05", "Meow_4"}, {"06", "Meow_3"},
-};
 
 // One backdrop sprite: its frame and where its centre goes, as shares of the visible size (vw,
 // vh) and of the sprite's own content size (cw, ch): x = xVisible * vw + xContent * cw.
@@ -197,13 +187,7 @@ void BackGround::copyLayoutToCatInfo() {
 }
 
 void BackGround::greetCat() {
-    const std::string skin = m_pCat->getstrSkin();
-    for (const SkinMeow& row : kMeowBySkin) {
-        if (skin == row.skin) {
-            playEffect(row.meow, kMeowIntervalMs);
-            break;
-        }
-    }
+    Cat::playMeowOfSkin(m_pCat->getstrSkin());
     playEffect(kAfterMeowSound, kEffectIntervalMs);
     m_pCat->ChangeState(Cat::CAT_STATE_TELEPORT_ALL_BUILD_ACTION);
     m_pCat->ShowBalloon(Cat::CAT_EMOTION_01, kGreetBalloonTime);

@@ -84,7 +84,10 @@ int currentRoomCatState() {
     return t ? t->GetClearCat(t->GetCurrentTaskLevel()) : kCatNotJoined;
 }
 
-void playMeow(const std::string& skin) {
+
+}  // namespace
+
+void Cat::playMeowOfSkin(const std::string& skin) {
     for (const SkinMeow& row : kMeowBySkin) {
         if (skin == row.skin) {
             if (SoundManager* sound = SoundManager::GetInstance()) sound->PlaySoundEffect(row.meow, kMeowIntervalMs, false);
@@ -92,8 +95,6 @@ void playMeow(const std::string& skin) {
         }
     }
 }
-
-}  // namespace
 
 Cat::Cat() = default;
 Cat::~Cat() = default;
@@ -206,7 +207,7 @@ void Cat::ShowBalloon(eCatEmotion emotion, float time) {
 void Cat::playCatSound() {
     GameManager* game = GameManager::GetInstance();
     if (!game || !game->getBackGround() || !isVisible()) return;
-    playMeow(m_strSkin);
+    Cat::playMeowOfSkin(m_strSkin);
 }
 
 void Cat::showCatSmoke() {
@@ -241,5 +242,5 @@ void Cat::touchEvent(platform::Node*, platform::ui::TouchEventType type) {
     }
     if (animation == "sleep" && !childByName(kBalloonName)) ShowBalloon(CAT_EMOTION_03, kTapBalloonTime);
     if (!childByName(kBalloonName) && m_nTouchCount >= kTapsForBalloon3) ShowBalloon(CAT_EMOTION_02, kTapBalloonTime);
-    playMeow(m_strSkin);
+    Cat::playMeowOfSkin(m_strSkin);
 }

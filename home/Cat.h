@@ -76,6 +76,9 @@ public:
     void ShowBalloon(eCatEmotion emotion, float time);
     // The meow of the skin, when the home scene exists and the cat node is visible.
     void playCatSound();
+    // The meow of a skin ("01" to "06"), with its 2000 ms replay interval; nothing for another skin.
+    // The home scene's greeting of a joining cat plays the same table.
+    static void playMeowOfSkin(const std::string& skin);
     // Smoke at the cat's position on its parent, with "Cat_Smoke"; nothing in room 1.
     void showCatSmoke();
     // The tap reaction (a release inside the 100 x 100 box).

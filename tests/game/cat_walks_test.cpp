@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/GameManager.h"
+#include "cat_balloons.h"
 #include "game_fixture.h"
 #include "home/BackGround.h"
 #include "home/CatBalloon.h"
@@ -112,19 +113,8 @@ protected:
         return UserSaveData::PeekDataInfo(UserSaveData::CAT_INFO)->GetCatMovePolygon(room);
     }
     // The cat's emotion balloons now, and the picture of the last one made.
-    static int balloons() {
-        int n = 0;
-        for (platform::Node* c : cat()->children()) n += c->name() == "Name_Balloon" ? 1 : 0;
-        return n;
-    }
-    static std::string lastBalloonPicture() {
-        std::string picture;
-        for (platform::Node* c : cat()->children()) {
-            auto* balloon = dynamic_cast<CatBalloon*>(c);
-            if (balloon && balloon->getEmotion()) picture = balloon->getEmotion()->frameName();
-        }
-        return picture;
-    }
+    static int balloons() { return velmora::test::catBalloonCount(cat()); }
+    static std::string lastBalloonPicture() { return velmora::test::lastCatBalloonPicture(cat()); }
     static std::string animation() {
         platform::TrackState* track = cat()->GetSpine()->current(0);
         return track ? track->name() : "";
