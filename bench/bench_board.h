@@ -14,6 +14,10 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -79,6 +83,37 @@ inline std::unique_ptr<platform::test::Harness> bootGame(std::uint32_t seed = 1,
     boot.shuffleSeed = seed;
     auto harness = std::make_unique<platform::test::Harness>(boot);
     if (!harness->boot([] { return std::make_unique<AppDelegate>(); })) return nullptr;
+    return harness;
+}
+
+// The game booted headless (log quiet) on a copy of the sample assets in the harness's own asset
+// root, with `overrides` (asset name -> bytes) written over the copy and `beforeLaunch` run after
+// the platform boot and before the launch; null when the copy or the boot failed.
+inline std::unique_ptr<platform::test::Harness> bootGameWithAssets(
+    const std::map<std::string, std::string>& overrides, const std::function<void()>& beforeLaunch = {}) {
+    namespace fs = std::filesystem;
+    platform::logging::setQuiet(true);
+    auto harness = std::make_unique<platform::test::Harness>(platform::BootOptions());
+    const fs::path root(VELMORA_ASSETS_DIR);
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file()) continue;
+        const std::string name = fs::relative(it->path(), root).generic_string();
+        if (overrides.count(name)) continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!harness->writeAsset(name, bytes)) return nullptr;
+    }
+    if (ec) return nullptr;
+    for (const auto& [name, bytes] : overrides) {
+        if (!harness->writeAsset(name, bytes)) return nullptr;
+    }
+    if (!harness->boot([beforeLaunch] {
+            if (beforeLaunch) beforeLaunch();
+            return std::make_unique<AppDelegate>();
+        })) {
+        return nullptr;
+    }
     return harness;
 }
 

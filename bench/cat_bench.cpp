@@ -9,16 +9,11 @@
 // (cooldowns, tap window, floor check). Target: under 1 microsecond per iteration.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <system_error>
 
-#include <unistd.h>
-
-#include "app/AppDelegate.h"
 #include "app/GameManager.h"
+#include "bench_board.h"
 #include "home/BackGround.h"
 #include "home/Cat.h"
 #include "home/CatState.h"
@@ -42,49 +37,24 @@ const char* const kTwelveVertexArea =
 const platform::Vec2 kOutOfReach(780.f, 5000.f);
 const platform::Vec2 kOnTheFloor(780.f, 100.f);
 
-// A copy of the shipped assets with the 12-vertex walk areas, removed at destruction.
-class CatAssets {
-public:
-    CatAssets() {
-        std::error_code ec;
-        m_dir = std::filesystem::temp_directory_path(ec) / ("velmora_cat_bench_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_dir, ec);
-        std::filesystem::copy(VELMORA_ASSETS_DIR, m_dir, std::filesystem::copy_options::recursive, ec);
-        if (ec) return;
-        std::ofstream rule(m_dir / "data/Cat/Cat_Move_Main_Rule.csv", std::ios::binary | std::ios::trunc);
-        rule << "Index,TaskLevel,Polygon\r\n";
-        for (int room = 1; room <= 7; ++room) rule << room - 1 << "," << room << "," << kTwelveVertexArea << "\r\n";
-        m_ok = static_cast<bool>(rule);
+// The walk areas of every room: the 12-vertex polygon.
+std::string twelveVertexAreas() {
+    std::string rule = "Index,TaskLevel,Polygon\r\n";
+    for (int room = 1; room <= 7; ++room) {
+        rule += std::to_string(room - 1) + "," + std::to_string(room) + "," + kTwelveVertexArea + "\r\n";
     }
-    ~CatAssets() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-    bool ok() const { return m_ok; }
-    std::string path() const { return m_dir.string(); }
-
-private:
-    std::filesystem::path m_dir;
-    bool m_ok = false;
-};
+    return rule;
+}
 
 // Boots at home in room 3 with its cat joined; null (and the benchmark skipped) on failure.
-std::unique_ptr<platform::test::Harness> bootHome(benchmark::State& state, const CatAssets& assets) {
-    platform::logging::setQuiet(true);
-    if (!assets.ok()) {
-        state.SkipWithError("the assets could not be copied");
-        return nullptr;
-    }
-    platform::BootOptions boot;
-    boot.assetRoot = assets.path();
-    auto harness = std::make_unique<platform::test::Harness>(boot);
-    if (!harness->boot([] {
-            platform::store().setBool("NotFirstLogin", true);
-            platform::store().setBool("IsFirstOpened", true);
-            platform::store().setInt("CurrentTaskLevel", kRoom);
-            platform::store().setString("CatOpenInfo", "(2#1)(3#1)(4#0)(5#0)(6#0)(7#0)");
-            return std::make_unique<AppDelegate>();
-        })) {
+std::unique_ptr<platform::test::Harness> bootHome(benchmark::State& state) {
+    auto harness = bench_board::bootGameWithAssets({{"data/Cat/Cat_Move_Main_Rule.csv", twelveVertexAreas()}}, [] {
+        platform::store().setBool("NotFirstLogin", true);
+        platform::store().setBool("IsFirstOpened", true);
+        platform::store().setInt("CurrentTaskLevel", kRoom);
+        platform::store().setString("CatOpenInfo", "(2#1)(3#1)(4#0)(5#0)(6#0)(7#0)");
+    });
+    if (!harness) {
         state.SkipWithError("the game did not boot");
         return nullptr;
     }
@@ -101,8 +71,7 @@ std::unique_ptr<platform::test::Harness> bootHome(benchmark::State& state, const
 }
 
 void BM_CatWalkTargetAllDraws(benchmark::State& state) {
-    CatAssets assets;
-    auto harness = bootHome(state, assets);
+    auto harness = bootHome(state);
     if (!harness) return;
     Cat* cat = GameManager::GetInstance()->getBackGround()->getCat();
     cat->SetActionAnimation(true);
@@ -124,8 +93,7 @@ void BM_CatWalkTargetAllDraws(benchmark::State& state) {
 BENCHMARK(BM_CatWalkTargetAllDraws)->Unit(benchmark::kMicrosecond);
 
 void BM_CatFrameStep(benchmark::State& state) {
-    CatAssets assets;
-    auto harness = bootHome(state, assets);
+    auto harness = bootHome(state);
     if (!harness) return;
     Cat* cat = GameManager::GetInstance()->getBackGround()->getCat();
     cat->SetActionAnimation(true);

@@ -7,23 +7,14 @@
 // offer is the number of tasks on offer, canOpen the answer.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
-#include <system_error>
 
-#include "app/AppDelegate.h"
-#include "platform/boot.h"
+#include "bench_board.h"
 #include "platform/log.h"
-#include "platform/testing/harness.h"
 #include "savedata/UserSaveData.h"
 #include "tasks/TaskInfo.h"
-
-#ifndef VELMORA_ASSETS_DIR
-#error "the task benchmark needs VELMORA_ASSETS_DIR"
-#endif
 
 namespace {
 
@@ -47,11 +38,11 @@ std::string bigRoom() {
 }
 
 // Every other table: one task per room, a size per room, a reward per room, a cat per room 2 to 7.
-bool writeTaskTables(platform::test::Harness& h) {
-    bool ok = h.writeAsset("data/task/Room1.csv", bigRoom());
+std::map<std::string, std::string> taskTables() {
+    std::map<std::string, std::string> tables;
+    tables["data/task/Room1.csv"] = bigRoom();
     for (int room = 2; room <= TaskInfo::kLastRoom; ++room) {
-        ok = ok && h.writeAsset("data/task/Room" + std::to_string(room) + ".csv",
-                                std::string(kRoomHeader) + "0,1,1,600,icon.png,sound,\r\n");
+        tables["data/task/Room" + std::to_string(room) + ".csv"] = std::string(kRoomHeader) + "0,1,1,600,icon.png,sound,\r\n";
     }
     std::string sizes = "Task,SceneMaxLevel\r\n";
     std::string rewards = "Index,TaskLevel,Items\r\n";
@@ -61,34 +52,16 @@ bool writeTaskTables(platform::test::Harness& h) {
         rewards += std::to_string(room) + "," + std::to_string(room) + ",100#0#0#0#0#0#0#0#0#0#0#\r\n";
         if (room >= TaskInfo::kFirstCatRoom) cats += std::to_string(room - 2) + ",1,1,600,cat.png,\r\n";
     }
-    return ok && h.writeAsset("data/task/Room_Max_Level.csv", sizes) &&
-           h.writeAsset("data/task/Room_Task_Level_Complete_Reward.csv", rewards) &&
-           h.writeAsset("data/task/CatOpenInfo.csv", cats);
-}
-
-// The sample assets copied into the harness's own asset root, the task tables written over them.
-bool writeAssets(platform::test::Harness& h) {
-    namespace fs = std::filesystem;
-    const fs::path root(VELMORA_ASSETS_DIR);
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file()) continue;
-        std::ifstream in(it->path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!h.writeAsset(fs::relative(it->path(), root).generic_string(), bytes)) return false;
-    }
-    return !ec && writeTaskTables(h);
+    tables["data/task/Room_Max_Level.csv"] = sizes;
+    tables["data/task/Room_Task_Level_Complete_Reward.csv"] = rewards;
+    tables["data/task/CatOpenInfo.csv"] = cats;
+    return tables;
 }
 
 void BM_CanOpenTaskCount(benchmark::State& state) {
-    platform::logging::setQuiet(true);
-    auto harness = std::make_unique<platform::test::Harness>(platform::BootOptions());
-    if (!writeAssets(*harness)) {
-        state.SkipWithError("the assets could not be written");
-        return;
-    }
-    if (!harness->boot([] { return std::make_unique<AppDelegate>(); })) {
-        state.SkipWithError("the game did not boot");
+    auto harness = bench_board::bootGameWithAssets(taskTables());
+    if (!harness) {
+        state.SkipWithError("the game did not boot on its task tables");
         return;
     }
     harness->step(kSettleFrames);
