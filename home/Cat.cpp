@@ -74,10 +74,6 @@ constexpr SkinMeow kMeowBySkin[] = {
 };
 
 DataInfo* tasks() { return UserSaveData::PeekDataInfo(UserSaveData::TASK_INFO); }
-int currentRoom() {
-    DataInfo* t = tasks();
-    return t ? t->GetCurrentTaskLevel() : 0;
-}
 // The cat state of the room the home shows.
 int currentRoomCatState() {
     DataInfo* t = tasks();
@@ -139,7 +135,7 @@ bool Cat::initSpine() {
     m_pSpine->setScale(kSkeletonScale);
     m_pSpine->setPosition(m_sizeCat.width * 0.5f, 0.f);
     addChild(m_pSpine);
-    if (currentRoom() == kRoomWithoutCat) m_pSpine->setVisible(false);
+    if (Cat::currentRoom() == kRoomWithoutCat) m_pSpine->setVisible(false);
     return true;
 }
 
@@ -211,7 +207,7 @@ void Cat::playCatSound() {
 }
 
 void Cat::showCatSmoke() {
-    if (currentRoom() == kRoomWithoutCat) return;
+    if (Cat::currentRoom() == kRoomWithoutCat) return;
     platform::Node* home = parent();
     if (home) {
         if (platform::ParticleNode* smoke = platform::ParticleNode::createFromFile(kSmokeParticle)) {

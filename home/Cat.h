@@ -105,6 +105,17 @@ public:
     void SetActionAnimation(bool pause);
     // Does nothing; 0.
     float CjangeStateOpenCat();
+    // The room the home shows: the task topic's current room (0 without the topic).
+    static int currentRoom();
+    // The floor band the cat keeps to: strictly between the area button (HUD 9) and the start
+    // button (HUD 0), 10 clear of each. An edge whose button is missing is not set.
+    struct WalkBand {
+        bool hasLeft = false;
+        float left = 0.f;
+        bool hasRight = false;
+        float right = 0.f;
+    };
+    static WalkBand walkBand();
     int getCurrentStateNumber() const { return m_nCurrentState; }
     CatState* getCurrentState() const { return m_pCurrentState; }
     bool getPause() const { return m_bPause; }

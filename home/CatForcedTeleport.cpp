@@ -32,9 +32,8 @@ constexpr float kTeleportDownSeconds = 2.2f;
 
 float Cat::ChangeStateTeleportUpByForce(int unlock, float delay) {
     if (!m_pSpine) return 0.f;
-    DataInfo* tasks = UserSaveData::PeekDataInfo(UserSaveData::TASK_INFO);
     DataInfo* cats = UserSaveData::PeekDataInfo(UserSaveData::CAT_INFO);
-    const int room = tasks ? tasks->GetCurrentTaskLevel() : 0;
+    const int room = currentRoom();
     const std::vector<DataInfo::tCatPointTable> points = cats ? cats->GetCatPoint(room) : std::vector<DataInfo::tCatPointTable>{};
 
     const DataInfo::tCatPointTable* target = nullptr;

@@ -25,16 +25,31 @@ namespace {
 // The animation and the delay before drawing again when no state can be drawn.
 constexpr const char* kEmptyBagAnimation = "idle";
 constexpr float kEmptyBagDelay = 3.f;
-// The floor check keeps the cat this far clear of each side button.
+// The walk band keeps the cat this far clear of each side button.
 constexpr float kButtonMargin = 10.f;
 constexpr int kAnimationTrack = 0;
 
-int currentRoom() {
+}  // namespace
+
+int Cat::currentRoom() {
     DataInfo* tasks = UserSaveData::PeekDataInfo(UserSaveData::TASK_INFO);
     return tasks ? tasks->GetCurrentTaskLevel() : 0;
 }
 
-}  // namespace
+Cat::WalkBand Cat::walkBand() {
+    WalkBand band;
+    UIManager* ui = UIManager::PeekInstance();
+    if (!ui) return band;
+    if (const UIBaseBtn* area = ui->FindUIBtn(UI_TYPE_AREA_BTN)) {
+        band.hasLeft = true;
+        band.left = area->position().x + area->contentSize().width * 0.5f + kButtonMargin;
+    }
+    if (const UIBaseBtn* start = ui->FindUIBtn(UI_TYPE_START_BTN)) {
+        band.hasRight = true;
+        band.right = start->position().x - start->contentSize().width * 0.5f - kButtonMargin;
+    }
+    return band;
+}
 
 bool Cat::initState() {
     CatState* const states[] = {
@@ -124,15 +139,11 @@ void Cat::update(float dt) {
     }
 
     if (m_nCatPointIndex != 0 || m_nCurrentState == CAT_STATE_FAST_MOVE) return;
-    UIManager* ui = UIManager::PeekInstance();
-    if (!ui) return;
-    const UIBaseBtn* area = ui->FindUIBtn(UI_TYPE_AREA_BTN);
-    const UIBaseBtn* start = ui->FindUIBtn(UI_TYPE_START_BTN);
-    if (!area || !start) return;
+    // Both buttons are needed for the check; a missing one skips it this frame.
+    const WalkBand band = walkBand();
+    if (!band.hasLeft || !band.hasRight) return;
     const float x = position().x;
-    const float left = area->position().x + area->contentSize().width * 0.5f + kButtonMargin;
-    const float right = start->position().x - start->contentSize().width * 0.5f - kButtonMargin;
-    if (x < left || x > right) {
+    if (x < band.left || x > band.right) {
         m_nCurrentState = CAT_STATE_FAST_MOVE;
         ChangeState(CAT_STATE_FAST_MOVE);
     }

@@ -4,12 +4,11 @@
 //
 // Invariants: a target is either the cat's own position (no polygon, or no fitting candidate
 // within kMaxTargetDraws draws) or a point strictly inside the polygon and strictly inside the
-// band between the two buttons, each edge kButtonClearance clear. The search never loops without
+// band between the two buttons (Cat::walkBand). The search never loops without
 // bound. Every walk's chain ends with Cat::ChangeStateRandom of its own number.
 #include <cmath>
 
 #include "home/CatState.h"
-#include "hud/HudTypes.h"
 #include "platform/action.h"
 #include "platform/log.h"
 #include "platform/object.h"
@@ -17,8 +16,6 @@
 #include "platform/skeleton.h"
 #include "savedata/DataInfo.h"
 #include "savedata/UserSaveData.h"
-#include "ui/UIBaseBtn.h"
-#include "ui/UIManager.h"
 
 namespace {
 
@@ -28,27 +25,14 @@ constexpr float kWalkMaxRadius = 300.f;
 constexpr float kWalkSpeed = 100.f;
 constexpr float kFullTurnDegrees = 360.f;
 constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.f;
-// Points kept clear between a target and the inner edge of either side button.
-constexpr float kButtonClearance = 10.f;
 // Draws of the target search before the cat keeps its own position.
 constexpr int kMaxTargetDraws = 64;
 constexpr int kMoveTrack = 0;
 const char* const kMoveAnimation = "move";
 
-// The room the home shows (0 without the task topic).
-int currentRoom() {
-    DataInfo* tasks = UserSaveData::PeekDataInfo(UserSaveData::TASK_INFO);
-    return tasks ? tasks->GetCurrentTaskLevel() : 0;
-}
-
 std::vector<platform::Vec2> walkPolygon(int room) {
     DataInfo* cats = UserSaveData::PeekDataInfo(UserSaveData::CAT_INFO);
     return cats ? cats->GetCatMovePolygon(room) : std::vector<platform::Vec2>{};
-}
-
-UIBaseBtn* hudButton(eUI_TYPE type) {
-    UIManager* ui = UIManager::PeekInstance();
-    return ui ? ui->FindUIBtn(type) : nullptr;
 }
 
 }  // namespace
@@ -100,22 +84,19 @@ void CatStateWalk::RunAction(Cat* cat) {
 
 platform::Vec2 CatStateWalk::calcuRandomPosiiton(Cat* cat) {
     const platform::Vec2 here = cat->position();
-    const std::vector<platform::Vec2> polygon = walkPolygon(currentRoom());
+    const std::vector<platform::Vec2> polygon = walkPolygon(Cat::currentRoom());
     if (polygon.empty()) return here;
 
     // A missing button leaves its side of the band open.
-    const UIBaseBtn* start = hudButton(UI_TYPE_START_BTN);
-    const UIBaseBtn* area = hudButton(UI_TYPE_AREA_BTN);
-    const float rightEdge = start ? start->position().x - start->contentSize().width * 0.5f - kButtonClearance : 0.f;
-    const float leftEdge = area ? area->position().x + area->contentSize().width * 0.5f + kButtonClearance : 0.f;
+    const Cat::WalkBand band = Cat::walkBand();
 
     for (int draw = 0; draw < kMaxTargetDraws; ++draw) {
         const float angle = platform::random::randReal(0.f, kFullTurnDegrees) * kDegreesToRadians;
         const float radiusX = platform::random::randReal(m_fMinRadius, m_fMaxRadius);
         const float radiusY = platform::random::randReal(m_fMinRadius, m_fMaxRadius);
         const platform::Vec2 candidate(here.x + std::cos(angle) * radiusX, here.y + std::sin(angle) * radiusY);
-        if (start && !(candidate.x < rightEdge)) continue;
-        if (area && !(candidate.x > leftEdge)) continue;
+        if (band.hasRight && !(candidate.x < band.right)) continue;
+        if (band.hasLeft && !(candidate.x > band.left)) continue;
         if (!checkInsidePolygon(candidate, polygon)) continue;
         cat->setScaleX(here.x <= candidate.x ? -1.f : 1.f);
         return candidate;

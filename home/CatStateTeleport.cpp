@@ -37,11 +37,6 @@ constexpr float kBuildStandY = 80.f;
 constexpr float kAllBuildStandSeconds = 15.f;
 constexpr float kBuildStandSeconds = 5.f;
 
-int currentRoom() {
-    DataInfo* tasks = UserSaveData::PeekDataInfo(UserSaveData::TASK_INFO);
-    return tasks ? tasks->GetCurrentTaskLevel() : 0;
-}
-
 std::vector<DataInfo::tCatPointTable> roomPoints(int room) {
     DataInfo* cats = UserSaveData::PeekDataInfo(UserSaveData::CAT_INFO);
     return cats ? cats->GetCatPoint(room) : std::vector<DataInfo::tCatPointTable>{};
@@ -109,7 +104,7 @@ bool CatStateTeleportBuildAction::init() {
 
 void CatStateTeleportUp::RunAction(Cat* cat) {
     if (!cat) return;
-    const int room = currentRoom();
+    const int room = Cat::currentRoom();
     std::vector<DataInfo::tCatPointTable> targets = openTargets(roomPoints(room), room, cat->getCatPointIndex());
     if (targets.empty()) {
         standThenDraw(cat, Cat::CAT_STATE_TELEPORT_UP);
@@ -148,7 +143,7 @@ void CatStateTeleportUp::playCatSound() {
 
 void CatStateTeleportDown::RunAction(Cat* cat) {
     if (!cat) return;
-    const int room = currentRoom();
+    const int room = Cat::currentRoom();
     const std::vector<DataInfo::tCatPointTable> points = roomPoints(room);
     const int catPoint = cat->getCatPointIndex();
     // From a raised point the floor is always a way down; from the floor another open point is needed.
