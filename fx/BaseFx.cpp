@@ -51,10 +51,25 @@ void BaseFx::removeTouchListener() {
     m_pTouchListener = nullptr;
 }
 
+void BaseFx::installKeyListener() {
+    if (m_pKeyListener) return;
+    m_pKeyListener = platform::KeyListener::create();
+    m_pKeyListener->setDebugName(typeName());
+    m_pKeyListener->onReleased = [this](int code, platform::KeyEvent& e) { onKeyReleased(code, e); };
+    platform::Runtime::instance().input().addListener(m_pKeyListener.get(), this);
+}
+
+void BaseFx::removeKeyListener() {
+    if (!m_pKeyListener) return;
+    platform::Runtime::instance().input().removeListener(m_pKeyListener.get());
+    m_pKeyListener = nullptr;
+}
+
 bool BaseFx::onTouchBegan(platform::Touch&) { return false; }
 void BaseFx::onTouchEnded(platform::Touch&) {}
 void BaseFx::onTouchMoved(platform::Touch&) {}
 void BaseFx::onTouchCancelled(platform::Touch&) {}
+void BaseFx::onKeyReleased(int, platform::KeyEvent&) {}
 
 void BaseFx::RunFxUnlockTaskBtn(platform::ui::PushButton*, platform::ui::PushButton*, platform::ui::PushButton*,
                                 const int&) {}

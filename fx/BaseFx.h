@@ -28,6 +28,10 @@ public:
         GET_HOME_MAGIC_PASS_POINT = 3,
     };
 
+    // The tag of a show that keeps the home event queue waiting while it runs anywhere under an
+    // overlay (the queue's popup-action tag, EventManager::kTagPopupAction).
+    static constexpr int kBusyTag = 5585;
+
     BaseFx();
     ~BaseFx() override;
 
@@ -91,14 +95,22 @@ protected:
     void installTouchListener();
     // Unregisters and drops that listener (a later installTouchListener makes a new one).
     void removeTouchListener();
+    // Installs once a keyboard listener with the overlay's scene-graph priority that hands each
+    // released key to onKeyReleased; it never stops the event, so other listeners hear the key.
+    void installKeyListener();
+    // Unregisters and drops that listener.
+    void removeKeyListener();
     // The touch handlers of an overlay that listens (installTouchListener); the base claims no
     // touch and does nothing.
     virtual bool onTouchBegan(platform::Touch& touch);
     virtual void onTouchEnded(platform::Touch& touch);
     virtual void onTouchMoved(platform::Touch& touch);
     virtual void onTouchCancelled(platform::Touch& touch);
+    // The key handler of an overlay that listens (installKeyListener); the base does nothing.
+    virtual void onKeyReleased(int code, platform::KeyEvent& event);
 
 private:
     static bool s_bFailNextInit;
     platform::Ref<platform::TouchListener> m_pTouchListener;
+    platform::Ref<platform::KeyListener> m_pKeyListener;
 };

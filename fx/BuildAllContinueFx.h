@@ -9,8 +9,6 @@
 
 class BuildAllContinueFx : public ContinueLabelFx {
 public:
-    // The tag the event queue reads as "a show that must not be interrupted".
-    static constexpr int kBusyTag = 5585;
     static constexpr const char* kTitleMusic = "BGM_Title";
 
     static BuildAllContinueFx* create();

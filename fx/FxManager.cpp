@@ -25,6 +25,7 @@
 #include "fx/RewardFx.h"
 #include "fx/SaveCoinFx.h"
 #include "fx/SceneCompleteFx.h"
+#include "fx/TaskParticleFx.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/skeleton.h"
@@ -57,30 +58,6 @@ constexpr FxManager::eFxType kOverlayNumbers[] = {
 
 // The skeletons are read at scale 1.
 constexpr float kSkeletonScale = 1.f;
-
-// An overlay whose own show is not made yet (13): it names each show it is asked for in the log.
-class PendingFx : public BaseFx {
-public:
-    static PendingFx* create(int number) {
-        PendingFx* fx = new (std::nothrow) PendingFx();
-        if (!fx) return nullptr;
-        fx->m_nNumber = number;
-        if (!fx->init()) {
-            fx->release();
-            return nullptr;
-        }
-        fx->autorelease();
-        return fx;
-    }
-    const char* typeName() const override { return "PendingFx"; }
-
-    void RunFxTaskParticle(const platform::Vec2& point, platform::ui::PushButton*, platform::ui::PushButton*) override {
-        platform::log("[FxManager] overlay %d RunFxTaskParticle at %.2f %.2f", m_nNumber, point.x, point.y);
-    }
-
-private:
-    int m_nNumber = -1;
-};
 
 // Reads one particle definition; an unreadable file leaves the map empty.
 platform::ValueMap readParticleDefinition(const char* file) {
@@ -147,7 +124,8 @@ BaseFx* FxManager::makeOverlay(eFxType number) {
         case FX_MAGIC_PASS_UNLOCK: return MagicPassUnlockFx::create();
         case FX_AREA: return AreaFx::create();
         case FX_BUILD_ALL_CONTINUE: return BuildAllContinueFx::create();
-        default: return PendingFx::create(static_cast<int>(number));
+        case FX_TASK_PARTICLE: return TaskParticleFx::create();
+        default: return nullptr;
     }
 }
 

@@ -182,14 +182,8 @@ void RewardFx::initContinueLabel() {
 
 void RewardFx::onEnter() {
     BaseFx::onEnter();
-    platform::InputRouter& input = platform::Runtime::instance().input();
     installTouchListener();
-    if (!m_pKeyListener) {
-        m_pKeyListener = platform::KeyListener::create();
-        m_pKeyListener->setDebugName(typeName());
-        m_pKeyListener->onReleased = [this](int code, platform::KeyEvent& e) { onKeyReleased(code, e); };
-        input.addListener(m_pKeyListener.get(), this);
-    }
+    installKeyListener();
 }
 
 void RewardFx::onExit() {
@@ -198,10 +192,8 @@ void RewardFx::onExit() {
 }
 
 void RewardFx::removeListeners() {
-    platform::InputRouter& input = platform::Runtime::instance().input();
     removeTouchListener();
-    if (m_pKeyListener) input.removeListener(m_pKeyListener.get());
-    m_pKeyListener = nullptr;
+    removeKeyListener();
 }
 
 bool RewardFx::onTouchBegan(platform::Touch&) { return true; }

@@ -48,7 +48,7 @@ public:
     void onTouchEnded(platform::Touch& touch) override;
     void onTouchMoved(platform::Touch& touch) override;
     void onTouchCancelled(platform::Touch& touch) override;
-    virtual void onKeyReleased(int code, platform::KeyEvent& event);
+    void onKeyReleased(int code, platform::KeyEvent& event) override;
 
     // Flies one revealed icon to its target after `delay` seconds; run by the queued home events.
     virtual void moveRewardItems(DataInfo::eRewardItemKind kind, platform::SpriteNode* icon, float delay);
@@ -129,5 +129,4 @@ protected:
 
 private:
     void removeListeners();
-    platform::Ref<platform::KeyListener> m_pKeyListener;
 };

@@ -61,6 +61,7 @@ public:
     virtual platform::SkeletonNode* getTrumpet() const { return m_pTrumpet; }
     virtual void setTrumpet(platform::SkeletonNode* trumpet) { m_pTrumpet = trumpet; }
     virtual Cat* getCat() const { return m_pCat; }
+    platform::SpriteNode* getRibbon() const { return m_pRibbon; }
 
 private:
     BackGroundState* m_pBackGroundState = nullptr;

@@ -2,3 +2,5 @@
 #include "tasks/UITaskButton.h"
 
 UIBASEBTN_WIDGET_FACTORY(UITaskButton)
+
+void UITaskButton::RunTaskBtnBounceAction() {}
