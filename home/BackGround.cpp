@@ -253,11 +253,3 @@ void BackGround::BuildAllAction() {
     if (m_pCat) m_pCat->SetShow(false);
     if (m_pBackGroundState) m_pBackGroundState->BuildAllAction(this);
 }
-
-// The sorka, trumpet and ribbon belong to the room-complete show, which is not built yet: until
-// then these make and remove nothing and report success.
-bool BackGround::CreateSorka() { return true; }
-bool BackGround::CreateTrumpet() { return true; }
-bool BackGround::RemoveTrumpet() { return true; }
-bool BackGround::CreateRibbon() { return true; }
-bool BackGround::RemoveRibbon() { return true; }

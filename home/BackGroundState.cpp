@@ -333,9 +333,3 @@ void BackGroundState::ViewAction(BackGround*, int room) {
 // ---- the operations of the other shows ----------------------------------------------------------
 
 void BackGroundState::Change(BackGround*) {}
-
-// The task build show and the room-complete show come with their own steps; until then a task
-// built or a room completed changes nothing here.
-void BackGroundState::BuildAction(BackGround*, DataInfo::tTaskOpenTable) {}
-void BackGroundState::BuildCatAction(BackGround*, int) {}
-void BackGroundState::BuildAllAction(BackGround*) {}

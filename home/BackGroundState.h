@@ -110,6 +110,10 @@ protected:
     int viewEffectSpineCount(int taskCount) const;
     int playedViewEffectSpines(int taskCount) const;
 
+    // ---- the task build show's own helpers (BackGroundStateBuild.cpp) ------------------------
+
+    // ---- the room-complete show's own helpers (BackGroundStateComplete.cpp) -------------------
+
     const RoomLook& m_look;
     platform::SkeletonNode* m_pSceneSpine = nullptr;
     platform::SkeletonNode* m_pEffectSpine = nullptr;
