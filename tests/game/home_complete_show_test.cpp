@@ -5,6 +5,7 @@
 // and room 7, whose task button never bounces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -483,7 +484,7 @@ TEST_F(HomeCompleteShowTest, FanfareOutlivesTheSynchronousStopAndFollowsTheMusic
 // ---- the confetti -----------------------------------------------------------------------------
 
 TEST_F(HomeCompleteShowTest, ConfettiDrawsInItsOrderFliesAndRemovesItself) {
-    constexpr std::uint32_t kSeed = 4711;
+    constexpr std::uint32_t kSeed = 4712;
     ASSERT_TRUE(bootHome(2, 3));
     const platform::Size vs = runtime().visibleSize();
     platform::random::seed(kSeed);
@@ -498,8 +499,8 @@ TEST_F(HomeCompleteShowTest, ConfettiDrawsInItsOrderFliesAndRemovesItself) {
     const int side = platform::random::randInt(0, 1) == 0 ? -1 : 1;
     const int jx = platform::random::randInt(-20, 20);
     const int jy = platform::random::randInt(-20, 20);
-    platform::random::randReal(50.f, 500.f);
-    platform::random::randReal(100.f, 300.f);
+    const float a = platform::random::randReal(50.f, 500.f);
+    const float b = platform::random::randReal(100.f, 300.f);
     const float c = platform::random::randReal(50.f, 800.f);
     const float d = platform::random::randReal(550.f, 600.f);
     const float delay = platform::random::randReal(0.f, 1.f);
@@ -536,10 +537,24 @@ TEST_F(HomeCompleteShowTest, ConfettiDrawsInItsOrderFliesAndRemovesItself) {
     const double flight = std::max(turn, curve);
     bool checkedEnd = false;
     const int frames = static_cast<int>(std::ceil((0.5 + delay + flight + 0.1) / kFrameSeconds));
+    bool checkedMiddle = false;
     for (int i = 0; i < frames; ++i) {
         step(1);
         watch.sample(start);
+        // Half way: the turn's progress tells how far the curve has come.
+        const float turned = first->rotationSkewX() / skewX;
+        if (!checkedMiddle && turned > 0.4f && turned < 0.6f) {
+            const float t = std::min(1.f, turned * turn / curve);
+            const float u = 1.f - t;
+            const platform::Vec2 c1(static_cast<float>(side) * a, -b);
+            const platform::Vec2 c2(static_cast<float>(side) * c, -d);
+            const float w1 = 3.f * u * u * t, w2 = 3.f * u * t * t + t * t * t;
+            EXPECT_NEAR(first->position().x, from.x + w1 * c1.x + w2 * c2.x, 1.f);
+            EXPECT_NEAR(first->position().y, from.y + w1 * c1.y + w2 * c2.y, 1.f);
+            checkedMiddle = true;
+        }
     }
+    EXPECT_TRUE(checkedMiddle);
     if (first->parent()) {
         EXPECT_NEAR(first->position().x, from.x + static_cast<float>(side) * c, 0.5f);
         EXPECT_NEAR(first->position().y, from.y - d, 0.5f);
@@ -606,6 +621,25 @@ TEST_F(HomeCompleteShowTest, ShowWithoutItsCharactersAndBannerKeepsItsTimeline) 
     EXPECT_EQ(logStartingWith("[BackGround] skeleton Img/spine/sorka_object.skel cannot be loaded", mark).size(), 1u);
     EXPECT_EQ(logStartingWith("[BackGround] picture area_and_completed.png cannot be loaded", mark).size(), 1u);
     EXPECT_EQ(confetti().size(), 0u);
+}
+
+TEST_F(HomeCompleteShowTest, ShowWithoutAHudStillBuildsAndEndsWithItsLabel) {
+    ASSERT_TRUE(bootHome(2, 3));
+    UIManager* ui = UIManager::GetInstance();
+    const Ref<MainHud> realHud(ui->getMainHud());
+    ui->setMainHud(nullptr);
+    const std::size_t soundMark = harness().sounds().size();
+    const double start = nowSeconds();
+    home()->BuildAllAction();
+    const double effectsAt = 6.3 + 0.8 * 3 + room()->getSceneSpine()->animationDuration("3");
+    Watch watch;
+    watch.add("label", [] { return labelShown(); });
+    stepWatching(watch, effectsAt + 4.0, start);
+    ui->setMainHud(realHud.get());
+    EXPECT_NEAR(watch.at("label"), effectsAt + 3.0, kTimeTolerance);
+    EXPECT_EQ(plays(soundMark, start, "sound/Task_").size(), 3u);
+    EXPECT_EQ(home()->getRibbon(), nullptr);
+    EXPECT_EQ(home()->getTrumpet(), nullptr);
 }
 
 TEST_F(HomeCompleteShowTest, RoomSevenShowsTheLabelButItsButtonDoesNotBounce) {
