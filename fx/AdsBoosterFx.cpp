@@ -231,13 +231,3 @@ void AdsBoosterFx::createSpawnParticle(platform::Node* sprite) {
     sprite->addChild(particle);
 }
 
-void AdsBoosterFx::createArriveParticle(const Vec2& point) {
-    platform::ParticleNode* particle = platform::ParticleNode::createFromFile(kArriveParticle);
-    if (!particle) {
-        platform::log("[AdsBoosterFx] no particle %s", kArriveParticle);
-        return;
-    }
-    particle->setScale(kArriveParticleScale);
-    particle->setPosition(point);
-    addChild(particle);
-}

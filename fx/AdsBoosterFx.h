@@ -45,8 +45,6 @@ public:
     static constexpr const char* kSpinParticle = "Particles/ad_reward.plist";
     static constexpr const char* kSelectParticle = "Particles/Text_effect.plist";
     static constexpr const char* kSpawnParticle = "Particles/effect_get_item.plist";
-    static constexpr const char* kArriveParticle = "Particles/result.plist";
-    static constexpr float kArriveParticleScale = 0.5f;
 
     // A booster's picture; null for a value other than 0, 1 or 2.
     static const char* boosterPicture(int booster);
@@ -78,8 +76,6 @@ public:
     void showBackBG(bool show);
     // The sparkle at a sprite's centre, as its child.
     void createSpawnParticle(platform::Node* sprite);
-    // The burst at half scale at a point of the overlay.
-    void createArriveParticle(const platform::Vec2& point);
 
     platform::SpriteNode* getSlot1() const { return m_pSlot1; }
     platform::SpriteNode* getSlot2() const { return m_pSlot2; }

@@ -7,6 +7,7 @@
 #include "common/SoundManager.h"
 #include "platform/log.h"
 #include "platform/object.h"
+#include "platform/particle.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
 #include "savedata/UserSaveData.h"
@@ -63,6 +64,18 @@ void BaseFx::removeKeyListener() {
     if (!m_pKeyListener) return;
     platform::Runtime::instance().input().removeListener(m_pKeyListener.get());
     m_pKeyListener = nullptr;
+}
+
+void BaseFx::createArriveParticle(const platform::Vec2& point) {
+    platform::ParticleNode* particle = platform::ParticleNode::createFromFile(kArriveParticle);
+    if (!particle) {
+        platform::log("[%s] particle %s cannot be made", typeName(), kArriveParticle);
+        return;
+    }
+    particle->setScale(kArriveParticleScale);
+    particle->setPosition(point);
+    particle->setAutoRemoveOnFinish(true);
+    addChild(particle);
 }
 
 bool BaseFx::onTouchBegan(platform::Touch&) { return false; }

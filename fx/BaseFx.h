@@ -32,6 +32,10 @@ public:
     // overlay (the queue's popup-action tag, EventManager::kTagPopupAction).
     static constexpr int kBusyTag = 5585;
 
+    // The burst that marks where a flown item arrives.
+    static constexpr const char* kArriveParticle = "Particles/result.plist";
+    static constexpr float kArriveParticleScale = 0.5f;
+
     BaseFx();
     ~BaseFx() override;
 
@@ -77,6 +81,10 @@ public:
     virtual void RunShowCoinHomeRewardFx(int coins);
     // 15. The pre-registration gift (overlay 16).
     virtual void RunShowPreRegistrationRewardFx(const std::vector<int>& rewards);
+
+    // Adds the arrival burst (kArriveParticle at kArriveParticleScale) at `point` on the overlay;
+    // it removes itself once it has finished, so the long-lived overlays keep no spent bursts.
+    void createArriveParticle(const platform::Vec2& point);
 
     // Test hook: the next initialisation of an overlay fails (once), so that the layer's
     // handling of an overlay that cannot be made can be exercised.

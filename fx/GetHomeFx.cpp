@@ -113,18 +113,6 @@ void GetHomeFx::createSpawnParticle(platform::Node* picture) {
     picture->addChild(particle);
 }
 
-void GetHomeFx::createArriveParticle(const Vec2& point) {
-    platform::ParticleNode* particle = platform::ParticleNode::createFromFile(kArriveParticle);
-    if (!particle) {
-        platform::log("[GetHomeFx] no particle %s", kArriveParticle);
-        return;
-    }
-    particle->setScale(kArriveParticleScale);
-    particle->setPosition(point);
-    // One burst per show lands on this long-lived overlay: it must not stay once it has finished.
-    particle->setAutoRemoveOnFinish(true);
-    addChild(particle);
-}
 
 void GetHomeFx::RunShowGetHomeFx(eGetHomeFxInfo kind) {
     m_mapGetHomeItem.clear();

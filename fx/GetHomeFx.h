@@ -29,8 +29,6 @@ public:
     static constexpr const char* kSheet = "Img/popup/popup_result.plist";
     static constexpr const char* kSheetTexture = "Img/popup/popup_result.png";
     static constexpr const char* kSpawnParticle = "Particles/effect_get_item.plist";
-    static constexpr const char* kArriveParticle = "Particles/result.plist";
-    static constexpr float kArriveParticleScale = 0.5f;
     // Home event priorities of the shows.
     static constexpr int kPriorityStar = 9;
     static constexpr int kPriorityPropeller = 7;
@@ -53,8 +51,6 @@ public:
 
     // The sparkle that travels with a picture (a child of it, at the centre of its content).
     void createSpawnParticle(platform::Node* picture);
-    // The burst where an item lands (on the overlay, at half scale); it removes itself when done.
-    void createArriveParticle(const platform::Vec2& point);
 
     // The item of the latest call under its map key (0 star, 2 propeller, 3 magic pass), or null.
     platform::SpriteNode* getHomeItem(eGetHomeFxInfo key) const;

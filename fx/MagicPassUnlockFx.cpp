@@ -21,7 +21,6 @@ namespace act = platform::act;
 namespace {
 
 constexpr float kFullTurn = 360.f;
-constexpr float kArriveParticleScale = 0.5f;
 const platform::Color4B kCaptionColour(255, 255, 255, 255);
 
 MainHud* mainHud() {
@@ -149,14 +148,3 @@ void MagicPassUnlockFx::finishAction() {
     removeAllChildren();
 }
 
-void MagicPassUnlockFx::createArriveParticle(const platform::Vec2& point) {
-    platform::ParticleNode* particle = platform::ParticleNode::createFromFile(kArriveParticle);
-    if (!particle) {
-        platform::log("[MagicPassUnlockFx] particle %s cannot be made", kArriveParticle);
-        return;
-    }
-    particle->setScale(kArriveParticleScale);
-    particle->setPosition(point);
-    particle->setAutoRemoveOnFinish(true);
-    addChild(particle);
-}

@@ -26,7 +26,6 @@ public:
     static constexpr const char* kOpenedAnimation = "3";
     static constexpr const char* kLightFrame = "unlock_light_l.png";
     static constexpr const char* kOpenParticle = "Particles/twinkle_lock.plist";
-    static constexpr const char* kArriveParticle = "Particles/result.plist";
     static constexpr const char* kOpenSound = "Big_Get";
     // The caption: language index, font size and height above the visible origin.
     static constexpr int kCaptionTextIndex = 56;
@@ -61,8 +60,6 @@ public:
     void openLock();
     // Hides the front dark back and empties the overlay.
     void finishAction();
-    // A half-scale "result" particle at `point` on the overlay.
-    void createArriveParticle(const platform::Vec2& point);
 
     platform::SkeletonNode* getLockSpine() const { return m_pLockSpine; }
     CustomLabel* getLockLabel() const { return m_pLockLabel; }

@@ -76,8 +76,6 @@ constexpr float kShowDelayBefore = 1.f;
 // The highest room: when it is reached and complete, the HUD is not hidden.
 constexpr int kLastRoom = 7;
 
-constexpr const char* kArriveParticle = "Particles/result.plist";
-constexpr float kArriveParticleScale = 0.5f;
 
 MainHud* mainHud() {
     UIManager* ui = UIManager::PeekInstance();
@@ -302,14 +300,3 @@ void SceneCompleteFx::showBackBG(bool shown) {
     if (MainHud* hud = mainHud()) hud->ShowBackBG(shown);
 }
 
-void SceneCompleteFx::createArriveParticle(const platform::Vec2& point) {
-    platform::ParticleNode* particle = platform::ParticleNode::createFromFile(kArriveParticle);
-    if (!particle) {
-        platform::log("[SceneCompleteFx] particle %s cannot be made", kArriveParticle);
-        return;
-    }
-    particle->setScale(kArriveParticleScale);
-    particle->setPosition(point);
-    particle->setAutoRemoveOnFinish(true);
-    addChild(particle);
-}

@@ -62,8 +62,6 @@ public:
     void BuildAllAction();
     // Shows or hides the HUD's dark back layer (nothing without a HUD); no step of the show calls it.
     void showBackBG(bool shown);
-    // Adds "Particles/result.plist" at scale 0.5 at `point`; no flow calls it.
-    void createArriveParticle(const platform::Vec2& point);
 
     // The counts of the current show, and its box picture (null when none is on the overlay).
     const std::vector<int>& getRewardCount() const { return m_vecRewardCount; }

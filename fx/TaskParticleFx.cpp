@@ -59,8 +59,6 @@ constexpr float kBounceScales[] = {1.1f, 0.9f, 1.1f, 1.0f};
 constexpr const char* kArriveSound = "Star_Get";
 
 // The arrival burst.
-constexpr const char* kArriveParticle = "Particles/result.plist";
-constexpr float kArriveParticleScale = 0.5f;
 
 // Puts a child of the head at the head's centre, anchored in the middle, and adds it.
 void addHeadChild(platform::Node* head, platform::Node* child) {
@@ -186,15 +184,3 @@ void TaskParticleFx::RunFxCompleteTaskLevel() {
     if (MainHud* hud = ui ? ui->getMainHud() : nullptr) hud->ShowBackBG(true);
 }
 
-void TaskParticleFx::createArriveParticle(const Vec2& point) {
-    platform::ParticleNode* particle = platform::ParticleNode::createFromFile(kArriveParticle);
-    if (!particle) {
-        platform::log("[TaskParticleFx] no particle %s", kArriveParticle);
-        return;
-    }
-    particle->setScale(kArriveParticleScale);
-    particle->setPosition(point);
-    // A burst lands with every streak on this long-lived overlay: it goes once it has finished.
-    particle->setAutoRemoveOnFinish(true);
-    addChild(particle);
-}

@@ -21,8 +21,6 @@ public:
     // Shows the HUD's dark back layer (nothing without a HUD).
     virtual void RunFxCompleteTaskLevel();
 
-    // Adds the arrival burst ("Particles/result.plist", scale 0.5) at `point`.
-    void createArriveParticle(const platform::Vec2& point);
 
     // The two control points of the flight's curve from `start` to `end` (world coordinates),
     // for a visible area of `origin` and `size`.

@@ -7,7 +7,6 @@
 // while there is no cat; sounds go through the sound player's check of table names.
 #include "home/BackGround.h"
 
-#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -64,13 +63,6 @@ int clearCat(int room) {
     return t ? t->GetClearCat(room) : 0;
 }
 
-// The skin of room n's cat: n - 1 written with two digits.
-std::string roomSkin(int room) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", room - 1);
-    return text;
-}
-
 // The sound player refuses a name that is not one of letters, digits and "_" (the empty one too).
 void playEffect(const std::string& name, long long minIntervalMs) {
     if (SoundManager* sound = SoundManager::GetInstance()) sound->PlayTableSoundEffect(name, minIntervalMs);
@@ -117,7 +109,7 @@ bool BackGround::initCat() {
     if (room == kFirstRoom) {
         cat->SetShow(false);
     } else {
-        cat->SetSkin(roomSkin(room));
+        cat->SetSkin(Cat::skinOfRoom(room));
         const int state = clearCat(room);
         if (state == 1) {
             cat->SetShow(true);
@@ -210,7 +202,7 @@ void BackGround::ChangeBackGround(int room) {
         m_pBackGroundState = getRoomInstance(room);
         if (m_pCat) {
             m_pCat->SetShow(catState == 1);
-            m_pCat->SetSkin(roomSkin(room));
+            m_pCat->SetSkin(Cat::skinOfRoom(room));
         }
         if (m_pBackGroundState) addChild(m_pBackGroundState, kRoomZ);
     }
@@ -230,7 +222,7 @@ void BackGround::ViewAction(int room) {
         if (m_pCat) m_pCat->SetShow(false);
     } else if (catState == 1 && m_pCat) {
         m_pCat->SetShow(true);
-        m_pCat->SetSkin(roomSkin(room));
+        m_pCat->SetSkin(Cat::skinOfRoom(room));
     }
     if (!m_pBackGroundState) return;
     addChild(m_pBackGroundState, kRoomZ);

@@ -13,7 +13,6 @@
 // - room 1 (a RoomLook with baseObjects) has no cat: no jump, and no cat arrival at all.
 #include "home/BackGroundState.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -52,13 +51,6 @@ constexpr float kZoomHoldBeforeSpecial = 1.f;
 constexpr float kZoomHoldAfterSpecial = 3.f;
 constexpr float kCatArrivalLength = kZoomTime + kZoomHoldBeforeSpecial + kZoomHoldAfterSpecial + kZoomTime;
 constexpr float kGreetBalloonTime = 0.f;
-
-// The skin room r's cat wears: "01" in room 2 ... "06" in room 7.
-std::string catSkinOfRoom(int room) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", room - 1);
-    return text;
-}
 
 // "Object_Set_2" on the sound player's node after `delay` seconds.
 void scheduleObjectSetSound(SoundManager* sound, float delay) {
@@ -184,7 +176,7 @@ void BackGroundState::BuildCatAction(BackGround* home, int) {
     platform::Ref<Cat> cat(home->getCat());
     if (cat) {
         Cat::playMeowOfSkin(cat->getstrSkin());
-        cat->SetSkin(catSkinOfRoom(m_look.room));
+        cat->SetSkin(Cat::skinOfRoom(m_look.room));
         cat->SetShow(true);
         cat->ShowBalloon(Cat::CAT_EMOTION_01, kGreetBalloonTime);
         cat->ChangeState(Cat::CAT_STATE_TELEPORT_ALL_BUILD_ACTION);

@@ -105,7 +105,13 @@ void BackGroundState::BuildAllAction(BackGround* home) {
                                             act::call([home] {
                                                 if (home) home->RemoveRibbon();
                                             })};
-    if (sorka) leave.push_back(act::removeSelf());
+    if (sorka) {
+        // The home node forgets the sorka as it leaves, so its reference never outlives it.
+        leave.push_back(act::call([home, sorka] {
+            if (home && home->getSorka() == sorka) home->setSorka(nullptr);
+        }));
+        leave.push_back(act::removeSelf());
+    }
     holder->run(act::sequence(leave));
 
     // 11. The object loop, then the effects and the end.

@@ -7,6 +7,8 @@
 // balloon; the smoke system removes itself once it has played.
 #include "home/Cat.h"
 
+#include <cstdio>
+
 #include "app/GameManager.h"
 #include "common/SoundManager.h"
 #include "home/CatBalloon.h"
@@ -82,6 +84,12 @@ int currentRoomCatState() {
 
 
 }  // namespace
+
+std::string Cat::skinOfRoom(int room) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", room - 1);
+    return text;
+}
 
 void Cat::playMeowOfSkin(const std::string& skin) {
     for (const SkinMeow& row : kMeowBySkin) {

@@ -79,6 +79,8 @@ public:
     // The meow of a skin ("01" to "06"), with its 2000 ms replay interval; nothing for another skin.
     // The home scene's greeting of a joining cat plays the same table.
     static void playMeowOfSkin(const std::string& skin);
+    // The skin room n's cat wears: n - 1 written with two digits ("01" in room 2 ... "06" in room 7).
+    static std::string skinOfRoom(int room);
     // Smoke at the cat's position on its parent, with "Cat_Smoke"; nothing in room 1.
     void showCatSmoke();
     // The tap reaction (a release inside the 100 x 100 box).

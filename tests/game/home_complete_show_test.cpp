@@ -423,7 +423,8 @@ TEST_F(HomeCompleteShowTest, CharactersKeepTheirTimesWhateverTheRoom) {
     watch.add("back hidden", [&] { return full && !back->isVisible(); });
     watch.add("banner", [&] { return home()->getRibbon() != nullptr; });
     watch.add("banner gone", [&] { return watch.at("banner") >= 0.0 && home()->getRibbon() == nullptr; });
-    watch.add("sorka gone", [&] { return sorka->parent() == nullptr; });
+    // The home node forgets the sorka as it leaves.
+    watch.add("sorka gone", [&] { return sorka->parent() == nullptr && home()->getSorka() == nullptr; });
     watch.add("trumpet gone", [&] { return trumpet->parent() == nullptr && home()->getTrumpet() == nullptr; });
     stepWatching(watch, 9.0, start);
 
