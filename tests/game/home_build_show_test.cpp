@@ -17,6 +17,7 @@
 #include "app/GameManager.h"
 #include "cat_balloons.h"
 #include "game_fixture.h"
+#include "home_fixture.h"
 #include "home/BackGround.h"
 #include "home/BackGroundState.h"
 #include "home/Cat.h"
@@ -30,6 +31,8 @@
 #include "ui/UIManager.h"
 
 namespace {
+
+using velmora::test::catOpenInfo;
 
 using velmora::test::GameBootOptions;
 using velmora::test::StoreEntry;
@@ -79,17 +82,6 @@ std::string catPoints(int count) {
                "#" + std::to_string(y - 60) + ",0#4#5#8," + std::to_string(x) + "#" + std::to_string(y) + "\r\n";
     }
     return csv;
-}
-
-// The cat states of rooms 2 to 7 as the task topic saves them; `joined` lists the rooms at 1.
-std::string catOpenInfo(const std::vector<int>& joined) {
-    std::string text;
-    for (int room = 2; room <= 7; ++room) {
-        bool in = false;
-        for (int j : joined) in = in || j == room;
-        text += "(" + std::to_string(room) + "#" + (in ? "1" : "0") + ")";
-    }
-    return text;
 }
 
 double nowSeconds() { return static_cast<double>(platform::clock::monotonicMillis()) / 1000.0; }

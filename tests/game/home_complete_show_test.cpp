@@ -21,6 +21,7 @@
 #include "fx/BuildAllContinueFx.h"
 #include "fx/FxManager.h"
 #include "game_fixture.h"
+#include "home_fixture.h"
 #include "home/BackGround.h"
 #include "home/BackGroundState.h"
 #include "home/Cat.h"
@@ -39,6 +40,10 @@
 
 namespace {
 
+using velmora::test::kShippedSizes;
+using velmora::test::shippedAsset;
+using velmora::test::roomSizes;
+
 using velmora::test::GameBootOptions;
 using velmora::test::StoreEntry;
 using Kind = platform::SkeletonCall::Kind;
@@ -51,22 +56,6 @@ constexpr double kTimeTolerance = 2.5 * kFrameSeconds;
 constexpr float kValueTolerance = 1e-3f;
 constexpr int kConfettiCount = 80;
 const char* const kConfettiPrefix = "area_and_eff0";
-
-// The task counts of the shipped rooms, one per room 1 to 7.
-const int kShippedSizes[7] = {5, 6, 5, 7, 6, 8, 4};
-
-std::string shippedAsset(const std::string& name) {
-    std::ifstream in(std::filesystem::path(VELMORA_ASSETS_DIR) / name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::string roomSizes(int room, int size) {
-    std::string csv = "Task,SceneMaxLevel\r\n";
-    for (int r = 1; r <= 7; ++r) {
-        csv += std::to_string(r) + "," + std::to_string(r == room ? size : kShippedSizes[r - 1]) + "\r\n";
-    }
-    return csv;
-}
 
 // Every task of room `room` (of `size` tasks) done.
 std::string allDone(int room, int size) {

@@ -19,6 +19,7 @@
 #include "fx/BaseFx.h"
 #include "fx/FxManager.h"
 #include "game_fixture.h"
+#include "home_fixture.h"
 #include "home/BackGround.h"
 #include "home/BackGroundState.h"
 #include "home/Rooms.h"
@@ -29,6 +30,10 @@
 
 namespace {
 
+using velmora::test::kShippedSizes;
+using velmora::test::shippedAsset;
+using velmora::test::roomSizes;
+
 using velmora::test::GameBootOptions;
 using velmora::test::StoreEntry;
 using Kind = platform::SkeletonCall::Kind;
@@ -38,24 +43,6 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kTimeTolerance = 2.5 * kFrameSeconds;
 constexpr float kValueTolerance = 1e-4f;
 const char* const kPendingLabelLine = "[FxManager] overlay 2 RunShowContinueLabel";
-
-// The task counts of the shipped rooms, one per room 1 to 7.
-const int kShippedSizes[7] = {5, 6, 5, 7, 6, 8, 4};
-
-std::string shippedAsset(const std::string& name) {
-    std::ifstream in(std::filesystem::path(VELMORA_ASSETS_DIR) / name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// "data/task/Room_Max_Level.csv" with one room's task count changed (lines end in CR LF, as the
-// shipped tables do).
-std::string roomSizes(int room, int size) {
-    std::string csv = "Task,SceneMaxLevel\r\n";
-    for (int r = 1; r <= 7; ++r) {
-        csv += std::to_string(r) + "," + std::to_string(r == room ? size : kShippedSizes[r - 1]) + "\r\n";
-    }
-    return csv;
-}
 
 // The done lists text with one room's list.
 std::string doneText(int room, const std::vector<int>& done) {

@@ -9,6 +9,7 @@
 #include "app/GameManager.h"
 #include "cat_balloons.h"
 #include "game_fixture.h"
+#include "home_fixture.h"
 #include "home/BackGround.h"
 #include "home/BackGroundState.h"
 #include "home/Cat.h"
@@ -22,6 +23,8 @@
 
 namespace {
 
+using velmora::test::catOpenInfo;
+
 using velmora::test::GameBootOptions;
 using velmora::test::GameFixture;
 using velmora::test::StoreEntry;
@@ -33,17 +36,6 @@ constexpr float kVisibleHeight = 720.f;
 const char* const kRefusedEmptySound = "[SoundManager] table sound name \"\" is not played";
 // A value no room measures, put into the cat rule topic to see whether a call copies the layout.
 constexpr float kUntouchedScale = -7.f;
-
-// The cat states of rooms 2 to 7 as the task topic saves them; `joined` lists the rooms at 1.
-std::string catOpenInfo(std::vector<int> joined) {
-    std::string text;
-    for (int room = 2; room <= 7; ++room) {
-        bool in = false;
-        for (int j : joined) in = in || j == room;
-        text += "(" + std::to_string(room) + "#" + (in ? "1" : "0") + ")";
-    }
-    return text;
-}
 
 class HomeSceneTest : public GameFixture {
 protected:
