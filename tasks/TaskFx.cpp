@@ -1,4 +1,4 @@
-// Overlay 0's making and its journalled show.
+// Overlay 0's making and its journalled show (stand-in until the star flight is built).
 #include "tasks/TaskFx.h"
 
 #include "platform/log.h"
@@ -10,3 +10,7 @@ void TaskFx::RunFxUnlockTaskBtn(platform::ui::PushButton*, platform::ui::PushBut
                                 const int& value) {
     platform::log("[TaskFx] RunFxUnlockTaskBtn %d", value);
 }
+
+void TaskFx::RunFxCompleteTaskLevel() {}
+
+void TaskFx::createArriveParticle(const platform::Vec2&) {}

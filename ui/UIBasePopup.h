@@ -88,6 +88,9 @@ public:
     platform::SpriteNode* getBoard() const { return m_pBoard; }
     // True until the popup's first show.
     bool getFirstShow() const { return m_bFirstShow; }
+    // True when the last show was refused by setInfoBeforeShowAction: the popup stayed hidden, and
+    // the popup manager takes it off its open list at once.
+    bool isShowRefused() const { return m_bShowRefused; }
 
 protected:
     // ---- the common shape of the popup classes -----------------------------------------------
@@ -155,4 +158,5 @@ protected:
     float m_fPopupScale = 0.f;
     bool m_bFirstShow = true;
     bool m_bEnableRectCollision = true;
+    bool m_bShowRefused = false;
 };

@@ -1,4 +1,29 @@
+// The common way of the shop, task and event popups (see UIStandardPopup.h): the board, the show
+// and close with their HUD modes and closing marker, the button rule and the shared builders of
+// titles, captions and close buttons.
+//
+// Invariant: a show refused by setInfoBeforeShowAction changes neither the HUD mode nor the dark
+// back, and leaves the popup hidden at scale 0.
 #include "ui/UIStandardPopup.h"
+
+#include <cstddef>
+
+#include "common/CustomLabel.h"
+#include "platform/frames.h"
+#include "platform/log.h"
+#include "platform/runtime.h"
+
+namespace {
+constexpr const char* kSheetExtension = ".plist";
+constexpr const char* kTextureExtension = ".png";
+// The full-screen title: white with a dark outline.
+constexpr platform::Color4B kScreenTitleText(255, 255, 255, 255);
+constexpr platform::Color4B kScreenTitleOutline(64, 14, 54, 255);
+constexpr int kScreenTitleOutlineWidth = 5;
+// The caption's shadow.
+constexpr platform::Color4B kCaptionShadow(0, 0, 0, 255);
+const platform::Size kCaptionShadowOffset(2.f, -2.f);
+}  // namespace
 
 UIStandardPopup::UIStandardPopup(const char* boardFrame, bool rectCollision)
     : m_pBoardFrame(boardFrame), m_bRectCollision(rectCollision) {}
@@ -49,3 +74,86 @@ void UIStandardPopup::onAfterHideAction() {}
 platform::Action* UIStandardPopup::actionShow() { return makeDefaultShowAction(); }
 
 platform::Action* UIStandardPopup::actionHide() { return makeDefaultHideAction(); }
+
+eHUD_MOD UIStandardPopup::showHudMode() const { return HUD_MODE_HIDE_ALL; }
+
+void UIStandardPopup::resetCloseMarker() {}
+
+bool UIStandardPopup::closesPlainly() const { return true; }
+
+void UIStandardPopup::loadSheets(std::initializer_list<const char*> sheets, bool always) {
+    platform::FrameCache& cache = platform::frameCache();
+    for (const char* sheet : sheets) {
+        std::string base = sheet;
+        const std::string ext = kSheetExtension;
+        if (base.size() >= ext.size() && base.compare(base.size() - ext.size(), ext.size(), ext) == 0) {
+            base.resize(base.size() - ext.size());
+        }
+        const std::string plist = base + kSheetExtension;
+        if (!always && cache.isSheetLoaded(plist)) continue;
+        cache.addSheet(plist, base + kTextureExtension);
+    }
+}
+
+CustomLabel* UIStandardPopup::makeBoardTitle(int index) {
+    CustomLabel* title = makeLevelTitle(languageText(index));
+    if (!title) return nullptr;
+    m_posTitle = platform::Vec2(kBoardTitleX, kBoardTitleY);
+    title->setPosition(m_posTitle);
+    if (m_pBoard) {
+        m_pBoard->addChild(title);
+    } else {
+        addChild(title);
+    }
+    m_pTitle = title;
+    return title;
+}
+
+CustomLabel* UIStandardPopup::makeScreenTitle(int index) {
+    CustomLabel* title = makeLevelTitle(languageText(index));
+    if (!title) return nullptr;
+    title->setTextColor(kScreenTitleText);
+    title->enableOutline(kScreenTitleOutline, kScreenTitleOutlineWidth);
+    const platform::Size vs = platform::Runtime::instance().visibleSize();
+    m_posTitle = platform::Vec2(vs.width * 0.5f, vs.height - kScreenTitleTopGap);
+    title->setPosition(m_posTitle);
+    addChild(title);
+    m_pTitle = title;
+    return title;
+}
+
+platform::ui::PushButton* UIStandardPopup::makeCloseButton(const platform::Vec2& position) {
+    platform::ui::PushButton* button = makeTouchButton(kCloseButtonFrame);
+    if (!button) return nullptr;
+    button->setPosition(position);
+    if (m_pBoard) {
+        m_pBoard->addChild(button);
+    } else {
+        addChild(button);
+    }
+    return button;
+}
+
+bool UIStandardPopup::setButtonCaption(platform::ui::PushButton* button, const std::string& text) {
+    if (!button) return false;
+    CustomLabel* caption = CustomLabel::create(text, fontName(), kCaptionFontSize, platform::Size(0.f, 0.f),
+                                               platform::TextHAlign::Center, platform::TextVAlign::Center,
+                                               kCaptionMaxWidth, false, false);
+    if (!caption) {
+        platform::log("%s: a button caption could not be made", typeName());
+        return false;
+    }
+    caption->enableShadow(kCaptionShadow, kCaptionShadowOffset, 0);
+    return button->setTitleLabel(caption);
+}
+
+bool UIStandardPopup::acceptButtonTouch(platform::ui::TouchEventType type) {
+    if (type != platform::ui::kTouchEnded) return false;
+    if (!isVisible() || popupActionRunning()) return false;
+    playPopupSound("OK_Btn");
+    return true;
+}
+
+void UIStandardPopup::setContentsVisible(bool visible) {
+    for (platform::Node* child : children()) child->setVisible(visible);
+}

@@ -1,15 +1,41 @@
 #pragma once
 // The common shape of the popup classes: a board made from one sprite frame at the centre of the
-// visible area, the usual show and hide tagged with the popup-action tag, touches swallowed and
-// both closes running the usual hide.
+// visible area, the usual show and hide tagged with the popup-action tag, touches swallowed, and
+// the common way every shop, task and event popup opens and closes:
+//   - the show hides every node of the popup (recursively), refreshes the contents (a refusal
+//     stops there: the popup stays invisible at scale 0 and the HUD is left as it was), resets the
+//     closing marker, turns the HUD's dark back on, sets the popup's show mode (HUD mode 12 unless
+//     the popup names another) and runs the show action;
+//   - the close sets HUD mode 8 and turns the dark back off only when the marker says the popup
+//     closes plainly, then runs the hide action; the outside-tap variant always does both;
+//   - a button acts only on touch-ended, while the popup is visible and no popup action runs, and
+//     plays "OK_Btn" (150 ms) before its work.
 //
 // A popup passes its board frame and whether a tap outside its board may close it; a popup whose
 // rectangle collision is off reports the base's empty collision rectangle. A popup with its own
 // per-show work overrides the operation and calls this class's body.
+#include <initializer_list>
+#include <string>
+
+#include "hud/HudTypes.h"
+#include "platform/geometry.h"
 #include "ui/UIBasePopup.h"
+
+class CustomLabel;
 
 class UIStandardPopup : public UIBasePopup {
 public:
+    // The close button's picture (normal, pressed and disabled).
+    static constexpr const char* kCloseButtonFrame = "a_bt_x.png";
+    // The title of a board popup sits here on the board.
+    static constexpr float kBoardTitleX = 383.f;
+    static constexpr float kBoardTitleY = 500.f;
+    // The title of a full-screen popup: this far below the top of the visible screen, centred.
+    static constexpr float kScreenTitleTopGap = 40.f;
+    // The caption of a popup button.
+    static constexpr float kCaptionFontSize = 45.f;
+    static constexpr float kCaptionMaxWidth = 200.f;
+
     // The base initialisation, then the board, then the initial layout.
     bool init() override;
 
@@ -24,6 +50,8 @@ public:
     void touchEvent(platform::Node* sender, platform::ui::TouchEventType type) override;
     bool setDefaultInfo() override;
     bool initBackGround() override;
+    // Clears the first-show flag, puts the title (when there is one) at its place and makes every
+    // node of the popup visible; true.
     bool setInfoBeforeShowAction() override;
     void onAfterHideAction() override;
     platform::Action* actionShow() override;
@@ -33,6 +61,41 @@ protected:
     // boardFrame: the sprite frame of the board (kept, not copied). rectCollision: false when a
     // tap outside never closes the popup.
     UIStandardPopup(const char* boardFrame, bool rectCollision);
+
+    // ---- what a popup may depart in ------------------------------------------------------------
+    // The HUD mode the show sets (HUD_MODE_HIDE_ALL).
+    virtual eHUD_MOD showHudMode() const;
+    // Sets the closing marker to 0 at each show (a popup without a marker does nothing).
+    virtual void resetCloseMarker();
+    // Whether the close is a plain one (marker 0), which brings back the home HUD and turns the
+    // dark back off; a popup without a marker always closes plainly.
+    virtual bool closesPlainly() const;
+
+    // ---- the common pieces ---------------------------------------------------------------------
+    // Adds each sheet ("X.plist" with the texture "X.png") to the frame cache; `always`: also when
+    // it is loaded already.
+    static void loadSheets(std::initializer_list<const char*> sheets, bool always);
+    // The title of a board popup: language text `index` in the title style, placed at
+    // (kBoardTitleX, kBoardTitleY) on the board and kept as the popup's title. Null (logged) when it
+    // cannot be made.
+    CustomLabel* makeBoardTitle(int index);
+    // The same text for a full-screen popup: white with a dark outline (64, 14, 54) of width 5,
+    // at (visible width / 2, visible height - kScreenTitleTopGap), added to the popup.
+    CustomLabel* makeScreenTitle(int index);
+    // The close button ("a_bt_x.png", pressed zoom, touches to touchEvent), added to the board at
+    // `position`; null (logged) when it cannot be made.
+    platform::ui::PushButton* makeCloseButton(const platform::Vec2& position);
+    // A button caption: `text` at size 45, fitted to 200, black shadow at (2, -2), set as the
+    // button's title label. False (logged) when it cannot be made.
+    bool setButtonCaption(platform::ui::PushButton* button, const std::string& text);
+    // The button rule: true only for touch-ended on a visible popup while no popup action runs;
+    // then "OK_Btn" has been played.
+    bool acceptButtonTouch(platform::ui::TouchEventType type);
+    // Shows or hides every node of the popup below it (not the popup itself).
+    void setContentsVisible(bool visible);
+
+    CustomLabel* m_pTitle = nullptr;              // child of the board or the popup; may be null
+    platform::Vec2 m_posTitle;                    // where setInfoBeforeShowAction puts the title
 
 private:
     const char* m_pBoardFrame;
