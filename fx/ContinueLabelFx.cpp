@@ -1,9 +1,9 @@
-// The shared base of the "Tap to continue" overlays: the label, its place and blink, and the
-// touch listener that hands a tap on the shown label to the overlay.
+// The shared base of the overlays that wait under a blinking label: the label, its place and
+// blink, and the touch listener that hands a tap on the shown label to the overlay.
 //
 // Invariants: the place is taken from the visible area once, at construction; the listener is
-// made once and never swallows, so a tap that ends a "Tap to continue" still reaches every other
-// listener.
+// made when the overlay enters the scene, at most one at a time, and never swallows, so a tap that
+// ends a "Tap to continue" still reaches every other listener.
 #include "fx/ContinueLabelFx.h"
 
 #include <string>
@@ -39,20 +39,22 @@ bool ContinueLabelFx::init() {
     return true;
 }
 
-void ContinueLabelFx::initOkLB() {
+void ContinueLabelFx::initOkLB() { makeContinueLabel(kContinueText); }
+
+CustomLabel* ContinueLabelFx::makeContinueLabel(const char* text) {
     // The text is shown as it stands, without a lookup in the language table.
-    CustomLabel* label = CustomLabel::create(kContinueText, currentFontName(), m_fContinueFontSize,
-                                             platform::Size(0.f, 0.f), platform::TextHAlign::Center,
-                                             platform::TextVAlign::Center, kContinueMaxWidth,
-                                             /*keepFitting=*/false, /*systemFont=*/false);
+    CustomLabel* label = CustomLabel::create(text, currentFontName(), m_fContinueFontSize, platform::Size(0.f, 0.f),
+                                             platform::TextHAlign::Center, platform::TextVAlign::Center,
+                                             kContinueMaxWidth, /*keepFitting=*/false, /*systemFont=*/false);
     if (!label) {
-        platform::log("[%s] the continue label cannot be made; its show and tap do nothing", typeName());
-        return;
+        platform::log("[%s] the label \"%s\" cannot be made; the overlay shows no label", typeName(), text);
+        return nullptr;
     }
     label->setVisible(false);
     label->setPosition(m_posContinueLabel);
     addChild(label);
     m_pContinueLabel = label;
+    return label;
 }
 
 platform::Action* ContinueLabelFx::makeBlink() {

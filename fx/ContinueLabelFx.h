@@ -1,13 +1,16 @@
 #pragma once
-// The shared base of the two "Tap to continue" overlays (2, the end of a room's view replay, and
-// 15, the end of the room-complete show): the blinking label near the bottom of the screen and the
-// touch listener that acts on the next tap while the label shows.
+// The shared base of the overlays that wait under a blinking label near the bottom of the screen:
+// the two "Tap to continue" overlays (2, the end of a room's view replay, and 15, the end of the
+// room-complete show) and the room-complete reward box (12, "Tap to Open"). It holds the label,
+// its place and blink, and the touch listener that acts on the next tap while the label shows.
 //
-// Invariants: the label, when it could be made, is the overlay's only child (so the event queue's
-// busy test sees its actions) and is hidden until a show; the touch listener is installed once,
-// when the overlay first enters the scene, never swallows, and its began handler claims every
-// touch; a tap acts only while the label exists and is visible, and each overlay's tap hides it,
-// so one tap acts once.
+// Invariants: the label, when it could be made, is made at initialisation before anything else is
+// added, so it is the overlay's first child and the event queue's busy test (which looks down the
+// first-child chain) sees its actions; overlays 2 and 15 add nothing else, the reward box adds its
+// box nodes after it. The label is hidden until a show. The touch listener is installed when the
+// overlay enters the scene (at most one at a time), never swallows, and its began handler claims
+// every touch; a tap acts only while the label exists and is visible, and each overlay's tap hides
+// it, so one tap acts once.
 #include <cstdint>
 
 #include "fx/BaseFx.h"
@@ -34,7 +37,7 @@ public:
     static constexpr float kBlinkSeconds = 1.f;
 
     // The base initialisation, then the label (initOkLB). A label that cannot be made is logged;
-    // the overlay is still made and its show and tap then do nothing.
+    // the overlay is still made, and a tap that waits for the shown label then never acts.
     bool init() override;
     // The base's entry, then the touch listener (once).
     void onEnter() override;
@@ -54,8 +57,13 @@ public:
 
 protected:
     ContinueLabelFx();
-    // Makes the hidden label at its place and adds it; each overlay adds its own start.
+    // Makes the "Tap to continue" label (makeContinueLabel); each overlay adds its own start.
     virtual void initOkLB();
+    // Makes the hidden label with `text` (shown as it stands, without a lookup in the language
+    // table) in the current language's font at m_fContinueFontSize, centred, at most
+    // kContinueMaxWidth wide, places it at m_posContinueLabel, adds it and keeps it as
+    // m_pContinueLabel. Null (logged) when it cannot be made.
+    CustomLabel* makeContinueLabel(const char* text);
     // What the overlay does on a tap while the label shows.
     virtual void continueTap() = 0;
     // A new blink (repeat forever: fade to kBlinkOpacity, fade in).

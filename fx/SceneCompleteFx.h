@@ -10,7 +10,9 @@
 // - from a show until the tap the overlay runs an idle cycle under the busy tag, and the label's
 //   blink carries it until the box has opened, so no home event starts meanwhile;
 // - a touch or key acts only while touch is enabled (from the box's landing until the tap), and
-//   the tap clears it first, so one tap opens one box.
+//   the tap clears it first, so one tap opens one box;
+// - the box pictures stay on the overlay, invisible after their landing, only until the box is
+//   opened: the opening stops the idle cycle that moves them, then removes them.
 #include <vector>
 
 #include "fx/ContinueLabelFx.h"
@@ -75,8 +77,14 @@ protected:
     void continueTap() override;
 
 private:
+    // Removes the box picture and any picture of an earlier show still on the overlay.
+    void removeBoxPictures();
+
     std::vector<int> m_vecRewardCount;
     platform::SkeletonNode* m_pSkeletonSpine = nullptr;
     platform::SpriteNode* m_pBoxPicture = nullptr;
+    // Pictures of earlier shows that had not been opened when a new show began; children of the
+    // overlay that only removeBoxPictures takes away.
+    std::vector<platform::SpriteNode*> m_vecEarlierPictures;
     bool m_bEnableTouch = false;
 };
