@@ -113,6 +113,15 @@ protected:
     // ---- the task build show's own helpers (BackGroundStateBuild.cpp) ------------------------
 
     // ---- the room-complete show's own helpers (BackGroundStateComplete.cpp) -------------------
+    // Makes the sorka and the trumpet (hidden) and starts sequences A (HUD, banner, fanfare,
+    // characters) and B (the trumpet's sound) on the room node.
+    void startCompleteCharacters(BackGround* home);
+    // Queues every object of the room and its task sound; returns when the last object stands.
+    float queueCompleteObjects(int room, int taskCount);
+    // Queues every effect skeleton of the list and "Object_Set_2" at `at`.
+    void queueCompleteEffects(float at);
+    // Sequence D: the cat back, the effect skeletons gone, the continue label and the bounce.
+    void queueCompleteEnd(class Cat* cat, float effectsAt);
 
     const RoomLook& m_look;
     platform::SkeletonNode* m_pSceneSpine = nullptr;
