@@ -343,8 +343,12 @@ TEST_F(StandInsTest, OverlaysAreRegisteredUnderEveryNumberButSeven) {
         }
     }
     platform::logging::clearJournal();
-    fx->GetFx(FxManager::FX_TASK_PARTICLE)->RunFxTaskParticle(platform::Vec2(1.f, 2.f), nullptr, nullptr);
-    EXPECT_EQ(linesStartingWith("[FxManager] overlay 13 RunFxTaskParticle").size(), 1u);
+    BaseFx* streak = fx->GetFx(FxManager::FX_TASK_PARTICLE);
+    const std::size_t before = streak->childCount();
+    streak->RunFxTaskParticle(platform::Vec2(1.f, 2.f), nullptr, nullptr);
+    EXPECT_EQ(streak->childCount(), before);
+    EXPECT_EQ(streak->runningActionCount(), 0);
+    EXPECT_TRUE(linesStartingWith("vecStartWorldPosition").empty());
     FxManager::DestroyInstance();
 }
 
