@@ -111,6 +111,15 @@ protected:
     int playedViewEffectSpines(int taskCount) const;
 
     // ---- the task build show's own helpers (BackGroundStateBuild.cpp) ------------------------
+    // Where the task streak of a built row starts: the position of the cat point of room `level`
+    // at the row's list position (Index in room 1, Unlock in the other rooms); the visible centre
+    // (logged) when the list has no such entry.
+    platform::Vec2 buildStreakStart(int level, const DataInfo::tTaskOpenTable& task) const;
+    // The visible origin plus half the visible size.
+    static platform::Vec2 visibleCentre();
+    // Queues the home event that ends a build show: after `delay` seconds the home HUD comes
+    // back, the streak flies from `start` to the task button, and 2.5 s later the task popup opens.
+    static void queueBuildClosingEvent(const platform::Vec2& start, float delay);
 
     // ---- the room-complete show's own helpers (BackGroundStateComplete.cpp) -------------------
     // Makes the sorka and the trumpet (hidden) and starts sequences A (HUD, banner, fanfare,
