@@ -10,6 +10,8 @@
 #include "app/GameManager.h"
 #include "app/runner/runner_fx.h"
 #include "fx/BaseFx.h"
+#include "fx/FxManager.h"
+#include "fx/SceneCompleteFx.h"
 #include "game_fixture.h"
 #include "platform/object.h"
 #include "platform/ui_button.h"
@@ -261,19 +263,30 @@ TEST_F(RunnerFxGameTest, TheGamesOverlayIsReachedByNumber) {
     EXPECT_TRUE(logStartingWith("[FxManager] overlay 16 ", mark).empty());
 }
 
-// At home the streak finds the HUD's task button, and the box is shown with the counts given.
+// At home the streak starts where it is told and lands on the HUD's task button, and the box is
+// shown with the counts given.
 TEST_F(RunnerFxGameTest, TheStreakAndTheBoxRunAtHome) {
     velmora::test::GameBootOptions options;
     options.store = {velmora::test::StoreEntry::Bool("NotFirstLogin", true),
-                     velmora::test::StoreEntry::Bool(GameManager::kKeyFirstOpened, true)};
+                     velmora::test::StoreEntry::Bool(GameManager::kKeyFirstOpened, true),
+                     velmora::test::StoreEntry::String("OptionInfo", "0#1#1#1#")};
     ASSERT_TRUE(bootGame(options));
     runToTitleEnd();
     ASSERT_NE(UIManager::GetInstance()->FindUIBtn(UI_TYPE_TASK_BTN), nullptr);
+    auto* box = dynamic_cast<SceneCompleteFx*>(FxManager::GetInstance()->GetFx(FxManager::FX_SCENE_COMPLETE));
+    ASSERT_NE(box, nullptr);
+    const std::size_t mark = logMark();
     EXPECT_EQ(velmora::runner::runFxCallInGame(parsed("13:300,200")),
               "fx: overlay 13 flies a streak from (300, 200) to the task button");
+    EXPECT_EQ(logStartingWith("vecStartWorldPosition: ", mark),
+              std::vector<std::string>{"vecStartWorldPosition: 300.000000 200.000000"});
+    EXPECT_EQ(logStartingWith("vecEndWorldPosition: ", mark).size(), 1u);
+    EXPECT_EQ(box->getSkeletonSpine(), nullptr);
     EXPECT_EQ(velmora::runner::runFxCallInGame(parsed("12:0=500,3=1")),
               "fx: overlay 12 shows the room-complete box with 0=500, 3=1");
-    step(120);
+    EXPECT_NE(box->getSkeletonSpine(), nullptr);
+    step(120);  // the streak's 1.6 s
+    EXPECT_EQ(soundPlays("sound/Star_Get.ogg").size(), 1u);
 }
 
 }  // namespace

@@ -273,6 +273,30 @@ TEST_F(RunnerHomeGameTest, BuildAndCatReachTheRoomWithTheCurrentRoomsRow) {
     EXPECT_EQ(progressWrites(), writes);
 }
 
+// On the room itself: the row's own task sound plays a second in and the closing event opens the
+// task popup again, the cat arrival meows, and neither writes any progress.
+TEST_F(RunnerHomeGameTest, OnTheRoomItselfTheShowsPlayAndNothingIsRecorded) {
+    ASSERT_TRUE(bootInRoom(2));
+    const std::vector<std::size_t> writes = progressWrites();
+    EXPECT_EQ(runHomeOpInGame(parsed("build:2")), "home: build:2 builds task row 2 of room 2 (object 3)");
+    step(70);
+    EXPECT_EQ(soundPlays("sound/Task_2_2.ogg").size(), 1u);
+    EXPECT_TRUE(soundPlays("sound/Task_2_0.ogg").empty());
+    step(600);
+    EXPECT_EQ(soundPlays("sound/Object_Set_2.ogg").size(), 1u);
+    EXPECT_TRUE(UIManager::GetInstance()->IsOpenPopup(ePOPUPTYPE(12)));
+    const std::size_t landings = soundPlays("sound/Star_Get.ogg").size();  // the streak's
+    EXPECT_EQ(landings, 1u);
+
+    EXPECT_EQ(runHomeOpInGame(parsed("cat")), "home: cat plays the cat arrival of room 2");
+    EXPECT_EQ(soundPlays("sound/Meow_1.ogg").size(), 1u);
+    step(480);  // the 6 s zoom, then its own streak
+    EXPECT_EQ(soundPlays("sound/Star_Get.ogg").size(), landings + 1);
+    EXPECT_EQ(progressWrites(), writes);
+    EXPECT_FALSE(tasks()->IsClearTask(2));
+    EXPECT_TRUE(tasks()->GetOpenedSceneindices(2).empty());
+}
+
 TEST_F(RunnerHomeGameTest, BuildAndCatWithoutATableOrTaskTopicDoNothing) {
     ASSERT_TRUE(bootInRoom(2));
     RecordingRoom* room = recordRoom();
