@@ -114,7 +114,8 @@ bool parseStreakStart(std::string_view text, FxCall& call, std::string& error) {
         !parseCount(text.substr(0, comma), kMaxFxStreakX, call.x) ||
         !parseCount(text.substr(comma + 1), kMaxFxStreakY, call.y)) {
         error = "overlay 13 takes X,Y, the streak's start in overlay coordinates, X from 0 to " +
-                std::to_string(kMaxFxStreakX) + " and Y from 0 to " + std::to_string(kMaxFxStreakY) + " (e.g. 13:300,200)";
+                std::to_string(kMaxFxStreakX) + " and Y from 0 to " + std::to_string(kMaxFxStreakY) +
+                " (e.g. 13:300,200)";
         return false;
     }
     return true;
@@ -220,7 +221,9 @@ std::string runFxCall(const FxCall& call, BaseFx* fx, platform::ui::PushButton* 
             if (!taskButton) return name + ": there is no task button to fly to; nothing shown";
             fx->RunFxTaskParticle(platform::Vec2(float(call.x), float(call.y)), taskButton, taskButton);
             // The overlay flies nothing from the origin, which stands for "no start".
-            if (call.x == 0 && call.y == 0) return name + " is given the start " + start + ", from which it flies no streak";
+            if (call.x == 0 && call.y == 0) {
+                return name + " is given the start " + start + ", from which it flies no streak";
+            }
             return name + " flies a streak from " + start + " to the task button";
         }
         case FxManager::FX_ADS_BOOSTER:
