@@ -643,14 +643,23 @@ TEST_F(HomeCompleteShowTest, ShowWithoutAHudStillBuildsAndEndsWithItsLabel) {
 }
 
 TEST_F(HomeCompleteShowTest, RoomSevenShowsTheLabelButItsButtonDoesNotBounce) {
-    ASSERT_TRUE(bootHome(7, 4));
-    auto* button = dynamic_cast<UITaskButton*>(UIManager::GetInstance()->FindUIBtn(UI_TYPE_TASK_BTN));
-    ASSERT_NE(button, nullptr);
-    home()->BuildAllAction();
-    step(60 * 16);
-    EXPECT_TRUE(labelShown());
-    EXPECT_FALSE(button->isBounce());
-    EXPECT_EQ(button->runningActionCountByTag(UITaskButton::kBounceTag), 0);
+    struct Case {
+        int room;
+        int size;
+        bool bounces;
+    };
+    for (const Case& c : {Case{2, 3, true}, Case{7, 4, false}}) {
+        SCOPED_TRACE(c.room);
+        ASSERT_TRUE(bootHome(c.room, c.size));
+        auto* button = dynamic_cast<UITaskButton*>(UIManager::GetInstance()->FindUIBtn(UI_TYPE_TASK_BTN));
+        ASSERT_NE(button, nullptr);
+        ASSERT_FALSE(button->isBounce());
+        home()->BuildAllAction();
+        step(60 * 16);
+        EXPECT_TRUE(labelShown());
+        EXPECT_EQ(button->isBounce(), c.bounces);
+        EXPECT_EQ(button->runningActionCountByTag(UITaskButton::kBounceTag), c.bounces ? 1 : 0);
+    }
 }
 
 }  // namespace
