@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "hud/HudTypes.h"
 #include "hud/MainHud.h"
 #include "platform/action.h"
+#include "platform/assets.h"
 #include "platform/log.h"
 #include "platform/particle.h"
 #include "platform/sprite.h"
@@ -322,6 +325,32 @@ TEST_F(TaskParticleTest, HoldsTheQueueForTheFlightThenBouncesTheTargetWithSoundA
     EXPECT_EQ(fx->runningActionCountByTag(BaseFx::kBusyTag), 0);
     step(3);
     EXPECT_TRUE(eventRan);
+}
+
+// Without the head's picture nothing flies, but the target still bounces with the sound and the
+// burst at 1.2 s and the queue still waits for the whole 1.6 s.
+TEST_F(TaskParticleTest, WithoutTheHeadPictureTheTimelineStillRuns) {
+    ASSERT_TRUE(bootHome());
+    std::ifstream in(std::string(VELMORA_ASSETS_DIR) + "/assets.manifest");
+    const std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(platform::assets::loadManifestText(std::string("missing ") + kHeadFrame + "\n" + shipped));
+    const std::size_t mark = logMark();
+    const std::size_t plays = soundPlays(kStarGet).size();
+
+    fx->RunFxTaskParticle(Vec2(300.f, 200.f), nullptr, taskButton);
+    EXPECT_TRUE(heads().empty());
+    EXPECT_FALSE(logStartingWith("[TaskParticleFx] no frame eff_line4px.png", mark).empty());
+    step(72);
+    EXPECT_EQ(soundPlays(kStarGet).size(), plays);
+    step();
+    EXPECT_EQ(soundPlays(kStarGet).size(), plays + 1);
+    EXPECT_EQ(bursts().size(), 1u);
+    step(6);
+    EXPECT_NEAR(taskButton->scale(), 1.1f, kTolerance);
+    step(17);  // elapsed 1.583 s
+    EXPECT_TRUE(EventManager::GetInstance()->IsPopupActionEventRunning());
+    step();
+    EXPECT_EQ(fx->runningActionCountByTag(BaseFx::kBusyTag), 0);
 }
 
 TEST_F(TaskParticleTest, CompleteTaskLevelShowsTheHudsDarkBack) {
