@@ -452,7 +452,8 @@ TEST_F(TaskRowTest, ATapOnTheStarBuysTheTask) {
 
 TEST_F(TaskRowTest, TickProductionBlocksEveryRowAndShowsTheTick) {
     bootHome(1, 4);
-    PopupTaskButton* row = makeRow(taskOf(1, 0));
+    // No popup around the rows: nothing clears the shared block but the popup's own productions.
+    PopupTaskButton* row = makeRow(taskOf(1, 0), false);
     PopupTaskButton* other = makeRow(taskOf(1, 1), false);
     ASSERT_NE(row, nullptr);
     ASSERT_NE(other, nullptr);
