@@ -203,13 +203,13 @@ void raiseStarButton(int z) {
     if (GameManager* game = GameManager::PeekInstance()) game->ApplyAllChildGlobalZorderByRecursive(star, z);
 }
 
-// Gives every node below `node` that has no tag of its own tag 0 (the widgets' own parts keep
-// theirs; the balloon and the "Area Completed" label carry their own tags already).
-void tagShown(platform::Node* node) {
+// Gives every node below `node` that has no tag of its own tag 0, but `keep` (the balloon, whose
+// tag is the no-tag value); the widgets' own parts keep theirs.
+void tagShown(platform::Node* node, const platform::Node* keep) {
     for (platform::Node* child : node->children()) {
         if (child->isWidgetPart()) continue;
-        if (child->tag() == platform::kNoTag) child->setTag(kTagShown);
-        tagShown(child);
+        if (child->tag() == platform::kNoTag && child != keep) child->setTag(kTagShown);
+        tagShown(child, keep);
     }
 }
 
@@ -238,7 +238,7 @@ bool UITaskPopup::init() {
         platform::log("UITaskPopup: the popup could not be built");
         return false;
     }
-    tagShown(this);
+    tagShown(this, m_pRewardBalloon);
     return true;
 }
 
@@ -379,7 +379,7 @@ bool UITaskPopup::initTaskScroll() {
     // A list built again takes the place of the one before.
     if (m_pScrollTask) m_pScrollTask->removeFromParent();
     m_pBoard->addChild(list, kTaskListZ);
-    tagShown(list);
+    tagShown(list, nullptr);
     list->setTag(kTagShown);
     m_pScrollTask = list;
     return true;
