@@ -173,11 +173,12 @@ protected:
         if (m_recorder && home()) home()->setBackGroundState(m_ownRoom);
         GameFixture::TearDown();
     }
-    // The number of writes of each key a build or a cat arrival could record.
+    // The number of writes of each key a build or a cat arrival could record. The task popup the
+    // build reopens records the rows it shows for the first time ("TaskAddAction") itself, so that
+    // key is not the build's.
     std::vector<std::size_t> progressWrites() const {
         std::vector<std::size_t> counts;
-        for (const char* key : {"SceneLevelOfTask", "TaskOpenInfo", "CatOpenInfo", "TaskAddAction", "CurrentTaskLevel",
-                                "StarCount"}) {
+        for (const char* key : {"SceneLevelOfTask", "TaskOpenInfo", "CatOpenInfo", "CurrentTaskLevel", "StarCount"}) {
             counts.push_back(storeWrites(key).size());
         }
         return counts;
