@@ -119,25 +119,6 @@ void UIBasePopup::placeFadedAtCentre() {
     setCascadeOpacityEnabled(true);
 }
 
-bool UIBasePopup::runDefaultShow() {
-    for (platform::Node* child : children()) child->setVisible(false);
-    m_bShowRefused = !setInfoBeforeShowAction();
-    if (m_bShowRefused) return false;
-    if (MainHud* hud = currentHud()) hud->ShowBackBG(true);
-    run(actionShow());
-    return true;
-}
-
-void UIBasePopup::runDefaultClose() {
-    if (MainHud* hud = currentHud()) hud->ShowBackBG(false);
-    run(actionHide());
-}
-
-void UIBasePopup::revealContents() {
-    for (platform::Node* child : children()) child->setVisible(true);
-    m_bFirstShow = false;
-}
-
 float UIBasePopup::timeOfNewShow() {
     platform::Action* show = actionShow();
     return show ? show->duration() : 0.f;

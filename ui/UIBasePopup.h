@@ -106,11 +106,6 @@ protected:
     // The level popups' initial layout: placeAtCentre, then opacity 0 cascading to the children,
     // so that the show's fade-in brings in the whole popup.
     void placeFadedAtCentre();
-    // Hides the children, prepares the contents and, when that succeeds, shows the HUD's dark back
-    // and runs actionShow(). False (and the refusal marked) when the contents refused the show.
-    bool runDefaultShow();
-    // Hides the HUD's dark back and runs actionHide().
-    void runDefaultClose();
     // The usual show: visible, scale 0.7 at once, then to 1 while fading in over 0.1 s; stops any
     // running show or hide first. Tagged kPopupActionTag.
     platform::Action* makeDefaultShowAction();
@@ -124,8 +119,6 @@ protected:
     // kPopupActionTag. `then` (may be null) runs after the show's motion.
     platform::Action* makeUntaggedShowAction(bool stopRunning, platform::Action* then = nullptr);
     platform::Action* makeUntaggedHideAction(bool stopRunning);
-    // Makes every child visible again after runDefaultShow hid them, and ends the first show.
-    void revealContents();
     // Text `index` of the player's language and the language's font; empty without the language
     // topic.
     static std::string languageText(int index);
