@@ -207,6 +207,8 @@ void printHelp() {
         "                      14:AMOUNT  a won level's coins flown home (0 to 10000)\n"
         "                      1:PAIRS    the reward reveal (a tap continues)\n"
         "                      6:PAIRS    the automatic reward\n"
+        "                      12:PAIRS   the room-complete box; a tap opens it into the reward\n"
+        "                                 reveal, whose tap lets the room's complete show start\n"
         "                      16:PAIRS   the pre-registration gift (a tap continues)\n"
         "                                 PAIRS: kind=count,... (reward kinds 0 to 10, each once;\n"
         "                                 counts 0 to 1000000; kinds not given count 0)\n"
@@ -214,6 +216,8 @@ void printHelp() {
         "                                 drawn boosters in use and then starts the next level;\n"
         "                                 with --bot the bot waits for that level and plays it\n"
         "                      11:DELAY   the magic pass lock opening after DELAY seconds (0 to 3600)\n"
+        "                      13:X,Y     the task streak from (X, Y) (X 0 to 1560, Y 0 to 720) to\n"
+        "                                 the task button, which bounces\n"
         "                      2, 15      the \"Tap to continue\" of a room's view replay and of a\n"
         "                                 room's complete show; a tap ends it (2's tap makes the\n"
         "                                 highest open room the current one and rebuilds it)\n"
@@ -222,6 +226,9 @@ void printHelp() {
         "                      change:N   make room N (1 to 7) the home\n"
         "                      view:N     make room N the current room (not saved), then play its\n"
         "                                 view replay, which ends in overlay 2's \"Tap to continue\"\n"
+        "                      build:ROW  play the build of row ROW (from 0) of the current room's\n"
+        "                                 task table; the task is not marked done\n"
+        "                      cat        play the current room's cat arrival (rooms 2 to 7)\n"
         "  --trace           print one line per special fired and per combination:\n"
         "                      trace <frame>: <operation> <col>,<row> [<col2>,<row2>] delay <s>\n"
         "  --print-board     print the board's 9 x 9 cells at the end\n"
@@ -242,6 +249,7 @@ void printHelp() {
         "  velmora --save-dir \"$(mktemp -d)\" --frame 1560x720 --seconds 12 --dump-tree\n"
         "  velmora --save-dir \"$(mktemp -d)\" --clears 3 --fx 1:0=150,3=2 --seconds 8 --dump-tree\n"
         "  velmora --save-dir \"$(mktemp -d)\" --clears 0 --home view:1 --seconds 15 --journal\n"
+        "  velmora --save-dir \"$(mktemp -d)\" --set CurrentTaskLevel=2 --home build:0 --seconds 15 --journal\n"
         "  velmora --save-dir \"$(mktemp -d)\" --set StarCount=3 --dump-save");
 }
 

@@ -2,7 +2,8 @@
 // overlay's show and the line that reports it.
 //
 // Invariants: whole numbers are runs of decimal digits checked against their range before they
-// are converted; the delay is checked before it becomes a float. Each overlay number the option
+// are converted; the delay is checked before it becomes a float. Overlay 13 is called only with a
+// task button, which it is given as both of its buttons. Each overlay number the option
 // takes has one entry in the switch of the reader and one in the switch of the call.
 #include "app/runner/runner_fx.h"
 
@@ -12,6 +13,10 @@
 #include "app/runner/runner_script.h"
 #include "fx/BaseFx.h"
 #include "fx/FxManager.h"
+#include "hud/HudTypes.h"
+#include "platform/geometry.h"
+#include "ui/UIBaseBtn.h"
+#include "ui/UIManager.h"
 
 namespace velmora::runner {
 
@@ -21,7 +26,7 @@ namespace {
 constexpr int kLastOverlay = FxManager::FX_PRE_REGISTRATION_REWARD;
 constexpr int kNoOverlay = 7;
 // The overlays --fx calls, as the messages list them.
-constexpr const char* kFxOverlays = "1, 2, 3, 6, 10, 11, 14, 15 or 16";
+constexpr const char* kFxOverlays = "1, 2, 3, 6, 10, 11, 12, 13, 14, 15 or 16";
 // What overlay 3 brings home, by BaseFx::eGetHomeFxInfo.
 constexpr const char* kHomeKindNames[] = {"the star", "the propeller's first item", "the propeller's second item",
                                           "pass points"};
@@ -102,6 +107,20 @@ std::string describeRewards(const std::vector<int>& rewards) {
     return text.empty() ? std::string("no reward (every count 0)") : text;
 }
 
+// "X,Y", the start of overlay 13's streak; false with `error` otherwise.
+bool parseStreakStart(std::string_view text, FxCall& call, std::string& error) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos ||
+        !parseCount(text.substr(0, comma), kMaxFxStreakX, call.x) ||
+        !parseCount(text.substr(comma + 1), kMaxFxStreakY, call.y)) {
+        error = "overlay 13 takes X,Y, the streak's start in overlay coordinates, X from 0 to " +
+                std::to_string(kMaxFxStreakX) + " and Y from 0 to " + std::to_string(kMaxFxStreakY) +
+                " (e.g. 13:300,200)";
+        return false;
+    }
+    return true;
+}
+
 std::string seconds(double s) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f s", s);
@@ -141,8 +160,12 @@ bool parseFxCall(std::string_view text, FxCall& out, std::string& error) {
             break;
         case FxManager::FX_REWARD:
         case FxManager::FX_AUTO_REWARD:
+        case FxManager::FX_SCENE_COMPLETE:
         case FxManager::FX_PRE_REGISTRATION_REWARD:
             if (!parseRewardPairs(call.overlay, args, call.rewards, error)) return false;
+            break;
+        case FxManager::FX_TASK_PARTICLE:
+            if (!parseStreakStart(args, call, error)) return false;
             break;
         case FxManager::FX_ADS_BOOSTER:
         case FxManager::FX_AREA:
@@ -169,7 +192,7 @@ bool parseFxCall(std::string_view text, FxCall& out, std::string& error) {
     return true;
 }
 
-std::string runFxCall(const FxCall& call, BaseFx* fx) {
+std::string runFxCall(const FxCall& call, BaseFx* fx, platform::ui::PushButton* taskButton) {
     const std::string name = "fx: overlay " + std::to_string(call.overlay);
     if (!fx) return name + " is not there; nothing shown";
     switch (call.overlay) {
@@ -190,6 +213,19 @@ std::string runFxCall(const FxCall& call, BaseFx* fx) {
         case FxManager::FX_PRE_REGISTRATION_REWARD:
             fx->RunShowPreRegistrationRewardFx(call.rewards);
             return name + " shows " + describeRewards(call.rewards);
+        case FxManager::FX_SCENE_COMPLETE:
+            fx->RunSceneCompleteFx(call.rewards);
+            return name + " shows the room-complete box with " + describeRewards(call.rewards);
+        case FxManager::FX_TASK_PARTICLE: {
+            const std::string start = "(" + std::to_string(call.x) + ", " + std::to_string(call.y) + ")";
+            if (!taskButton) return name + ": there is no task button to fly to; nothing shown";
+            fx->RunFxTaskParticle(platform::Vec2(float(call.x), float(call.y)), taskButton, taskButton);
+            // The overlay flies nothing from the origin, which stands for "no start".
+            if (call.x == 0 && call.y == 0) {
+                return name + " is given the start " + start + ", from which it flies no streak";
+            }
+            return name + " flies a streak from " + start + " to the task button";
+        }
         case FxManager::FX_ADS_BOOSTER:
             fx->RunShowAdsBoosterFx();
             return name + " shows its booster draw";
@@ -208,7 +244,9 @@ std::string runFxCall(const FxCall& call, BaseFx* fx) {
 
 std::string runFxCallInGame(const FxCall& call) {
     FxManager* layer = FxManager::PeekInstance();
-    return runFxCall(call, layer ? layer->GetFx(static_cast<FxManager::eFxType>(call.overlay)) : nullptr);
+    UIManager* ui = UIManager::PeekInstance();
+    return runFxCall(call, layer ? layer->GetFx(static_cast<FxManager::eFxType>(call.overlay)) : nullptr,
+                     ui ? ui->FindUIBtn(UI_TYPE_TASK_BTN) : nullptr);
 }
 
 }  // namespace velmora::runner

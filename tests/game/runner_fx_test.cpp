@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "app/GameManager.h"
 #include "app/runner/runner_fx.h"
 #include "fx/BaseFx.h"
+#include "fx/FxManager.h"
+#include "fx/SceneCompleteFx.h"
 #include "game_fixture.h"
 #include "platform/object.h"
+#include "platform/ui_button.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -36,11 +41,24 @@ public:
         return lockLength;
     }
     void RunShowContinueLabel() override { calls.push_back("continue"); }
+    void RunSceneCompleteFx(const std::vector<int>& r) override { record("box", r); }
+    void RunFxTaskParticle(const platform::Vec2& point, platform::ui::PushButton* from,
+                           platform::ui::PushButton* to) override {
+        calls.push_back("streak " + std::to_string(point.x) + "," + std::to_string(point.y));
+        streakFrom = from;
+        streakTo = to;
+    }
     // Any other show is a wrong call.
     void RunShowSaveCoinFx() override { calls.push_back("wrong"); }
     void RunShowPayPiggyBankFx(int) override { calls.push_back("wrong"); }
     void RunMagicPassTicketUnlockFx() override { calls.push_back("wrong"); }
-    void RunSceneCompleteFx(const std::vector<int>&) override { calls.push_back("wrong"); }
+    void RunFxUnlockTaskBtn(platform::ui::PushButton*, platform::ui::PushButton*, platform::ui::PushButton*,
+                            const int&) override {
+        calls.push_back("wrong");
+    }
+
+    platform::ui::PushButton* streakFrom = nullptr;
+    platform::ui::PushButton* streakTo = nullptr;
 
 private:
     void record(const char* what, const std::vector<int>& r) {
@@ -89,32 +107,58 @@ TEST(RunnerFxTest, EachOverlayIsCalledWithWhatTheTextGives) {
         {"15", "continue", {}, "fx: overlay 15 shows its \"Tap to continue\" label"},
         {"11:0.5", "lock 0.500000", {}, "fx: overlay 11 shows its lock opening after 0.50 s (1.25 s long)"},
         {"11:0", "lock 0.000000", {}, "fx: overlay 11 shows its lock opening after 0.00 s (1.25 s long)"},
+        {"12:0=500,3=1", "box", rewardList({{0, 500}, {3, 1}}), "fx: overlay 12 shows the room-complete box with 0=500, 3=1"},
+        {"12:4=0", "box", rewardList({}), "fx: overlay 12 shows the room-complete box with no reward (every count 0)"},
+        {"13:300,200", "streak 300.000000,200.000000", {}, "fx: overlay 13 flies a streak from (300, 200) to the task button"},
+        {"13:1560,720", "streak 1560.000000,720.000000", {},
+         "fx: overlay 13 flies a streak from (1560, 720) to the task button"},
+        {"13:0,5", "streak 0.000000,5.000000", {}, "fx: overlay 13 flies a streak from (0, 5) to the task button"},
+        // The origin is handed on; the overlay flies nothing from it, which the line says.
+        {"13:0,0", "streak 0.000000,0.000000", {}, "fx: overlay 13 is given the start (0, 0), from which it flies no streak"},
     };
+    // The task button the streak flies to.
+    platform::Ref<platform::ui::PushButton> button(platform::ui::PushButton::create());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const FxCall call = parsed(c.text);
         platform::Ref<RecordingFx> fx(new RecordingFx());
         fx->release();  // the reference holds it
         ASSERT_TRUE(fx->init());
-        EXPECT_EQ(runFxCall(call, fx.get()), c.line);
+        EXPECT_EQ(runFxCall(call, fx.get(), button.get()), c.line);
         EXPECT_EQ(fx->calls, std::vector<std::string>{c.call});
         EXPECT_EQ(fx->rewards, c.rewards);
+        const bool streak = call.overlay == 13;
+        // The task button is both of the streak's buttons, and no other show is given it.
+        EXPECT_EQ(fx->streakFrom, streak ? button.get() : nullptr);
+        EXPECT_EQ(fx->streakTo, streak ? button.get() : nullptr);
     }
 }
 
+TEST(RunnerFxTest, AStreakWithoutATaskButtonIsNotCalled) {
+    platform::Ref<RecordingFx> fx(new RecordingFx());
+    fx->release();  // the reference holds it
+    ASSERT_TRUE(fx->init());
+    EXPECT_EQ(runFxCall(parsed("13:300,200"), fx.get(), nullptr),
+              "fx: overlay 13: there is no task button to fly to; nothing shown");
+    EXPECT_TRUE(fx->calls.empty());
+}
+
 TEST(RunnerFxTest, BadTextsAreRefusedWithTheirReason) {
+    const char* kStreakUsage =
+        "overlay 13 takes X,Y, the streak's start in overlay coordinates, X from 0 to 1560 and Y from 0 to 720 "
+        "(e.g. 13:300,200)";
     struct Case {
         const char* text;
         const char* error;
     };
     const std::vector<Case> cases = {
-        {"", "takes N[:ARGS], N the number of an overlay (1, 2, 3, 6, 10, 11, 14, 15 or 16)"},
-        {"-1", "takes N[:ARGS], N the number of an overlay (1, 2, 3, 6, 10, 11, 14, 15 or 16)"},
-        {"+1:0=1", "takes N[:ARGS], N the number of an overlay (1, 2, 3, 6, 10, 11, 14, 15 or 16)"},
-        {"7", "there is no overlay 7 (--fx takes 1, 2, 3, 6, 10, 11, 14, 15 or 16)"},
-        {"17", "there is no overlay 17 (--fx takes 1, 2, 3, 6, 10, 11, 14, 15 or 16)"},
-        {"99999999999999999999", "there is no overlay 99999999999999999999 (--fx takes 1, 2, 3, 6, 10, 11, 14, 15 or 16)"},
-        {"4", "overlay 4 is not one that --fx calls (1, 2, 3, 6, 10, 11, 14, 15 or 16)"},
+        {"", "takes N[:ARGS], N the number of an overlay (1, 2, 3, 6, 10, 11, 12, 13, 14, 15 or 16)"},
+        {"-1", "takes N[:ARGS], N the number of an overlay (1, 2, 3, 6, 10, 11, 12, 13, 14, 15 or 16)"},
+        {"+1:0=1", "takes N[:ARGS], N the number of an overlay (1, 2, 3, 6, 10, 11, 12, 13, 14, 15 or 16)"},
+        {"7", "there is no overlay 7 (--fx takes 1, 2, 3, 6, 10, 11, 12, 13, 14, 15 or 16)"},
+        {"17", "there is no overlay 17 (--fx takes 1, 2, 3, 6, 10, 11, 12, 13, 14, 15 or 16)"},
+        {"99999999999999999999", "there is no overlay 99999999999999999999 (--fx takes 1, 2, 3, 6, 10, 11, 12, 13, 14, 15 or 16)"},
+        {"4", "overlay 4 is not one that --fx calls (1, 2, 3, 6, 10, 11, 12, 13, 14, 15 or 16)"},
         {"2:1", "overlay 2 takes no ARGS (--fx 2)"},
         {"15:", "overlay 15 takes no ARGS (--fx 15)"},
         {"3", "overlay 3 takes K, what flies home: 0 the star, 1 or 2 the propeller's items, 3 pass points (e.g. 3:0)"},
@@ -128,6 +172,22 @@ TEST(RunnerFxTest, BadTextsAreRefusedWithTheirReason) {
         {"11:-0.1", "overlay 11 takes DELAY, seconds from 0 to 3600 (e.g. 11:0.5)"},
         {"11:1e300", "overlay 11 takes DELAY, seconds from 0 to 3600 (e.g. 11:0.5)"},
         {"11:nan", "overlay 11 takes DELAY, seconds from 0 to 3600 (e.g. 11:0.5)"},
+        {"13", kStreakUsage},
+        {"13:", kStreakUsage},
+        {"13:300", kStreakUsage},
+        {"13:300;200", kStreakUsage},
+        {"13:,200", kStreakUsage},
+        {"13:300,", kStreakUsage},
+        {"13:1561,200", kStreakUsage},
+        {"13:300,721", kStreakUsage},
+        {"13:-1,200", kStreakUsage},
+        {"13:300,-1", kStreakUsage},
+        {"13:300.5,200", kStreakUsage},
+        {"13:300,200,1", kStreakUsage},
+        {"13: 300,200", kStreakUsage},
+        {"13:99999999999999999999,0", kStreakUsage},
+        {"12", "overlay 12 takes kind=count pairs joined by commas, each kind from 0 to 10 once, each count from 0 to "
+               "1000000, e.g. 12:0=150,3=2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -169,11 +229,22 @@ TEST(RunnerFxTest, BadRewardPairsNameWhatIsWrong) {
         EXPECT_FALSE(parseFxCall(c.text, call, error));
         EXPECT_EQ(error, c.error);
     }
-    // The same reasons name overlays 6 and 16.
-    FxCall call;
-    std::string error;
-    EXPECT_FALSE(parseFxCall("16:0=1,0=1", call, error));
-    EXPECT_EQ(error.rfind("kind 0 is given twice (overlay 16 takes kind=count pairs", 0), 0u) << error;
+    // The same reasons name overlays 6, 12 and 16.
+    for (const char* text : {"16:0=1,0=1", "12:0=1,0=1", "6:0=1,0=1"}) {
+        SCOPED_TRACE(text);
+        FxCall call;
+        std::string error;
+        EXPECT_FALSE(parseFxCall(text, call, error));
+        const std::string overlay = std::string(text).substr(0, std::string(text).find(':'));
+        EXPECT_EQ(error.rfind("kind 0 is given twice (overlay " + overlay + " takes kind=count pairs", 0), 0u) << error;
+    }
+    for (const char* text : {"12:0=500,3", "12:11=1", "12:0=1000001", "12:0=500,"}) {
+        SCOPED_TRACE(text);
+        FxCall call;
+        std::string error;
+        EXPECT_FALSE(parseFxCall(text, call, error));
+        EXPECT_NE(error.find("(overlay 12 takes kind=count pairs"), std::string::npos) << error;
+    }
 }
 
 TEST(RunnerFxTest, NoOverlayMeansNothingIsCalled) {
@@ -190,6 +261,32 @@ TEST_F(RunnerFxGameTest, TheGamesOverlayIsReachedByNumber) {
     EXPECT_EQ(velmora::runner::runFxCallInGame(parsed("6:10=3")), "fx: overlay 6 shows 10=3");
     EXPECT_TRUE(logStartingWith("[FxManager] overlay 1 ", mark).empty());
     EXPECT_TRUE(logStartingWith("[FxManager] overlay 16 ", mark).empty());
+}
+
+// At home the streak starts where it is told and lands on the HUD's task button, and the box is
+// shown with the counts given.
+TEST_F(RunnerFxGameTest, TheStreakAndTheBoxRunAtHome) {
+    velmora::test::GameBootOptions options;
+    options.store = {velmora::test::StoreEntry::Bool("NotFirstLogin", true),
+                     velmora::test::StoreEntry::Bool(GameManager::kKeyFirstOpened, true),
+                     velmora::test::StoreEntry::String("OptionInfo", "0#1#1#1#")};
+    ASSERT_TRUE(bootGame(options));
+    runToTitleEnd();
+    ASSERT_NE(UIManager::GetInstance()->FindUIBtn(UI_TYPE_TASK_BTN), nullptr);
+    auto* box = dynamic_cast<SceneCompleteFx*>(FxManager::GetInstance()->GetFx(FxManager::FX_SCENE_COMPLETE));
+    ASSERT_NE(box, nullptr);
+    const std::size_t mark = logMark();
+    EXPECT_EQ(velmora::runner::runFxCallInGame(parsed("13:300,200")),
+              "fx: overlay 13 flies a streak from (300, 200) to the task button");
+    EXPECT_EQ(logStartingWith("vecStartWorldPosition: ", mark),
+              std::vector<std::string>{"vecStartWorldPosition: 300.000000 200.000000"});
+    EXPECT_EQ(logStartingWith("vecEndWorldPosition: ", mark).size(), 1u);
+    EXPECT_EQ(box->getSkeletonSpine(), nullptr);
+    EXPECT_EQ(velmora::runner::runFxCallInGame(parsed("12:0=500,3=1")),
+              "fx: overlay 12 shows the room-complete box with 0=500, 3=1");
+    EXPECT_NE(box->getSkeletonSpine(), nullptr);
+    step(120);  // the streak's 1.6 s
+    EXPECT_EQ(soundPlays("sound/Star_Get.ogg").size(), 1u);
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ check set_empty_key 1 "--set =3: takes KEY=VALUE \(the key is empty\)" "" --set 
 check set_empty 1 "--set : takes KEY=VALUE \(no \"=\" in it\)" "" --set ""
 check set_without_value 1 "option --set needs a value" "" --set
 # --fx: an overlay it does not call, a kind outside 0 to 10, a bad number; nothing runs.
-fx_overlays="1, 2, 3, 6, 10, 11, 14, 15 or 16"
+fx_overlays="1, 2, 3, 6, 10, 11, 12, 13, 14, 15 or 16"
 check fx_no_overlay_7 1 "--fx 7: there is no overlay 7 \(--fx takes $fx_overlays\)" "!^fx:" --fx 7
 check fx_no_overlay_17 1 "--fx 17:0=1: there is no overlay 17 \(--fx takes $fx_overlays\)" "" --fx 17:0=1
 check fx_uncalled_overlay 1 "--fx 4: overlay 4 is not one that --fx calls \($fx_overlays\)" "" --fx 4
@@ -127,12 +127,16 @@ check fx_bad_count 1 "--fx 6:10=x: \"x\" is not a count from 0 to 1000000 for ki
 check fx_home_kind 1 "--fx 3:4: overlay 3 takes K, .*" "" --fx 3:4
 check fx_coins 1 "--fx 14:-1: overlay 14 takes AMOUNT, the coins from 0 to 10000 \(e.g. 14:150\)" "" --fx 14:-1
 check fx_delay 1 "--fx 11:soon: overlay 11 takes DELAY, seconds from 0 to 3600 \(e.g. 11:0.5\)" "" --fx 11:soon
+check fx_streak_no_comma 1 "--fx 13:300: overlay 13 takes X,Y, the streak's start in overlay coordinates, X from 0 to 1560 and Y from 0 to 720 \(e.g. 13:300,200\)" "" --fx 13:300
+check fx_box_kind_twice 1 "--fx 12:0=500,0=1: kind 0 is given twice \(overlay 12 takes .*\)" "" --fx 12:0=500,0=1
 # A later bad --fx refuses the whole command line, the good one before it included.
 check fx_second_bad 1 "--fx 16:0=8000,0=1: kind 0 is given twice \(.*\)" "!^fx:" --fx 1:0=1 --fx 16:0=8000,0=1
 check fx_without_value 1 "option --fx needs a value" "" --fx
 # --home: an unknown operation, a room outside 1 to 7 or not a number; nothing runs.
-home_usage="takes change:N or view:N, N a room from 1 to 7"
-check home_unknown_op 1 "--home build:1: \"build\" is not an operation \($home_usage\)" "!^home:" --home build:1
+home_usage="takes change:N or view:N \(N a room from 1 to 7\), build:ROW \(ROW a row of the current room's task table, from 0\) or cat"
+check home_unknown_op 1 "--home built:1: \"built\" is not an operation \($home_usage\)" "!^home:" --home built:1
+check home_build_row 1 "--home build:1000: \"1000\" is not a task row from 0 to 999 \($home_usage\)" "!^home:" --home build:1000
+check home_cat_arg 1 "--home cat:3: \"cat\" takes nothing after it \($home_usage\)" "!^home:" --home cat:3
 check home_op_case 1 "--home View:1: \"View\" is not an operation \($home_usage\)" "!^home:" --home View:1
 check home_no_room 1 "--home view: $home_usage" "!^home:" --home view
 check home_empty_room 1 "--home change:: \"\" is not a room from 1 to 7 \($home_usage\)" "!^home:" --home change:
@@ -189,6 +193,10 @@ expect_out fx_continue_labels '^fx: overlay 15 shows its "Tap to continue" label
 check home_lines 0 "" "^home: change:3 makes room 3 the home$" \
     --clears 0 --home change:3 --home view:2 --seconds 3 --seed 1 --save-dir "$(fresh)"
 expect_out home_lines "^home: view:2 replays room 2 \(the current room, not saved\)$"
+# A row the current room's table does not have is refused when the operation runs; the run goes on.
+check home_build_past_table 0 "" "^home: build:5: room 1 has no task row 5 \(its rows are 0 to 4\); nothing done$" \
+    --set CurrentTaskLevel=1 --home build:5 --home cat --seconds 3 --seed 1 --save-dir "$(fresh)"
+expect_out home_build_past_table "^home: cat: room 1 has no cat task; nothing done$"
 check board_without_level 0 "" "^\(no level loaded: the board is empty\)$" --print-board --seconds 1 --seed 1 --save-dir "$(fresh)"
 # --clears: the line that says what it did, and a run that starts at home instead of level 1.
 check clears_home_start 0 "" "^velmora: 12 levels cleared; 23 features introduced \(unlock table numbers\): 0 1 2 3 4 7 12 19 20 21 22 23 24 25 27 29 30 31 32 35 36 37 38$" \
