@@ -88,9 +88,22 @@ public:
     static void grantRoomReward(int room);
 
 private:
+    friend struct PopupTaskButtonTestAccess;
+
     bool initTaskBtn(const DataInfo::tTaskOpenTable& task);
     bool initLabel();
     bool initIcon(const DataInfo::tTaskOpenTable& task);
+    // Sends the widget's touches to the row's touchEvent.
+    void listenTo(platform::ui::WidgetNode* widget);
+    // The purchase proper, once every check has passed; false (nothing spent) for a cat state the
+    // row cannot record.
+    bool purchase(DataInfo* tasks, DataInfo* stars);
+    // The room's cat state as the purchase reads it (the test override when one is set).
+    static int catStateOf(DataInfo* tasks, int room);
+
+    // Tests only: the cat state every purchase reads instead of the topic's when not kNoOverride.
+    static constexpr int kNoOverride = -1000;
+    static int s_nCatStateOverride;
 
     DataInfo::tTaskOpenTable m_task;
     platform::ui::PushButton* m_pTaskBtn = nullptr;   // the price button, child of the row

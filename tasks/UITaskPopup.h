@@ -117,6 +117,26 @@ protected:
     bool closesPlainly() const override;
 
 private:
+    // The builders, in build order; each false (logged) when its pictures or labels cannot be made.
+    bool initDecoration();
+    bool initTitle();
+    bool initGauge();
+    bool initRewardButton();
+    bool initBalloon();
+    bool initListBack();
+    bool initCloseButton();
+    bool initAreaCompleted();
+    // A picture of the board at `at`, local z `z`; null (logged) when the frame is missing.
+    platform::SpriteNode* addPicture(const char* frame, const platform::Vec2& at, int z);
+    // The balloon's icons and counts for room `room`'s reward (the old ones removed first).
+    void fillBalloon(int room);
+    // One list item holding a row button named `kind`; null (logged) when it cannot be made.
+    platform::ui::WidgetNode* makeRow(const DataInfo::tTaskOpenTable& task, const char* kind);
+    void addRow(platform::ui::WidgetNode* item);
+    // The bought rows' tick and fade-out, the first-time rows' fade-in and the end of the
+    // purchase block.
+    void runRowProductions();
+
     eCLOSE_TYPE m_eCloseType = CLOSE_TYPE_NORMAL;
     platform::SpriteNode* m_pTaskCover = nullptr;
     platform::ui::ListBox* m_pScrollTask = nullptr;

@@ -121,7 +121,8 @@ void UIBasePopup::placeFadedAtCentre() {
 
 bool UIBasePopup::runDefaultShow() {
     for (platform::Node* child : children()) child->setVisible(false);
-    if (!setInfoBeforeShowAction()) return false;
+    m_bShowRefused = !setInfoBeforeShowAction();
+    if (m_bShowRefused) return false;
     if (MainHud* hud = currentHud()) hud->ShowBackBG(true);
     run(actionShow());
     return true;

@@ -107,7 +107,7 @@ protected:
     // so that the show's fade-in brings in the whole popup.
     void placeFadedAtCentre();
     // Hides the children, prepares the contents and, when that succeeds, shows the HUD's dark back
-    // and runs actionShow(). False when the contents refused the show.
+    // and runs actionShow(). False (and the refusal marked) when the contents refused the show.
     bool runDefaultShow();
     // Hides the HUD's dark back and runs actionHide().
     void runDefaultClose();

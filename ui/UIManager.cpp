@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "app/GameManager.h"
 #include "common/LayerSingleton.h"
@@ -116,6 +117,15 @@ UIBasePopup* constructPopup(ePOPUPTYPE type) {
 }  // namespace
 
 UIManager* UIManager::m_pInstance = nullptr;
+std::map<ePOPUPTYPE, std::function<UIBasePopup*()>> UIManager::s_mapPopupMakersForTest;
+
+void UIManager::setPopupMakerForTest(ePOPUPTYPE type, std::function<UIBasePopup*()> maker) {
+    if (maker) {
+        s_mapPopupMakersForTest[type] = std::move(maker);
+    } else {
+        s_mapPopupMakersForTest.erase(type);
+    }
+}
 
 UIManager* UIManager::GetInstance() {
     return createLayerSingleton(m_pInstance, [] { return new (std::nothrow) UIManager(); });
@@ -217,7 +227,8 @@ void UIManager::pushRenderList(UIBasePopup* popup) {
 }
 
 UIBasePopup* UIManager::makePopup(ePOPUPTYPE type) {
-    UIBasePopup* popup = constructPopup(type);
+    auto maker = s_mapPopupMakersForTest.find(type);
+    UIBasePopup* popup = maker != s_mapPopupMakersForTest.end() ? maker->second() : constructPopup(type);
     if (!popup) {
         platform::log("UIManager: no popup for number %d", static_cast<int>(type));
         return nullptr;
@@ -245,13 +256,26 @@ UIBasePopup* UIManager::OpenPopup(ePOPUPTYPE type) {
         // its close had already begun on screen.
         bool closeStarted = false;
         if (cancelPendingClose(popup, &closeStarted) && closeStarted && m_dequeRenderList.back() == popup) {
-            popup->RunShowAction();
+            showOrDrop(popup);
         }
         return popup;
     }
     pushRenderList(popup);
-    popup->RunShowAction();
+    showOrDrop(popup);
     return popup;
+}
+
+bool UIManager::showOrDrop(UIBasePopup* popup) {
+    // Held: the render list may hold the only reference besides the cache.
+    platform::Ref<UIBasePopup> held(popup);
+    popup->RunShowAction();
+    if (!popup->isShowRefused()) return true;
+    // A popup that refused its show stays hidden; left in the list it would count as open and keep
+    // every later popup, HUD tap and the back key waiting for a close that never comes.
+    platform::log("UIManager: %s refused its show and leaves the open list", popup->typeName());
+    cancelPendingClose(popup, nullptr);
+    eraseTargetRenderListByPointer(popup);
+    return false;
 }
 
 bool UIManager::IsOpenPopup() const { return !m_dequeRenderList.empty(); }
@@ -299,7 +323,7 @@ bool UIManager::cancelPendingClose(UIBasePopup* popup, bool* closeStarted) {
             continue;
         }
         // The first step (the popup's close) runs in the sequence's first frame step.
-        if (it->sequence->steps() > 0) *closeStarted = true;
+        if (closeStarted && it->sequence->steps() > 0) *closeStarted = true;
         platform::Ref<platform::Action> sequence = it->sequence;
         it = m_vecPendingClose.erase(it);
         stopAction(sequence.get());
@@ -347,8 +371,10 @@ void UIManager::RemovePopup(ePOPUPTYPE type) {
 }
 
 void UIManager::openRestorePopup() {
-    if (m_dequeRenderList.empty()) return;
-    m_dequeRenderList.back()->RunShowAction();
+    // A popup beneath that refuses to show again leaves the list, and the next one beneath is tried.
+    while (!m_dequeRenderList.empty()) {
+        if (showOrDrop(m_dequeRenderList.back())) return;
+    }
 }
 
 void UIManager::eraseTargetRenderListByPointer(UIBasePopup* popup) {

@@ -5,9 +5,11 @@
 //
 // A popup is made the first time its number is asked for and stays a hidden child for the rest of
 // the run (the cache). The open popups, and those kept for a later return, stand in the render
-// list, bottom first; closing the top one shows again the one beneath it. A tap outside the top
+// list, bottom first; closing the top one shows again the one beneath it. A popup that refuses its
+// show never stays in the render list. A tap outside the top
 // popup's board closes it when the popup allows it and nothing else is running.
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -91,7 +93,8 @@ public:
     // ---- popups ---------------------------------------------------------------------------------
     // Opens the popup of that number and returns it; null for a number without a popup. A popup
     // already in the render list is returned unchanged, unless it is waiting out its own close:
-    // then that close is cancelled and the popup stays open.
+    // then that close is cancelled and the popup stays open. A popup that refuses its show is
+    // returned but is not open: it leaves the render list at once (logged).
     UIBasePopup* OpenPopup(ePOPUPTYPE type);
     // The popup of that number without opening it (made, cached and added on first use).
     UIBasePopup* FindPopup(ePOPUPTYPE type);
@@ -145,6 +148,11 @@ public:
     virtual MainHud* getMainHud() const { return m_pMainHud; }
     virtual void setMainHud(MainHud* hud) { m_pMainHud = hud; }
 
+    // Tests: the popup of that number is made by `maker` (which returns an initialised,
+    // autoreleased popup, or null) instead of by its class; an empty maker restores the class.
+    // Only popups made afterwards are affected.
+    static void setPopupMakerForTest(ePOPUPTYPE type, std::function<UIBasePopup*()> maker);
+
     // Local orders of the HUD layer and of every popup.
     static constexpr int kHudOrder = 100;
     static constexpr int kPopupOrder = 200;
@@ -168,13 +176,18 @@ private:
     // Runs a close sequence on the manager: the popup's close, the delay and, unless kept, the
     // drop from the render list followed by `restore` (a show of the new top).
     void runCloseSequence(UIBasePopup* popup, bool outsideVariant, bool keep, bool restore, bool tagged);
-    // Stops the pending drops of that popup; true when there was one.
+    // Stops the pending drops of that popup; true when there was one. `closeStarted` (may be null)
+    // is set when a stopped close had already begun on screen.
     bool cancelPendingClose(UIBasePopup* popup, bool* closeStarted);
+    // Runs the popup's show; a popup that refuses it (isShowRefused) is taken off the render list
+    // at once, without a close sequence, and false is returned.
+    bool showOrDrop(UIBasePopup* popup);
     void forgetPendingClose(const platform::Action* sequence);
     // True while the event queue runs an event or a popup action.
     bool isEventOrPopupActionRunning() const;
 
     static UIManager* m_pInstance;
+    static std::map<ePOPUPTYPE, std::function<UIBasePopup*()>> s_mapPopupMakersForTest;
 
     int m_nHudOrder = kHudOrder;
     int m_nPopupOrder = kPopupOrder;

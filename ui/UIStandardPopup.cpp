@@ -2,11 +2,15 @@
 // and close with their HUD modes and closing marker, the button rule and the shared builders of
 // titles, captions and close buttons.
 //
-// Invariant: a show refused by setInfoBeforeShowAction changes neither the HUD mode nor the dark
-// back, and leaves the popup hidden at scale 0.
+// Invariants: a show refused by setInfoBeforeShowAction changes neither the HUD mode nor the dark
+// back, leaves the popup hidden at scale 0 with no show or hide running, and marks the refusal for
+// the popup manager (cleared by the next accepted show). Showing and hiding "every node" walks the
+// whole subtree below the popup but never the inner pictures of a button widget, whose own look
+// decides which of them shows.
 #include "ui/UIStandardPopup.h"
 
 #include <cstddef>
+#include <vector>
 
 #include "common/CustomLabel.h"
 #include "platform/frames.h"
@@ -23,6 +27,19 @@ constexpr int kScreenTitleOutlineWidth = 5;
 // The caption's shadow.
 constexpr platform::Color4B kCaptionShadow(0, 0, 0, 255);
 const platform::Size kCaptionShadowOffset(2.f, -2.f);
+constexpr int kCaptionShadowBlur = 0;
+
+// Sets the visibility of every node below `node` (not `node` itself), deepest first; the inner
+// pictures of a widget are left to the widget.
+void setSubtreeVisible(platform::Node* node, bool visible) {
+    // A copy: a node's visibility setter may change its parent's children.
+    const std::vector<platform::Node*> children = node->children();
+    for (platform::Node* child : children) {
+        if (child->isWidgetPart()) continue;
+        setSubtreeVisible(child, visible);
+        child->setVisible(visible);
+    }
+}
 }  // namespace
 
 UIStandardPopup::UIStandardPopup(const char* boardFrame, bool rectCollision)
@@ -38,11 +55,39 @@ bool UIStandardPopup::UITouchBegan(platform::Touch&) { return true; }
 
 void UIStandardPopup::UITouchEnded(platform::Touch&) {}
 
-void UIStandardPopup::RunShowAction() { runDefaultShow(); }
+void UIStandardPopup::RunShowAction() {
+    setContentsVisible(false);
+    if (!setInfoBeforeShowAction()) {
+        // Nothing of the show happens: no HUD change, no dark back, and whatever show or hide was
+        // running stops, so the popup is left hidden at scale 0.
+        m_bShowRefused = true;
+        stopActionsByTag(kPopupActionTag);
+        setVisible(false);
+        setScale(0.f);
+        platform::log("%s: the show was refused; the popup stays hidden", typeName());
+        return;
+    }
+    m_bShowRefused = false;
+    resetCloseMarker();
+    showBackBG(true);
+    setHudMode(showHudMode());
+    run(actionShow());
+}
 
-void UIStandardPopup::RunCloseAction() { runDefaultClose(); }
+void UIStandardPopup::RunCloseAction() {
+    // A popup closed on the way to another one leaves the HUD and the dark back to it.
+    if (closesPlainly()) {
+        setHudMode(HUD_MODE_POPUP_CLOSE_IN_HOME);
+        showBackBG(false);
+    }
+    run(actionHide());
+}
 
-void UIStandardPopup::RunCloseActionOutSideRect() { runDefaultClose(); }
+void UIStandardPopup::RunCloseActionOutSideRect() {
+    setHudMode(HUD_MODE_POPUP_CLOSE_IN_HOME);
+    showBackBG(false);
+    run(actionHide());
+}
 
 float UIStandardPopup::GetTimeShowAction() { return timeOfNewShow(); }
 
@@ -65,7 +110,9 @@ bool UIStandardPopup::initBackGround() { return makeBoard(m_pBoardFrame); }
 
 bool UIStandardPopup::setInfoBeforeShowAction() {
     SetInfo();
-    revealContents();
+    m_bFirstShow = false;
+    if (m_pTitle) m_pTitle->setPosition(m_posTitle);
+    setContentsVisible(true);
     return true;
 }
 
@@ -117,7 +164,12 @@ CustomLabel* UIStandardPopup::makeScreenTitle(int index) {
     const platform::Size vs = platform::Runtime::instance().visibleSize();
     m_posTitle = platform::Vec2(vs.width * 0.5f, vs.height - kScreenTitleTopGap);
     title->setPosition(m_posTitle);
-    addChild(title);
+    // The full-screen board covers the visible screen, so its own space is the screen's.
+    if (m_pBoard) {
+        m_pBoard->addChild(title);
+    } else {
+        addChild(title);
+    }
     m_pTitle = title;
     return title;
 }
@@ -143,7 +195,7 @@ bool UIStandardPopup::setButtonCaption(platform::ui::PushButton* button, const s
         platform::log("%s: a button caption could not be made", typeName());
         return false;
     }
-    caption->enableShadow(kCaptionShadow, kCaptionShadowOffset, 0);
+    caption->enableShadow(kCaptionShadow, kCaptionShadowOffset, kCaptionShadowBlur);
     return button->setTitleLabel(caption);
 }
 
@@ -154,6 +206,4 @@ bool UIStandardPopup::acceptButtonTouch(platform::ui::TouchEventType type) {
     return true;
 }
 
-void UIStandardPopup::setContentsVisible(bool visible) {
-    for (platform::Node* child : children()) child->setVisible(visible);
-}
+void UIStandardPopup::setContentsVisible(bool visible) { setSubtreeVisible(this, visible); }

@@ -11,6 +11,9 @@
 //   - a button acts only on touch-ended, while the popup is visible and no popup action runs, and
 //     plays "OK_Btn" (150 ms) before its work.
 //
+// A refused show is marked (isShowRefused) so that the popup manager takes the popup off its
+// open list at once.
+//
 // A popup passes its board frame and whether a tap outside its board may close it; a popup whose
 // rectangle collision is off reports the base's empty collision rectangle. A popup with its own
 // per-show work overrides the operation and calls this class's body.
@@ -80,7 +83,8 @@ protected:
     // cannot be made.
     CustomLabel* makeBoardTitle(int index);
     // The same text for a full-screen popup: white with a dark outline (64, 14, 54) of width 5,
-    // at (visible width / 2, visible height - kScreenTitleTopGap), added to the popup.
+    // at (visible width / 2, visible height - kScreenTitleTopGap) on the board, which covers the
+    // visible screen (on the popup when there is no board).
     CustomLabel* makeScreenTitle(int index);
     // The close button ("a_bt_x.png", pressed zoom, touches to touchEvent), added to the board at
     // `position`; null (logged) when it cannot be made.
@@ -91,7 +95,8 @@ protected:
     // The button rule: true only for touch-ended on a visible popup while no popup action runs;
     // then "OK_Btn" has been played.
     bool acceptButtonTouch(platform::ui::TouchEventType type);
-    // Shows or hides every node of the popup below it (not the popup itself).
+    // Shows or hides every node below the popup, at every depth (not the popup itself, nor the
+    // inner pictures of a button widget).
     void setContentsVisible(bool visible);
 
     CustomLabel* m_pTitle = nullptr;              // child of the board or the popup; may be null

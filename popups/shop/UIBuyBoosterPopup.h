@@ -21,6 +21,9 @@ public:
     void SetBoosterIndex(int index) { m_nBoosterIndex = index; }
     int getBoosterIndex() const { return m_nBoosterIndex; }
 
+protected:
+    eHUD_MOD showHudMode() const override { return HUD_MODE_SHOW_UPPER; }
+
 private:
     int m_nBoosterIndex = -1;
 };

@@ -25,6 +25,9 @@ public:
     void SetItemIndex(int index);
     int getItemIndex() const { return m_nItemIndex; }
 
+protected:
+    eHUD_MOD showHudMode() const override { return HUD_MODE_SHOW_UPPER; }
+
 private:
     int m_nItemIndex = -1;
 };

@@ -15,4 +15,7 @@ public:
 
     UIEarnStarPopup();
     const char* typeName() const override { return "UIEarnStarPopup"; }
+
+protected:
+    eHUD_MOD showHudMode() const override { return HUD_MODE_HIDE_ALL_NOT_UPPER_UI; }
 };

@@ -15,4 +15,7 @@ public:
 
     UIHeartLackPopup();
     const char* typeName() const override { return "UIHeartLackPopup"; }
+
+protected:
+    eHUD_MOD showHudMode() const override { return HUD_MODE_HIDE_ALL_NOT_UPPER_UI; }
 };

@@ -15,4 +15,7 @@ public:
 
     UIInAppShopPopup();
     const char* typeName() const override { return "UIInAppShopPopup"; }
+
+protected:
+    eHUD_MOD showHudMode() const override { return HUD_MODE_HIDE_ALL_NOT_UPPER_UI; }
 };
