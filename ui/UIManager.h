@@ -6,8 +6,8 @@
 // A popup is made the first time its number is asked for and stays a hidden child for the rest of
 // the run (the cache). The open popups, and those kept for a later return, stand in the render
 // list, bottom first; closing the top one shows again the one beneath it. A popup that refuses its
-// show never stays in the render list. A tap outside the top
-// popup's board closes it when the popup allows it and nothing else is running.
+// show never stays in the render list. A tap outside the top popup's board closes it when the
+// popup allows it and nothing else is running.
 #include <deque>
 #include <functional>
 #include <map>

@@ -32,7 +32,7 @@ constexpr int kCaptionShadowBlur = 0;
 // Sets the visibility of every node below `node` (not `node` itself), deepest first; the inner
 // pictures of a widget are left to the widget.
 void setSubtreeVisible(platform::Node* node, bool visible) {
-    // A copy: a node's visibility setter may change its parent's children.
+    // A copy, in case a visibility override changes the tree while it is walked.
     const std::vector<platform::Node*> children = node->children();
     for (platform::Node* child : children) {
         if (child->isWidgetPart()) continue;

@@ -268,8 +268,10 @@ TEST_F(GameManagerTest, LaterLaunchFadesTheTitleOffersTheRewardAndPlaysMusic) {
         }
         EXPECT_EQ(topic(UserSaveData::HEART_INFO)->GetHeartCount(), hearts);
         EXPECT_EQ(game()->getPuzzlePlay()->getStartSelectStageCount(), 0);
-        // Only the HUD's own opening mode: a later launch does not start a level.
-        EXPECT_EQ(UIManager::GetInstance()->getMainHud()->getLastSetHudMode(), static_cast<int>(HUD_MODE_OPEN_APP));
+        // A later launch does not start a level: the HUD keeps its own opening mode, or the mode the
+        // daily reward popup sets as it opens.
+        EXPECT_EQ(UIManager::GetInstance()->getMainHud()->getLastSetHudMode(),
+                  static_cast<int>(claimable ? HUD_MODE_HIDE_ALL : HUD_MODE_OPEN_APP));
         harness().teardown();
     }
 }

@@ -269,11 +269,14 @@ TEST_F(ManagersTest, PopupManagerOwnsTheHudAndForwardsToIt) {
     EXPECT_TRUE(ui->IsOpenPopup());
     EXPECT_EQ(ui->getOpenRequests(), (std::vector<ePOPUPTYPE>{POPUP_DAILY_REWARD}));
 
+    // The popup's show sets its HUD mode through the manager.
+    EXPECT_EQ(hud->getLastSetHudMode(), static_cast<int>(HUD_MODE_HIDE_ALL));
+
     // Without a HUD the forwarders do nothing.
     ui->setMainHud(nullptr);
     ui->SetHudMode(HUD_MODE_GO_TO_HOME);
     EXPECT_EQ(ui->FindUIBtn(UI_TYPE_HOME_OPTION_BTN), nullptr);
-    EXPECT_EQ(hud->getLastSetHudMode(), static_cast<int>(HUD_MODE_START_GAME));
+    EXPECT_EQ(hud->getLastSetHudMode(), static_cast<int>(HUD_MODE_HIDE_ALL));
     ui->setMainHud(hud);
 }
 

@@ -345,7 +345,9 @@ TEST_F(PopupSkeletonTest, ButtonsActOnlyOnTouchEndedWhileVisibleAndNoPopupActs) 
             step(2);
             ASSERT_GT(other->runningActionCountByTag(kTag), 0);
         }
-        if (c.setup == Setup::OwnShowRunning) ASSERT_GT(probe->runningActionCountByTag(kTag), 0);
+        if (c.setup == Setup::OwnShowRunning) {
+            ASSERT_GT(probe->runningActionCountByTag(kTag), 0);
+        }
         const int before = okPlays();
         EXPECT_EQ(probe->acceptButtonTouch(c.type), c.acts);
         EXPECT_EQ(okPlays(), before + (c.acts ? 1 : 0));
@@ -370,7 +372,7 @@ TEST_F(PopupSkeletonTest, TitlesCaptionsAndTheCloseButtonHaveTheCommonStyles) {
     EXPECT_EQ(board->position(), platform::Vec2(UIStandardPopup::kBoardTitleX, UIStandardPopup::kBoardTitleY));
     EXPECT_FLOAT_EQ(board->getMaxWidth(), 440.f);
     EXPECT_FALSE(board->isKeepFitting());
-    EXPECT_LE(board->fontSize(), 50.f);
+    EXPECT_FLOAT_EQ(board->fontSize(), 50.f);
     EXPECT_EQ(board->horizontalAlignment(), platform::TextHAlign::Center);
     EXPECT_EQ(board->verticalAlignment(), platform::TextVAlign::Bottom);
     EXPECT_EQ(board->textColor(), platform::Color4B(87, 52, 150, 255));
