@@ -174,16 +174,7 @@ Progress progressOf(int room) {
 
 std::string countText(int done, int total) { return std::to_string(done) + kCountSeparator + std::to_string(total); }
 
-// The node tree's helpers of the root game layer, with a plain walk when there is none.
-void hideTree(platform::Node* node) {
-    if (GameManager* game = GameManager::PeekInstance()) {
-        game->ApplyAllChildVisibleByRecursive(node, false);
-        return;
-    }
-    for (platform::Node* child : node->children()) hideTree(child);
-    node->setVisible(false);
-}
-
+// The tag walk of the root game layer, with a plain walk when there is none.
 void showTagged(platform::Node* node, const std::set<int>& tags) {
     if (GameManager* game = GameManager::PeekInstance()) {
         game->ApplyAllChildVisibleByTagRecursive(node, true, tags);
@@ -416,7 +407,7 @@ void UITaskPopup::update(float) {
 // ---- the show -----------------------------------------------------------------------------------
 
 void UITaskPopup::RunShowAction() {
-    hideTree(this);
+    setContentsVisible(false);
     m_bShowRefused = !setInfoBeforeShowAction();
     if (m_bShowRefused) return;
     if (m_pTitle) m_pTitle->setString(languageText(kTextTaskTitle + currentRoom()));

@@ -81,6 +81,7 @@ struct Save {
     bool fan = false;       // room 1 as the fan
     int room1Size = -1;     // room 1's size when not the table's
     std::vector<int> bought;  // the open-task list: tasks bought since the last show
+    int stars = 0;
 };
 
 class TaskPopupTest : public GameFixture {
@@ -98,7 +99,8 @@ protected:
                          StoreEntry::Int("CurrentTaskLevel", s.room),
                          StoreEntry::String("SceneLevelOfTask", groups(s.room, s.done)),
                          StoreEntry::String("TaskAddAction", groups(s.room, s.shown)),
-                         StoreEntry::String("CatOpenInfo", cats(s.room, s.cat))};
+                         StoreEntry::String("CatOpenInfo", cats(s.room, s.cat)),
+                         StoreEntry::Int("StarCount", s.stars)};
         ASSERT_TRUE(bootGame(options));
         runToTitleEnd();
         step(30);
@@ -645,6 +647,47 @@ TEST_F(TaskPopupTest, TitleFollowsTheRoomAtEachShowButNotEachFrame) {
     // Called by hand it writes the room's title again.
     popup->update(1.f / kFps);
     EXPECT_EQ(label->string(), shown);
+}
+
+TEST_F(TaskPopupTest, BuyingARowClosesThePopupAndTheBuildReopensItWithTheBoughtRowFirst) {
+    Save save{1, "0#", "0#1#2#3#", 2, true};
+    save.stars = 3;
+    bootHome(save);
+    UITaskPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    at(0.5f);
+    ASSERT_FALSE(PopupTaskButton::m_bRunningBtnHideAction);
+    ASSERT_EQ(rows(popup).size(), 3u);
+    ASSERT_TRUE(harness().tapNode(rowAt(popup, 1)));  // task 2
+    EXPECT_EQ(topic(UserSaveData::STAR_INFO)->GetStarCount(), 2);
+    EXPECT_EQ(popup->getCloseType(), UITaskPopup::CLOSE_TYPE_BUY);
+
+    // The popup closes, the room builds, and the build opens the popup again.
+    bool closed = false;
+    bool reopened = false;
+    for (int i = 0; i < kFps * 30 && !reopened; ++i) {
+        step(1);
+        if (!isOpen()) closed = true;
+        if (closed && isOpen()) reopened = true;
+    }
+    ASSERT_TRUE(closed);
+    ASSERT_TRUE(reopened);
+    const std::vector<Row> got = rows(popup);
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0].kind, "Name_OpenBtn");
+    EXPECT_EQ(got[0].index, 2);
+    // Task 2's successor, task 4, shows for the first time; tasks 1 and 3 are still offered.
+    EXPECT_EQ(got[1].kind, "Name_TaskBtn");
+    EXPECT_EQ(got[1].index, 1);
+    EXPECT_EQ(got[2].kind, "Name_TaskBtn");
+    EXPECT_EQ(got[2].index, 3);
+    EXPECT_EQ(got[3].kind, "Name_AddActionBtn");
+    EXPECT_EQ(got[3].index, 4);
+    EXPECT_TRUE(tasks()->GetTaskOpenTable().empty());
+    EXPECT_EQ(countText(popup), "1 / 5");  // the gauge moves to 2 of 5 when the bought row has gone
+    step(kFps * 2);
+    EXPECT_EQ(countText(popup), "2 / 5");
+    EXPECT_FLOAT_EQ(popup->getGaugeBar()->percentage(), 40.f);
 }
 
 }  // namespace
