@@ -2,8 +2,8 @@
 // one, runs forever under its tag (four quick scales, then a pause), and starts once per button.
 //
 // Each case boots a later launch on the small task tables (room r has r + 1 tasks) with the
-// current room and its done list in the store; the button is a fresh one on the root game layer,
-// so the HUD's own button and its shows stay out of the way.
+// current room in the store; the button is a fresh one on the root game layer, so the HUD's own
+// button and its shows stay out of the way, and the room's tasks are bought once it is made.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -12,6 +12,8 @@
 
 #include "game_fixture.h"
 #include "platform/action.h"
+#include "savedata/DataInfo.h"
+#include "savedata/UserSaveData.h"
 #include "task_tables_fixture.h"
 #include "tasks/UITaskButton.h"
 
@@ -49,13 +51,18 @@ protected:
         velmora::test::GameBootOptions o = velmora::test::withTaskTables();
         o.store = {StoreEntry::Bool("NotFirstLogin", true), StoreEntry::Bool("IsFirstOpened", true),
                    StoreEntry::Int("CurrentTaskLevel", room),
-                   StoreEntry::String("SceneLevelOfTask", doneList(room, done))};
+                   StoreEntry::String("SceneLevelOfTask", doneList(room, 0))};
         if (!bootGame(o)) return false;
         step();
         button = UITaskButton::create("btn_mission.png", "btn_mission.png", "btn_mission.png", nullptr,
                                       platform::ui::TextureSource::Frame);
         if (!button) return false;
         game()->addChild(button);
+        // Bought after the button is made, as a run completes a room: a room complete when the
+        // button is made takes its look at once.
+        DataInfo* tasks = UserSaveData::GetInstance()->GetDataInfo(UserSaveData::TASK_INFO);
+        if (!tasks) return false;
+        for (int t = 0; t < done; ++t) tasks->AddSceneLevelOfTask(room, t);
         return true;
     }
 
