@@ -643,11 +643,19 @@ TEST_F(HomeCompleteShowTest, RoomSevenShowsTheLabelButItsButtonDoesNotBounce) {
         ASSERT_TRUE(bootHome(c.room, c.size));
         auto* button = dynamic_cast<UITaskButton*>(UIManager::GetInstance()->FindUIBtn(UI_TYPE_TASK_BTN));
         ASSERT_NE(button, nullptr);
-        ASSERT_FALSE(button->isBounce());
+        // A room complete at start-up shows its state at once (room 2); room 7 never does. The
+        // show's own call then starts no second bounce.
+        ASSERT_EQ(button->isBounce(), c.bounces);
         home()->BuildAllAction();
         step(60 * 16);
         EXPECT_TRUE(labelShown());
         EXPECT_EQ(button->isBounce(), c.bounces);
+        // The hidden HUD stopped the button's actions; the continue tap brings the home HUD back,
+        // and with it the bounce (one, however often it was asked for).
+        const platform::Vec2 label = continueLabel()->position();
+        harness().tap(label.x, label.y);
+        step(60);
+        EXPECT_FALSE(labelShown());
         EXPECT_EQ(button->runningActionCountByTag(UITaskButton::kBounceTag), c.bounces ? 1 : 0);
     }
 }
