@@ -1,7 +1,10 @@
 // The shipped task tables (assets/data/task/): every room file numbers its rows by position,
 // builds the object its position names and offers only tasks of its own room; the room sizes, the
 // room rewards and the cat rows agree with the room files; buying what is offered completes every
-// room; and every text the tables name is in the language table.
+// room; and every text the tables name is in the language table. The shipped area table
+// (assets/data/area/area.csv) lists the seven rooms in room order with every picture named, and
+// the texts the area list and the unlock-area popup show read in every language. Every table read
+// here ends each line in CR LF, as the CSV reader expects.
 //
 // The tables are read here as plain CSV with strict cell checks, so a malformed cell fails the test
 // instead of reading as 0.
@@ -9,11 +12,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,6 +48,15 @@ const std::size_t kUngrantedKinds[] = {2, 10};
 constexpr int kTaskCaptionText = 600;
 // Longer cells are no 32-bit number (and would not fit the conversion).
 constexpr std::size_t kMaxNumberLength = 11;
+// The area table: one row per room, row k (keys count from 1) for room k, named by text 500 + k.
+constexpr const char* kAreaTable = "data/area/area.csv";
+constexpr int kAreaNameBase = 500;
+const char* const kAreaColumns[] = {"Index",       "TaskLevel",    "TitleName", "BodyUnlockImg",
+                                    "BodyLockImg", "CatUnlockImg", "CatLockImg"};
+const char* const kAreaPictureColumns[] = {"BodyUnlockImg", "BodyLockImg", "CatUnlockImg", "CatLockImg"};
+// The fixed texts of the area list (its title 598, a cleared room's view button 109) and of the
+// unlock-area popup (its title 591, the unlock button's caption 592).
+const int kAreaPopupTexts[] = {109, 591, 592, 598};
 
 const char* const kRoomColumns[] = {"Index",         "StarCount",   "Unlock", "missionString",
                                     "IconImgString", "SoundString", "Dst"};
@@ -337,6 +351,92 @@ TEST_F(ShippedTaskTables, EveryTextTheTablesNameIsInTheLanguageTable) {
             ASSERT_EQ(areaTitles.count(room), 1u);
             EXPECT_EQ(topic->FindLanguageByIndex(kTaskCaptionText + room),
                       topic->FindLanguageByIndex(areaTitles.at(room)));
+        }
+    }
+}
+
+// The area list tells cleared rooms by the row's room number and the open room by the row's
+// position, so the two must agree: row k (counting from 1) is room k, named by text 500 + k, and
+// every picture cell names a picture.
+TEST_F(ShippedTaskTables, AreaRowsAreTheSevenRoomsInRoomOrder) {
+    CCSVReader reader(std::cin, ",");
+    ASSERT_TRUE(open(reader, kAreaTable, {std::begin(kAreaColumns), std::end(kAreaColumns)}));
+    ASSERT_EQ(reader.getRowCount() - 1, kLastRoom - kFirstRoom + 1);
+    for (int row = 1; row < reader.getRowCount(); ++row) {
+        const std::string where = std::string(kAreaTable) + " row " + std::to_string(row);
+        SCOPED_TRACE(where);
+        EXPECT_EQ(number(reader, row, "Index", where), row);
+        EXPECT_EQ(number(reader, row, "TaskLevel", where), row);
+        EXPECT_EQ(number(reader, row, "TitleName", where), kAreaNameBase + row);
+        for (const char* column : kAreaPictureColumns) {
+            const std::string picture = text(reader, row, column);
+            const std::string extension = ".png";
+            const bool named = picture.size() > extension.size() &&
+                               picture.compare(picture.size() - extension.size(), extension.size(), extension) == 0;
+            EXPECT_TRUE(named) << column << " \"" << picture << "\" names no picture";
+        }
+    }
+}
+
+// The area list's title and view button, the unlock-area popup's title and caption, and the name
+// of every area row read in every language, and the names of the seven rooms differ.
+TEST_F(ShippedTaskTables, EveryTextOfTheAreaPopupsIsInTheLanguageTable) {
+    CCSVReader areas(std::cin, ",");
+    ASSERT_TRUE(open(areas, kAreaTable, {std::begin(kAreaColumns), std::end(kAreaColumns)}));
+    std::vector<int> names;
+    for (int row = 1; row < areas.getRowCount(); ++row) {
+        names.push_back(number(areas, row, "TitleName", "area row " + std::to_string(row)));
+    }
+    ASSERT_FALSE(names.empty());
+
+    for (const char* code : LanguageInfo::kLanguageCodes) {
+        DataInfo* topic = language(code);
+        ASSERT_NE(topic, nullptr);
+        for (int index : kAreaPopupTexts) {
+            SCOPED_TRACE(std::string(code) + " " + std::to_string(index));
+            const std::string shown = topic->FindLanguageByIndex(index);
+            EXPECT_FALSE(shown.empty());
+            // A missing index reads as a text naming it; a found one never holds its own number.
+            EXPECT_EQ(shown.find(std::to_string(index)), std::string::npos) << shown;
+        }
+        std::set<std::string> distinct;
+        for (int index : names) {
+            SCOPED_TRACE(std::string(code) + " area name " + std::to_string(index));
+            const std::string shown = topic->FindLanguageByIndex(index);
+            EXPECT_FALSE(shown.empty());
+            EXPECT_EQ(shown.find(std::to_string(index)), std::string::npos) << shown;
+            distinct.insert(shown);
+        }
+        EXPECT_EQ(distinct.size(), names.size()) << code << ": two rooms share a name";
+    }
+}
+
+// The CSV reader drops the last byte of a line that ends in a bare line feed, so a table with such
+// a line would lose the last character of its last cell: every line of these tables ends in CR LF,
+// the last one too.
+TEST_F(ShippedTaskTables, TablesEndEveryLineInCarriageReturnLineFeed) {
+    std::vector<std::string> tables = {kAreaTable, "data/language/Language.csv", "data/task/Room_Max_Level.csv",
+                                       "data/task/Room_Task_Level_Complete_Reward.csv", "data/task/CatOpenInfo.csv"};
+    for (int room = kFirstRoom; room <= kLastRoom; ++room) {
+        tables.push_back("data/task/Room" + std::to_string(room) + ".csv");
+    }
+    for (const std::string& table : tables) {
+        SCOPED_TRACE(table);
+        std::ifstream in(std::string(VELMORA_ASSETS_DIR) + "/" + table, std::ios::binary);
+        ASSERT_TRUE(in.good());
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        const std::string content = bytes.str();
+        ASSERT_FALSE(content.empty());
+        EXPECT_EQ(content.back(), '\n') << "the last line has no line end";
+        int line = 1;
+        for (std::size_t at = 0; at < content.size(); ++at) {
+            if (content[at] == '\r') {
+                EXPECT_TRUE(at + 1 < content.size() && content[at + 1] == '\n') << "line " << line << ": a lone CR";
+            } else if (content[at] == '\n') {
+                EXPECT_TRUE(at > 0 && content[at - 1] == '\r') << "line " << line << " ends in a bare LF";
+                ++line;
+            }
         }
     }
 }
