@@ -123,10 +123,11 @@ TEST_F(PopupManagerTest, EveryNumberMakesItsClassWithItsOutsideTapFlag) {
         EXPECT_TRUE(popup->getCanOutSideCollison());
         // A popup that closes on an outside tap answers its board's area, except the shuffle
         // confirmation, which has no board (every tap beside its button is outside); so do the fail
-        // popup and the four event-loss warnings, whose outside test is off; the others the base's
-        // empty rectangle.
+        // popup, the four event-loss warnings and the full-screen area list, whose outside test is
+        // off; the others the base's empty rectangle.
         const bool boardlessOutsideTest = row.type == POPUP_SHUFFLE_ITEM;
-        const bool boardAreaWithoutOutsideTest = row.type == POPUP_FAIL || row.type == POPUP_LOSE_BASKET_GIVE_UP ||
+        const bool boardAreaWithoutOutsideTest = row.type == POPUP_FAIL || row.type == POPUP_AREA ||
+                                                 row.type == POPUP_LOSE_BASKET_GIVE_UP ||
                                                  row.type == POPUP_LOSE_PROPELLER_GIVE_UP ||
                                                  row.type == POPUP_LOSE_BASKET_FAIL ||
                                                  row.type == POPUP_LOSE_PROPELLER_FAIL;
