@@ -43,7 +43,7 @@ public:
     platform::SpriteNode* getCenterImg() const { return m_pCenterImg; }
 
 private:
-    // The builders; each false (logged) when its part cannot be made.
+    // The builders; each false (logged) when its node cannot be made.
     bool initTitleLB();
     bool initStartBtn();
     bool initCloseBtn();

@@ -58,7 +58,7 @@ public:
     CustomLabel* getRoomNameLabel() const { return m_pRoomNameLabel; }
 
 private:
-    // The builders of the fixed layout; each false (logged) when its parts cannot be made.
+    // The builders of the fixed layout; each false (logged) when its nodes cannot be made.
     bool initTitleLB();
     bool initCloseBtn();
     bool initUnlockBtn();

@@ -363,9 +363,6 @@ TEST_F(UnlockAreaPopupTest, TheNewAreaPopupHasItsTitleAStartButtonThatOnlySounds
     EXPECT_TRUE(titleFound);
     ASSERT_NE(popup->getCenterImg(), nullptr);
     EXPECT_EQ(popup->getCenterImg()->frameName(), "starpopup_01.png");
-    // The board is not scaled and the collision rectangle is its own box.
-    EXPECT_FLOAT_EQ(popup->getBoard()->scale(), 1.f);
-    EXPECT_FLOAT_EQ(popup->GetCollisionRect().size.width, popup->getBoard()->contentSize().width);
 
     markWrites();
     const std::size_t requests = ui()->getOpenRequests().size();
@@ -384,6 +381,26 @@ TEST_F(UnlockAreaPopupTest, TheNewAreaPopupHasItsTitleAStartButtonThatOnlySounds
     EXPECT_FALSE(ui()->IsOpenPopup(POPUP_NEW_AREA));
     EXPECT_EQ(lastHudMode(), HUD_MODE_POPUP_CLOSE_IN_HOME);
     EXPECT_FALSE(backShown());
+}
+
+TEST_F(UnlockAreaPopupTest, OnANarrowScreenTheNewAreaBoardAndItsOutsideBoxStayUnscaled) {
+    GameBootOptions o;
+    o.frameSize = platform::Size(1000.f, 720.f);
+    bootComplete(1, 0, o);
+    UIBasePopup* scaled = ui()->FindPopup(POPUP_UNLOCK_AREA);
+    auto* popup = dynamic_cast<UINewAreaPopup*>(ui()->FindPopup(POPUP_NEW_AREA));
+    ASSERT_NE(scaled, nullptr);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_LT(popup->getPopupScale(), 1.f);
+    // Popup 20 follows the popup scale; popup 14 keeps its board and box at their own size.
+    EXPECT_FLOAT_EQ(scaled->getBoard()->scale(), scaled->getPopupScale());
+    EXPECT_FLOAT_EQ(popup->getBoard()->scale(), 1.f);
+    const platform::Size board = popup->getBoard()->contentSize();
+    const platform::Rect rect = popup->GetCollisionRect();
+    EXPECT_FLOAT_EQ(rect.size.width, board.width);
+    EXPECT_FLOAT_EQ(rect.size.height, board.height);
+    EXPECT_FLOAT_EQ(rect.origin.x + board.width / 2.f, popup->position().x);
+    EXPECT_FLOAT_EQ(rect.origin.y + board.height / 2.f, popup->position().y);
 }
 
 // ---- end to end ---------------------------------------------------------------------------------
