@@ -135,8 +135,8 @@ TEST_F(RunnerHomeStartTest, AStepThatCannotBeTakenStallsWithItsReasonInBoundedFr
          [] { topic(UserSaveData::HEART_INFO)->SetHeartCount(0); }, HomeStartOptions(),
          "level 13 did not start: the popup UIHeartLackPopup opened instead", {kTappedHome, kTappedStart13}},
         {"a popup without a close button that an outside tap does not close", false,
-         [this] { ASSERT_NE(openShown(POPUP_AREA), nullptr); }, HomeStartOptions(),
-         "the popup UIAreaPopup could not be closed within 10 s (it shows no close button and a tap outside its "
+         [this] { ASSERT_NE(openShown(POPUP_BASKET), nullptr); }, HomeStartOptions(),
+         "the popup UIBasketPopup could not be closed within 10 s (it shows no close button and a tap outside its "
          "board does not close it)",
          {}},
         {"popups that keep opening", true,
