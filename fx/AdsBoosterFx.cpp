@@ -40,10 +40,6 @@ constexpr int kParticleZ = 0;
 // The slots' local z.
 constexpr int kSlotZ = 0;
 
-MainHud* currentHud() {
-    UIManager* ui = UIManager::PeekInstance();
-    return ui ? ui->getMainHud() : nullptr;
-}
 
 }  // namespace
 
@@ -65,7 +61,7 @@ bool AdsBoosterFx::init() {
 }
 
 void AdsBoosterFx::showBackBG(bool show) {
-    if (MainHud* hud = currentHud()) hud->ShowBackBG(show);
+    if (MainHud* hud = BaseFx::mainHud()) hud->ShowBackBG(show);
 }
 
 void AdsBoosterFx::RunShowAdsBoosterFx() {

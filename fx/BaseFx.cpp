@@ -5,12 +5,14 @@
 #include "fx/BaseFx.h"
 
 #include "common/SoundManager.h"
+#include "hud/MainHud.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/particle.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
 #include "savedata/UserSaveData.h"
+#include "ui/UIManager.h"
 
 bool BaseFx::s_bFailNextInit = false;
 
@@ -64,6 +66,11 @@ void BaseFx::removeKeyListener() {
     if (!m_pKeyListener) return;
     platform::Runtime::instance().input().removeListener(m_pKeyListener.get());
     m_pKeyListener = nullptr;
+}
+
+MainHud* BaseFx::mainHud() {
+    UIManager* ui = UIManager::PeekInstance();
+    return ui ? ui->getMainHud() : nullptr;
 }
 
 void BaseFx::createArriveParticle(const platform::Vec2& point) {

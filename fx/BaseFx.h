@@ -18,6 +18,8 @@ class PushButton;
 }  // namespace ui
 }  // namespace platform
 
+class MainHud;
+
 class BaseFx : public platform::Node {
 public:
     // What the fly-home overlay (3) brings home.
@@ -81,6 +83,9 @@ public:
     virtual void RunShowCoinHomeRewardFx(int coins);
     // 15. The pre-registration gift (overlay 16).
     virtual void RunShowPreRegistrationRewardFx(const std::vector<int>& rewards);
+
+    // The HUD, through the popup manager; null without either.
+    static MainHud* mainHud();
 
     // Adds the arrival burst (kArriveParticle at kArriveParticleScale) at `point` on the overlay;
     // it removes itself once it has finished, so the long-lived overlays keep no spent bursts.

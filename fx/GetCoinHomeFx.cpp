@@ -118,9 +118,7 @@ void GetCoinHomeFx::createSpawnRewardItemParticle_Small(platform::Node* node) {
 }
 
 void GetCoinHomeFx::showBackBG(bool show) {
-    UIManager* ui = UIManager::PeekInstance();
-    MainHud* hud = ui ? ui->getMainHud() : nullptr;
-    if (hud) hud->ShowBackBG(show);
+    if (MainHud* hud = mainHud()) hud->ShowBackBG(show);
 }
 
 void GetCoinHomeFx::RunShowCoinHomeRewardFx(int coins) {

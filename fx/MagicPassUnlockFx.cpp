@@ -23,13 +23,9 @@ namespace {
 constexpr float kFullTurn = 360.f;
 const platform::Color4B kCaptionColour(255, 255, 255, 255);
 
-MainHud* mainHud() {
-    UIManager* ui = UIManager::PeekInstance();
-    return ui ? ui->getMainHud() : nullptr;
-}
 
 void showFrontBack(bool show) {
-    if (MainHud* hud = mainHud()) hud->ShowFrontBackBG(show);
+    if (MainHud* hud = BaseFx::mainHud()) hud->ShowFrontBackBG(show);
 }
 
 platform::Vec2 centreOf(const platform::Vec2& origin, const platform::Size& size) {

@@ -102,10 +102,6 @@ std::string fontName() {
     return language ? language->GetFontName() : std::string();
 }
 
-MainHud* mainHud() {
-    UIManager* ui = UIManager::PeekInstance();
-    return ui ? ui->getMainHud() : nullptr;
-}
 
 void setHudMode(eHUD_MOD mode) {
     if (UIManager* ui = UIManager::PeekInstance()) ui->SetHudMode(mode);
@@ -216,7 +212,7 @@ void RewardFx::showContinueLabel(bool show) {
 }
 
 void RewardFx::showBackBG(bool show) {
-    if (MainHud* hud = mainHud()) hud->ShowBackBG(show);
+    if (MainHud* hud = BaseFx::mainHud()) hud->ShowBackBG(show);
 }
 
 void RewardFx::createSpawnRewardItemParticle(platform::Node* node) { addParticle(node, kSpawnParticle); }

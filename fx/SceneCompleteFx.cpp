@@ -77,10 +77,6 @@ constexpr float kShowDelayBefore = 1.f;
 constexpr int kLastRoom = 7;
 
 
-MainHud* mainHud() {
-    UIManager* ui = UIManager::PeekInstance();
-    return ui ? ui->getMainHud() : nullptr;
-}
 
 }  // namespace
 
@@ -271,7 +267,7 @@ void SceneCompleteFx::BuildAllAction() {
     if (!lastRoomDone) {
         EventManager::tEvent hideHud;
         hideHud.pCallbackAction = act::call([] {
-            if (MainHud* hud = mainHud()) hud->SetHudMode(HUD_MODE_HIDE_ALL);
+            if (MainHud* hud = BaseFx::mainHud()) hud->SetHudMode(HUD_MODE_HIDE_ALL);
         });
         hideHud.nPriority = kEventPriority;
         hideHud.bWaitPopup = false;
@@ -297,6 +293,6 @@ void SceneCompleteFx::BuildAllAction() {
 void SceneCompleteFx::RunFxCompleteTaskLevel() { showBackBG(true); }
 
 void SceneCompleteFx::showBackBG(bool shown) {
-    if (MainHud* hud = mainHud()) hud->ShowBackBG(shown);
+    if (MainHud* hud = BaseFx::mainHud()) hud->ShowBackBG(shown);
 }
 

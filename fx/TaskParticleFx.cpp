@@ -180,7 +180,6 @@ void TaskParticleFx::RunFxTaskParticle(const Vec2& point, platform::ui::PushButt
 }
 
 void TaskParticleFx::RunFxCompleteTaskLevel() {
-    UIManager* ui = UIManager::PeekInstance();
-    if (MainHud* hud = ui ? ui->getMainHud() : nullptr) hud->ShowBackBG(true);
+    if (MainHud* hud = mainHud()) hud->ShowBackBG(true);
 }
 

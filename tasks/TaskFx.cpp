@@ -148,8 +148,7 @@ void TaskFx::RunFxUnlockTaskBtn(platform::ui::PushButton* start, platform::ui::P
 }
 
 void TaskFx::RunFxCompleteTaskLevel() {
-    UIManager* ui = UIManager::PeekInstance();
-    if (MainHud* hud = ui ? ui->getMainHud() : nullptr) {
+    if (MainHud* hud = mainHud()) {
         hud->ShowBackBG(true);
     } else {
         platform::log("[TaskFx] no HUD: no dark back");
