@@ -3,6 +3,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "app/GameManager.h"
 #include "board/PuzzlePlay.h"
@@ -15,6 +16,7 @@
 #include "savedata/UserSaveData.h"
 
 MyIapListenerAndroid* MyIapListenerAndroid::m_pInstance = nullptr;
+std::function<void(const std::string&)> MyIapListenerAndroid::s_fnBuyRecorderForTest;
 
 namespace {
 const char* const kReservationUserKey = "ReservationUser";
@@ -112,7 +114,15 @@ void MyIapListenerAndroid::showRewardList(const std::vector<int>& items) {
     });
 }
 
+void MyIapListenerAndroid::setBuyRecorderForTest(std::function<void(const std::string&)> recorder) {
+    s_fnBuyRecorderForTest = std::move(recorder);
+}
+
 void MyIapListenerAndroid::Buy_Inapp_Item_Success(const std::string& name) {
+    if (s_fnBuyRecorderForTest) {
+        s_fnBuyRecorderForTest(name);
+        return;
+    }
     if (name == "BeginnerPack") {
         DataInfo* pack = topic(UserSaveData::BEGINNERS_PACK);
         if (!pack) return;

@@ -27,6 +27,11 @@ public:
     // once under "ReservationUser"/"ReservationUser2"), "noads" and "StarterPack" (no ads).
     void Restore_Inapp_Item_recive(const std::string& name);
 
+    // Tests only: while a recorder is set, Buy_Inapp_Item_Success hands it the pack's name and
+    // grants nothing, so a test can see every buy button reach this one call. An empty function
+    // restores the grants.
+    static void setBuyRecorderForTest(std::function<void(const std::string&)> recorder);
+
 private:
     MyIapListenerAndroid() = default;
 
@@ -46,4 +51,5 @@ private:
     static void runAfterFxDelay(std::function<void()> fn);
 
     static MyIapListenerAndroid* m_pInstance;
+    static std::function<void(const std::string&)> s_fnBuyRecorderForTest;
 };
