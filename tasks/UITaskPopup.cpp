@@ -174,26 +174,6 @@ Progress progressOf(int room) {
 
 std::string countText(int done, int total) { return std::to_string(done) + kCountSeparator + std::to_string(total); }
 
-// The tag walk of the root game layer, with a plain walk when there is none.
-void showTagged(platform::Node* node, const std::set<int>& tags) {
-    if (GameManager* game = GameManager::PeekInstance()) {
-        game->ApplyAllChildVisibleByTagRecursive(node, true, tags);
-        return;
-    }
-    for (platform::Node* child : node->children()) {
-        if (!child->isWidgetPart()) showTagged(child, tags);
-    }
-    if (tags.count(node->tag()) != 0) node->setVisible(true);
-}
-
-// The star button's whole subtree at global z `z`; nothing without the button.
-void raiseStarButton(int z) {
-    UIManager* ui = UIManager::PeekInstance();
-    UIBaseBtn* star = ui ? ui->FindUIBtn(UI_TYPE_STAR_BTN) : nullptr;
-    if (!star) return;
-    if (GameManager* game = GameManager::PeekInstance()) game->ApplyAllChildGlobalZorderByRecursive(star, z);
-}
-
 // Gives every node below `node` that has no tag of its own tag 0, but `keep` (the balloon, whose
 // tag is the no-tag value); the widgets' own parts keep theirs.
 void tagShown(platform::Node* node, const platform::Node* keep) {
@@ -411,7 +391,7 @@ void UITaskPopup::RunShowAction() {
     m_bShowRefused = !setInfoBeforeShowAction();
     if (m_bShowRefused) return;
     if (m_pTitle) m_pTitle->setString(languageText(kTextTaskTitle + currentRoom()));
-    raiseStarButton(kStarButtonRaisedZ);
+    raiseHudButton(UI_TYPE_STAR_BTN, kStarButtonRaisedZ);
     setCanOutSideCollison(true);
     runRowProductions();
     if (DataInfo* tasks = taskTopic()) tasks->DeleteOpenTask();
@@ -427,7 +407,7 @@ bool UITaskPopup::setInfoBeforeShowAction() {
     AddTaskBtn();
     m_bFirstShow = false;
     if (m_pTitle) m_pTitle->setPosition(m_posTitle);
-    showTagged(this, {kTagShown});
+    setTaggedContentsVisible(true, {kTagShown});
     return true;
 }
 
@@ -641,7 +621,7 @@ void UITaskPopup::touchEvent(platform::Node* sender, platform::ui::TouchEventTyp
 }
 
 void UITaskPopup::RunCloseAction() {
-    raiseStarButton(kStarButtonRestZ);
+    raiseHudButton(UI_TYPE_STAR_BTN, kStarButtonRestZ);
     if (m_eCloseType == CLOSE_TYPE_BUY) {
         setHudMode(HUD_MODE_HIDE_ALL);
         showBackBG(false);
@@ -653,7 +633,7 @@ void UITaskPopup::RunCloseAction() {
 }
 
 void UITaskPopup::RunCloseActionOutSideRect() {
-    raiseStarButton(kStarButtonRestZ);
+    raiseHudButton(UI_TYPE_STAR_BTN, kStarButtonRestZ);
     setHudMode(HUD_MODE_POPUP_CLOSE_IN_HOME);
     showBackBG(false);
     run(actionHide());

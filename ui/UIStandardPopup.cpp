@@ -12,10 +12,12 @@
 #include <cstddef>
 #include <vector>
 
+#include "app/GameManager.h"
 #include "common/CustomLabel.h"
 #include "platform/frames.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
+#include "ui/UIBaseBtn.h"
 
 namespace {
 constexpr const char* kSheetExtension = ".plist";
@@ -39,6 +41,16 @@ void setSubtreeVisible(platform::Node* node, bool visible) {
         setSubtreeVisible(child, visible);
         child->setVisible(visible);
     }
+}
+
+// The tag walk without a root game layer: `node` and every node below it whose tag is one of
+// `tags`; the inner pictures of a widget are left to the widget.
+void setTaggedVisible(platform::Node* node, bool visible, const std::set<int>& tags) {
+    const std::vector<platform::Node*> children = node->children();
+    for (platform::Node* child : children) {
+        if (!child->isWidgetPart()) setTaggedVisible(child, visible, tags);
+    }
+    if (tags.count(node->tag()) != 0) node->setVisible(visible);
 }
 }  // namespace
 
@@ -124,9 +136,9 @@ platform::Action* UIStandardPopup::actionHide() { return makeDefaultHideAction()
 
 eHUD_MOD UIStandardPopup::showHudMode() const { return HUD_MODE_HIDE_ALL; }
 
-void UIStandardPopup::resetCloseMarker() {}
+void UIStandardPopup::resetCloseMarker() { m_bChainedClose = false; }
 
-bool UIStandardPopup::closesPlainly() const { return true; }
+bool UIStandardPopup::closesPlainly() const { return !m_bChainedClose; }
 
 void UIStandardPopup::loadSheets(std::initializer_list<const char*> sheets, bool always) {
     platform::FrameCache& cache = platform::frameCache();
@@ -207,3 +219,26 @@ bool UIStandardPopup::acceptButtonTouch(platform::ui::TouchEventType type) {
 }
 
 void UIStandardPopup::setContentsVisible(bool visible) { setSubtreeVisible(this, visible); }
+
+void UIStandardPopup::setTaggedContentsVisible(bool visible, const std::set<int>& tags) {
+    if (GameManager* game = GameManager::PeekInstance()) {
+        game->ApplyAllChildVisibleByTagRecursive(this, visible, tags);
+        return;
+    }
+    setTaggedVisible(this, visible, tags);
+}
+
+void UIStandardPopup::raiseHudButton(eUI_TYPE id, int globalZ) {
+    UIManager* ui = UIManager::PeekInstance();
+    UIBaseBtn* button = ui ? ui->FindUIBtn(id) : nullptr;
+    if (!button) return;
+    if (GameManager* game = GameManager::PeekInstance()) game->ApplyAllChildGlobalZorderByRecursive(button, globalZ);
+}
+
+void UIStandardPopup::closeAndOpen(ePOPUPTYPE next) {
+    m_bChainedClose = true;
+    UIManager* ui = UIManager::GetInstance();
+    if (!ui) return;
+    ui->ClosePopup(false);
+    ui->OpenPopup(next);
+}

@@ -7,7 +7,8 @@
 //     closing marker, turns the HUD's dark back on, sets the popup's show mode (HUD mode 12 unless
 //     the popup names another) and runs the show action;
 //   - the close sets HUD mode 8 and turns the dark back off only when the marker says the popup
-//     closes plainly, then runs the hide action; the outside-tap variant always does both;
+//     closes plainly, then runs the hide action; the outside-tap variant always does both; the
+//     common marker is the chained-close flag, which closeAndOpen sets on the way to the next popup;
 //   - a button acts only on touch-ended, while the popup is visible and no popup action runs, and
 //     plays "OK_Btn" (150 ms) before its work.
 //
@@ -18,11 +19,13 @@
 // rectangle collision is off reports the base's empty collision rectangle. A popup with its own
 // per-show work overrides the operation and calls this class's body.
 #include <initializer_list>
+#include <set>
 #include <string>
 
 #include "hud/HudTypes.h"
 #include "platform/geometry.h"
 #include "ui/UIBasePopup.h"
+#include "ui/UIManager.h"
 
 class CustomLabel;
 
@@ -68,10 +71,12 @@ protected:
     // ---- what a popup may depart in ------------------------------------------------------------
     // The HUD mode the show sets (HUD_MODE_HIDE_ALL).
     virtual eHUD_MOD showHudMode() const;
-    // Sets the closing marker to 0 at each show (a popup without a marker does nothing).
+    // Sets the closing marker to 0 at each show: here the chained-close flag is cleared (a popup
+    // with a close type of its own overrides both).
     virtual void resetCloseMarker();
     // Whether the close is a plain one (marker 0), which brings back the home HUD and turns the
-    // dark back off; a popup without a marker always closes plainly.
+    // dark back off: here, while the chained-close flag is clear (a popup that never sets it always
+    // closes plainly).
     virtual bool closesPlainly() const;
 
     // ---- the common pieces ---------------------------------------------------------------------
@@ -98,8 +103,18 @@ protected:
     // Shows or hides every node below the popup, at every depth (not the popup itself, nor the
     // inner pictures of a button widget).
     void setContentsVisible(bool visible);
+    // Shows or hides, with all their children, the nodes of the popup (itself included) whose tag
+    // is one of `tags`, through the root game layer's tag walk (a plain walk without it).
+    void setTaggedContentsVisible(bool visible, const std::set<int>& tags);
+    // Puts HUD button `id` and its whole subtree at global z `globalZ`, so that it draws above the
+    // dark back (1) or among the HUD again (0); nothing without the button.
+    static void raiseHudButton(eUI_TYPE id, int globalZ);
+    // The chained close: sets the chained-close flag, closes this popup (ClosePopup(false)) and
+    // opens popup `next`, which takes the HUD and the dark back over.
+    void closeAndOpen(ePOPUPTYPE next);
 
     CustomLabel* m_pTitle = nullptr;              // child of the board or the popup; may be null
+    bool m_bChainedClose = false;                 // set by closeAndOpen; cleared at each show
     platform::Vec2 m_posTitle;                    // where setInfoBeforeShowAction puts the title
 
 private:
