@@ -586,7 +586,7 @@ TEST_F(ShopPopupTest, TheNoAdsPackLeavesTheFullListAfterItsBuyButItsNeighbourSta
         EXPECT_TRUE(neighbour->parent()->isVisible());
         EXPECT_EQ(neighbour->parent()->parent(), noAdsBack->parent());
         // The pre-view keeps its no-ads pack.
-        ASSERT_TRUE(preview->isVisible() == false);
+        ASSERT_FALSE(preview->isVisible());
         EXPECT_TRUE(buyButton(preview, 8)->isVisible());
         EXPECT_TRUE(buyButton(preview, 8)->parent()->isVisible());
         ASSERT_TRUE(harness().tapNode(popup->getCloseButton()));
