@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -58,17 +56,6 @@ std::int64_t localMoment(int year, int month, int day, int hour, int minute = 0)
     return platform::clock::makeLocal(t);
 }
 
-// The shop table the game ships, with the no-ads pack ("noads": Items[2] 1, nothing else) added
-// when the table lacks it, so that the buy button has a pack to grant.
-std::string shopTableWithNoAdsPack() {
-    std::ifstream in(std::string(VELMORA_ASSETS_DIR) + "/data/shop/shop.csv", std::ios::binary);
-    std::string csv((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (csv.find(",noads,") != std::string::npos) return csv;
-    if (!csv.empty() && csv.back() != '\n') csv += "\r\n";
-    csv += "99,99,1,0,shop_title_noads.png,shop_noads.png,708,0,noads,0#0#1#0#0#0#0#0#0#0#0#\r\n";
-    return csv;
-}
-
 // Records the pack names the buy button hands to the purchase listener, granting nothing, for
 // the life of the guard.
 struct BuyRecorder {
@@ -89,7 +76,6 @@ protected:
     // A later launch at home with `clears` cleared levels, every popup of the title closed.
     void bootHome(int clears = 12, platform::Size frame = platform::Size(1560.f, 720.f)) {
         GameBootOptions options;
-        options.assetOverrides["data/shop/shop.csv"] = shopTableWithNoAdsPack();
         options.frameSize = frame;
         options.store = {StoreEntry::Bool("IsFirstOpened", true), StoreEntry::Bool("NotFirstLogin", true),
                          StoreEntry::String("OptionInfo", "0#1#1#1#"), StoreEntry::Int("GameClearCount", clears)};
@@ -389,9 +375,7 @@ class NoAdsRoadTest : public NoAdsPopupTest {
 protected:
     // A first launch, in its first level with every popup closed.
     void bootInLevel() {
-        GameBootOptions options;
-        options.assetOverrides["data/shop/shop.csv"] = shopTableWithNoAdsPack();
-        ASSERT_TRUE(bootGame(options));
+        ASSERT_TRUE(bootGame());
         runToTitleEnd();
         step(60 * 8);
         ui()->CloseAllPopup();

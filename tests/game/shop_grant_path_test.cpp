@@ -1,10 +1,11 @@
 // Every buy button reaches the pack grant through one call: with the grant replaced by a recorder
-// (MyIapListenerAndroid::setBuyRecorderForTest), each buy button of the coin shop and the no-ads
+// (MyIapListenerAndroid::setBuyRecorderForTest), each buy button of the coin shop (both lists) and the no-ads
 // offer's buy button record exactly one call with the pack's name, and nothing else hands out the
 // pack: coins, boosters, items, hearts, the no-ads state and every other saved key stay as they
 // were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 
 #include "platform/kvstore.h"
 #include "platform/ui_button.h"
+#include "platform/ui_list.h"
+#include "popups/shop/UIInAppShopPopup.h"
 #include "popups/shop/UINoAdsPopup.h"
 #include "savedata/DataInfo.h"
 #include "savedata/MyIapListenerAndroid.h"
@@ -67,6 +70,26 @@ void expectUnchanged(const Holdings& before, const Holdings& after) {
     EXPECT_EQ(after.store.size(), before.store.size());
 }
 
+// The buy buttons below `node`, in tree order.
+void collectBuyButtons(platform::Node* node, std::vector<platform::ui::PushButton*>& out) {
+    for (platform::Node* child : node->children()) {
+        auto* button = dynamic_cast<platform::ui::PushButton*>(child);
+        if (button && button->tag() == UIInAppShopPopup::kTagBuyButton) out.push_back(button);
+        collectBuyButtons(child, out);
+    }
+}
+
+// The pack name of the shop table's full list for a pack Index; empty when none has it.
+std::string packName(int index) {
+    const auto table = topic(UserSaveData::IN_APP_SHOP_INFO)->GetInAppShopItems();
+    const auto all = table.find(false);
+    if (all == table.end()) return std::string();
+    for (const DataInfo::tInAppItem& pack : all->second) {
+        if (pack.Index == index) return pack.SDKBoxName;
+    }
+    return std::string();
+}
+
 class ShopGrantPathTest : public GameFixture {
 protected:
     void SetUp() override {
@@ -86,8 +109,66 @@ protected:
         GameFixture::TearDown();
     }
 
+    UIInAppShopPopup* openShop() {
+        auto* shop = dynamic_cast<UIInAppShopPopup*>(ui()->OpenPopup(POPUP_IN_APP_SHOP));
+        EXPECT_NE(shop, nullptr);
+        step(kSettle);
+        return shop;
+    }
+
     std::vector<std::string> m_bought;
 };
+
+TEST_F(ShopGrantPathTest, EveryShopRowRecordsOneCallWithItsPackNameAndGrantsNothingElse) {
+    UIInAppShopPopup* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    const struct {
+        const char* name;
+        platform::ui::ListBox* list;
+        bool full;
+    } lists[] = {
+        {"pre-view list", shop->getPreScroll(), false},
+        {"full list", shop->getAllScroll(), true},
+    };
+    ui()->CloseAllPopup();
+    step(kSettle);
+
+    std::vector<std::string> fullListNames;
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.name);
+        ASSERT_NE(l.list, nullptr);
+        std::vector<platform::ui::PushButton*> buttons;
+        collectBuyButtons(l.list, buttons);
+        ASSERT_FALSE(buttons.empty());
+        for (platform::ui::PushButton* button : buttons) {
+            const std::string expected = packName(button->userValue());
+            SCOPED_TRACE(testing::Message() << "pack " << button->userValue() << " " << expected);
+            ASSERT_FALSE(expected.empty()) << "a buy button of no pack";
+            ASSERT_EQ(openShop(), shop);
+            if (l.full) {
+                shop->touchEvent(shop->getNextButton(), platform::ui::kTouchEnded);
+                step(1);
+            }
+            m_bought.clear();
+            const Holdings before = Holdings::now();
+            shop->touchEvent(button, platform::ui::kTouchEnded);
+            step(kAfterBuy);
+            EXPECT_EQ(m_bought, std::vector<std::string>{expected});
+            expectUnchanged(before, Holdings::now());
+            if (l.full) fullListNames.push_back(expected);
+            ui()->CloseAllPopup();
+            step(kSettle);
+        }
+    }
+    // The full list sells every pack of the table, each once.
+    std::vector<std::string> tableNames;
+    const auto table = topic(UserSaveData::IN_APP_SHOP_INFO)->GetInAppShopItems();
+    ASSERT_EQ(table.count(false), 1u);
+    for (const DataInfo::tInAppItem& pack : table.at(false)) tableNames.push_back(pack.SDKBoxName);
+    std::sort(tableNames.begin(), tableNames.end());
+    std::sort(fullListNames.begin(), fullListNames.end());
+    EXPECT_EQ(fullListNames, tableNames);
+}
 
 TEST_F(ShopGrantPathTest, TheNoAdsOfferRecordsOneCallByNameAndGrantsNothingElse) {
     auto* offer = dynamic_cast<UINoAdsPopup*>(ui()->OpenPopup(POPUP_NO_ADS));
