@@ -28,13 +28,24 @@ DataInfo* AdsSkipInfo::createDataInfo() {
 bool AdsSkipInfo::init() {
     if (!DataInfo::init()) return false;
     if (!m_NotFirstLogin) SetCanOpenAdsPopup(false);
-    m_bAdsSkip = platform::store().getInt(kAdsSkipKey, 0) != 0;
-    m_nLastOpenTimeStamp = readSavedInt(kLastOpenTimeKey, 0, kSavedMomentRange);
-    m_nLastOpenDay = readSavedInt(kLastOpenDayKey, 0, kDayRange);
-    m_bCanOpenAdsPopup = platform::store().getInt(kCanOpenKey, 0) != 0;
+    loadAdsSkip();
+    loadLastOpenAdsPopupTimeStamp();
+    loadLastOpenAdsPopupdDay();
+    loadCanOpenAdsPopup();
     ComputeCanOpenAdsPopup();
     return true;
 }
+
+void AdsSkipInfo::loadAdsSkip() { m_bAdsSkip = platform::store().getInt(kAdsSkipKey, 0) != 0; }
+
+void AdsSkipInfo::loadLastOpenAdsPopupTimeStamp() {
+    m_nLastOpenTimeStamp = readSavedInt(kLastOpenTimeKey, 0, kSavedMomentRange);
+}
+
+void AdsSkipInfo::loadLastOpenAdsPopupdDay() { m_nLastOpenDay = readSavedInt(kLastOpenDayKey, 0, kDayRange); }
+
+// Saved as an integer, read as a truth value: any non-zero value is true.
+void AdsSkipInfo::loadCanOpenAdsPopup() { m_bCanOpenAdsPopup = platform::store().getInt(kCanOpenKey, 0) != 0; }
 
 void AdsSkipInfo::SetAdsSkip(bool skip) {
     m_bAdsSkip = skip;

@@ -35,6 +35,12 @@ public:
 private:
     AdsSkipInfo() = default;
 
+    // One key each, read into its member as init reads it (missing keys read as 0 or false).
+    void loadAdsSkip();
+    void loadLastOpenAdsPopupTimeStamp();
+    void loadLastOpenAdsPopupdDay();
+    void loadCanOpenAdsPopup();
+
     bool m_bAdsSkip = false;
     std::int64_t m_nLastOpenTimeStamp = 0;
     int m_nLastOpenDay = 0;

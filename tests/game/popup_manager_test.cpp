@@ -12,6 +12,7 @@
 #include "hud/MainHud.h"
 #include "platform/action.h"
 #include "platform/runtime.h"
+#include "platform/sprite.h"
 #include "platform/testing/harness.h"
 #include "platform/ui_button.h"
 #include "savedata/DataInfo.h"
@@ -124,7 +125,8 @@ TEST_F(PopupManagerTest, EveryNumberMakesItsClassWithItsOutsideTapFlag) {
         // A popup that closes on an outside tap answers its board's area, except the shuffle
         // confirmation, which has no board (every tap beside its button is outside); so do the fail
         // popup, the four event-loss warnings and the full-screen area list, whose outside test is
-        // off; the others the base's empty rectangle.
+        // off; the others the base's empty rectangle, the no-ads offer among them: its invisible
+        // board covers the whole screen and it keeps no collision rectangle.
         const bool boardlessOutsideTest = row.type == POPUP_SHUFFLE_ITEM;
         const bool boardAreaWithoutOutsideTest = row.type == POPUP_FAIL || row.type == POPUP_AREA ||
                                                  row.type == POPUP_LOSE_BASKET_GIVE_UP ||
@@ -134,6 +136,11 @@ TEST_F(PopupManagerTest, EveryNumberMakesItsClassWithItsOutsideTapFlag) {
         const platform::Rect rect = popup->GetCollisionRect();
         EXPECT_EQ(rect.size.width > 0.f && rect.size.height > 0.f,
                   (row.outsideCloses && !boardlessOutsideTest) || boardAreaWithoutOutsideTest);
+        if (row.type == POPUP_NO_ADS) {
+            ASSERT_NE(popup->getBoard(), nullptr);
+            EXPECT_EQ(popup->getBoard()->contentSize(), platform::Runtime::instance().visibleSize());
+            EXPECT_EQ(popup->getBoard()->opacity(), 0);
+        }
         // Made, not opened: a hidden child outside the render list.
         EXPECT_FALSE(popup->isVisible());
         EXPECT_FALSE(ui->IsOpenPopup(row.type));
