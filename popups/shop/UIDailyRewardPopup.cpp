@@ -407,7 +407,7 @@ void UIDailyRewardPopup::RunCloseAction() {
     setHudMode(HUD_MODE_POPUP_CLOSE_IN_HOME);
     if (!granted) {
         // No overlay takes the dark back layer over: it would stay on with nothing above it.
-        platform::log("UIDailyRewardPopup: no reward row for day %d; nothing granted", today);
+        if (daily) platform::log("UIDailyRewardPopup: no reward row for day %d; nothing granted", today);
         showBackBG(false);
     }
     // Otherwise the back layer stays on for the reward overlay, which takes it over.
