@@ -10,6 +10,8 @@
 #include "app/runner/home_start.h"
 #include "app/runner/runner_save.h"
 #include "board/PuzzlePlay.h"
+#include "fx/FxManager.h"
+#include "fx/RewardFx.h"
 #include "game_fixture.h"
 #include "platform/node.h"
 #include "platform/ui_button.h"
@@ -25,7 +27,7 @@ using velmora::runner::HomeStartOptions;
 using velmora::runner::HomeStartOutcome;
 using velmora::runner::HomeStartResult;
 
-constexpr const char* kClosedReward = "bot: closed the popup UIDailyRewardPopup (a tap outside its board)";
+constexpr const char* kClosedReward = "bot: closed the popup UIDailyRewardPopup (its close button)";
 constexpr const char* kTappedHome = "bot: tapped the start button at home";
 constexpr const char* kTappedStart13 = "bot: tapped start on the level start popup (level 13)";
 
@@ -47,7 +49,19 @@ protected:
 
     HomeStartResult startFromHome(const HomeStartOptions& options = HomeStartOptions()) {
         return velmora::runner::startFromHome(
-            options, [this](const std::string& l) { lines.push_back(l); }, [this] { step(1); });
+            options, [this](const std::string& l) { lines.push_back(l); },
+            [this] {
+                step(1);
+                if (tapRewardOverlay) tapRewardOverlayWhenItWaits();
+            });
+    }
+
+    // Closing the daily reward claims it, and reward overlay 1 then waits for the player's tap,
+    // which the bot leaves to the player: the test taps it, as a player would.
+    void tapRewardOverlayWhenItWaits() {
+        FxManager* fx = FxManager::GetInstance();
+        auto* overlay = fx ? dynamic_cast<RewardFx*>(fx->GetFx(FxManager::FX_REWARD)) : nullptr;
+        if (overlay && overlay->isVisible() && overlay->getEnableTouch()) harness().tap(780.f, 360.f);
     }
 
     // Opens a popup at home and lets its show end.
@@ -65,10 +79,12 @@ protected:
     }
 
     std::vector<std::string> lines;
+    bool tapRewardOverlay = false;
 };
 
 TEST_F(RunnerHomeStartTest, TheDailyRewardAtStartUpIsClosedAndTheNextLevelStartsThroughItsPopup) {
     bootAtHome(true);
+    tapRewardOverlay = true;
     // The reward opens after the title's fade: the runner waits for a quiet home before it taps.
     const HomeStartResult r = startFromHome();
     ASSERT_EQ(r.outcome, HomeStartOutcome::Started) << r.reason;

@@ -77,6 +77,9 @@ protected:
         store.push_back(StoreEntry::Bool("IsFirstOpened", true));
         options.store = store;
         ASSERT_TRUE(bootGame(options));
+        // A quiet home: no daily reward waits (closing the calendar would claim it, and its reward
+        // overlay would wait for a tap over the home).
+        UserSaveData::GetInstance()->GetDataInfo(UserSaveData::DAILY_REWARD_INFO)->SetCanGetReward(false);
         runToTitleEnd();
         step(30);
         UIManager::GetInstance()->CloseAllPopup();

@@ -606,7 +606,7 @@ TEST_F(TopicsTest, ShippedTablesLoad) {
     DataInfo::m_NotFirstLogin = false;
     DataInfo* open = OpenInfo::createDataInfo();
     ASSERT_NE(open, nullptr);
-    EXPECT_EQ(open->GetEventOpenLevel(DataInfo::OPEN_DAILY_REWARD), 3);
+    EXPECT_EQ(open->GetEventOpenLevel(DataInfo::OPEN_DAILY_REWARD), 1);
     EXPECT_EQ(store().getString("OpenInfo").find("#1)"), std::string::npos);  // every flag 0
     DataInfo* areas = AreaInfo::createDataInfo();
     ASSERT_NE(areas, nullptr);
