@@ -170,19 +170,6 @@ CustomLabel* addLabel(platform::Node* parent, const std::string& text, const std
     return label;
 }
 
-// The home coin button and its whole subtree at global z `z`; nothing without the button.
-void setCoinButtonZ(int z) {
-    UIManager* ui = UIManager::PeekInstance();
-    UIBaseBtn* coin = ui ? ui->FindUIBtn(UI_TYPE_COIN_BTN) : nullptr;
-    if (!coin) return;
-    if (GameManager* game = GameManager::PeekInstance()) game->ApplyAllChildGlobalZorderByRecursive(coin, z);
-}
-
-// The tag walk of the root game layer; nothing without one.
-void setTaggedVisible(platform::Node* node, bool visible, const std::set<int>& tags) {
-    if (GameManager* game = GameManager::PeekInstance()) game->ApplyAllChildVisibleByTagRecursive(node, visible, tags);
-}
-
 }  // namespace
 
 UIInAppShopPopup::UIInAppShopPopup() : UIStandardPopup(kBoardFrame, /*rectCollision=*/false) {
@@ -478,16 +465,16 @@ bool UIInAppShopPopup::setInfoBeforeShowAction() {
 }
 
 void UIInAppShopPopup::RunShowAction() {
-    setTaggedVisible(this, false, {kTagShown, kTagFullList});
+    setTaggedContentsVisible(false, {kTagShown, kTagFullList});
     m_bShowRefused = !setInfoBeforeShowAction();
     if (m_bShowRefused) return;
-    setTaggedVisible(this, true, {kTagShown});
+    setTaggedContentsVisible(true, {kTagShown});
     if (adsRemoved() && m_pAllScroll) {
         std::vector<platform::Node*> noAds;
         if (GameManager* game = GameManager::PeekInstance()) game->FindChildByNameRecursive(m_pAllScroll, kNoAdsName, noAds);
         for (platform::Node* node : noAds) node->setVisible(false);
     }
-    setCoinButtonZ(kCoinButtonRaisedZ);
+    raiseHudButton(UI_TYPE_COIN_BTN, kCoinButtonRaisedZ);
     m_eCloseType = inPlay() ? CLOSE_TYPE_PLAY : CLOSE_TYPE_HOME;
     showBackBG(true);
     setHudMode(HUD_MODE_HIDE_ALL_NOT_UPPER_UI);
@@ -509,12 +496,12 @@ void UIInAppShopPopup::RunCloseAction() {
             setHudMode(HUD_MODE_HIDE_UPPER);
             break;
     }
-    setCoinButtonZ(kCoinButtonRestZ);
+    raiseHudButton(UI_TYPE_COIN_BTN, kCoinButtonRestZ);
     run(actionHide());
 }
 
 void UIInAppShopPopup::RunCloseActionOutSideRect() {
-    setCoinButtonZ(kCoinButtonRestZ);
+    raiseHudButton(UI_TYPE_COIN_BTN, kCoinButtonRestZ);
     UIStandardPopup::RunCloseActionOutSideRect();
 }
 

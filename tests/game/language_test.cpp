@@ -210,8 +210,10 @@ TEST_F(LanguageInfoTest, ShippedTableHoldsTheTextsTheGameUses) {
                            650, 651, 652, 653, 654, 655, 659,
                            660, 661, 662, 663, 664, 665, 666, 667, 669,
                            670, 671, 672, 673, 679,
-                           // the shop's pack titles
-                           701, 702, 703, 704, 705, 706, 707};
+                           // the shop's, the no-ads offer's and the daily calendar's texts and the
+                           // shop's pack titles
+                           14, 18, 95, 124, 241,
+                           701, 702, 703, 704, 705, 706, 707, 708};
     for (const char* lang : LanguageInfo::kLanguageCodes) {
         platform::store().setString("LanguageInfo", lang);
         DataInfo* topic = make("en");

@@ -80,6 +80,9 @@ protected:
         options.store = {StoreEntry::Bool("IsFirstOpened", true), StoreEntry::Bool("NotFirstLogin", true),
                          StoreEntry::String("OptionInfo", "0#1#1#1#"), StoreEntry::Int("GameClearCount", clears)};
         ASSERT_TRUE(bootGame(options));
+        // No daily calendar at the title's end: closing it would claim and leave its reward
+        // overlay waiting for a tap.
+        UserSaveData::GetInstance()->GetDataInfo(UserSaveData::DAILY_REWARD_INFO)->SetCanGetReward(false);
         runToTitleEnd();
         step(60 * 3);
         ui()->CloseAllPopup();
