@@ -276,6 +276,8 @@ TEST_F(StarExitPopupsTest, TaskRowWithTooFewStarsLeadsThroughTheStarPopup) {
         ASSERT_GT(row->getTask().StarCount, 0);
 
         tap(row);
+        // The task popup's own close (after popup 8 has shown) lowers the star button and brings
+        // the home HUD back; popup 8, shown again on top once the task popup is gone, takes both over.
         step(kSettle);
         EXPECT_FALSE(ui()->IsOpenPopup(POPUP_TASK)) << "the task popup is gone";
         EXPECT_FALSE(tasks->isVisible());
