@@ -149,6 +149,9 @@ void printHelp() {
         "                      <seconds> down|move|up|cancel <x> <y> [id]\n"
         "                      <seconds> tap <x> <y> [id]\n"
         "                      <seconds> key <code>      (6 = back; press then release)\n"
+        "                      <seconds> reward          (the activity's report of a watched\n"
+        "                                                rewarded video; grants only for a\n"
+        "                                                pending video request)\n"
         "  --level N         start level N on the board once the title has ended\n"
         "                    with --script, the runner stands in for the steps of the\n"
         "                    level's opening that do not happen by themselves (as the bot)\n"
@@ -419,6 +422,11 @@ void inject(const ScriptEvent& e) {
         case ScriptEventKind::Key:
             input.keyPressed(e.key);
             input.keyReleased(e.key);
+            break;
+        case ScriptEventKind::Reward:
+            if (!velmora::runner::reportRewardedVideo()) {
+                std::fprintf(stderr, "velmora: script line %d: the rewarded-video entry point is not registered\n", e.line);
+            }
             break;
     }
 }

@@ -71,6 +71,7 @@ bool kindNamed(std::string_view name, ScriptEventKind& kind) {
     static constexpr Name kNames[] = {
         {"down", ScriptEventKind::Down}, {"move", ScriptEventKind::Move}, {"up", ScriptEventKind::Up},
         {"cancel", ScriptEventKind::Cancel}, {"tap", ScriptEventKind::Tap}, {"key", ScriptEventKind::Key},
+        {"reward", ScriptEventKind::Reward},
     };
     for (const Name& n : kNames) {
         if (n.text == name) {
@@ -99,6 +100,13 @@ bool parseEvent(const std::vector<std::string_view>& words, ScriptEvent& e, std:
     if (!kindNamed(words[1], e.kind)) {
         error = "unknown event kind " + quoted(words[1]);
         return false;
+    }
+    if (e.kind == ScriptEventKind::Reward) {
+        if (words.size() != 2) {
+            error = "reward takes nothing after it";
+            return false;
+        }
+        return true;
     }
     if (e.kind == ScriptEventKind::Key) {
         if (words.size() != 3 || !parseInt(words[2], e.key)) {

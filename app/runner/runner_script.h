@@ -1,5 +1,5 @@
 #pragma once
-// The runner's script: timed touches and key presses, one event per line, read from a text into
+// The runner's script: timed touches, key presses and rewarded-video reports, one event per line, read from a text into
 // events sorted by frame (file order kept within a frame). Also the number forms the script
 // shares with the command line: whole numbers, decimal numbers and seconds of game time turned
 // into frames; and the command line's frame size, "<width>x<height>".
@@ -18,7 +18,8 @@ namespace velmora::runner {
 // Game time runs at 60 frames a second.
 constexpr double kFramesPerSecond = 60.0;
 
-enum class ScriptEventKind { Down, Move, Up, Cancel, Tap, Key };
+// Reward: the activity's report that a rewarded video was watched (it carries nothing else).
+enum class ScriptEventKind { Down, Move, Up, Cancel, Tap, Key, Reward };
 
 // One scripted input event, injected between frames.
 struct ScriptEvent {
@@ -73,6 +74,7 @@ bool parseItemCounts(std::string_view text, int (&out)[4]);
 //   <seconds> down|move|up|cancel <x> <y> [id]
 //   <seconds> tap <x> <y> [id]
 //   <seconds> key <code>
+//   <seconds> reward
 // `#` starts a comment; blank lines are skipped. On success `events` holds the events in frame
 // order and `error` is empty; otherwise `events` is empty and `error` is one line,
 // "line N: what is wrong".

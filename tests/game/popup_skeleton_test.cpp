@@ -231,6 +231,9 @@ TEST_F(PopupSkeletonTest, EachStandInShowsWithItsHudModeAndClosesPlainly) {
         {POPUP_IN_APP_SHOP, HUD_MODE_HIDE_ALL_NOT_UPPER_UI, true},
         {POPUP_AREA, HUD_MODE_HIDE_ALL, true},
     };
+    // The heart shortage popup closes itself while hearts are full: one heart short keeps it open.
+    UserSaveData::GetInstance()->GetDataInfo(UserSaveData::HEART_INFO)->AddHeartCount(-1);
+    step(1);
     for (const Row& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.type));
         UIBasePopup* popup = ui->OpenPopup(row.type);

@@ -1,12 +1,18 @@
 // The runner's script reader: which lines read into which events, which are refused with which
-// one-line reason, and the conversion of seconds into frames at the edges of the frame counter.
+// one-line reason, and the conversion of seconds into frames at the edges of the frame counter;
+// and the `reward` line's report of a watched video, which grants only for a pending request.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "app/runner/runner_app.h"
 #include "app/runner/runner_script.h"
+#include "bridge/ADSManager.h"
+#include "game_fixture.h"
+#include "savedata/DataInfo.h"
+#include "savedata/UserSaveData.h"
 
 namespace {
 
@@ -30,6 +36,8 @@ TEST(RunnerScriptTest, GoodLinesReadIntoEvents) {
         {"2.00 key 6", 120, ScriptEventKind::Key, 0.f, 0.f, 0, 6},
         {"  3\tkey\t-7   # the back key's neighbour\r", 180, ScriptEventKind::Key, 0.f, 0.f, 0, -7},
         {"1e3 tap 1 1", 60000, ScriptEventKind::Tap, 1.f, 1.f, 0, 0},
+        {"4.5 reward", 270, ScriptEventKind::Reward, 0.f, 0.f, 0, 0},
+        {"\t1 reward   # once the video has played\r", 60, ScriptEventKind::Reward, 0.f, 0.f, 0, 0},
     };
     for (const Case& c : cases) {
         std::vector<ScriptEvent> events;
@@ -75,6 +83,9 @@ TEST(RunnerScriptTest, BadLinesAreRefusedWithTheirLineAndReason) {
         {"1 up 1e39 2", "line 1: up takes x y [id]"},
         {"1 cancel 1 2 99999999999", "line 1: cancel takes x y [id]"},
         {"1 tap 1 2\n2 tap 1 2\n3 tap 1 2 x", "line 3: tap takes x y [id]"},
+        {"1 reward 1", "line 1: reward takes nothing after it"},
+        {"1 reward 300 200", "line 1: reward takes nothing after it"},
+        {"1 rewards", "line 1: unknown event kind rewards"},
     };
     for (const Case& c : cases) {
         std::vector<ScriptEvent> events{ScriptEvent{}};
@@ -144,6 +155,43 @@ TEST(RunnerScriptTest, NumbersMustFillTheWholeWord) {
     EXPECT_EQ(d, 2.5);
     for (const char* bad : {"", "2.5x", "inf", "nan", "1e999"}) {
         EXPECT_FALSE(velmora::runner::parseDecimalNumber(bad, d)) << bad;
+    }
+}
+
+// ---- the reward line's report ----------------------------------------------------------------
+
+class RunnerRewardTest : public velmora::test::GameFixture {};
+
+TEST_F(RunnerRewardTest, ARewardLineGrantsOnceForAPendingVideoAndNothingOtherwise) {
+    ASSERT_TRUE(bootGame());
+    runToTitleEnd();
+    step(60);
+    DataInfo* hearts = UserSaveData::GetInstance()->GetDataInfo(UserSaveData::HEART_INFO);
+    ASSERT_NE(hearts, nullptr);
+    const std::string nothing = "RewardTypeCall: no rewarded video pending; nothing granted";
+    struct Case {
+        const char* name;
+        bool request;  // a heart refill video is asked for first
+        int reports;
+        int hearts;    // after the reports, from 1
+    };
+    const Case cases[] = {
+        {"one report after the request", true, 1, 5},
+        {"a second report", true, 2, 5},
+        {"no request pending", false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hearts->SetHeartCount(1);
+        if (c.request) ADSManager::GetInstance()->ShowAds_Reward(ADS_TYPE_HEART_REFILL);
+        const std::size_t mark = logMark();
+        for (int i = 0; i < c.reports; ++i) {
+            EXPECT_TRUE(velmora::runner::reportRewardedVideo());
+            step();
+        }
+        EXPECT_EQ(hearts->GetHeartCount(), c.hearts);
+        EXPECT_EQ(countLog(nothing, mark), c.reports - (c.request ? 1 : 0));
+        EXPECT_FALSE(ADSManager::GetInstance()->isRewardPending());
     }
 }
 
