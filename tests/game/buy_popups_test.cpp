@@ -178,7 +178,7 @@ protected:
     int okPlays() const { return static_cast<int>(soundPlays("sound/OK_Btn.ogg").size()); }
     std::vector<std::string> modesSince(std::size_t mark) const { return logStartingWith(kModeLine, mark); }
     // The position of the first store write of `key` at or after `from`; -1 when none.
-    int writeAt(const std::string& key, std::size_t from) const {
+    int writeAt(const std::string& key, std::size_t from) {
         const auto& writes = harness().kvWrites();
         for (std::size_t i = from; i < writes.size(); ++i) {
             if (writes[i].key == key) return static_cast<int>(i);
@@ -361,7 +361,9 @@ TEST_F(BuyPopupsTest, TooFewCoinsOpenTheShopAndClosingItBringsTheSamePopupBack) 
         EXPECT_TRUE(ui()->IsOpenPopup(POPUP_IN_APP_SHOP));
         EXPECT_TRUE(ui()->IsOpenPopup(c.goods->type));
         EXPECT_FALSE(p.popup->isVisible());
-        if (c.goods == &kItem) EXPECT_TRUE(itemPopup()->isGoingToShop());
+        if (c.goods == &kItem) {
+            EXPECT_TRUE(itemPopup()->isGoingToShop());
+        }
         // The close on the way to the shop sets no HUD mode: only the shop's show does.
         EXPECT_EQ(modesSince(mark), std::vector<std::string>({mode("HUD_MODE_HIDE_ALL_NOT_UPPER_UI")}));
         EXPECT_TRUE(hud()->getBackBG()->isVisible());
@@ -380,7 +382,9 @@ TEST_F(BuyPopupsTest, TooFewCoinsOpenTheShopAndClosingItBringsTheSamePopupBack) 
         EXPECT_EQ(back.price->string(), std::to_string(c.goods->prices[static_cast<std::size_t>(c.index)]));
         EXPECT_FLOAT_EQ(coinButton()->globalZOrder(), 1.f);
         EXPECT_TRUE(hud()->getBackBG()->isVisible());
-        if (c.goods == &kItem) EXPECT_FALSE(itemPopup()->isGoingToShop());
+        if (c.goods == &kItem) {
+            EXPECT_FALSE(itemPopup()->isGoingToShop());
+        }
         harness().teardown();
     }
 }
