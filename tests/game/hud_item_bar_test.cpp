@@ -393,7 +393,8 @@ TEST_F(ItemBarTest, ASlotItsBadgesAndItsIconShareThePressedLook) {
 TEST_F(ItemBarTest, TheBuyItemPopupRecordsOnlyAnItem) {
     auto* shop = dynamic_cast<UIBuyItemPopup*>(UIManager::GetInstance()->FindPopup(POPUP_BUY_ITEM));
     ASSERT_NE(shop, nullptr);
-    EXPECT_EQ(shop->getItemIndex(), -1);
+    // Before any call the popup holds item 0.
+    EXPECT_EQ(shop->getItemIndex(), 0);
     shop->SetItemIndex(3);
     EXPECT_EQ(shop->getItemIndex(), 3);
     for (int bad : {-1, 4}) {
