@@ -109,25 +109,15 @@ TEST_F(RunnerHomeStartTest, TheDailyRewardAtStartUpIsClosedAndTheNextLevelStarts
 
 TEST_F(RunnerHomeStartTest, APopupsCloseButtonIsTappedRatherThanOutsideItsBoard) {
     bootAtHome(false);
+    // The exit popup carries a close button on its board, and a tap outside its board would close
+    // it too: the bot takes the button.
     UIBasePopup* popup = openShown(POPUP_EXIT_GAME);
     ASSERT_NE(popup, nullptr);
-    // A close button on the popup's board, as the popups with one carry it.
-    platform::ui::PushButton* close = platform::ui::PushButton::create("a_bt_x.png");
-    ASSERT_NE(close, nullptr);
-    close->setContentSize(platform::Size(60.f, 60.f));
-    close->setPosition(platform::Vec2(40.f, 40.f));
-    close->setTouchEnabled(true);
-    int taps = 0;
-    close->addTouchEventListener([&taps](platform::ui::WidgetNode*, int type) {
-        if (type != platform::ui::kTouchEnded) return;
-        ++taps;
-        UIManager::GetInstance()->ClosePopup(false);
-    });
-    popup->getBoard()->addChild(close);
+    ASSERT_TRUE(popup->getenableRectCollision());
 
     const HomeStartResult r = startFromHome();
     ASSERT_EQ(r.outcome, HomeStartOutcome::Started) << r.reason;
-    EXPECT_EQ(taps, 1);
+    EXPECT_FALSE(UIManager::GetInstance()->IsOpenPopup(POPUP_EXIT_GAME));
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "bot: closed the popup UIExitGamePopup (its close button)");
     EXPECT_EQ(lines.size(), 3u);
@@ -161,7 +151,7 @@ TEST_F(RunnerHomeStartTest, AStepThatCannotBeTakenStallsWithItsReasonInBoundedFr
              ASSERT_NE(openShown(POPUP_EXIT_GAME), nullptr);
          },
          onePopup, "popups kept opening at home: 1 closed, then UIDailyRewardPopup",
-         {"bot: closed the popup UIExitGamePopup (a tap outside its board)"}},
+         {"bot: closed the popup UIExitGamePopup (its close button)"}},
         {"the frame cap", false, [] {}, capped,
          "the frame cap of 30 frames was reached before the level started", {}},
     };
