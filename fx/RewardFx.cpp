@@ -11,6 +11,7 @@
 
 #include "app/GameManager.h"
 #include "board/PuzzlePlay.h"
+#include "common/RewardItemIcons.h"
 #include "common/CustomLabel.h"
 #include "common/SoundManager.h"
 #include "common/StringBy.h"
@@ -85,11 +86,6 @@ constexpr const char* kSpawnParticleSmall = "Particles/effect_get_item_small.pli
 
 constexpr int kItemButtons = 4;
 
-const char* const kIconFrames[RewardFx::kRewardKinds] = {
-    "a_icon_item_10.png", "a_icon_item_09.png", "a_icon_item_11.png", "a_icon_item_05.png",
-    "a_icon_item_03.png", "a_icon_item_07.png", "a_icon_item_01.png", "a_icon_item_02.png",
-    "a_icon_item_12.png", "a_icon_item_04.png", "a_icon_item_08.png",
-};
 const char* const kKindLogs[RewardFx::kRewardKinds] = {
     "RewardFx 2", "RewardFx 3", "RewardFx 10", "RewardFx 4", "RewardFx 5", "RewardFx 5",
     "RewardFx 6", "RewardFx 7", "RewardFx 8", "RewardFx 9", "RewardFx 10",
@@ -231,7 +227,10 @@ platform::Vec2 RewardFx::place(int column, int row, float lift) const {
 
 // ---- what differs between the reveals -----------------------------------------------------------
 
-std::string RewardFx::iconFrame(int kind) const { return kIconFrames[kind]; }
+std::string RewardFx::iconFrame(int kind) const {
+    const char* icon = rewardicons::Icon(kind);
+    return icon ? icon : std::string();
+}
 
 std::string RewardFx::countLabelText(int kind, int count) const {
     if (kind == DataInfo::REWARD_COIN) return "0";

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <string>
 
+#include "common/RewardItemIcons.h"
 #include "common/CustomLabel.h"
 #include "fx/BaseFx.h"
 #include "fx/FxManager.h"
@@ -97,23 +98,11 @@ constexpr platform::Color4B kColourCount(175, 93, 181, 255);
 constexpr platform::Color4B kGreyCount(110, 110, 110, 255);
 constexpr const char* kCountPrefix = "x";
 
-// The kinds drawn on a cell, in drawing order, with their colour and grey icons (the no-ads flag
-// and the hearts are never drawn).
-struct KindIcon {
-    DataInfo::eRewardItemKind kind;
-    const char* colour;
-    const char* grey;
-};
-constexpr KindIcon kDrawnKinds[] = {
-    {DataInfo::REWARD_COIN, "a_icon_item_10.png", "a_icon_item_10_gray.png"},
-    {DataInfo::REWARD_HEART_INF_TIME, "a_icon_item_09.png", "a_icon_item_09_gray.png"},
-    {DataInfo::REWARD_BOOSTER_1, "a_icon_item_05.png", "a_icon_item_05_gray.png"},
-    {DataInfo::REWARD_BOOSTER_2, "a_icon_item_03.png", "a_icon_item_03_gray.png"},
-    {DataInfo::REWARD_BOOSTER_3, "a_icon_item_07.png", "a_icon_item_07_gray.png"},
-    {DataInfo::REWARD_INGAME_ITEM_1, "a_icon_item_01.png", "a_icon_item_01_gray.png"},
-    {DataInfo::REWARD_INGAME_ITEM_2, "a_icon_item_02.png", "a_icon_item_02_gray.png"},
-    {DataInfo::REWARD_INGAME_ITEM_3, "a_icon_item_12.png", "a_icon_item_12_gray.png"},
-    {DataInfo::REWARD_INGAME_ITEM_4, "a_icon_item_04.png", "a_icon_item_04_gray.png"},
+// The kinds drawn on a cell, in drawing order (the no-ads flag and the hearts are never drawn).
+constexpr DataInfo::eRewardItemKind kDrawnKinds[] = {
+    DataInfo::REWARD_COIN,          DataInfo::REWARD_HEART_INF_TIME, DataInfo::REWARD_BOOSTER_1,
+    DataInfo::REWARD_BOOSTER_2,     DataInfo::REWARD_BOOSTER_3,      DataInfo::REWARD_INGAME_ITEM_1,
+    DataInfo::REWARD_INGAME_ITEM_2, DataInfo::REWARD_INGAME_ITEM_3,  DataInfo::REWARD_INGAME_ITEM_4,
 };
 
 // A reward list has one count per kind.
@@ -285,18 +274,18 @@ void UIDailyRewardPopup::decorateCell(platform::ui::PushButton* cell, const Data
     const platform::Vec2 centre(size.width * 0.5f, size.height * 0.5f);
     const platform::Vec2 countAt(size.width - style.countFromRight, style.countY);
     // Every kind is drawn at the same place: two kinds in one row overlap.
-    for (const KindIcon& kind : kDrawnKinds) {
-        const int count = countOf(row.Items, kind.kind);
+    for (const DataInfo::eRewardItemKind kind : kDrawnKinds) {
+        const int count = countOf(row.Items, kind);
         if (count == 0) continue;
-        const char* iconFrame = colour ? kind.colour : kind.grey;
+        const std::string iconFrame = colour ? rewardicons::Icon(kind) : rewardicons::GrayIcon(kind);
         if (platform::SpriteNode* icon = platform::SpriteNode::createWithFrameName(iconFrame)) {
             icon->setPosition(centre);
             icon->setScale(kIconScale);
             cell->addChild(icon);
         } else {
-            platform::log("UIDailyRewardPopup: no picture %s", iconFrame);
+            platform::log("UIDailyRewardPopup: no picture %s", iconFrame.c_str());
         }
-        const std::string text = kind.kind == DataInfo::REWARD_HEART_INF_TIME
+        const std::string text = kind == DataInfo::REWARD_HEART_INF_TIME
                                      ? (daily ? daily->ConvertTimerToFormat(count) : std::string())
                                      : kCountPrefix + std::to_string(count);
         if (CustomLabel* label = CustomLabel::create(text, font, kCountFontSize, platform::Size(0.f, 0.f),

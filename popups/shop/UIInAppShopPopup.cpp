@@ -17,6 +17,7 @@
 
 #include "app/GameManager.h"
 #include "board/PuzzlePlay.h"
+#include "common/RewardItemIcons.h"
 #include "common/CustomLabel.h"
 #include "hud/HudTypes.h"
 #include "platform/log.h"
@@ -92,11 +93,6 @@ constexpr float kKindLabelMaxWidth = 80.f;
 const platform::Vec2 kKindPlaces[] = {
     {55.f, 225.f},  {120.f, 225.f}, {185.f, 225.f}, {250.f, 225.f}, {55.f, 165.f},
     {120.f, 165.f}, {185.f, 165.f}, {250.f, 165.f}, {315.f, 165.f},
-};
-// The icon of each reward kind 0 to 9.
-constexpr const char* kKindIcons[] = {
-    "a_icon_item_10.png", "a_icon_item_09.png", "a_icon_item_11.png", "a_icon_item_05.png", "a_icon_item_03.png",
-    "a_icon_item_07.png", "a_icon_item_01.png", "a_icon_item_02.png", "a_icon_item_12.png", "a_icon_item_04.png",
 };
 constexpr int kFirstPlacedKind = DataInfo::REWARD_HEART_INF_TIME;
 constexpr int kLastPlacedKind = DataInfo::REWARD_INGAME_ITEM_4;
@@ -385,7 +381,7 @@ platform::ui::WidgetNode* UIInAppShopPopup::createBigItem(const DataInfo::tInApp
 
     const int coins = countOf(pack, DataInfo::REWARD_COIN);
     if (coins != 0) {
-        platform::SpriteNode* icon = addPicture(back, kKindIcons[DataInfo::REWARD_COIN], kCoinIconPosition);
+        platform::SpriteNode* icon = addPicture(back, rewardicons::Icon(DataInfo::REWARD_COIN), kCoinIconPosition);
         if (!icon) return nullptr;
         icon->setScale(kIconScale);
         CustomLabel* label = addLabel(icon, kCountPrefix + std::to_string(coins), font, kCoinLabelFontSize,
@@ -398,7 +394,7 @@ platform::ui::WidgetNode* UIInAppShopPopup::createBigItem(const DataInfo::tInApp
     for (int kind = kFirstPlacedKind; kind <= kLastPlacedKind; ++kind) {
         const int count = countOf(pack, kind);
         if (count == 0) continue;
-        platform::SpriteNode* icon = addPicture(back, kKindIcons[kind], kKindPlaces[place++]);
+        platform::SpriteNode* icon = addPicture(back, rewardicons::Icon(kind), kKindPlaces[place++]);
         if (!icon) return nullptr;
         icon->setScale(kIconScale);
         std::string text;
@@ -441,7 +437,7 @@ platform::ui::WidgetNode* UIInAppShopPopup::createSmallItem(const std::vector<Da
             if (!label) return nullptr;
             label->setAnchorPoint(kLeftMiddle);
         } else {
-            platform::SpriteNode* icon = addPicture(back, kKindIcons[DataInfo::REWARD_NO_ADS], kNoAdsIconPosition);
+            platform::SpriteNode* icon = addPicture(back, rewardicons::Icon(DataInfo::REWARD_NO_ADS), kNoAdsIconPosition);
             if (!icon) return nullptr;
             icon->setScale(kNoAdsIconScale);
         }
