@@ -29,20 +29,13 @@ constexpr int kTextCoinRefill = 270;
 constexpr int kTextVideoRefill = 243;
 constexpr int kTextBody = 255;
 
-// The heart panel on the board, the heart and the timer plate on the panel.
+// The heart panel, the heart on it and the count on the heart.
 constexpr const char* kPanelFrame = "a_board_goal.png";
-const platform::Vec2 kPanelPosition(383.f, 330.f);
 constexpr const char* kHeartFrame = "heartpopup_heart.png";
 const platform::Vec2 kHeartPosition(275.f, 105.f);
-constexpr const char* kTimerPlateFrame = "heartpopup_timer.png";
-const platform::Vec2 kTimerPlatePosition(275.f, 0.f);
-
-// The count on the heart and the timer on its plate.
 const platform::Vec2 kCountPosition(75.f, 65.f);
 constexpr float kCountFontSize = 60.f;
 constexpr float kCountMaxWidth = 60.f;
-constexpr float kTimerFontSize = 35.f;
-constexpr float kTimerMaxWidth = 350.f;
 
 // The refill buttons on the board and their icons on them.
 constexpr const char* kCoinButtonFrame = "a_bt_01.png";
@@ -60,11 +53,9 @@ constexpr float kPriceMaxWidth = 100.f;
 constexpr platform::Color4B kPriceOutline(117, 35, 145, 255);
 constexpr int kPriceOutlineWidth = 2;
 
-// The body text and the close button.
+// The body text on the board.
 const platform::Vec2 kBodyPosition(383.f, 180.f);
 constexpr float kBodyFontSize = 40.f;
-constexpr float kBodyMaxWidth = 600.f;
-const platform::Vec2 kClosePosition(726.f, 510.f);
 
 constexpr platform::Color4B kWhite(255, 255, 255, 255);
 
@@ -72,62 +63,36 @@ constexpr platform::Color4B kWhite(255, 255, 255, 255);
 constexpr int kRewardKinds = 11;
 constexpr int kRewardKindHearts = 10;
 
-DataInfo* heartTopic() { return UserSaveData::PeekDataInfo(UserSaveData::HEART_INFO); }
 DataInfo* coinTopic() { return UserSaveData::PeekDataInfo(UserSaveData::COIN_INFO); }
-
-// A centred label of the language's font fitted to `maxWidth`; null when it cannot be made.
-CustomLabel* makeLabel(const std::string& text, const std::string& font, float size, float maxWidth,
-                       bool keepFitting) {
-    return CustomLabel::create(text, font, size, platform::Size(0.f, 0.f), platform::TextHAlign::Center,
-                               platform::TextVAlign::Center, maxWidth, keepFitting, false);
-}
-
-platform::Vec2 centreOf(const platform::Node* node) {
-    const platform::Size& size = node->contentSize();
-    return platform::Vec2(size.width / 2.f, size.height / 2.f);
-}
 
 }  // namespace
 
-UIHeartLackPopup::UIHeartLackPopup() : UIStandardPopup(kBoardFrame, /*rectCollision=*/true) {}
+UIHeartLackPopup::UIHeartLackPopup() = default;
 
 // ---- the build ----------------------------------------------------------------------------------
 
 bool UIHeartLackPopup::init() {
-    loadSheets({kHeartSheet}, /*always=*/false);
-    if (!UIStandardPopup::init()) return false;
-    return initTitle() && initHeartPanel() && initCoinButton() && initVideoButton() && initBody() &&
-           initCloseButton();
+    if (!initHeartBoard()) return false;
+    return makeBoardTitle(kTextTitle) && initHeartPanel() && initCoinButton() && initVideoButton() &&
+           initBody(kTextBody, kBodyPosition, kBodyFontSize) && initCloseButton();
 }
 
-bool UIHeartLackPopup::initTitle() { return makeBoardTitle(kTextTitle) != nullptr; }
-
 bool UIHeartLackPopup::initHeartPanel() {
-    platform::SpriteNode* panel = platform::SpriteNode::createWithFrameName(kPanelFrame);
-    platform::SpriteNode* heart = platform::SpriteNode::createWithFrameName(kHeartFrame);
-    platform::SpriteNode* plate = platform::SpriteNode::createWithFrameName(kTimerPlateFrame);
+    platform::SpriteNode* panel = nullptr;
+    platform::SpriteNode* heart = nullptr;
+    if (!makeHeartPanel(kPanelFrame, kHeartFrame, panel, heart)) return false;
+    heart->setPosition(kHeartPosition);
     DataInfo* hearts = heartTopic();
-    const std::string count = hearts ? hearts->GetStringHeartCount() : std::string();
-    const std::string timer = hearts ? hearts->GetStringHeartTimer() : std::string();
-    CustomLabel* countLabel = makeLabel(count, fontName(), kCountFontSize, kCountMaxWidth, false);
-    CustomLabel* timerLabel = makeLabel(timer, fontName(), kTimerFontSize, kTimerMaxWidth, true);
-    if (!panel || !heart || !plate || !countLabel || !timerLabel) {
+    m_pHeartCountLabel =
+        makeLabel(hearts ? hearts->GetStringHeartCount() : std::string(), kCountFontSize, kCountMaxWidth, false);
+    if (!m_pHeartCountLabel) {
         platform::log("UIHeartLackPopup: the heart panel could not be made");
         return false;
     }
-    panel->setPosition(kPanelPosition);
-    m_pBoard->addChild(panel);
-    heart->setPosition(kHeartPosition);
-    panel->addChild(heart);
-    countLabel->setPosition(kCountPosition);
-    heart->addChild(countLabel);
-    plate->setPosition(kTimerPlatePosition);
-    panel->addChild(plate);
-    timerLabel->setPosition(centreOf(plate));
-    plate->addChild(timerLabel);
-    m_pHeartCountLabel = countLabel;
-    m_pTimerLabel = timerLabel;
-    return true;
+    m_pHeartCountLabel->setPosition(kCountPosition);
+    heart->addChild(m_pHeartCountLabel);
+    m_pTimerLabel = addTimerPlate(panel);
+    return m_pTimerLabel != nullptr;
 }
 
 bool UIHeartLackPopup::makeRefillButton(const char* frame, int captionText, const platform::Vec2& at,
@@ -150,7 +115,7 @@ bool UIHeartLackPopup::initCoinButton() {
                           m_pCoinIcon)) {
         return false;
     }
-    CustomLabel* price = makeLabel(std::to_string(m_nRefillPrice), fontName(), kPriceFontSize, kPriceMaxWidth, false);
+    CustomLabel* price = makeLabel(std::to_string(m_nRefillPrice), kPriceFontSize, kPriceMaxWidth, false);
     if (!price) {
         platform::log("UIHeartLackPopup: the price label could not be made");
         return false;
@@ -173,33 +138,16 @@ bool UIHeartLackPopup::initVideoButton() {
     return true;
 }
 
-bool UIHeartLackPopup::initBody() {
-    CustomLabel* body = makeLabel(languageText(kTextBody), fontName(), kBodyFontSize, kBodyMaxWidth, false);
-    if (!body) {
-        platform::log("UIHeartLackPopup: the body text could not be made");
-        return false;
-    }
-    body->setTextColor(kWhite);
-    body->setPosition(kBodyPosition);
-    m_pBoard->addChild(body);
-    return true;
-}
-
-bool UIHeartLackPopup::initCloseButton() {
-    m_pCloseButton = makeCloseButton(kClosePosition);
-    return m_pCloseButton != nullptr;
-}
-
 // ---- the frame ----------------------------------------------------------------------------------
 
 void UIHeartLackPopup::onEnter() {
-    UIStandardPopup::onEnter();
+    UIHeartPopup::onEnter();
     scheduleUpdate();
 }
 
 void UIHeartLackPopup::onExit() {
     unscheduleUpdate();
-    UIStandardPopup::onExit();
+    UIHeartPopup::onExit();
 }
 
 void UIHeartLackPopup::refreshHearts() {
@@ -227,21 +175,21 @@ void UIHeartLackPopup::update(float) {
 
 void UIHeartLackPopup::RunShowAction() {
     m_bClosing = false;
-    UIStandardPopup::RunShowAction();
+    UIHeartPopup::RunShowAction();
 }
 
 void UIHeartLackPopup::RunCloseAction() {
     m_bClosing = true;
-    UIStandardPopup::RunCloseAction();
+    UIHeartPopup::RunCloseAction();
 }
 
 void UIHeartLackPopup::RunCloseActionOutSideRect() {
     m_bClosing = true;
-    UIStandardPopup::RunCloseActionOutSideRect();
+    UIHeartPopup::RunCloseActionOutSideRect();
 }
 
 void UIHeartLackPopup::resetCloseMarker() {
-    UIStandardPopup::resetCloseMarker();
+    UIHeartPopup::resetCloseMarker();
     m_eCloseType = CLOSE_TYPE_NONE;
 }
 

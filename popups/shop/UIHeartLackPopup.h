@@ -18,22 +18,12 @@
 //   while its close already runs;
 // - a coin or video icon mirrors its button's highlight and the reverse, on every touch phase;
 //   a touch ending on an icon does nothing else; the close button plays no sound.
+#include "popups/shop/UIHeartPopup.h"
 #include "ui/UIManager.h"
-#include "ui/UIStandardPopup.h"
 
-class CustomLabel;
-namespace platform {
-namespace ui {
-class PushButton;
-}  // namespace ui
-}  // namespace platform
-
-class UIHeartLackPopup : public UIStandardPopup {
+class UIHeartLackPopup : public UIHeartPopup {
 public:
     static constexpr ePOPUPTYPE kPopupType = POPUP_HEART_LACK;
-    static constexpr const char* kBoardFrame = "a_board.png";
-    // The sheet of the heart popups ("X.plist" with "X.png").
-    static constexpr const char* kHeartSheet = "Img/popup/popup_heartpopup";
     // Coins a refill costs, and the hearts a refill leaves.
     static constexpr int kRefillPrice = 750;
     static constexpr int kRefillHearts = 5;
@@ -79,7 +69,6 @@ public:
     platform::ui::PushButton* getCoinIcon() const { return m_pCoinIcon; }
     platform::ui::PushButton* getVideoButton() const { return m_pVideoButton; }
     platform::ui::PushButton* getVideoIcon() const { return m_pVideoIcon; }
-    platform::ui::PushButton* getCloseButton() const { return m_pCloseButton; }
 
 protected:
     eHUD_MOD showHudMode() const override { return HUD_MODE_HIDE_ALL_NOT_UPPER_UI; }
@@ -88,12 +77,9 @@ protected:
 
 private:
     // The builders, in build order; each false (logged) when its nodes cannot be made.
-    bool initTitle();
     bool initHeartPanel();
     bool initCoinButton();
     bool initVideoButton();
-    bool initBody();
-    bool initCloseButton();
     // A refill button with its caption and its icon button on it; false (logged) on failure.
     bool makeRefillButton(const char* frame, int captionText, const platform::Vec2& at, const char* iconFrame,
                           platform::ui::PushButton*& button, platform::ui::PushButton*& icon);
@@ -113,5 +99,4 @@ private:
     platform::ui::PushButton* m_pCoinIcon = nullptr;  // child of the coin button
     platform::ui::PushButton* m_pVideoButton = nullptr;
     platform::ui::PushButton* m_pVideoIcon = nullptr;  // child of the video button
-    platform::ui::PushButton* m_pCloseButton = nullptr;
 };
