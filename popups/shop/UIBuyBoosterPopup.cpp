@@ -1,284 +1,33 @@
-// The buy-booster popup (see UIBuyBoosterPopup.h): its build, its show of the held booster, the
-// purchase or the way to the coin shop, and its two closes.
+// The buy-booster popup (see UIBuyBoosterPopup.h): the booster table and the flight the level
+// start popup plays after a purchase.
 //
-// Invariants kept here: the index is checked by the setter only, so every read of the price table
-// and the pictures is in range; the pieces are added before the coins are spent (each write is
-// saved at once); nothing is added or spent without both topics.
+// Invariants kept here: the table holds kBoosterCount prices and pictures, one per start booster;
+// the flight runs only after the purchase is written and the popup closed.
 #include "popups/shop/UIBuyBoosterPopup.h"
 
-#include <cstddef>
-#include <string>
-
-#include "common/CustomLabel.h"
-#include "hud/HudTypes.h"
 #include "platform/log.h"
-#include "platform/sprite.h"
-#include "platform/ui_button.h"
 #include "popups/level/UIStartInfoPopup.h"
-#include "savedata/DataInfo.h"
-#include "savedata/UserSaveData.h"
 
 namespace {
 
-// The start-popup sheet, added on every build.
-constexpr const char* kStartPopupSheet = "Img/popup/popup_startpopup";
-
-// Language texts.
-constexpr int kTextTitle = 30;
-constexpr int kTextBody = 31;
-
-// Tags: every node shows with tag 0; goods picture i carries i + 1.
-constexpr int kTagShown = 0;
-constexpr int kTagFirstGoods = 1;
-
-// The coin HUD button's global z while the popup is open, and at rest.
-constexpr int kCoinButtonRaisedZ = 1;
-constexpr int kCoinButtonRestZ = 0;
-
-// The goods: prices, pictures and their scale.
+// The boosters on sale: price in coins and picture of each, and the pictures' scale.
 constexpr int kPrices[UIBuyBoosterPopup::kBoosterCount] = {1000, 1500, 2500};
 constexpr const char* kGoodsFrames[UIBuyBoosterPopup::kBoosterCount] = {"icon_block_hor.png", "icon_block_bomb.png",
                                                                          "icon_block_spe.png"};
 constexpr float kGoodsScale = 1.5f;
 
-// The layout, on the board (the count on the panel, the coin and the price on the buy button).
-constexpr const char* kGoodsPanelFrame = "a_board_goal.png";
-const platform::Vec2 kGoodsPanelPosition(383.f, 330.f);
-const platform::Vec2 kCountPosition(335.f, 60.f);
-constexpr float kCountFontSize = 42.5f;
-constexpr float kCountMaxWidth = 60.f;
-constexpr int kCountOutlineWidth = 2;
-constexpr const char* kCountPrefix = "x";
-constexpr const char* kBuyButtonFrame = "a_bt_01.png";
-const platform::Vec2 kBuyButtonPosition(383.f, 85.f);
-constexpr const char* kCoinFrame = "icon_block_special_coin.png";
-const platform::Vec2 kCoinPosition(70.f, 50.f);
-const platform::Vec2 kPricePosition(170.f, 52.f);
-constexpr float kPriceFontSize = 40.f;
-constexpr float kPriceMaxWidth = 100.f;
-constexpr int kPriceOutlineWidth = 2;
-const platform::Vec2 kBodyPosition(383.f, 185.f);
-constexpr float kBodyFontSize = 40.f;
-constexpr float kBodyMaxWidth = 440.f;
-const platform::Vec2 kClosePosition(726.f, 510.f);
-
-// The colours.
-constexpr platform::Color4B kWhite(255, 255, 255, 255);
-constexpr platform::Color4B kCountOutline(117, 35, 145, 255);
-constexpr platform::Color4B kPriceOutline(0, 185, 45, 255);
-
-DataInfo* topic(UserSaveData::eDATA_INFO type) { return UserSaveData::PeekDataInfo(type); }
-
-// A centred label of the language font fitted to `maxWidth`; `keepFitting`: refitted while shown.
-CustomLabel* makeLabel(const std::string& text, const std::string& font, float size, float maxWidth,
-                       bool keepFitting) {
-    return CustomLabel::create(text, font, size, platform::Size(0.f, 0.f), platform::TextHAlign::Center,
-                               platform::TextVAlign::Center, maxWidth, keepFitting, false);
-}
-
 }  // namespace
 
 UIBuyBoosterPopup::UIBuyBoosterPopup()
-    : UIStandardPopup(kBoardFrame, /*rectCollision=*/true), m_arrPrice{{kPrices[0], kPrices[1], kPrices[2]}} {}
+    : UIBuyGoodsPopup(Goods(kPrices, kGoodsFrames, kGoodsScale, UserSaveData::BOOSTER_INFO,
+                            &DataInfo::AddBoosterCount, "booster",
+                            "UIBuyBoosterPopup::SetBoosterIndex: no booster ")) {}
 
-// ---- the build ----------------------------------------------------------------------------------
-
-bool UIBuyBoosterPopup::init() {
-    loadSheets({kStartPopupSheet}, /*always=*/true);
-    if (!UIStandardPopup::init()) return false;
-    m_pBoard->setTag(kTagShown);
-    if (!initTitle() || !initGoodsPanel() || !initGoodsPictures() || !initBuyButton() || !initCloseButton() ||
-        !initBody()) {
-        platform::log("UIBuyBoosterPopup: the popup could not be built");
-        return false;
-    }
-    return true;
-}
-
-bool UIBuyBoosterPopup::initTitle() {
-    // The title sits at the board popups' title place.
-    CustomLabel* title = makeBoardTitle(kTextTitle);
-    if (!title) return false;
-    title->setTag(kTagShown);
-    return true;
-}
-
-bool UIBuyBoosterPopup::initGoodsPanel() {
-    m_pGoodsPanel = platform::SpriteNode::createWithFrameName(kGoodsPanelFrame);
-    if (!m_pGoodsPanel) {
-        platform::log("UIBuyBoosterPopup: no goods panel %s", kGoodsPanelFrame);
-        return false;
-    }
-    m_pGoodsPanel->setPosition(kGoodsPanelPosition);
-    m_pGoodsPanel->setTag(kTagShown);
-    m_pBoard->addChild(m_pGoodsPanel);
-    return true;
-}
-
-bool UIBuyBoosterPopup::initGoodsPictures() {
-    const platform::Size& panel = m_pGoodsPanel->contentSize();
-    const platform::Vec2 centre(panel.width / 2.f, panel.height / 2.f);
-    for (int i = 0; i < kBoosterCount; ++i) {
-        platform::SpriteNode* picture = platform::SpriteNode::createWithFrameName(kGoodsFrames[i]);
-        if (!picture) {
-            platform::log("UIBuyBoosterPopup: no picture %s for booster %d", kGoodsFrames[i], i);
-            return false;
-        }
-        picture->setScale(kGoodsScale);
-        picture->setPosition(centre);
-        picture->setTag(kTagFirstGoods + i);
-        m_pGoodsPanel->addChild(picture);
-        m_arrGoodsPicture[static_cast<std::size_t>(i)] = picture;
-    }
-    m_pCountLabel = makeLabel(kCountPrefix + std::to_string(kPiecesPerPurchase), fontName(), kCountFontSize,
-                              kCountMaxWidth, false);
-    if (!m_pCountLabel) {
-        platform::log("UIBuyBoosterPopup: the count label could not be made");
-        return false;
-    }
-    m_pCountLabel->setTextColor(kWhite);
-    m_pCountLabel->enableOutline(kCountOutline, kCountOutlineWidth);
-    m_pCountLabel->setPosition(kCountPosition);
-    m_pCountLabel->setTag(kTagShown);
-    m_pGoodsPanel->addChild(m_pCountLabel);
-    return true;
-}
-
-bool UIBuyBoosterPopup::initBuyButton() {
-    m_pBuyButton = makeTouchButton(kBuyButtonFrame);
-    if (!m_pBuyButton) return false;
-    m_pBuyButton->setPosition(kBuyButtonPosition);
-    m_pBuyButton->setTag(kTagShown);
-    m_pBoard->addChild(m_pBuyButton);
-
-    // The coin is a picture only: it takes no touch, so a tap on it reaches the buy button.
-    m_pCoinPicture = platform::ui::PushButton::create(kCoinFrame, std::string(), std::string(),
-                                                      platform::ui::TextureSource::Frame);
-    if (!m_pCoinPicture) {
-        platform::log("UIBuyBoosterPopup: the coin picture %s could not be made", kCoinFrame);
-        return false;
-    }
-    m_pCoinPicture->setTouchEnabled(false);
-    m_pCoinPicture->setPosition(kCoinPosition);
-    m_pCoinPicture->setTag(kTagShown);
-    m_pBuyButton->addChild(m_pCoinPicture);
-
-    m_pPriceLabel = makeLabel(std::to_string(getPrice(m_nBoosterIndex)), fontName(), kPriceFontSize, kPriceMaxWidth,
-                              /*keepFitting=*/true);
-    if (!m_pPriceLabel) {
-        platform::log("UIBuyBoosterPopup: the price label could not be made");
-        return false;
-    }
-    m_pPriceLabel->setTextColor(kWhite);
-    m_pPriceLabel->enableOutline(kPriceOutline, kPriceOutlineWidth);
-    m_pPriceLabel->setPosition(kPricePosition);
-    m_pPriceLabel->setTag(kTagShown);
-    m_pBuyButton->addChild(m_pPriceLabel);
-    return true;
-}
-
-bool UIBuyBoosterPopup::initCloseButton() {
-    m_pCloseButton = makeCloseButton(kClosePosition);
-    if (!m_pCloseButton) return false;
-    m_pCloseButton->setTag(kTagShown);
-    return true;
-}
-
-bool UIBuyBoosterPopup::initBody() {
-    m_pBodyLabel = makeLabel(languageText(kTextBody), fontName(), kBodyFontSize, kBodyMaxWidth, false);
-    if (!m_pBodyLabel) {
-        platform::log("UIBuyBoosterPopup: the body label could not be made");
-        return false;
-    }
-    m_pBodyLabel->setTextColor(kWhite);
-    m_pBodyLabel->setPosition(kBodyPosition);
-    m_pBodyLabel->setTag(kTagShown);
-    m_pBoard->addChild(m_pBodyLabel);
-    return true;
-}
-
-// ---- the index ----------------------------------------------------------------------------------
-
-void UIBuyBoosterPopup::SetBoosterIndex(int index) {
-    if (index < 0 || index >= kBoosterCount) {
-        platform::log("UIBuyBoosterPopup::SetBoosterIndex: no booster %d", index);
-        return;
-    }
-    m_nBoosterIndex = index;
-}
-
-int UIBuyBoosterPopup::getPrice(int index) const {
-    if (index < 0 || index >= kBoosterCount) return 0;
-    return m_arrPrice[static_cast<std::size_t>(index)];
-}
-
-platform::SpriteNode* UIBuyBoosterPopup::getGoodsPicture(int index) const {
-    if (index < 0 || index >= kBoosterCount) return nullptr;
-    return m_arrGoodsPicture[static_cast<std::size_t>(index)];
-}
-
-// ---- the show and the closes --------------------------------------------------------------------
-
-bool UIBuyBoosterPopup::setInfoBeforeShowAction() {
-    SetInfo();
-    m_bFirstShow = false;
-    if (m_pTitle) m_pTitle->setPosition(m_posTitle);
-    setTaggedContentsVisible(true, {kTagShown, kTagFirstGoods + m_nBoosterIndex});
-    if (m_pPriceLabel) m_pPriceLabel->setString(std::to_string(getPrice(m_nBoosterIndex)));
-    return true;
-}
-
-void UIBuyBoosterPopup::RunShowAction() {
-    UIStandardPopup::RunShowAction();
-    if (!isShowRefused()) raiseHudButton(UI_TYPE_COIN_BTN, kCoinButtonRaisedZ);
-}
-
-void UIBuyBoosterPopup::RunCloseAction() {
-    // The level start popup beneath sets the HUD mode and the dark back when it shows again.
-    raiseHudButton(UI_TYPE_COIN_BTN, kCoinButtonRestZ);
-    run(actionHide());
-}
-
-void UIBuyBoosterPopup::RunCloseActionOutSideRect() {
-    raiseHudButton(UI_TYPE_COIN_BTN, kCoinButtonRestZ);
-    run(actionHide());
-}
-
-// ---- the buttons --------------------------------------------------------------------------------
-
-void UIBuyBoosterPopup::touchEvent(platform::Node* sender, platform::ui::TouchEventType type) {
-    if (!sender || (sender != m_pBuyButton && sender != m_pCloseButton)) return;
-    if (!acceptButtonTouch(type)) return;
-    if (sender == m_pBuyButton) {
-        buy();
-        return;
-    }
-    if (UIManager* ui = UIManager::PeekInstance()) ui->ClosePopup(false);
-}
-
-void UIBuyBoosterPopup::buy() {
-    UIManager* ui = UIManager::PeekInstance();
-    DataInfo* coins = topic(UserSaveData::COIN_INFO);
-    DataInfo* boosters = topic(UserSaveData::BOOSTER_INFO);
-    if (!ui || !coins || !boosters) {
-        platform::log("UIBuyBoosterPopup: no popup manager, coin or booster topic; booster %d is not bought",
-                      m_nBoosterIndex);
-        return;
-    }
-    const int price = getPrice(m_nBoosterIndex);
-    if (coins->GetCoinCount() < price) {
-        // The popup waits in the open list beneath the shop, which shows it again when it closes.
-        ui->ClosePopup(true);
-        ui->OpenPopup(POPUP_IN_APP_SHOP);
-        return;
-    }
-    boosters->AddBoosterCount(m_nBoosterIndex, kPiecesPerPurchase);
-    coins->AddCoinCount(-price);
-    ui->ClosePopup(false);
-    auto* start = dynamic_cast<UIStartInfoPopup*>(ui->FindPopup(POPUP_START_INFO));
+void UIBuyBoosterPopup::onBought(UIManager& ui) {
+    auto* start = dynamic_cast<UIStartInfoPopup*>(ui.FindPopup(POPUP_START_INFO));
     if (!start) {
-        platform::log("UIBuyBoosterPopup: no level start popup to show booster %d's purchase", m_nBoosterIndex);
+        platform::log("UIBuyBoosterPopup: no level start popup to show booster %d's purchase", goodsIndex());
         return;
     }
-    start->RunActionBuyBooster(m_nBoosterIndex);
+    start->RunActionBuyBooster(goodsIndex());
 }
