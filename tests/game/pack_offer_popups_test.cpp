@@ -42,6 +42,8 @@ constexpr int kFramesToQuietHome = 60 * 6;
 constexpr int kSettle = 30;
 // Long enough for the sound's replay interval and the HUD's moves to pass.
 constexpr int kQuiet = 60;
+// Time enough for the reward overlay to reveal a whole pack.
+constexpr int kRevealFrames = 60 * 10;
 
 const ePOPUPTYPE kOffers[] = {POPUP_BEGINNERS_PACK, POPUP_SPECIAL_PACK};
 const TouchEventType kPhases[] = {platform::ui::kTouchBegan, platform::ui::kTouchMoved, platform::ui::kTouchEnded,
@@ -78,8 +80,8 @@ protected:
     void recordBuys() {
         MyIapListenerAndroid::setBuyRecorderForTest([this](const std::string& name) {
             m_bought.push_back(name);
-            // The popup has closed by the time the pack is granted.
-            m_openAtBuy.push_back(ui()->IsOpenPopup());
+            // The popup manager's close sequence runs by the time the pack is granted.
+            m_closingAtBuy.push_back(ui()->runningActionCountByTag(UIBasePopup::kPopupActionTag) > 0);
         });
     }
 
@@ -103,7 +105,7 @@ protected:
     static bool backShown() { return hud()->getBackBG() && hud()->getBackBG()->isVisible(); }
 
     std::vector<std::string> m_bought;
-    std::vector<bool> m_openAtBuy;
+    std::vector<bool> m_closingAtBuy;
 };
 
 // ---- the layouts --------------------------------------------------------------------------------
@@ -346,14 +348,14 @@ TEST_F(PackOfferPopupsTest, TheBuyButtonClosesThenGrantsThePackByName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pack);
         m_bought.clear();
-        m_openAtBuy.clear();
+        m_closingAtBuy.clear();
         UIPackOfferPopup* popup = openShown(c.type);
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->getCloseType(), UIPackOfferPopup::CLOSE_TYPE_NORMAL);
         const int sounds = okSounds();
         ASSERT_TRUE(harness().tapNode(popup->getBuyBtn()));
         EXPECT_EQ(m_bought, std::vector<std::string>{c.pack});
-        EXPECT_EQ(m_openAtBuy, std::vector<bool>{false});
+        EXPECT_EQ(m_closingAtBuy, std::vector<bool>{true});
         EXPECT_EQ(okSounds(), sounds + 1);
         EXPECT_EQ(popup->getCloseType(), UIPackOfferPopup::CLOSE_TYPE_BUY);
         step(kSettle);
@@ -413,7 +415,10 @@ TEST_F(PackOfferPopupsTest, TheRealGrantAddsThePackShowsItAndTheSpecialButtonHid
         EXPECT_EQ(lastSaved("SpecialPackCondition"), c.specialBought ? "1" : "");
         // The beginner offer goes on as it was.
         EXPECT_EQ(beginnerTopic->GetBeginnersPackCondition(), DataInfo::BEGINNERS_PACK_FIRST_OPEN);
-        step(kQuiet);
+        // Once the overlay's reveal is over it hides the side column, whose relayout leaves a
+        // bought special pack out.
+        for (int i = 0; i < kRevealFrames && hud()->getLastSetHudMode() != HUD_MODE_HIDE_SIDE; ++i) step();
+        ASSERT_EQ(hud()->getLastSetHudMode(), static_cast<int>(HUD_MODE_HIDE_SIDE));
         EXPECT_EQ(special->isVisible(), !c.specialBought);
         harness().teardown();
     }
