@@ -29,7 +29,7 @@ TEST(TextFormat, FillsIntegerConversionsInOrderAndCopiesTheRest) {
     struct Case {
         const char* format;
         std::vector<int> values;
-        const char* filled;
+        std::string filled;
     };
     const Case cases[] = {
         {"Stage %d", {1301, 7}, "Stage 1301"},
@@ -50,6 +50,9 @@ TEST(TextFormat, FillsIntegerConversionsInOrderAndCopiesTheRest) {
         {"ends with %", {4}, "ends with %"},
         {"%d", {INT_MIN}, "-2147483648"},
         {"", {1, 2}, ""},
+        // At most what a 512-byte buffer holds: the padding fills it, the number falls off.
+        {"%9999d", {1}, std::string(textformat::kMaxFilledLength, ' ')},
+        {"%-9999d|", {1}, "1" + std::string(textformat::kMaxFilledLength - 1, ' ')},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(textformat::FillNumbers(c.format, c.values.data(), c.values.size()), c.filled) << c.format;
@@ -75,8 +78,6 @@ TEST(TextFormat, TheFilledTextStopsAtTheBound) {
         int value;
     };
     const Case cases[] = {
-        {"%9999d", 1},
-        {"%-9999d|", 1},
         {"%09999d", -5},
         {"%99999999999999999999d", 1},  // a width past any int
         {std::string(600, 'a') + "%d", 1},
