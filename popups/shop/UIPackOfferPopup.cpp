@@ -145,7 +145,7 @@ bool UIPackOfferPopup::initCloseBtn() {
     return m_pCloseBtn != nullptr;
 }
 
-// ---- the grid's pieces --------------------------------------------------------------------------
+// ---- building the grid ------------------------------------------------------------------------
 
 int UIPackOfferPopup::countOf(const std::vector<int>& items, int kind) {
     if (kind < 0) return 0;

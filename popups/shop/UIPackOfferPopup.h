@@ -96,7 +96,7 @@ protected:
     bool initBuyBtn();
     bool initCloseBtn();
 
-    // ---- the grid's pieces ---------------------------------------------------------------------
+    // ---- building the grid ---------------------------------------------------------------------
     // The offer's topic; null when there is none.
     virtual DataInfo* packTopic() const = 0;
     // The offer's pack contents from its topic (an empty record without the topic).
