@@ -213,7 +213,9 @@ TEST_F(LanguageInfoTest, ShippedTableHoldsTheTextsTheGameUses) {
                            // the shop's, the no-ads offer's and the daily calendar's texts and the
                            // shop's pack titles
                            14, 18, 95, 124, 241,
-                           701, 702, 703, 704, 705, 706, 707, 708};
+                           701, 702, 703, 704, 705, 706, 707, 708,
+                           // the events' time left under a day and the two pack offers' titles
+                           122, 219, 220};
     for (const char* lang : LanguageInfo::kLanguageCodes) {
         platform::store().setString("LanguageInfo", lang);
         DataInfo* topic = make("en");
