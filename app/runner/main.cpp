@@ -3,7 +3,8 @@
 //
 // Every refusal and every run that cannot start ends with one "velmora: ..." line on stderr and
 // its own exit status (below, also in --help and the README); stdout holds only what the run
-// showed. A run without --seed draws one and prints it on stderr, so any run can be replayed.
+// showed. A run without --seed draws one and prints it on stderr (with the --clock it started at),
+// so any run can be replayed.
 // SIGINT and SIGTERM stop the run between frames; what it printed is flushed on the way out.
 #include <algorithm>
 #include <csignal>
@@ -23,6 +24,7 @@
 #include "app/GameManager.h"
 #include "app/runner/bot.h"
 #include "app/runner/board_png.h"
+#include "app/runner/runner_clock.h"
 #include "app/runner/runner_fx.h"
 #include "app/runner/runner_home.h"
 #include "app/runner/home_start.h"
@@ -90,6 +92,8 @@ struct Options {
     std::string assets = VELMORA_DEFAULT_ASSETS;
     std::optional<std::string> saveDir;
     std::optional<std::uint32_t> seed;
+    std::optional<std::int64_t> clockStart;  // --clock: the wall clock's start, seconds since the epoch
+    std::string clockText;                   // --clock as given, for the replay hint
     std::int64_t frames = kDefaultFrames;
     bool framesGiven = false;  // --seconds or --frames on the command line
     std::string script;
@@ -143,6 +147,12 @@ void printHelp() {
         "  --seed N          seed (0 to 4294967295) of the random generator, the shuffle\n"
         "                    generator and the bot's picks; without it the runner draws one\n"
         "                    and prints it on stderr, so that the run can be replayed\n"
+        "  --clock \"YYYY-MM-DD hh:mm:ss\"\n"
+        "                    start the wall clock at that moment, read in UTC (the runner's\n"
+        "                    zone), from 1970-01-01 00:00:00 to 2038-01-19 03:14:07; without\n"
+        "                    it the clock starts at 2024-01-01 00:00:00. The clock is part of\n"
+        "                    what a replay repeats: give the same --clock with the same --seed\n"
+        "                    (the seed line names both) on a save in the same state\n"
         "  --seconds S       run S seconds of game time (default 5)\n"
         "  --frames N        run N frames (1/60 s each)\n"
         "  --script FILE     timed touches and key presses in design coordinates:\n"
@@ -284,6 +294,13 @@ Options parseArgs(int argc, char** argv) {
             if (!velmora::runner::parseWholeNumber(value(i), n) || n < 0 || n > kMaxSeed)
                 usageError("--seed takes a number from 0 to 4294967295");
             o.seed = static_cast<std::uint32_t>(n);
+        } else if (a == "--clock") {
+            const std::string text = value(i);
+            std::int64_t start = 0;
+            std::string error;
+            if (!velmora::runner::parseClockStart(text, start, error)) usageError("--clock \"" + text + "\": " + error);
+            o.clockStart = start;
+            o.clockText = text;
         } else if (a == "--seconds") {
             const std::string text = value(i);
             double s = 0;
@@ -623,8 +640,10 @@ int Run::execute() {
         } catch (const std::exception& e) {
             return notStarted(std::string("the OS gave no random seed (") + e.what() + "); pass --seed N");
         }
-        std::fprintf(stderr, "velmora: seed %lu (replay this run with --seed %lu)\n", static_cast<unsigned long>(seed),
-                     static_cast<unsigned long>(seed));
+        // The clock is part of what a replay repeats.
+        const std::string clock = m_opt.clockStart ? " --clock \"" + m_opt.clockText + "\"" : std::string();
+        std::fprintf(stderr, "velmora: seed %lu (replay this run with --seed %lu%s)\n", static_cast<unsigned long>(seed),
+                     static_cast<unsigned long>(seed), clock.c_str());
     }
 
     installLog();
@@ -633,6 +652,7 @@ int Run::execute() {
     boot.writableDir = m_opt.saveDir ? *m_opt.saveDir : defaultSaveDir();
     boot.randomSeed = seed;
     boot.shuffleSeed = seed;
+    if (m_opt.clockStart) boot.clockStartSeconds = *m_opt.clockStart;
     boot.frameSize = platform::Size(float(m_opt.frame.width), float(m_opt.frame.height));
     const std::string storePath = platform::storeFilePath(boot);
     if (!platform::bootPlatform(boot)) {

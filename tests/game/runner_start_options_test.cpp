@@ -1,15 +1,17 @@
 // The runner's start-up options: --clears sets up a save that has cleared N levels and met the
-// features reached by then before the launch builds the HUD, and --frame's size reaches the
-// platform's visible-size rule. The table is the shipped unlock table
-// (assets/data/open_level/open_level.csv).
+// features reached by then before the launch builds the HUD, --clock's moment starts the wall
+// clock, and --frame's size reaches the platform's visible-size rule. The table is the shipped
+// unlock table (assets/data/open_level/open_level.csv).
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/runner/runner_clock.h"
 #include "app/runner/runner_save.h"
 #include "app/runner/runner_script.h"
 #include "game_fixture.h"
+#include "platform/clock.h"
 #include "platform/kvstore.h"
 #include "savedata/DataInfo.h"
 #include "savedata/HeartInfo.h"
@@ -57,7 +59,7 @@ struct ClearsCase {
 TEST_F(RunnerStartOptionsTest, ClearsIntroduceExactlyTheFeaturesOpenAtThatLevelBeforeTheHudIsBuilt) {
     const ClearsCase cases[] = {
         {0, {19, 27}, {0, 20, 29}},
-        {12, {0, 1, 2, 3, 4, 7, 12, 19, 20, 21, 22, 23, 24, 25, 27, 29, 30, 31, 32, 35, 36, 37, 38}, {26, 33, 5, 8, 11}},
+        {12, {0, 1, 2, 3, 4, 5, 7, 12, 19, 20, 21, 22, 23, 24, 25, 27, 29, 30, 31, 32, 35, 36, 37, 38}, {26, 33, 6, 8, 11}},
         {2147483647, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32,
                       33, 34, 35, 36, 37, 38},
          {}},
@@ -134,6 +136,95 @@ TEST(RunnerClearsLine, SaysTheCountAndTheFeatureNumbers) {
               "velmora: 1 level cleared; 1 feature introduced (unlock table numbers): 19");
     EXPECT_EQ(velmora::runner::describeClears({true, 0, {}}),
               "velmora: 0 levels cleared; 0 features introduced (unlock table numbers)");
+}
+
+// ---- --clock ----------------------------------------------------------------------------------
+
+// "YYYY-MM-DD hh:mm:ss" read in UTC; anything else is refused with the one reason the runner
+// prints after the option, and a refused text leaves the moment as it was.
+TEST(RunnerClock, ReadsAUtcMomentAndRefusesEveryOtherText) {
+    struct Case {
+        const char* text;
+        std::int64_t seconds;  // -1: refused
+        const char* error;     // the reason of a refusal
+    };
+    const std::string shape = "takes \"YYYY-MM-DD hh:mm:ss\" in UTC, e.g. \"2030-03-01 10:00:00\"";
+    const char* past = "the moment lies past 2038-01-19 03:14:07, the last one the game's 32-bit seconds hold";
+    const Case cases[] = {
+        {"2030-03-01 10:00:00", 1898589600, ""},
+        {"2024-01-01 00:00:00", platform::kDefaultClockStartSeconds, ""},
+        {"1970-01-01 00:00:00", 0, ""},
+        {"2038-01-19 03:14:07", 2147483647, ""},
+        {"1999-12-31 23:59:59", 946684799, ""},
+        {"2024-02-29 12:00:00", 1709208000, ""},
+        {"2000-02-29 00:00:00", 951782400, ""},
+        {"2030-13-01 10:00:00", -1, "month 13 is not one from 01 to 12"},
+        {"2030-00-01 10:00:00", -1, "month 00 is not one from 01 to 12"},
+        {"2030-01-32 10:00:00", -1, "2030-01 has no day 32 (its days are 01 to 31)"},
+        {"2030-02-30 10:00:00", -1, "2030-02 has no day 30 (its days are 01 to 28)"},
+        {"2030-02-29 10:00:00", -1, "2030-02 has no day 29 (its days are 01 to 28)"},
+        {"2100-02-29 10:00:00", -1, "2100-02 has no day 29 (its days are 01 to 28)"},
+        {"2024-02-30 10:00:00", -1, "2024-02 has no day 30 (its days are 01 to 29)"},
+        {"2030-04-31 10:00:00", -1, "2030-04 has no day 31 (its days are 01 to 30)"},
+        {"2030-03-00 10:00:00", -1, "2030-03 has no day 00 (its days are 01 to 31)"},
+        {"2030-03-01 24:00:00", -1, "hour 24 is not one from 00 to 23"},
+        {"2030-03-01 10:60:00", -1, "minute 60 is not one from 00 to 59"},
+        {"2030-03-01 10:00:60", -1, "second 60 is not one from 00 to 59"},
+        {"2038-01-19 03:14:08", -1, past},
+        {"9999-12-31 23:59:59", -1, past},
+        {"1969-12-31 23:59:59", -1, "the moment lies before 1970-01-01 00:00:00, where the game's seconds start"},
+        {"2030-03-01T10:00:00", -1, shape.c_str()},
+        {"2030-03-01 10:00", -1, shape.c_str()},
+        {"2030-3-01 10:00:00", -1, shape.c_str()},
+        {"2030/03/01 10:00:00", -1, shape.c_str()},
+        {" 2030-03-01 10:00:00", -1, shape.c_str()},
+        {"2030-03-01 10:00:00 ", -1, shape.c_str()},
+        {"2030-03-01  10:00:00", -1, shape.c_str()},
+        {"+030-03-01 10:00:00", -1, shape.c_str()},
+        {"2030-03-01 10:00:0x", -1, shape.c_str()},
+        {"2030-03-01 1O:00:00", -1, shape.c_str()},
+        {"1898589600", -1, shape.c_str()},
+        {"", -1, shape.c_str()},
+    };
+    for (const Case& c : cases) {
+        std::int64_t seconds = 7;
+        std::string error = "stale";
+        const bool ok = velmora::runner::parseClockStart(c.text, seconds, error);
+        EXPECT_EQ(ok, c.seconds >= 0) << '"' << c.text << '"';
+        EXPECT_EQ(seconds, c.seconds >= 0 ? c.seconds : 7) << '"' << c.text << '"';
+        EXPECT_EQ(error, c.error) << '"' << c.text << '"';
+    }
+}
+
+// The moment is where the wall clock stands at boot, also across the start without a frame that
+// --clears takes first (the first launch's moment is the one given); without --clock the clock
+// starts at the platform's fixed start.
+TEST_F(RunnerStartOptionsTest, TheClockMomentStartsTheWallClockThroughTheSaveSetup) {
+    struct Case {
+        const char* clock;  // nullptr: no --clock
+        std::int64_t start;
+    };
+    const Case cases[] = {
+        {"2030-03-01 10:00:00", 1898589600},
+        {"2038-01-19 03:14:07", 2147483647},
+        {nullptr, platform::kDefaultClockStartSeconds},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clock ? c.clock : "no --clock");
+        velmora::test::GameBootOptions options;
+        if (c.clock) {
+            std::string error;
+            ASSERT_TRUE(velmora::runner::parseClockStart(c.clock, options.clockStartSeconds, error)) << error;
+        }
+        SaveSetup setup;
+        setup.clears = 2;
+        const SaveSetupResult result = bootWithSetup(setup, options);
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_TRUE(result.restarted);
+        EXPECT_EQ(platform::clock::nowSeconds(), c.start);
+        EXPECT_EQ(platform::store().getInt("FirstLoginTimeStamp", -1), static_cast<int>(c.start));
+        harness().teardown();
+    }
 }
 
 // ---- --frame ----------------------------------------------------------------------------------

@@ -147,13 +147,17 @@ struct WalkCase {
 TEST_F(SideRevealTest, TheWalkIntroducesJustReachedFeaturesIntoTheNextFreeSlotOfTheirSide) {
     using D = DataInfo;
     const std::vector<WalkCase> cases = {
-        {"daily ads just reached", 14, {D::OPEN_BEGINNERS_PACK}, {90, 0, 0, 0, 0, 0, 0}},
-        {"daily ads and piggy bank open, basket reached", 19, {D::OPEN_BEGINNERS_PACK, D::OPEN_DAILY_ADS, D::OPEN_PIGGY_BANK},
-         {0, 0, 0, 310, 0, 0, 0}},
-        {"two features of the left at one clear", 17, {D::OPEN_BEGINNERS_PACK}, {90, 0, 200, 0, 0, 0, 0}},
+        {"daily ads just reached", 14, {D::OPEN_BEGINNERS_PACK, D::OPEN_SPECIAL_PACK}, {90, 0, 0, 0, 0, 0, 0}},
+        {"daily ads, special pack and piggy bank open, basket reached", 19,
+         {D::OPEN_BEGINNERS_PACK, D::OPEN_SPECIAL_PACK, D::OPEN_DAILY_ADS, D::OPEN_PIGGY_BANK}, {0, 0, 0, 420, 0, 0, 0}},
+        {"two features of the left at one clear", 17, {D::OPEN_BEGINNERS_PACK, D::OPEN_SPECIAL_PACK},
+         {90, 0, 310, 0, 0, 0, 0}},
+        {"three features of the left at one clear", 17, {D::OPEN_BEGINNERS_PACK}, {90, 200, 310, 0, 0, 0, 0}},
         {"special pack behind the daily ads", 24,
          {D::OPEN_BEGINNERS_PACK, D::OPEN_DAILY_ADS, D::OPEN_PIGGY_BANK, D::OPEN_BASKET}, {0, 200, 0, 0, 0, 0, 0}},
-        {"beginner pack just reached", 9, {}, {0, 0, 0, 0, 90, 0, 0}},
+        {"beginner pack just reached", 2, {}, {0, 0, 0, 0, 90, 0, 0}},
+        {"special pack just reached", 4, {D::OPEN_BEGINNERS_PACK}, {0, 90, 0, 0, 0, 0, 0}},
+        {"both packs, one a side, at one clear", 9, {}, {0, 90, 0, 0, 90, 0, 0}},
         {"propeller below the beginner pack", 29,
          {D::OPEN_DAILY_ADS, D::OPEN_SPECIAL_PACK, D::OPEN_PIGGY_BANK, D::OPEN_BASKET, D::OPEN_BEGINNERS_PACK},
          {0, 0, 0, 0, 0, 0, 200}},
@@ -167,7 +171,7 @@ TEST_F(SideRevealTest, TheWalkIntroducesJustReachedFeaturesIntoTheNextFreeSlotOf
          {D::OPEN_DAILY_ADS, D::OPEN_SPECIAL_PACK, D::OPEN_PIGGY_BANK, D::OPEN_BASKET, D::OPEN_BEGINNERS_PACK,
           D::OPEN_PROPELLER, D::OPEN_MAGIC_PASS},
          {0, 0, 0, 0, 0, 0, 0}},
-        {"nothing reached", 2, {}, {0, 0, 0, 0, 0, 0, 0}},
+        {"nothing reached", 1, {}, {0, 0, 0, 0, 0, 0, 0}},
     };
     for (const WalkCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,7 +210,7 @@ TEST_F(SideRevealTest, TheWalkIntroducesJustReachedFeaturesIntoTheNextFreeSlotOf
 }
 
 TEST_F(SideRevealTest, TheIntroducedStateIsSavedAndAnIntroducedFeatureIsNotRevealedAgain) {
-    prepare(14, {DataInfo::OPEN_BEGINNERS_PACK});
+    prepare(14, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_SPECIAL_PACK});
     showAndTap();
     drain();
     EXPECT_EQ(unlock()->CheckEventInfo(DataInfo::OPEN_DAILY_ADS), 2);
@@ -217,7 +221,7 @@ TEST_F(SideRevealTest, TheIntroducedStateIsSavedAndAnIntroducedFeatureIsNotRevea
     step(kFps * 2);
     EXPECT_EQ(unlock()->CheckEventInfo(DataInfo::OPEN_DAILY_ADS), 2);
     // The next clear walks past it: it keeps slot 90 and nothing is queued for it.
-    prepare(15, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_DAILY_ADS});
+    prepare(15, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_SPECIAL_PACK, DataInfo::OPEN_DAILY_ADS});
     showAndTap();
     const std::vector<Queued> queued = drain();
     EXPECT_EQ(std::count_if(queued.begin(), queued.end(), [](const Queued& q) { return q.priority == kPopupPriority; }), 0);
@@ -225,16 +229,18 @@ TEST_F(SideRevealTest, TheIntroducedStateIsSavedAndAnIntroducedFeatureIsNotRevea
 }
 
 TEST_F(SideRevealTest, TheBeginnerPackIntroductionStartsItsThreeDayOffer) {
-    prepare(9, {});
+    // The clear that reaches the beginner pack's open level (3).
+    prepare(2, {});
     const long long now = platform::clock::nowSeconds();
     showAndTap();
     drain();
     const int end = platform::store().getInt("BeginnersPackRemainTimeStamp", 0);
     EXPECT_GE(end, now + 259200);
     EXPECT_LE(end, now + 259200 + 10);  // the show's few seconds
-    // A clear that introduces nothing on the right leaves the offer's end alone.
+    // A clear that introduces nothing on the right (the special pack on the left) leaves the
+    // offer's end alone.
     platform::clock::advanceMicros(60LL * 1000000);
-    prepare(10, {DataInfo::OPEN_BEGINNERS_PACK});
+    prepare(4, {DataInfo::OPEN_BEGINNERS_PACK});
     showAndTap();
     drain();
     EXPECT_EQ(platform::store().getInt("BeginnersPackRemainTimeStamp", 0), end);
@@ -261,7 +267,7 @@ TEST_F(SideRevealTest, ThePropellerTurnLogsTheClearCountItsStateAndItsButtonsHud
 }
 
 TEST_F(SideRevealTest, TheRevealEventsRankBelowTheFlightsAndAboveTheStartButtonChange) {
-    prepare(17, {DataInfo::OPEN_BEGINNERS_PACK});
+    prepare(17, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_SPECIAL_PACK});
     showAndTap();
     std::vector<int> order;
     for (const Queued& q : drain()) order.push_back(q.priority);
@@ -270,7 +276,7 @@ TEST_F(SideRevealTest, TheRevealEventsRankBelowTheFlightsAndAboveTheStartButtonC
 }
 
 TEST_F(SideRevealTest, AtHomeBothPopupsPlayFirstThenTheButtonsFlyToTheirSlots) {
-    prepare(17, {DataInfo::OPEN_BEGINNERS_PACK});
+    prepare(17, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_SPECIAL_PACK});
     const std::size_t mark = logMark();
     showAndTap();
     // Close every popup that opens, recording the feature popups in the order they came.
@@ -303,8 +309,9 @@ TEST_F(SideRevealTest, AtHomeBothPopupsPlayFirstThenTheButtonsFlyToTheirSlots) {
     }
     EXPECT_NEAR(button(UI_TYPE_DAILY_ADS_BTN)->getDestPosition().y,
                 kH - button(UI_TYPE_DAILY_ADS_BTN)->contentSize().height / 2.f - 90.f, 0.01f);
+    // The piggy bank below the special pack, introduced before.
     EXPECT_NEAR(button(UI_TYPE_PIGGY_BANK_BTN)->getDestPosition().y,
-                kH - button(UI_TYPE_PIGGY_BANK_BTN)->contentSize().height / 2.f - 200.f, 0.01f);
+                kH - button(UI_TYPE_PIGGY_BANK_BTN)->contentSize().height / 2.f - 310.f, 0.01f);
 }
 
 TEST_F(SideRevealTest, WithAnEmptyOpenTableNoFeatureTakesASlotOrIsRevealed) {
