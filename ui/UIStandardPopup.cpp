@@ -26,6 +26,10 @@ constexpr const char* kTextureExtension = ".png";
 constexpr platform::Color4B kScreenTitleText(255, 255, 255, 255);
 constexpr platform::Color4B kScreenTitleOutline(64, 14, 54, 255);
 constexpr int kScreenTitleOutlineWidth = 5;
+const platform::Vec2 kSpecialBoardTitlePosition(427.5f, 535.f);
+constexpr platform::Color4B kSpecialBoardTitleText(255, 255, 255, 255);
+constexpr platform::Color4B kSpecialBoardTitleOutline(157, 28, 109, 255);
+constexpr int kSpecialBoardTitleOutlineWidth = 5;
 // The caption's shadow.
 constexpr platform::Color4B kCaptionShadow(0, 0, 0, 255);
 const platform::Size kCaptionShadowOffset(2.f, -2.f);
@@ -165,6 +169,16 @@ CustomLabel* UIStandardPopup::makeBoardTitle(int index) {
         addChild(title);
     }
     m_pTitle = title;
+    return title;
+}
+
+CustomLabel* UIStandardPopup::makeSpecialBoardTitle(int index) {
+    CustomLabel* title = makeBoardTitle(index);
+    if (!title) return nullptr;
+    title->setTextColor(kSpecialBoardTitleText);
+    title->enableOutline(kSpecialBoardTitleOutline, kSpecialBoardTitleOutlineWidth);
+    m_posTitle = kSpecialBoardTitlePosition;
+    title->setPosition(m_posTitle);
     return title;
 }
 

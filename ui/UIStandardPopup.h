@@ -87,6 +87,9 @@ protected:
     // (kBoardTitleX, kBoardTitleY) on the board and kept as the popup's title. Null (logged) when it
     // cannot be made.
     CustomLabel* makeBoardTitle(int index);
+    // The title of a popup on the wide "a_board_special.png" board: white with a plum outline
+    // (157, 28, 109) of width 5, at (427.5, 535) on the board. Null (logged) when it cannot be made.
+    CustomLabel* makeSpecialBoardTitle(int index);
     // The same text for a full-screen popup: white with a dark outline (64, 14, 54) of width 5,
     // at (visible width / 2, visible height - kScreenTitleTopGap) on the board, which covers the
     // visible screen (on the popup when there is no board).

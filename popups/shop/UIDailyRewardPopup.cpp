@@ -31,10 +31,6 @@ constexpr int kTextTitle = 241;
 constexpr int kTextContinue = 124;
 
 // The title: white with a plum outline, at the top of the special board.
-const platform::Vec2 kTitlePosition(427.5f, 535.f);
-constexpr platform::Color4B kTitleText(255, 255, 255, 255);
-constexpr platform::Color4B kTitleOutline(157, 28, 109, 255);
-constexpr int kTitleOutlineWidth = 5;
 
 // The continue button and its caption.
 constexpr const char* kContinueFrame = "a_bt_01.png";
@@ -157,13 +153,7 @@ bool UIDailyRewardPopup::init() {
 }
 
 bool UIDailyRewardPopup::initTitleLB() {
-    CustomLabel* title = makeBoardTitle(kTextTitle);
-    if (!title) return false;
-    title->setTextColor(kTitleText);
-    title->enableOutline(kTitleOutline, kTitleOutlineWidth);
-    m_posTitle = kTitlePosition;
-    title->setPosition(m_posTitle);
-    return true;
+    return makeSpecialBoardTitle(kTextTitle) != nullptr;
 }
 
 bool UIDailyRewardPopup::initContinueBtn() {

@@ -30,10 +30,6 @@ constexpr const char* kBackFrame = "specialPakage_back.png";
 const platform::Vec2 kBackPosition(427.5f, 270.f);
 
 // The title: white with a plum outline, at the top of the special board.
-const platform::Vec2 kTitlePosition(427.5f, 535.f);
-constexpr platform::Color4B kTitleText(255, 255, 255, 255);
-constexpr platform::Color4B kTitleOutline(157, 28, 109, 255);
-constexpr int kTitleOutlineWidth = 5;
 
 // The buy button and the sale badge on it.
 constexpr const char* kBuyFrame = "a_bt_01.png";
@@ -109,13 +105,7 @@ bool UIPackOfferPopup::initBoard() {
 }
 
 bool UIPackOfferPopup::initTitleLB() {
-    CustomLabel* title = makeBoardTitle(m_nTitleText);
-    if (!title) return false;
-    title->setTextColor(kTitleText);
-    title->enableOutline(kTitleOutline, kTitleOutlineWidth);
-    m_posTitle = kTitlePosition;
-    title->setPosition(m_posTitle);
-    return true;
+    return makeSpecialBoardTitle(m_nTitleText) != nullptr;
 }
 
 bool UIPackOfferPopup::initBuyBtn() {
