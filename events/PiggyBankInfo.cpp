@@ -1,3 +1,8 @@
+// The piggy bank topic (see PiggyBankInfo.h): its first-launch value, the reads and writes of
+// "PiggyBankCoin" and the coin text that holds still while a home event runs.
+//
+// Invariants kept here: every change of the coins is written and flushed in the same call; a
+// saved value below 0 is read as 0 (logged) and the store keeps what it holds until the next write.
 #include "events/PiggyBankInfo.h"
 
 #include <new>
@@ -10,6 +15,13 @@
 namespace {
 
 const char* const kSaveKey = "PiggyBankCoin";
+// The bank of a first launch, and of a store without the key.
+constexpr int kStartCoin = 0;
+
+void saveCoin(int coin) {
+    platform::store().setInt(kSaveKey, coin);
+    platform::store().flush();
+}
 
 }  // namespace
 
@@ -19,21 +31,21 @@ DataInfo* PiggyBankInfo::createDataInfo() {
 
 bool PiggyBankInfo::init() {
     if (!DataInfo::init()) return false;
-    if (!m_NotFirstLogin) SetPiggyBankCoin(0);
-    m_nCoin = readSavedInt(kSaveKey, 0, kSavedCountRange);
+    if (!m_NotFirstLogin) SetPiggyBankCoin(kStartCoin);
+    loadPiggyBankCoin();
     return true;
 }
 
+void PiggyBankInfo::loadPiggyBankCoin() { m_nCoin = readSavedInt(kSaveKey, kStartCoin, kSavedCountRange); }
+
 void PiggyBankInfo::AddPiggyBankCoin(int coin) {
     m_nCoin = saturatingAdd(m_nCoin, coin);
-    platform::store().setInt(kSaveKey, m_nCoin);
-    platform::store().flush();
+    saveCoin(m_nCoin);
 }
 
 void PiggyBankInfo::SetPiggyBankCoin(int coin) {
     m_nCoin = coin;
-    platform::store().setInt(kSaveKey, m_nCoin);
-    platform::store().flush();
+    saveCoin(m_nCoin);
 }
 
 std::string PiggyBankInfo::GetStringPiggyBankCoin() {
