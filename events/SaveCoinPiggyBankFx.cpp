@@ -139,7 +139,6 @@ bool SaveCoinPiggyBankFx::init() {
     platform::FrameCache& frames = platform::frameCache();
     if (!frames.isSheetLoaded(kSheet)) frames.addSheet(kSheet, kSheetTexture);
     if (!BaseFx::init()) return false;
-    setVisible(false);
 
     const Vec2 rest(m_fPiggyX, kPiggyY);
     platform::SpriteNode** rays[2] = {&m_pRay1, &m_pRay2};

@@ -295,7 +295,9 @@ TEST_F(PiggySavingTest, WithoutABoardTheShowStopsAfterItsPreparation) {
     game()->setPuzzlePlay(kept);
     EXPECT_EQ(savedBank(), 700);
     EXPECT_EQ(popupRequests(POPUP_SUCCESS), requests);
-    EXPECT_FALSE(fx->isVisible());
+    ASSERT_NE(fx->getPiggy(), nullptr);
+    EXPECT_FALSE(fx->getPiggy()->isVisible()) << "the piggy never dropped in";
+    EXPECT_FALSE(fx->isCountingDown());
     EXPECT_TRUE(sounds(mark, kLoop, "play").empty());
     EXPECT_TRUE(sounds(mark, kCookie, "play").empty());
 }

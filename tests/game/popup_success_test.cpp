@@ -423,8 +423,10 @@ TEST_F(SuccessPopupTest, ASecondShowOfTheSameLevelRaisesTheBasketOnce) {
 
 TEST_F(SuccessPopupTest, TheTapQueuesItsHomeEventsInOrderAndMovesHome) {
     setClears(11);
-    // The beginner pack (open from 10 clears) was introduced before: the tap reveals nothing.
+    // The beginner pack (open from 10 clears) and the piggy bank (from 2) were introduced before:
+    // the tap reveals nothing.
     topic(UserSaveData::OPEN_INFO)->SetFinishEventInfo(DataInfo::OPEN_BEGINNERS_PACK, true);
+    topic(UserSaveData::OPEN_INFO)->SetFinishEventInfo(DataInfo::OPEN_PIGGY_BANK, true);
     board()->setBreakCoinCount(9);
     UISuccessPopup* p = open();
     ASSERT_NE(p, nullptr);
@@ -479,6 +481,8 @@ TEST_F(SuccessPopupTest, TheTapQueuesItsHomeEventsInOrderAndMovesHome) {
 
 TEST_F(SuccessPopupTest, AtHomeTheFlightsPlayOneAfterAnotherByPriority) {
     setClears(3);
+    // The piggy bank (open from 2 clears) was introduced before: the tap reveals nothing.
+    topic(UserSaveData::OPEN_INFO)->SetFinishEventInfo(DataInfo::OPEN_PIGGY_BANK, true);
     board()->setBreakCoinCount(0);
     UISuccessPopup* p = open();
     ASSERT_NE(p, nullptr);

@@ -147,13 +147,14 @@ struct WalkCase {
 TEST_F(SideRevealTest, TheWalkIntroducesJustReachedFeaturesIntoTheNextFreeSlotOfTheirSide) {
     using D = DataInfo;
     const std::vector<WalkCase> cases = {
-        {"daily ads just reached", 14, {D::OPEN_BEGINNERS_PACK}, {90, 0, 0, 0, 0, 0, 0}},
+        {"daily ads just reached", 14, {D::OPEN_BEGINNERS_PACK, D::OPEN_PIGGY_BANK}, {90, 0, 0, 0, 0, 0, 0}},
+        {"piggy bank just reached", 1, {}, {0, 0, 90, 0, 0, 0, 0}},
         {"daily ads and piggy bank open, basket reached", 19, {D::OPEN_BEGINNERS_PACK, D::OPEN_DAILY_ADS, D::OPEN_PIGGY_BANK},
          {0, 0, 0, 310, 0, 0, 0}},
         {"two features of the left at one clear", 17, {D::OPEN_BEGINNERS_PACK}, {90, 0, 200, 0, 0, 0, 0}},
         {"special pack behind the daily ads", 24,
          {D::OPEN_BEGINNERS_PACK, D::OPEN_DAILY_ADS, D::OPEN_PIGGY_BANK, D::OPEN_BASKET}, {0, 200, 0, 0, 0, 0, 0}},
-        {"beginner pack just reached", 9, {}, {0, 0, 0, 0, 90, 0, 0}},
+        {"beginner pack just reached", 9, {D::OPEN_PIGGY_BANK}, {0, 0, 0, 0, 90, 0, 0}},
         {"propeller below the beginner pack", 29,
          {D::OPEN_DAILY_ADS, D::OPEN_SPECIAL_PACK, D::OPEN_PIGGY_BANK, D::OPEN_BASKET, D::OPEN_BEGINNERS_PACK},
          {0, 0, 0, 0, 0, 0, 200}},
@@ -167,7 +168,7 @@ TEST_F(SideRevealTest, TheWalkIntroducesJustReachedFeaturesIntoTheNextFreeSlotOf
          {D::OPEN_DAILY_ADS, D::OPEN_SPECIAL_PACK, D::OPEN_PIGGY_BANK, D::OPEN_BASKET, D::OPEN_BEGINNERS_PACK,
           D::OPEN_PROPELLER, D::OPEN_MAGIC_PASS},
          {0, 0, 0, 0, 0, 0, 0}},
-        {"nothing reached", 2, {}, {0, 0, 0, 0, 0, 0, 0}},
+        {"nothing reached", 0, {}, {0, 0, 0, 0, 0, 0, 0}},
     };
     for (const WalkCase& c : cases) {
         SCOPED_TRACE(c.name);
