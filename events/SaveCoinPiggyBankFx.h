@@ -14,8 +14,8 @@
 // - the count-down and the count-up are the per-frame update's two phases, never both at once;
 //   each ends by itself whether or not its plate and labels could be made, so every show that
 //   starts with a board ends in the success popup;
-// - the pictures are made once, at creation, and reused by every show; at rest the overlay is
-//   hidden and its pictures are hidden or at scale 0.
+// - the pictures are made once, at creation, and reused by every show; at rest they are hidden or
+//   at scale 0, so nothing shows, and the end of a show hides the overlay itself.
 #include <string>
 
 #include "fx/BaseFx.h"
