@@ -13,6 +13,7 @@
 #include "events/MagicPassGoldTicketUnlockFx.h"
 #include "events/MagicPassRewardFx.h"
 #include "events/PayPiggyBankFx.h"
+#include "events/SaveCoinPiggyBankFx.h"
 #include "fx/AdsBoosterFx.h"
 #include "fx/AreaFx.h"
 #include "fx/AutoRewardFx.h"
@@ -23,7 +24,6 @@
 #include "fx/MagicPassUnlockFx.h"
 #include "fx/PreRegistrationRewardFx.h"
 #include "fx/RewardFx.h"
-#include "fx/SaveCoinFx.h"
 #include "fx/SceneCompleteFx.h"
 #include "fx/TaskParticleFx.h"
 #include "platform/files.h"
@@ -116,7 +116,7 @@ BaseFx* FxManager::makeOverlay(eFxType number) {
         case FX_AUTO_REWARD: return AutoRewardFx::create();
         case FX_SCENE_COMPLETE: return SceneCompleteFx::create();
         case FX_PRE_REGISTRATION_REWARD: return PreRegistrationRewardFx::create();
-        case FX_SAVE_COIN_PIGGY_BANK: return SaveCoinFx::create();
+        case FX_SAVE_COIN_PIGGY_BANK: return SaveCoinPiggyBankFx::create();
         case FX_PAY_PIGGY_BANK: return PayPiggyBankFx::create();
         case FX_MAGIC_PASS_REWARD: return MagicPassRewardFx::create();
         case FX_MAGIC_PASS_GOLD_TICKET_UNLOCK: return MagicPassGoldTicketUnlockFx::create();

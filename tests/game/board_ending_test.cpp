@@ -321,8 +321,8 @@ TEST_F(BoardEndingTest, ResultGoesToTheSavingOverlayWhileThePiggyBankIsOpen) {
     };
     const Case cases[] = {
         {"piggy bank not open", 0, true, false},
-        {"open, its tutorial not done", 18, false, false},
-        {"open with its tutorial done", 18, true, true},
+        {"open, its tutorial not done", 2, false, false},
+        {"open with its tutorial done", 2, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -341,10 +341,14 @@ TEST_F(BoardEndingTest, ResultGoesToTheSavingOverlayWhileThePiggyBankIsOpen) {
 
         b->Delay_Result_UI_Action();
         EXPECT_FALSE(b->getIsEnddingAction());
-        EXPECT_EQ(hasLog("[SaveCoinFx] RunShowSaveCoinFx", mark), c.overlay);
-        EXPECT_EQ(popupRequests(POPUP_SUCCESS), requests + 1) << "popup 2 opens either way";
+        EXPECT_EQ(hasLog("[SaveCoinPiggyBankFx] RunShowSaveCoinFx", mark), c.overlay);
+        EXPECT_EQ(popupRequests(POPUP_SUCCESS), requests + (c.overlay ? 0 : 1)) << "the board opens popup 2 itself";
         EXPECT_EQ(b->EndHandOverCount, handOvers + 1);
         EXPECT_EQ(b->EndHandOver, c.overlay ? "overlay 4" : "popup 2");
+        if (c.overlay) {
+            EXPECT_GE(stepUntilResult(8.f), 0) << "the saving overlay opens popup 2 at its end";
+        }
+        EXPECT_EQ(popupRequests(POPUP_SUCCESS), requests + 1) << "popup 2 opens either way";
     }
 }
 

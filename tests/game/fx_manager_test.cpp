@@ -110,7 +110,7 @@ TEST_F(FxLayerTest, RegistryHoldsSixteenOverlaysAsChildrenAtZeroInCreationOrder)
         const char* type;
     };
     const Made made[] = {{FxManager::FX_TASK, "TaskFx"},
-                         {FxManager::FX_SAVE_COIN_PIGGY_BANK, "SaveCoinFx"},
+                         {FxManager::FX_SAVE_COIN_PIGGY_BANK, "SaveCoinPiggyBankFx"},
                          {FxManager::FX_PAY_PIGGY_BANK, "PayPiggyBankFx"},
                          {FxManager::FX_MAGIC_PASS_REWARD, "MagicPassRewardFx"},
                          {FxManager::FX_MAGIC_PASS_GOLD_TICKET_UNLOCK, "MagicPassGoldTicketUnlockFx"},

@@ -147,7 +147,9 @@ struct WalkCase {
 TEST_F(SideRevealTest, TheWalkIntroducesJustReachedFeaturesIntoTheNextFreeSlotOfTheirSide) {
     using D = DataInfo;
     const std::vector<WalkCase> cases = {
-        {"daily ads just reached", 14, {D::OPEN_BEGINNERS_PACK, D::OPEN_SPECIAL_PACK}, {90, 0, 0, 0, 0, 0, 0}},
+        {"daily ads just reached", 14, {D::OPEN_BEGINNERS_PACK, D::OPEN_SPECIAL_PACK, D::OPEN_PIGGY_BANK},
+         {90, 0, 0, 0, 0, 0, 0}},
+        {"piggy bank just reached", 1, {}, {0, 0, 90, 0, 0, 0, 0}},
         {"daily ads, special pack and piggy bank open, basket reached", 19,
          {D::OPEN_BEGINNERS_PACK, D::OPEN_SPECIAL_PACK, D::OPEN_DAILY_ADS, D::OPEN_PIGGY_BANK}, {0, 0, 0, 420, 0, 0, 0}},
         {"two features of the left at one clear", 17, {D::OPEN_BEGINNERS_PACK, D::OPEN_SPECIAL_PACK},
@@ -155,9 +157,10 @@ TEST_F(SideRevealTest, TheWalkIntroducesJustReachedFeaturesIntoTheNextFreeSlotOf
         {"three features of the left at one clear", 17, {D::OPEN_BEGINNERS_PACK}, {90, 200, 310, 0, 0, 0, 0}},
         {"special pack behind the daily ads", 24,
          {D::OPEN_BEGINNERS_PACK, D::OPEN_DAILY_ADS, D::OPEN_PIGGY_BANK, D::OPEN_BASKET}, {0, 200, 0, 0, 0, 0, 0}},
-        {"beginner pack just reached", 2, {}, {0, 0, 0, 0, 90, 0, 0}},
-        {"special pack just reached", 4, {D::OPEN_BEGINNERS_PACK}, {0, 90, 0, 0, 0, 0, 0}},
-        {"both packs, one a side, at one clear", 9, {}, {0, 90, 0, 0, 90, 0, 0}},
+        {"beginner pack just reached", 2, {D::OPEN_PIGGY_BANK}, {0, 0, 0, 0, 90, 0, 0}},
+        {"special pack just reached", 4, {D::OPEN_BEGINNERS_PACK, D::OPEN_PIGGY_BANK}, {0, 90, 0, 0, 0, 0, 0}},
+        {"both packs, one a side, at one clear", 9, {D::OPEN_PIGGY_BANK}, {0, 90, 0, 0, 90, 0, 0}},
+        {"both packs and the piggy bank at one clear", 9, {}, {0, 90, 200, 0, 90, 0, 0}},
         {"propeller below the beginner pack", 29,
          {D::OPEN_DAILY_ADS, D::OPEN_SPECIAL_PACK, D::OPEN_PIGGY_BANK, D::OPEN_BASKET, D::OPEN_BEGINNERS_PACK},
          {0, 0, 0, 0, 0, 0, 200}},
@@ -171,7 +174,7 @@ TEST_F(SideRevealTest, TheWalkIntroducesJustReachedFeaturesIntoTheNextFreeSlotOf
          {D::OPEN_DAILY_ADS, D::OPEN_SPECIAL_PACK, D::OPEN_PIGGY_BANK, D::OPEN_BASKET, D::OPEN_BEGINNERS_PACK,
           D::OPEN_PROPELLER, D::OPEN_MAGIC_PASS},
          {0, 0, 0, 0, 0, 0, 0}},
-        {"nothing reached", 1, {}, {0, 0, 0, 0, 0, 0, 0}},
+        {"nothing reached", 0, {}, {0, 0, 0, 0, 0, 0, 0}},
     };
     for (const WalkCase& c : cases) {
         SCOPED_TRACE(c.name);
