@@ -28,8 +28,6 @@ protected:
     MyIapListenerAndroid* iap() { return MyIapListenerAndroid::GetInstance(); }
     int coins() { return topic(UserSaveData::COIN_INFO)->GetCoinCount(); }
 
-    // The reveals shown since the mark: overlay 1 names each show in the log; overlay 6 writes no
-    // line, but runs its actions from the show until its icons have flown.
     // The text on the plate of the piggy bank's last pay-out (overlay 5), or why there is none.
     static std::string piggyPlateText() {
         auto* fx = dynamic_cast<PayPiggyBankFx*>(FxManager::GetInstance()->GetFx(FxManager::FX_PAY_PIGGY_BANK));
@@ -38,6 +36,8 @@ protected:
         auto* label = dynamic_cast<CustomLabel*>(plate->children().front());
         return label ? label->string() : "no label";
     }
+    // The reveals shown since the mark: overlay 1 names each show in the log; overlay 6 writes no
+    // line, but runs its actions from the show until its icons have flown.
     std::vector<std::string> overlays(std::size_t mark) const {
         std::vector<std::string> out(static_cast<std::size_t>(countLog("RewardFx 1", mark)), "overlay 1");
         BaseFx* automatic = FxManager::GetInstance()->GetFx(FxManager::FX_AUTO_REWARD);

@@ -157,7 +157,7 @@ TEST_F(PiggyBankPayoutTest, ThePiggyRunsForDAndBreaksIntoFragments) {
 
     stepJustBefore(kD);
     EXPECT_EQ(piggy->parent(), fx);
-    EXPECT_LT(piggy->scale(), 0.1f);
+    EXPECT_NEAR(piggy->scale(), 1.f / 6.f, 0.01f);  // one frame of the 0.1 s shrink left
     EXPECT_FALSE(fragments().front()->isVisible());
     stepTo(kD);
     EXPECT_EQ(piggy->parent(), nullptr);
@@ -303,10 +303,12 @@ TEST_F(PiggyBankPayoutTest, TheQueueWaitsFromTheShowUntilTheTap) {
         EXPECT_FALSE(probeRan);
     }
     platform::SpriteNode* plate = fx->getPlate();
+    const Vec2 waiting = plate->position();
     tap();
     step(3);
     EXPECT_EQ(fx->runningActionCount(), 1);  // the plate's flight
-    EXPECT_NE(plate->scale(), 0.75f);
+    step(10);
+    EXPECT_GT(plate->position().distance(waiting), 1.f);
     step(60);
     EXPECT_TRUE(probeRan);
     EXPECT_EQ(plate->parent(), nullptr);
