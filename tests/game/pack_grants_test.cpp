@@ -3,12 +3,14 @@
 #include <vector>
 
 #include "board/PuzzlePlay.h"
+#include "events/PayPiggyBankFx.h"
 #include "fx/BaseFx.h"
 #include "fx/FxManager.h"
 #include "fx/RewardFx.h"
 #include "common/CustomLabel.h"
 #include "game_fixture.h"
 #include "platform/kvstore.h"
+#include "platform/sprite.h"
 #include "savedata/DataInfo.h"
 #include "savedata/MyIapListenerAndroid.h"
 #include "savedata/UserSaveData.h"
@@ -26,6 +28,14 @@ protected:
     MyIapListenerAndroid* iap() { return MyIapListenerAndroid::GetInstance(); }
     int coins() { return topic(UserSaveData::COIN_INFO)->GetCoinCount(); }
 
+    // The text on the plate of the piggy bank's last pay-out (overlay 5), or why there is none.
+    static std::string piggyPlateText() {
+        auto* fx = dynamic_cast<PayPiggyBankFx*>(FxManager::GetInstance()->GetFx(FxManager::FX_PAY_PIGGY_BANK));
+        platform::SpriteNode* plate = fx ? fx->getPlate() : nullptr;
+        if (!plate || plate->children().empty()) return "no plate";
+        auto* label = dynamic_cast<CustomLabel*>(plate->children().front());
+        return label ? label->string() : "no label";
+    }
     // The reveals shown since the mark: overlay 1 names each show in the log; overlay 6 writes no
     // line, but runs its actions from the show until its icons have flown.
     std::vector<std::string> overlays(std::size_t mark) const {
@@ -143,8 +153,8 @@ TEST_F(PackGrantsTest, ItemPackAndPiggyBankFollowTheirOwnRules) {
     EXPECT_EQ(coins(), before + saved);
     EXPECT_EQ(piggy->GetPiggyBankCoin(), 0);
     step(7);
-    EXPECT_EQ(logStartingWith("[PayPiggyBankFx]", mark),
-              (std::vector<std::string>{"[PayPiggyBankFx] RunShowPayPiggyBankFx " + std::to_string(saved)}));
+    EXPECT_EQ(saved, 2500);
+    EXPECT_EQ(piggyPlateText(), "x2500");
 
     // Another letter case is a shop name, and no shop pack has it.
     before = coins();
@@ -153,7 +163,7 @@ TEST_F(PackGrantsTest, ItemPackAndPiggyBankFollowTheirOwnRules) {
     step(7);
     EXPECT_EQ(coins(), before);
     EXPECT_TRUE(overlays(mark).empty());
-    EXPECT_TRUE(logStartingWith("[PayPiggyBankFx]", mark).empty());
+    EXPECT_EQ(piggyPlateText(), "x2500");
 }
 
 TEST_F(PackGrantsTest, ReservationRewardIsGivenOnceAndOnceMoreToOldPreRegistrations) {
