@@ -174,19 +174,7 @@ bool UIPiggyBankPopup::init() {
     return true;
 }
 
-bool UIPiggyBankPopup::initBackGround() {
-    platform::SpriteNode* holder = platform::SpriteNode::createWithFrameName(kBoardFrame);
-    if (!holder) {
-        platform::log("UIPiggyBankPopup: no holder frame %s", kBoardFrame);
-        return false;
-    }
-    // Stretched over the visible screen and invisible: it only carries the elements.
-    holder->setContentSize(platform::Size(m_fWidth, m_fHeight));
-    holder->setOpacity(0);
-    addChild(holder, 0);
-    m_pBoard = holder;
-    return true;
-}
+bool UIPiggyBankPopup::initBackGround() { return makeScreenBoard(kBoardFrame); }
 
 bool UIPiggyBankPopup::setDefaultInfo() {
     placeAtCentre();

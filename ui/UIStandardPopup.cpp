@@ -158,6 +158,19 @@ void UIStandardPopup::loadSheets(std::initializer_list<const char*> sheets, bool
     }
 }
 
+bool UIStandardPopup::makeScreenBoard(const char* frame) {
+    platform::SpriteNode* board = platform::SpriteNode::createWithFrameName(frame);
+    if (!board) {
+        platform::log("%s: no board frame %s", typeName(), frame);
+        return false;
+    }
+    board->setContentSize(platform::Runtime::instance().visibleSize());
+    board->setOpacity(0);
+    addChild(board, 0);
+    m_pBoard = board;
+    return true;
+}
+
 CustomLabel* UIStandardPopup::makeBoardTitle(int index) {
     CustomLabel* title = makeLevelTitle(languageText(index));
     if (!title) return nullptr;

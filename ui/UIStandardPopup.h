@@ -80,6 +80,10 @@ protected:
     virtual bool closesPlainly() const;
 
     // ---- the common pieces ---------------------------------------------------------------------
+    // The board of a full-screen popup: a picture of `frame` stretched over the visible screen,
+    // not scaled and invisible (opacity 0), which only carries the elements; added at z 0 and kept
+    // as the popup's board. False (logged) when the picture cannot be made.
+    bool makeScreenBoard(const char* frame);
     // Adds each sheet ("X.plist" with the texture "X.png") to the frame cache; `always`: also when
     // it is loaded already.
     static void loadSheets(std::initializer_list<const char*> sheets, bool always);

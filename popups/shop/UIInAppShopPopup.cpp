@@ -201,19 +201,7 @@ bool UIInAppShopPopup::init() {
     return true;
 }
 
-bool UIInAppShopPopup::initBackGround() {
-    platform::SpriteNode* holder = platform::SpriteNode::createWithFrameName(kBoardFrame);
-    if (!holder) {
-        platform::log("UIInAppShopPopup: no holder frame %s", kBoardFrame);
-        return false;
-    }
-    // Stretched over the visible screen and invisible: it only carries the elements.
-    holder->setContentSize(platform::Size(m_fWidth, m_fHeight));
-    holder->setOpacity(0);
-    addChild(holder, 0);
-    m_pBoard = holder;
-    return true;
-}
+bool UIInAppShopPopup::initBackGround() { return makeScreenBoard(kBoardFrame); }
 
 bool UIInAppShopPopup::setDefaultInfo() {
     placeAtCentre();

@@ -62,7 +62,6 @@ constexpr const char* kOfferBoardFrame = "noads_board.png";
 constexpr const char* kBuyButtonFrame = "noads_bt.png";
 
 // The board's opacity: the board only carries the elements.
-constexpr std::uint8_t kInvisible = 0;
 
 // A picture at `at` on `parent`; null (logged) when the frame is missing.
 platform::SpriteNode* addPicture(platform::Node* parent, const char* frame, const platform::Vec2& at) {
@@ -103,19 +102,7 @@ bool UINoAdsPopup::init() {
     return true;
 }
 
-bool UINoAdsPopup::initBackGround() {
-    platform::SpriteNode* board = platform::SpriteNode::createWithFrameName(kBoardFrame);
-    if (!board) {
-        platform::log("UINoAdsPopup: no board frame %s", kBoardFrame);
-        return false;
-    }
-    // Stretched over the visible screen, not scaled, and invisible.
-    board->setContentSize(platform::Size(m_fWidth, m_fHeight));
-    board->setOpacity(kInvisible);
-    addChild(board, 0);
-    m_pBoard = board;
-    return true;
-}
+bool UINoAdsPopup::initBackGround() { return makeScreenBoard(kBoardFrame); }
 
 bool UINoAdsPopup::initTitle() {
     if (!m_pBoard) return false;
