@@ -423,9 +423,10 @@ TEST_F(SuccessPopupTest, ASecondShowOfTheSameLevelRaisesTheBasketOnce) {
 
 TEST_F(SuccessPopupTest, TheTapQueuesItsHomeEventsInOrderAndMovesHome) {
     setClears(11);
-    // The beginner pack (open from 3 clears), the special pack (from 5) and the piggy bank (from 2)
-    // were introduced before: the tap reveals nothing.
+    // The beginner pack and the magic pass (open from 3 clears), the special pack (from 5) and the
+    // piggy bank (from 2) were introduced before: the tap reveals nothing.
     topic(UserSaveData::OPEN_INFO)->SetFinishEventInfo(DataInfo::OPEN_BEGINNERS_PACK, true);
+    topic(UserSaveData::OPEN_INFO)->SetFinishEventInfo(DataInfo::OPEN_MAGIC_PASS, true);
     topic(UserSaveData::OPEN_INFO)->SetFinishEventInfo(DataInfo::OPEN_SPECIAL_PACK, true);
     topic(UserSaveData::OPEN_INFO)->SetFinishEventInfo(DataInfo::OPEN_PIGGY_BANK, true);
     board()->setBreakCoinCount(9);
@@ -482,9 +483,10 @@ TEST_F(SuccessPopupTest, TheTapQueuesItsHomeEventsInOrderAndMovesHome) {
 
 TEST_F(SuccessPopupTest, AtHomeTheFlightsPlayOneAfterAnotherByPriority) {
     setClears(3);
-    // The beginner pack (open from 3 clears) and the piggy bank (from 2) were introduced before: only
-    // the flights play.
+    // The beginner pack and the magic pass (open from 3 clears) and the piggy bank (from 2) were
+    // introduced before: only the flights play.
     topic(UserSaveData::OPEN_INFO)->SetFinishEventInfo(DataInfo::OPEN_BEGINNERS_PACK, true);
+    topic(UserSaveData::OPEN_INFO)->SetFinishEventInfo(DataInfo::OPEN_MAGIC_PASS, true);
     topic(UserSaveData::OPEN_INFO)->SetFinishEventInfo(DataInfo::OPEN_PIGGY_BANK, true);
     board()->setBreakCoinCount(0);
     UISuccessPopup* p = open();

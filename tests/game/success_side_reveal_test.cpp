@@ -147,25 +147,32 @@ struct WalkCase {
 TEST_F(SideRevealTest, TheWalkIntroducesJustReachedFeaturesIntoTheNextFreeSlotOfTheirSide) {
     using D = DataInfo;
     const std::vector<WalkCase> cases = {
-        {"daily ads just reached", 14, {D::OPEN_BEGINNERS_PACK, D::OPEN_SPECIAL_PACK, D::OPEN_PIGGY_BANK},
+        {"daily ads just reached", 14,
+         {D::OPEN_BEGINNERS_PACK, D::OPEN_SPECIAL_PACK, D::OPEN_PIGGY_BANK, D::OPEN_MAGIC_PASS},
          {90, 0, 0, 0, 0, 0, 0}},
         {"piggy bank just reached", 1, {}, {0, 0, 90, 0, 0, 0, 0}},
         {"daily ads, special pack and piggy bank open, basket reached", 19,
-         {D::OPEN_BEGINNERS_PACK, D::OPEN_SPECIAL_PACK, D::OPEN_DAILY_ADS, D::OPEN_PIGGY_BANK}, {0, 0, 0, 420, 0, 0, 0}},
-        {"two features of the left at one clear", 17, {D::OPEN_BEGINNERS_PACK, D::OPEN_SPECIAL_PACK},
+         {D::OPEN_BEGINNERS_PACK, D::OPEN_SPECIAL_PACK, D::OPEN_DAILY_ADS, D::OPEN_PIGGY_BANK, D::OPEN_MAGIC_PASS},
+         {0, 0, 0, 420, 0, 0, 0}},
+        {"two features of the left at one clear", 17, {D::OPEN_BEGINNERS_PACK, D::OPEN_SPECIAL_PACK, D::OPEN_MAGIC_PASS},
          {90, 0, 310, 0, 0, 0, 0}},
-        {"three features of the left at one clear", 17, {D::OPEN_BEGINNERS_PACK}, {90, 200, 310, 0, 0, 0, 0}},
+        {"three features of the left at one clear", 17, {D::OPEN_BEGINNERS_PACK, D::OPEN_MAGIC_PASS},
+         {90, 200, 310, 0, 0, 0, 0}},
         {"special pack behind the daily ads", 24,
-         {D::OPEN_BEGINNERS_PACK, D::OPEN_DAILY_ADS, D::OPEN_PIGGY_BANK, D::OPEN_BASKET}, {0, 200, 0, 0, 0, 0, 0}},
-        {"beginner pack just reached", 2, {D::OPEN_PIGGY_BANK}, {0, 0, 0, 0, 90, 0, 0}},
-        {"special pack just reached", 4, {D::OPEN_BEGINNERS_PACK, D::OPEN_PIGGY_BANK}, {0, 90, 0, 0, 0, 0, 0}},
-        {"both packs, one a side, at one clear", 9, {D::OPEN_PIGGY_BANK}, {0, 90, 0, 0, 90, 0, 0}},
-        {"both packs and the piggy bank at one clear", 9, {}, {0, 90, 200, 0, 90, 0, 0}},
-        {"propeller below the beginner pack", 29,
-         {D::OPEN_DAILY_ADS, D::OPEN_SPECIAL_PACK, D::OPEN_PIGGY_BANK, D::OPEN_BASKET, D::OPEN_BEGINNERS_PACK},
-         {0, 0, 0, 0, 0, 0, 200}},
+         {D::OPEN_BEGINNERS_PACK, D::OPEN_DAILY_ADS, D::OPEN_PIGGY_BANK, D::OPEN_BASKET, D::OPEN_MAGIC_PASS},
+         {0, 200, 0, 0, 0, 0, 0}},
+        {"beginner pack and magic pass at one clear", 2, {D::OPEN_PIGGY_BANK}, {0, 0, 0, 0, 90, 200, 0}},
+        {"special pack just reached", 4, {D::OPEN_BEGINNERS_PACK, D::OPEN_PIGGY_BANK, D::OPEN_MAGIC_PASS},
+         {0, 90, 0, 0, 0, 0, 0}},
+        {"both packs, one a side, at one clear", 9, {D::OPEN_PIGGY_BANK, D::OPEN_MAGIC_PASS}, {0, 90, 0, 0, 90, 0, 0}},
+        {"both packs, the piggy bank and the magic pass at one clear", 9, {}, {0, 90, 200, 0, 90, 200, 0}},
+        {"propeller below the beginner pack and the magic pass", 29,
+         {D::OPEN_DAILY_ADS, D::OPEN_SPECIAL_PACK, D::OPEN_PIGGY_BANK, D::OPEN_BASKET, D::OPEN_BEGINNERS_PACK,
+          D::OPEN_MAGIC_PASS},
+         {0, 0, 0, 0, 0, 0, 310}},
         {"beginner pack and propeller at one clear", 29,
-         {D::OPEN_DAILY_ADS, D::OPEN_SPECIAL_PACK, D::OPEN_PIGGY_BANK, D::OPEN_BASKET}, {0, 0, 0, 0, 90, 0, 200}},
+         {D::OPEN_DAILY_ADS, D::OPEN_SPECIAL_PACK, D::OPEN_PIGGY_BANK, D::OPEN_BASKET, D::OPEN_MAGIC_PASS},
+         {0, 0, 0, 0, 90, 0, 310}},
         {"magic pass between two introduced features", 34,
          {D::OPEN_DAILY_ADS, D::OPEN_SPECIAL_PACK, D::OPEN_PIGGY_BANK, D::OPEN_BASKET, D::OPEN_BEGINNERS_PACK,
           D::OPEN_PROPELLER},
@@ -213,7 +220,7 @@ TEST_F(SideRevealTest, TheWalkIntroducesJustReachedFeaturesIntoTheNextFreeSlotOf
 }
 
 TEST_F(SideRevealTest, TheIntroducedStateIsSavedAndAnIntroducedFeatureIsNotRevealedAgain) {
-    prepare(14, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_SPECIAL_PACK});
+    prepare(14, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_SPECIAL_PACK, DataInfo::OPEN_MAGIC_PASS});
     showAndTap();
     drain();
     EXPECT_EQ(unlock()->CheckEventInfo(DataInfo::OPEN_DAILY_ADS), 2);
@@ -224,7 +231,8 @@ TEST_F(SideRevealTest, TheIntroducedStateIsSavedAndAnIntroducedFeatureIsNotRevea
     step(kFps * 2);
     EXPECT_EQ(unlock()->CheckEventInfo(DataInfo::OPEN_DAILY_ADS), 2);
     // The next clear walks past it: it keeps slot 90 and nothing is queued for it.
-    prepare(15, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_SPECIAL_PACK, DataInfo::OPEN_DAILY_ADS});
+    prepare(15, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_SPECIAL_PACK, DataInfo::OPEN_DAILY_ADS,
+                 DataInfo::OPEN_MAGIC_PASS});
     showAndTap();
     const std::vector<Queued> queued = drain();
     EXPECT_EQ(std::count_if(queued.begin(), queued.end(), [](const Queued& q) { return q.priority == kPopupPriority; }), 0);
@@ -243,7 +251,7 @@ TEST_F(SideRevealTest, TheBeginnerPackIntroductionStartsItsThreeDayOffer) {
     // A clear that introduces nothing on the right (the special pack on the left) leaves the
     // offer's end alone.
     platform::clock::advanceMicros(60LL * 1000000);
-    prepare(4, {DataInfo::OPEN_BEGINNERS_PACK});
+    prepare(4, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_MAGIC_PASS});
     showAndTap();
     drain();
     EXPECT_EQ(platform::store().getInt("BeginnersPackRemainTimeStamp", 0), end);
@@ -251,7 +259,8 @@ TEST_F(SideRevealTest, TheBeginnerPackIntroductionStartsItsThreeDayOffer) {
 
 TEST_F(SideRevealTest, ThePropellerTurnLogsTheClearCountItsStateAndItsButtonsHudId) {
     using D = DataInfo;
-    prepare(29, {D::OPEN_DAILY_ADS, D::OPEN_SPECIAL_PACK, D::OPEN_PIGGY_BANK, D::OPEN_BASKET, D::OPEN_BEGINNERS_PACK});
+    prepare(29, {D::OPEN_DAILY_ADS, D::OPEN_SPECIAL_PACK, D::OPEN_PIGGY_BANK, D::OPEN_BASKET, D::OPEN_BEGINNERS_PACK,
+                 D::OPEN_MAGIC_PASS});
     showAndTap();
     drain();
     EXPECT_EQ(logStartingWith("[Propeller Log]", m_tapMark),
@@ -262,7 +271,7 @@ TEST_F(SideRevealTest, ThePropellerTurnLogsTheClearCountItsStateAndItsButtonsHud
     ui()->CloseAllPopup();
     step(kFps);
     prepare(31, {D::OPEN_DAILY_ADS, D::OPEN_SPECIAL_PACK, D::OPEN_PIGGY_BANK, D::OPEN_BASKET, D::OPEN_BEGINNERS_PACK,
-                 D::OPEN_PROPELLER});
+                 D::OPEN_PROPELLER, D::OPEN_MAGIC_PASS});
     showAndTap();
     drain();
     EXPECT_EQ(logStartingWith("[Propeller Log]", m_tapMark),
@@ -270,7 +279,7 @@ TEST_F(SideRevealTest, ThePropellerTurnLogsTheClearCountItsStateAndItsButtonsHud
 }
 
 TEST_F(SideRevealTest, TheRevealEventsRankBelowTheFlightsAndAboveTheStartButtonChange) {
-    prepare(17, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_SPECIAL_PACK});
+    prepare(17, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_SPECIAL_PACK, DataInfo::OPEN_MAGIC_PASS});
     showAndTap();
     std::vector<int> order;
     for (const Queued& q : drain()) order.push_back(q.priority);
@@ -279,7 +288,7 @@ TEST_F(SideRevealTest, TheRevealEventsRankBelowTheFlightsAndAboveTheStartButtonC
 }
 
 TEST_F(SideRevealTest, AtHomeBothPopupsPlayFirstThenTheButtonsFlyToTheirSlots) {
-    prepare(17, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_SPECIAL_PACK});
+    prepare(17, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_SPECIAL_PACK, DataInfo::OPEN_MAGIC_PASS});
     const std::size_t mark = logMark();
     showAndTap();
     // Close every popup that opens, recording the feature popups in the order they came.
