@@ -441,8 +441,9 @@ TEST_F(SuccessPopupTest, TheTapQueuesItsHomeEventsInOrderAndMovesHome) {
     EXPECT_EQ(save()->getGameClearCount(), clears);
     EXPECT_EQ(topic(UserSaveData::STAR_INFO)->GetStarCount(), stars);
     EXPECT_EQ(soundPlays("sound/OK_Btn.ogg").size(), okPlays + 1);
-    // n = 12: the offer (the day allows it), the interstitial, the flights, the start button's change.
-    EXPECT_EQ(priorities(queued), (std::vector<int>{12, 11, 10, 8, 1}));
+    // n = 12: the offer (the day allows it), the interstitial, the star and coin flights, the magic
+    // pass point (the pass is introduced and the sample season runs), the start button's change.
+    EXPECT_EQ(priorities(queued), (std::vector<int>{12, 11, 10, 8, 3, 1}));
     const struct {
         int priority;
         bool sequenceSlot;
@@ -455,6 +456,7 @@ TEST_F(SuccessPopupTest, TheTapQueuesItsHomeEventsInOrderAndMovesHome) {
         {11, true, 67375, 0.f, 0.f, true},
         {10, true, 67371, 2.0f, 0.f, false},
         {8, true, 6737, 0.f, 0.f, false},
+        {3, false, -1, 0.f, 0.f, false},
         {1, true, -1, 0.5f, 0.5f, true},
     };
     for (const auto& e : expected) {

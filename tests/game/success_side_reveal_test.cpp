@@ -283,8 +283,9 @@ TEST_F(SideRevealTest, TheRevealEventsRankBelowTheFlightsAndAboveTheStartButtonC
     showAndTap();
     std::vector<int> order;
     for (const Queued& q : drain()) order.push_back(q.priority);
-    // The review (from 18 clears), star and coin flights, two popups, two flights, start button.
-    EXPECT_EQ(order, (std::vector<int>{13, 10, 8, 6, 6, 5, 5, 1}));
+    // The review (from 18 clears), star and coin flights, two popups, two flights, the magic pass
+    // point (the pass is introduced and the sample season runs), start button.
+    EXPECT_EQ(order, (std::vector<int>{13, 10, 8, 6, 6, 5, 5, 3, 1}));
 }
 
 TEST_F(SideRevealTest, AtHomeBothPopupsPlayFirstThenTheButtonsFlyToTheirSlots) {
