@@ -500,16 +500,27 @@ TEST_F(SuccessPopupTest, AtHomeTheFlightsPlayOneAfterAnotherByPriority) {
     tap(p);
     step(60 * 8);
     // The star lands ("Star_Get"); a level won with no coins still flies one coin ("Coins"), after
-    // the star's flight.
+    // the star's flight; the magic pass point (the pass is introduced) lands last, also with
+    // "Star_Get".
     const auto starLands = soundPlays("sound/Star_Get.ogg");
     const auto coinLands = soundPlays("sound/Coins.ogg");
-    ASSERT_EQ(starLands.size(), landed + 1);
+    ASSERT_EQ(starLands.size(), landed + 2);
     ASSERT_EQ(coinLands.size(), coinsLanded + 1);
-    EXPECT_LT(starLands.back().frame, coinLands.back().frame);
+    EXPECT_LT(starLands[landed].frame, coinLands.back().frame);
+    EXPECT_LT(coinLands.back().frame, starLands.back().frame);
     auto* coinFx = dynamic_cast<GetCoinHomeFx*>(FxManager::PeekInstance()->GetFx(FxManager::FX_GET_COIN_HOME));
     ASSERT_NE(coinFx, nullptr);
     EXPECT_EQ(coinFx->getCoinAmount(), 0);
     EXPECT_EQ(coinFx->getCoinCount(), 1);
+    // The point fills the pass's first stage, whose level-up opens the pass popup; once it is
+    // closed the rest of the queue plays.
+    bool passPopup = false;
+    for (int i = 0; i < 60 * 10 && (events()->GetEventCount() > 0 || ui()->IsOpenPopup()); ++i) {
+        step(1);
+        passPopup = passPopup || ui()->IsOpenPopup(POPUP_MAGIC_PASS);
+        if (ui()->IsOpenPopup() && !events()->IsPopupActionEventRunning()) ui()->ClosePopup(false);
+    }
+    EXPECT_TRUE(passPopup);
     EXPECT_EQ(events()->GetEventCount(), 0u);
 }
 
