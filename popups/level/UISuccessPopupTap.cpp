@@ -18,6 +18,7 @@
 #include "board/PuzzlePlay.h"
 #include "bridge/ADSManager.h"
 #include "common/SoundManager.h"
+#include "events/MagicPassInfo.h"
 #include "fx/BaseFx.h"
 #include "fx/FxManager.h"
 #include "hud/UIStartButton.h"
@@ -65,8 +66,6 @@ constexpr BaseFx::eGetHomeFxInfo kStarFlightKind = BaseFx::GET_HOME_STAR;
 // while current and is filled once its progress reaches its condition.
 constexpr int kPriorityMagicPassFlight = 3;
 constexpr BaseFx::eGetHomeFxInfo kMagicPassFlightKind = BaseFx::GET_HOME_MAGIC_PASS_POINT;
-constexpr int kStageCurrent = 1;
-constexpr int kStageFilled = 2;
 constexpr long long kSoundIntervalMs = 150;
 
 DataInfo* topic(UserSaveData::eDATA_INFO type) { return UserSaveData::PeekDataInfo(type); }
@@ -324,11 +323,11 @@ void UISuccessPopup::checkMagicPass() {
         pass->fnMagicPassRewardInfoInit(true);
     }
     DataInfo::tagMAGIC_PASS_REWARD* stage = pass->fnCurrentMagicPassInfo();
-    if (!stage || static_cast<int>(stage->eState) != kStageCurrent) return;
+    if (!stage || stage->eState != MAGIC_PASS_REWARD_CURRENT) return;
 
     ++stage->nProgress;
     if (stage->nProgress >= stage->nCondition) {
-        pass->fnMagicPassRewardStageUpdate(stage->nOrder, static_cast<eMAGIC_PASS_REWARD_TYPE>(kStageFilled));
+        pass->fnMagicPassRewardStageUpdate(stage->nOrder, MAGIC_PASS_REWARD_FILLED);
     }
     pass->fnMagicPassSave();
 
