@@ -11,6 +11,7 @@
 #include "fx/FxManager.h"
 #include "fx/MagicPassUnlockFx.h"
 #include "game_fixture.h"
+#include "overlay_probe.h"
 #include "hud/MainHud.h"
 #include "platform/assets.h"
 #include "platform/particle.h"
@@ -56,19 +57,10 @@ protected:
     static MagicPassUnlockFx* lockFx() {
         return dynamic_cast<MagicPassUnlockFx*>(FxManager::PeekInstance()->GetFx(FxManager::FX_MAGIC_PASS_UNLOCK));
     }
-    static platform::SpriteNode* frontBack() {
-        MainHud* hud = UIManager::GetInstance()->getMainHud();
-        return hud ? hud->getFrontBackBG() : nullptr;
-    }
-    static std::string track0(const platform::SkeletonNode* lock) {
-        const platform::TrackState* t = lock->current(0);
-        return t ? t->name() : std::string();
-    }
+    static platform::SpriteNode* frontBack() { return velmora::test::hudFrontBack(); }
+    static std::string track0(const platform::SkeletonNode* lock) { return velmora::test::track0Name(lock); }
     static std::vector<platform::ParticleNode*> particlesOn(platform::Node* parent) {
-        std::vector<platform::ParticleNode*> out;
-        for (platform::Node* n : parent->children())
-            if (auto* p = dynamic_cast<platform::ParticleNode*>(n)) out.push_back(p);
-        return out;
+        return velmora::test::particlesUnder(parent);
     }
     bool lockSoundSince(std::size_t mark, std::size_t plays) const {
         return hasLog("[Sound] Big_Get", mark) || soundPlays("sound/Big_Get.ogg").size() > plays;

@@ -11,6 +11,7 @@
 #include "events/MagicPassRewardFx.h"
 #include "fx/FxManager.h"
 #include "game_fixture.h"
+#include "overlay_probe.h"
 #include "hud/MainHud.h"
 #include "platform/assets.h"
 #include "platform/object.h"
@@ -51,19 +52,10 @@ protected:
     static MagicPassRewardFx* rewardFx() {
         return dynamic_cast<MagicPassRewardFx*>(FxManager::PeekInstance()->GetFx(FxManager::FX_MAGIC_PASS_REWARD));
     }
-    static platform::SpriteNode* frontBack() {
-        MainHud* hud = UIManager::GetInstance()->getMainHud();
-        return hud ? hud->getFrontBackBG() : nullptr;
-    }
-    static std::string track0(const platform::SkeletonNode* lock) {
-        const platform::TrackState* t = lock->current(0);
-        return t ? t->name() : std::string();
-    }
+    static platform::SpriteNode* frontBack() { return velmora::test::hudFrontBack(); }
+    static std::string track0(const platform::SkeletonNode* lock) { return velmora::test::track0Name(lock); }
     static std::vector<platform::ParticleNode*> particlesOn(platform::Node* parent) {
-        std::vector<platform::ParticleNode*> out;
-        for (platform::Node* n : parent->children())
-            if (auto* p = dynamic_cast<platform::ParticleNode*>(n)) out.push_back(p);
-        return out;
+        return velmora::test::particlesUnder(parent);
     }
     static std::vector<platform::SpriteNode*> iconsOn(platform::Node* parent) {
         std::vector<platform::SpriteNode*> out;

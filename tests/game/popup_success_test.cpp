@@ -14,6 +14,7 @@
 #include "fx/FxManager.h"
 #include "fx/GetCoinHomeFx.h"
 #include "game_fixture.h"
+#include "queued_events.h"
 #include "hud/MainHud.h"
 #include "hud/UIStartButton.h"
 #include "platform/assets.h"
@@ -27,20 +28,13 @@
 
 namespace {
 
+using velmora::test::Queued;
+
 constexpr int kFps = 60;
 constexpr float kW = 1560.f;
 constexpr float kH = 720.f;
 
 // One queued home event as the queue holds it.
-struct Queued {
-    int priority;
-    bool sequenceSlot;  // first slot (sequence action) rather than the second (call-back)
-    int tag;
-    float before;
-    float after;
-    bool waitPopup;
-};
-
 class SuccessPopupTest : public velmora::test::GameFixture {
 protected:
     void SetUp() override { ASSERT_TRUE(bootLevel()); }
@@ -90,17 +84,7 @@ protected:
     }
 
     // The queue's records, highest priority first; the queue is left empty.
-    static std::vector<Queued> drain() {
-        std::vector<Queued> out;
-        while (events()->GetEventCount() > 0) {
-            const EventManager::tEvent e = events()->GetTopEvent();
-            const bool seq = e.pCallbackAction == nullptr;
-            const platform::Action* a = seq ? e.pSeqAction : e.pCallbackAction;
-            out.push_back({e.nPriority, seq, a ? a->tag() : -1, e.fDelayBefore, e.fDelayAfter, e.bWaitPopup});
-            events()->PopEvent();
-        }
-        return out;
-    }
+    static std::vector<Queued> drain() { return velmora::test::drainQueuedEvents(); }
     static std::vector<int> priorities(const std::vector<Queued>& queued) {
         std::vector<int> out;
         for (const Queued& q : queued) out.push_back(q.priority);

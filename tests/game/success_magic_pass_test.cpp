@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "queued_events.h"
 #include "hud/HudTypes.h"
 #include "platform/action.h"
 #include "platform/clock.h"
@@ -30,6 +31,8 @@
 #include "ui/UIManager.h"
 
 namespace {
+
+using velmora::test::Queued;
 
 using velmora::test::GameBootOptions;
 using velmora::test::StoreEntry;
@@ -85,15 +88,6 @@ std::string everyStageDone() {
     }
     return text;
 }
-
-struct Queued {
-    int priority;
-    bool sequenceSlot;
-    int tag;
-    float before;
-    float after;
-    bool waitPopup;
-};
 
 class MagicPassBookingTest : public velmora::test::GameFixture {
 protected:
@@ -152,17 +146,7 @@ protected:
         p->touchEvent(p->getGoHomeBtn(), platform::ui::kTouchEnded);
     }
 
-    static std::vector<Queued> drain() {
-        std::vector<Queued> out;
-        while (events()->GetEventCount() > 0) {
-            const EventManager::tEvent e = events()->GetTopEvent();
-            const bool seq = e.pCallbackAction == nullptr;
-            const platform::Action* a = seq ? e.pSeqAction : e.pCallbackAction;
-            out.push_back({e.nPriority, seq, a ? a->tag() : -1, e.fDelayBefore, e.fDelayAfter, e.bWaitPopup});
-            events()->PopEvent();
-        }
-        return out;
-    }
+    static std::vector<Queued> drain() { return velmora::test::drainQueuedEvents(); }
     static std::vector<Queued> withPriority(const std::vector<Queued>& queued, int priority) {
         std::vector<Queued> out;
         for (const Queued& q : queued) {
