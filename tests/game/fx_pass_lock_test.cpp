@@ -155,19 +155,7 @@ TEST_F(PassLockTest, ShowRunsPopInOpeningAndEmptiesTheOverlay) {
     EXPECT_FLOAT_EQ(lock->scale(), 1.f);
     EXPECT_FLOAT_EQ(caption->scale(), 1.f);
     EXPECT_TRUE(lockSoundSince(mark, plays));
-    EXPECT_EQ(track0(lock), "2");
-    EXPECT_FALSE(lock->current(0)->loop());
-    const std::vector<platform::TrackState*> queued = lock->queued(0);
-    ASSERT_EQ(queued.size(), 1u);
-    EXPECT_EQ(queued.front()->name(), "3");
-    EXPECT_TRUE(queued.front()->loop());
-    const std::vector<platform::ParticleNode*> twinkles = particlesOn(fx);
-    ASSERT_EQ(twinkles.size(), 1u);
-    EXPECT_TRUE(twinkles.front()->isAutoRemoveOnFinish());
-    EXPECT_EQ(twinkles.front()->localZOrder(), 3);
-    EXPECT_FLOAT_EQ(twinkles.front()->globalZOrder(), 3.f);
-    EXPECT_FLOAT_EQ(twinkles.front()->position().x, kCx);
-    EXPECT_FLOAT_EQ(twinkles.front()->position().y, kCy);
+    velmora::test::expectLockOpening(lock, fx, kCx, kCy);
 
     // "2" (0.5 s) ends and "3" loops until the shrink.
     step(frames(0.6f));
