@@ -688,14 +688,19 @@ void UserSaveData::refreshHomeAfterCloudMerge() {
         }
         if (UIBaseBtn* button = ui ? ui->FindUIBtn(side.button) : nullptr) button->setVisible(true);
         if (side.feature == DataInfo::OPEN_MAGIC_PASS) {
-            // The magic pass reads its saved state only when it is made: make it again.
+            // The magic pass reads its saved state only when it is made: make it again. The old
+            // topic leaves the tree but lives on, since its stage records are handed out by
+            // pointer for the run; a magic pass popup that is not open is dropped, so that its
+            // next opening builds its rows on the new topic's stages.
             auto it = m_mapDataInfo.find(MAGIC_PASS_INFO);
             if (it != m_mapDataInfo.end()) {
                 DataInfo* old = it->second;
                 m_mapDataInfo.erase(it);
+                m_vecRetiredTopics.emplace_back(old);
                 old->removeFromParentAndCleanup(true);
             }
             if (!loadMagicPassInfo()) platform::log("UserSaveData: the magic pass could not be made again");
+            if (ui && !ui->IsOpenPopup(POPUP_MAGIC_PASS)) ui->RemovePopup(POPUP_MAGIC_PASS);
         }
     }
 

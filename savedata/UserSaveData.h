@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/node.h"
+#include "platform/object.h"
 #include "savedata/DataInfo.h"
 
 class UserSaveData : public platform::LayerNode {
@@ -195,6 +196,9 @@ private:
     int m_nGameClearCount = 0;
     int m_nReservationUser = 0;
     std::map<eDATA_INFO, DataInfo*> m_mapDataInfo;
+    // Topics replaced after a cloud merge. They are kept for the run, because their records may
+    // still be held by pointer (the magic pass popup's rows hold its stages).
+    std::vector<platform::Ref<DataInfo>> m_vecRetiredTopics;
     std::vector<DataInfo::tagTUTORIALDATA*> m_vecTutorialData;  // owned
 
     bool m_bTopicsFiled = false;  // every topic factory gave its topic
