@@ -13,6 +13,26 @@ public:
     static constexpr ePOPUPTYPE kPopupType = POPUP_MAGIC_PASS;
     static constexpr const char* kBoardFrame = "a_board.png";
 
+    // How the popup closes: normally, or making room for the gold ticket offer (popup 32),
+    // which shows this popup again when it closes.
+    enum eCLOSE_TYPE : int {
+        CLOSE_TYPE_NORMAL = 0,
+        CLOSE_TYPE_GOLD_TICKET = 1,
+    };
+
     UIMagicPassPopup();
     const char* typeName() const override { return "UIMagicPassPopup"; }
+
+    // The rows read and set these while they run their productions.
+    bool getFrontScroll() const { return m_bFrontScroll; }
+    void setFrontScroll(bool on) { m_bFrontScroll = on; }
+    bool getLevelUpPD() const { return m_bLevelUpPD; }
+    void setLevelUpPD(bool on) { m_bLevelUpPD = on; }
+    eCLOSE_TYPE getCloseType() const { return m_eCloseType; }
+    void setCloseType(eCLOSE_TYPE type) { m_eCloseType = type; }
+
+private:
+    bool m_bFrontScroll = false;
+    bool m_bLevelUpPD = false;
+    eCLOSE_TYPE m_eCloseType = CLOSE_TYPE_NORMAL;
 };
