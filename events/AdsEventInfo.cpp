@@ -5,6 +5,7 @@
 #include "common/SaturatingMath.h"
 #include "platform/clock.h"
 #include "platform/kvstore.h"
+#include "savedata/EventCalendar.h"
 #include "savedata/SavedRange.h"
 #include "ui/EventManager.h"
 
@@ -19,6 +20,8 @@ constexpr int kDailyLimit = 3;
 constexpr int kConditionVideosLeft = 1;
 constexpr int kConditionNoneLeft = 2;
 constexpr SavedRange kDateFieldRange{0, 100000};
+// The local clock counts years from this one.
+constexpr int kLocalYearBase = 1900;
 
 std::int32_t nowSeconds() { return static_cast<std::int32_t>(platform::clock::nowSeconds()); }
 
@@ -57,19 +60,10 @@ void AdsEventInfo::update(float) {
 }
 
 void AdsEventInfo::computeEndOfDay() {
-    platform::clock::LocalTime t = platform::clock::localTime(platform::clock::nowSeconds());
-    t.hour = 23;
-    t.minute = 59;
-    t.second = 59;
-    t.isDst = -1;
-    std::int64_t end = platform::clock::makeLocal(t) + 1;
-    // A daylight-saving shift that moved the last second of the day is undone field by field.
-    if (t.hour != 23 || t.minute != 59 || t.second != 59) {
-        end += (23 - t.hour) * 3600;
-        end += (59 - t.minute) * 60;
-        end += 59 - t.second;
-    }
-    m_nEndOfDay = static_cast<std::int32_t>(end);
+    const platform::clock::LocalTime today = platform::clock::localTime(platform::clock::nowSeconds());
+    const std::int64_t lastSecond =
+        eventcalendar::DayEndMoment(today.year + kLocalYearBase, today.month + 1, today.day);
+    m_nEndOfDay = static_cast<std::int32_t>(lastSecond + 1);
 }
 
 void AdsEventInfo::resetOnNewDay() {
