@@ -78,9 +78,25 @@ public:
 private:
     friend struct GamePopupMagicPassItemTestAccess;
 
+    // One board at `position` with its claim button, check, lock and rewards.
+    void buildBoard(const char* frame, const platform::Vec2& position,
+                    const std::vector<DataInfo::tagMAGIC_PASS_REWARD_INFO>& rewards, bool free);
+    // Both claim buttons, checks, the highlight and the gauge hidden, both locks shown.
+    void showLockedLook();
+    // A claim of the free (or gold) track: every reward granted, the flag set and saved.
+    void claim(bool free);
+    // The new boundary's claim buttons popping in (the gold one only with the ticket).
+    void revealClaims();
+    // The clear light sweeping down the row to `endY` with the screen effect on it.
+    void sweepClearLight(float endY, bool giftSound);
+    // Clears the popup's level-up flag once the clear light has swept the row.
+    void endProduction();
+
     platform::Vec2 m_vFlightOffset;
     UIMagicPassPopup* m_pPopup = nullptr;
     DataInfo::tagMAGIC_PASS_REWARD* m_pStage = nullptr;
+    platform::SpriteNode* m_pFreeBoard = nullptr;
+    platform::SpriteNode* m_pGoldBoard = nullptr;
     platform::SpriteNode* m_pLine = nullptr;
     platform::SpriteNode* m_pLineFlash = nullptr;
     platform::SpriteNode* m_pLineLowerHalf = nullptr;

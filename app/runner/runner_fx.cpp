@@ -15,6 +15,7 @@
 #include "fx/FxManager.h"
 #include "hud/HudTypes.h"
 #include "platform/geometry.h"
+#include "platform/runtime.h"
 #include "ui/UIBaseBtn.h"
 #include "ui/UIManager.h"
 
@@ -26,7 +27,7 @@ namespace {
 constexpr int kLastOverlay = FxManager::FX_PRE_REGISTRATION_REWARD;
 constexpr int kNoOverlay = 7;
 // The overlays --fx calls, as the messages list them.
-constexpr const char* kFxOverlays = "1, 2, 3, 6, 10, 11, 12, 13, 14, 15 or 16";
+constexpr const char* kFxOverlays = "1, 2, 3, 6, 8, 9, 10, 11, 12, 13, 14, 15 or 16";
 // What overlay 3 brings home, by BaseFx::eGetHomeFxInfo.
 constexpr const char* kHomeKindNames[] = {"the star", "the propeller's first item", "the propeller's second item",
                                           "pass points"};
@@ -121,6 +122,33 @@ bool parseStreakStart(std::string_view text, FxCall& call, std::string& error) {
     return true;
 }
 
+// "K,K,...", overlay 8's reward kinds; false with `error` otherwise.
+bool parseIconKinds(std::string_view text, std::vector<int>& out, std::string& error) {
+    const std::string usage = "overlay 8 takes KINDS, 1 to " + std::to_string(kMaxFxIcons) +
+                              " reward kinds from 0 to 10 joined by commas (e.g. 8:0,3)";
+    std::vector<int> kinds;
+    while (true) {
+        const std::size_t comma = text.find(',');
+        int kind = 0;
+        if (!parseCount(text.substr(0, comma), kFxRewardKinds - 1, kind) ||
+            static_cast<int>(kinds.size()) == kMaxFxIcons) {
+            error = usage;
+            return false;
+        }
+        kinds.push_back(kind);
+        if (comma == std::string_view::npos) break;
+        text = text.substr(comma + 1);
+    }
+    out = kinds;
+    return true;
+}
+
+std::string joined(const std::vector<int>& values) {
+    std::string text;
+    for (int v : values) text += (text.empty() ? "" : ", ") + std::to_string(v);
+    return text;
+}
+
 std::string seconds(double s) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f s", s);
@@ -167,9 +195,13 @@ bool parseFxCall(std::string_view text, FxCall& out, std::string& error) {
         case FxManager::FX_TASK_PARTICLE:
             if (!parseStreakStart(args, call, error)) return false;
             break;
+        case FxManager::FX_MAGIC_PASS_REWARD:
+            if (!parseIconKinds(args, call.kinds, error)) return false;
+            break;
         case FxManager::FX_ADS_BOOSTER:
         case FxManager::FX_AREA:
         case FxManager::FX_BUILD_ALL_CONTINUE:
+        case FxManager::FX_MAGIC_PASS_GOLD_TICKET_UNLOCK:
             if (hasArgs) {
                 error = name + " takes no ARGS (--fx " + std::to_string(call.overlay) + ")";
                 return false;
@@ -233,6 +265,23 @@ std::string runFxCall(const FxCall& call, BaseFx* fx, platform::ui::PushButton* 
         case FxManager::FX_BUILD_ALL_CONTINUE:
             fx->RunShowContinueLabel();
             return name + " shows its \"Tap to continue\" label";
+        case FxManager::FX_MAGIC_PASS_REWARD: {
+            // The icons rise from the centre of the visible screen, given in the overlay's space.
+            const platform::Runtime& rt = platform::Runtime::instance();
+            const platform::Vec2 origin = rt.visibleOrigin();
+            const platform::Size size = rt.visibleSize();
+            const platform::Vec2 centre =
+                fx->toLocal(platform::Vec2(origin.x + size.width / 2.f, origin.y + size.height / 2.f));
+            for (int kind : call.kinds) {
+                fx->RunMagicPassRewardFx(fx, 1, centre, static_cast<DataInfo::eRewardItemKind>(kind));
+            }
+            const std::size_t n = call.kinds.size();
+            return name + " raises " + std::to_string(n) + (n == 1 ? " icon" : " icons") + " (kind" +
+                   (n == 1 ? " " : "s ") + joined(call.kinds) + ") from the centre of the screen";
+        }
+        case FxManager::FX_MAGIC_PASS_GOLD_TICKET_UNLOCK:
+            fx->RunMagicPassTicketUnlockFx();
+            return name + " shows the gold ticket's lock opening";
         case FxManager::FX_MAGIC_PASS_UNLOCK: {
             const float length = fx->RunFxUnlockMagicPassLockBtn(call.delay);
             return name + " shows its lock opening after " + seconds(call.delay) + " (" + seconds(length) + " long)";

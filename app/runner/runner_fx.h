@@ -26,6 +26,8 @@ constexpr int kMaxFxRewardCount = 1000000;
 constexpr int kMaxFxCoinAmount = 10000;
 // The longest delay, in seconds, of overlay 11.
 constexpr double kMaxFxDelay = 3600.0;
+// The most icons one call of overlay 8 raises (a stage grants at most four rewards per track).
+constexpr int kMaxFxIcons = 8;
 // The largest start of overlay 13's streak, in overlay coordinates: the design area.
 constexpr int kMaxFxStreakX = 1560;
 constexpr int kMaxFxStreakY = 720;
@@ -37,6 +39,8 @@ struct FxCall {
     int value = 0;
     // Overlays 1, 6, 12 and 16: the count of each reward kind.
     std::vector<int> rewards;
+    // Overlay 8: the reward kind of each icon raised, in order.
+    std::vector<int> kinds;
     // Overlay 11: the delay before the lock opens, in seconds.
     float delay = 0.f;
     // Overlay 13: where the streak starts, in overlay coordinates.
@@ -50,7 +54,9 @@ struct FxCall {
 //   1:PAIRS, 6:PAIRS, 12:PAIRS, 16:PAIRS
 //               kind=count pairs joined by commas, each kind 0 to 10 at most once, each count
 //               0 to kMaxFxRewardCount; the kinds not given count 0
-//   2, 10, 15   no ARGS
+//   2, 9, 10, 15
+//               no ARGS
+//   8:KINDS     reward kinds 0 to 10 joined by commas, 1 to kMaxFxIcons of them, repeats allowed
 //   11:DELAY    seconds from 0 to kMaxFxDelay
 //   13:X,Y      the streak's start, X from 0 to kMaxFxStreakX, Y from 0 to kMaxFxStreakY
 // Numbers but DELAY are runs of decimal digits. False with `error` (one line, without the
@@ -58,7 +64,8 @@ struct FxCall {
 bool parseFxCall(std::string_view text, FxCall& out, std::string& error);
 
 // Calls the show operation of the call's overlay on `fx` and returns the line that says so,
-// "fx: overlay N shows ..." ("fx: overlay 13 flies ..."); with no overlay (null) nothing is
+// "fx: overlay N shows ..." ("fx: overlay 13 flies ...", "fx: overlay 8 raises ..."); overlay 8's
+// icons rise from the centre of the visible screen. With no overlay (null) nothing is
 // called and the line says so. Overlay 13's streak flies to `taskButton`, passed as both of its
 // buttons; without one nothing is called and the line says so.
 std::string runFxCall(const FxCall& call, BaseFx* fx, platform::ui::PushButton* taskButton = nullptr);

@@ -14,6 +14,7 @@
 #include "fx/SceneCompleteFx.h"
 #include "game_fixture.h"
 #include "platform/object.h"
+#include "platform/runtime.h"
 #include "platform/ui_button.h"
 #include "ui/UIManager.h"
 
@@ -48,15 +49,23 @@ public:
         streakFrom = from;
         streakTo = to;
     }
+    void RunMagicPassTicketUnlockFx() override { calls.push_back("ticket lock"); }
+    void RunMagicPassRewardFx(platform::Node* node, int count, const platform::Vec2& point,
+                              DataInfo::eRewardItemKind kind) override {
+        calls.push_back("icon " + std::to_string(int(kind)) + " count " + std::to_string(count));
+        iconNode = node;
+        iconPoint = point;
+    }
     // Any other show is a wrong call.
     void RunShowSaveCoinFx() override { calls.push_back("wrong"); }
     void RunShowPayPiggyBankFx(int) override { calls.push_back("wrong"); }
-    void RunMagicPassTicketUnlockFx() override { calls.push_back("wrong"); }
     void RunFxUnlockTaskBtn(platform::ui::PushButton*, platform::ui::PushButton*, platform::ui::PushButton*,
                             const int&) override {
         calls.push_back("wrong");
     }
 
+    platform::Node* iconNode = nullptr;
+    platform::Vec2 iconPoint;
     platform::ui::PushButton* streakFrom = nullptr;
     platform::ui::PushButton* streakTo = nullptr;
 
@@ -103,6 +112,7 @@ TEST(RunnerFxTest, EachOverlayIsCalledWithWhatTheTextGives) {
         {"14:150", "coins 150", {}, "fx: overlay 14 shows 150 coins"},
         {"14:0", "coins 0", {}, "fx: overlay 14 shows 0 coins"},
         {"10", "booster", {}, "fx: overlay 10 shows its booster draw"},
+        {"9", "ticket lock", {}, "fx: overlay 9 shows the gold ticket's lock opening"},
         {"2", "continue", {}, "fx: overlay 2 shows its \"Tap to continue\" label"},
         {"15", "continue", {}, "fx: overlay 15 shows its \"Tap to continue\" label"},
         {"11:0.5", "lock 0.500000", {}, "fx: overlay 11 shows its lock opening after 0.50 s (1.25 s long)"},
@@ -147,18 +157,19 @@ TEST(RunnerFxTest, BadTextsAreRefusedWithTheirReason) {
     const char* kStreakUsage =
         "overlay 13 takes X,Y, the streak's start in overlay coordinates, X from 0 to 1560 and Y from 0 to 720 "
         "(e.g. 13:300,200)";
+    const char* kIconUsage = "overlay 8 takes KINDS, 1 to 8 reward kinds from 0 to 10 joined by commas (e.g. 8:0,3)";
     struct Case {
         const char* text;
         const char* error;
     };
     const std::vector<Case> cases = {
-        {"", "takes N[:ARGS], N the number of an overlay (1, 2, 3, 6, 10, 11, 12, 13, 14, 15 or 16)"},
-        {"-1", "takes N[:ARGS], N the number of an overlay (1, 2, 3, 6, 10, 11, 12, 13, 14, 15 or 16)"},
-        {"+1:0=1", "takes N[:ARGS], N the number of an overlay (1, 2, 3, 6, 10, 11, 12, 13, 14, 15 or 16)"},
-        {"7", "there is no overlay 7 (--fx takes 1, 2, 3, 6, 10, 11, 12, 13, 14, 15 or 16)"},
-        {"17", "there is no overlay 17 (--fx takes 1, 2, 3, 6, 10, 11, 12, 13, 14, 15 or 16)"},
-        {"99999999999999999999", "there is no overlay 99999999999999999999 (--fx takes 1, 2, 3, 6, 10, 11, 12, 13, 14, 15 or 16)"},
-        {"4", "overlay 4 is not one that --fx calls (1, 2, 3, 6, 10, 11, 12, 13, 14, 15 or 16)"},
+        {"", "takes N[:ARGS], N the number of an overlay (1, 2, 3, 6, 8, 9, 10, 11, 12, 13, 14, 15 or 16)"},
+        {"-1", "takes N[:ARGS], N the number of an overlay (1, 2, 3, 6, 8, 9, 10, 11, 12, 13, 14, 15 or 16)"},
+        {"+1:0=1", "takes N[:ARGS], N the number of an overlay (1, 2, 3, 6, 8, 9, 10, 11, 12, 13, 14, 15 or 16)"},
+        {"7", "there is no overlay 7 (--fx takes 1, 2, 3, 6, 8, 9, 10, 11, 12, 13, 14, 15 or 16)"},
+        {"17", "there is no overlay 17 (--fx takes 1, 2, 3, 6, 8, 9, 10, 11, 12, 13, 14, 15 or 16)"},
+        {"99999999999999999999", "there is no overlay 99999999999999999999 (--fx takes 1, 2, 3, 6, 8, 9, 10, 11, 12, 13, 14, 15 or 16)"},
+        {"4", "overlay 4 is not one that --fx calls (1, 2, 3, 6, 8, 9, 10, 11, 12, 13, 14, 15 or 16)"},
         {"2:1", "overlay 2 takes no ARGS (--fx 2)"},
         {"15:", "overlay 15 takes no ARGS (--fx 15)"},
         {"3", "overlay 3 takes K, what flies home: 0 the star, 1 or 2 the propeller's items, 3 pass points (e.g. 3:0)"},
@@ -167,6 +178,19 @@ TEST(RunnerFxTest, BadTextsAreRefusedWithTheirReason) {
         {"14:10001", "overlay 14 takes AMOUNT, the coins from 0 to 10000 (e.g. 14:150)"},
         {"14:1.5", "overlay 14 takes AMOUNT, the coins from 0 to 10000 (e.g. 14:150)"},
         {"10:1", "overlay 10 takes no ARGS (--fx 10)"},
+        {"9:1", "overlay 9 takes no ARGS (--fx 9)"},
+        {"9:", "overlay 9 takes no ARGS (--fx 9)"},
+        {"8", kIconUsage},
+        {"8:", kIconUsage},
+        {"8:11", kIconUsage},
+        {"8:-1", kIconUsage},
+        {"8:0,", kIconUsage},
+        {"8:,3", kIconUsage},
+        {"8:0;3", kIconUsage},
+        {"8:0=1", kIconUsage},
+        {"8: 3", kIconUsage},
+        {"8:0,1,2,3,4,5,6,7,8", kIconUsage},
+        {"8:99999999999999999999", kIconUsage},
         {"10:", "overlay 10 takes no ARGS (--fx 10)"},
         {"11", "overlay 11 takes DELAY, seconds from 0 to 3600 (e.g. 11:0.5)"},
         {"11:-0.1", "overlay 11 takes DELAY, seconds from 0 to 3600 (e.g. 11:0.5)"},
@@ -253,6 +277,44 @@ TEST(RunnerFxTest, NoOverlayMeansNothingIsCalled) {
 
 class RunnerFxGameTest : public velmora::test::GameFixture {};
 
+// Overlay 8 raises one icon per kind, in the order given, each from the visible centre in the
+// overlay's own space (the visible screen is the booted game's).
+TEST_F(RunnerFxGameTest, PassIconsRiseOnePerKindFromTheCentre) {
+    ASSERT_TRUE(bootGame());
+    struct Case {
+        const char* text;
+        std::vector<std::string> calls;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"8:0,3", {"icon 0 count 1", "icon 3 count 1"},
+         "fx: overlay 8 raises 2 icons (kinds 0, 3) from the centre of the screen"},
+        {"8:10", {"icon 10 count 1"}, "fx: overlay 8 raises 1 icon (kind 10) from the centre of the screen"},
+        {"8:3,3", {"icon 3 count 1", "icon 3 count 1"},
+         "fx: overlay 8 raises 2 icons (kinds 3, 3) from the centre of the screen"},
+        {"8:9,8,7,6,5,4,1,0",
+         {"icon 9 count 1", "icon 8 count 1", "icon 7 count 1", "icon 6 count 1", "icon 5 count 1", "icon 4 count 1",
+          "icon 1 count 1", "icon 0 count 1"},
+         "fx: overlay 8 raises 8 icons (kinds 9, 8, 7, 6, 5, 4, 1, 0) from the centre of the screen"},
+    };
+    const platform::Runtime& rt = platform::Runtime::instance();
+    const platform::Vec2 centre(rt.visibleOrigin().x + rt.visibleSize().width / 2.f,
+                                rt.visibleOrigin().y + rt.visibleSize().height / 2.f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::Ref<RecordingFx> fx(new RecordingFx());
+        fx->release();  // the reference holds it
+        ASSERT_TRUE(fx->init());
+        fx->setPosition(platform::Vec2(100.f, 50.f));
+        EXPECT_EQ(runFxCall(parsed(c.text), fx.get()), c.line);
+        EXPECT_EQ(fx->calls, c.calls);
+        EXPECT_EQ(fx->iconNode, fx.get());
+        const platform::Vec2 world = fx->toWorld(fx->iconPoint);
+        EXPECT_FLOAT_EQ(world.x, centre.x);
+        EXPECT_FLOAT_EQ(world.y, centre.y);
+    }
+}
+
 // In the game the call reaches the overlay the layer holds under that number, and no other.
 TEST_F(RunnerFxGameTest, TheGamesOverlayIsReachedByNumber) {
     ASSERT_TRUE(bootGame());
@@ -261,6 +323,32 @@ TEST_F(RunnerFxGameTest, TheGamesOverlayIsReachedByNumber) {
     EXPECT_EQ(velmora::runner::runFxCallInGame(parsed("6:10=3")), "fx: overlay 6 shows 10=3");
     EXPECT_TRUE(logStartingWith("[FxManager] overlay 1 ", mark).empty());
     EXPECT_TRUE(logStartingWith("[FxManager] overlay 16 ", mark).empty());
+}
+
+// The pass's icons and the gold ticket's lock reach the game's overlays 8 and 9: two icons just
+// above the centre of the screen, and the lock with its label, gone after 1.45 s.
+TEST_F(RunnerFxGameTest, ThePassIconsAndTheTicketLockRunInTheGame) {
+    ASSERT_TRUE(bootGame());
+    runToTitleEnd();
+    FxManager* layer = FxManager::GetInstance();
+    BaseFx* icons = layer->GetFx(FxManager::FX_MAGIC_PASS_REWARD);
+    BaseFx* lock = layer->GetFx(FxManager::FX_MAGIC_PASS_GOLD_TICKET_UNLOCK);
+    ASSERT_NE(icons, nullptr);
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(velmora::runner::runFxCallInGame(parsed("8:0,3")),
+              "fx: overlay 8 raises 2 icons (kinds 0, 3) from the centre of the screen");
+    ASSERT_EQ(icons->children().size(), 2u);
+    for (platform::Node* icon : icons->children()) {
+        const platform::Vec2 world = icon->parent()->toWorld(icon->position());
+        EXPECT_FLOAT_EQ(world.x, 780.f);
+        EXPECT_FLOAT_EQ(world.y, 380.f);
+    }
+    EXPECT_EQ(velmora::runner::runFxCallInGame(parsed("9")), "fx: overlay 9 shows the gold ticket's lock opening");
+    EXPECT_EQ(lock->children().size(), 2u);  // the lock and its label
+    step(90);
+    EXPECT_TRUE(icons->children().empty());
+    EXPECT_TRUE(lock->children().empty());
+    EXPECT_EQ(soundPlays("sound/Item_Get.ogg").size(), 2u);
 }
 
 // At home the streak starts where it is told and lands on the HUD's task button, and the box is

@@ -117,7 +117,7 @@ check set_empty_key 1 "--set =3: takes KEY=VALUE \(the key is empty\)" "" --set 
 check set_empty 1 "--set : takes KEY=VALUE \(no \"=\" in it\)" "" --set ""
 check set_without_value 1 "option --set needs a value" "" --set
 # --fx: an overlay it does not call, a kind outside 0 to 10, a bad number; nothing runs.
-fx_overlays="1, 2, 3, 6, 10, 11, 12, 13, 14, 15 or 16"
+fx_overlays="1, 2, 3, 6, 8, 9, 10, 11, 12, 13, 14, 15 or 16"
 check fx_no_overlay_7 1 "--fx 7: there is no overlay 7 \(--fx takes $fx_overlays\)" "!^fx:" --fx 7
 check fx_no_overlay_17 1 "--fx 17:0=1: there is no overlay 17 \(--fx takes $fx_overlays\)" "" --fx 17:0=1
 check fx_uncalled_overlay 1 "--fx 4: overlay 4 is not one that --fx calls \($fx_overlays\)" "" --fx 4
