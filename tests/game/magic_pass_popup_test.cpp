@@ -398,7 +398,8 @@ TEST_F(MagicPassPopupTest, LevelUpPlaysItsTimelineFromTheHeaderToTheReachedRow) 
         } else {
             EXPECT_EQ(c.reached, kStages) << "only the last stage has no gauge";
         }
-        EXPECT_TRUE(visible(row(c.reached)->getLineLock())) << "the new boundary grew at the reached row";
+        // The new boundary grew at the reached row; after the last stage there is none.
+        EXPECT_EQ(visible(row(c.reached)->getLineLock()), c.reached != kStages);
         // Taps work again.
         const int okAfter = plays(kOkSound);
         ASSERT_TRUE(harness().tapNode(popup()->getCloseButton()));
