@@ -87,7 +87,8 @@ protected:
         GameBootOptions options;
         options.store = {StoreEntry::Bool("IsFirstOpened", true), StoreEntry::Bool("NotFirstLogin", true),
                          StoreEntry::String("OptionInfo", "0#1#1#1#"), StoreEntry::Int("GameClearCount", 3),
-                         StoreEntry::Int("MagicPassFewTimes", 2),
+                         // The pass (feature 11, open from level 3) already introduced.
+                         StoreEntry::String("OpenInfo", "(11#3#1)"), StoreEntry::Int("MagicPassFewTimes", 2),
                          StoreEntry::String("MagicPassInfo", "1_1_3_0_0#2_0_1_0_0"),
                          StoreEntry::Bool("GoldTicketBuyCheck", ticket),
                          // Today's calendar day is claimed: no reward overlay waits for a tap.
