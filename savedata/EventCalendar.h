@@ -4,9 +4,9 @@
 // last, and the daily events end their day one second after 23:59:59.
 //
 // Dates are given as people write them: the full year (2024), the month 1 to 12 and the day of
-// the month. Fields outside their range carry over like the C library's mktime (day 32 of
-// January is the 1st of February). Whether daylight saving is in effect is left to the
-// configured zone.
+// the month. Fields outside their range carry over into the next field (day 32 of January is
+// the 1st of February), as the platform's local-time conversion does. Whether daylight saving is
+// in effect is left to the configured zone.
 //
 // Invariants: the end of a day always reads 23:59:59 on the local clock. When the conversion of
 // 23:59:59 lands on another clock reading (the second lies in a skipped hour), the moment is moved

@@ -242,6 +242,8 @@ TEST_F(MagicPassTopicTest, TheCurrentSeasonIsTheFirstRunningOneWhileTheEventIsOp
         {"a season that starts tomorrow", true, {"5,2024,1,2,2024,12,31"}, 0},
         {"every season over", true, {"1,2022,1,1,2022,12,31", "2,2023,1,1,2023,12,31"}, 0},
         {"the event not introduced", false, {}, 0},
+        // Moments are kept in 32 bits: an end in 2040 cannot be held and the season is left out.
+        {"a season ending past 2038", true, {"6,2024,1,1,2040,1,1"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,6 +252,8 @@ TEST_F(MagicPassTopicTest, TheCurrentSeasonIsTheFirstRunningOneWhileTheEventIsOp
         if (!c.seasons.empty()) launch.assets[kPeriodTable] = table(kPeriodHeader, c.seasons);
         ASSERT_TRUE(boot(launch));
         const Season* season = pass()->fnGetMagicPassCurrentTermInfo(false);
+        const bool dropped = hasLog("[MagicPass] season 6: its dates lie outside the 32-bit clock, left out");
+        EXPECT_EQ(dropped, std::string(c.name) == "a season ending past 2038");
         if (c.currentIndex == 0) {
             EXPECT_EQ(season, nullptr);
         } else {
@@ -454,7 +458,7 @@ TEST_F(MagicPassTopicTest, AFilledStageLoadsDoneAndTheLockedOneAfterItBecomesCur
     EXPECT_EQ(saved("MagicPassInfo").rfind("1_1_3_1_1#2_1_3_0_1#3_4_3_1_0#4_0_1_0_0#5_0_0_0_0", 0), 0u);
 }
 
-TEST_F(MagicPassTopicTest, ShortSavedItemsAndUnknownOrdersAreIgnored) {
+TEST_F(MagicPassTopicTest, ShortSavedItemsUnknownOrdersAndUnknownStatesAreIgnored) {
     Launch launch;
     launch.passKeys = {StoreEntry::Int("MagicPassFewTimes", kShippedSeason),
                        StoreEntry::String("MagicPassInfo", "1_2_1_1_0#2_5_1#99_3_3_1_1##3_7_9_0_0#junk")};
@@ -464,6 +468,8 @@ TEST_F(MagicPassTopicTest, ShortSavedItemsAndUnknownOrdersAreIgnored) {
     EXPECT_EQ(stageText(pass()).rfind("1_2_1_1_0#2_0_0_0_0#3_0_0_0_0", 0), 0u) << stageText(pass());
     EXPECT_EQ(pass()->fnCurrentMagicPassInfo(), pass()->fnGetMagicPassInfo(1));
     EXPECT_EQ(writesOf("MagicPassInfo"), 0);
+    // A state no stage can have leaves the stage as it is, said in one line.
+    EXPECT_TRUE(hasLog("[MagicPass] saved stage 3 has no state 9, left as it is"));
 }
 
 TEST_F(MagicPassTopicTest, EveryStageSurvivesARestart) {
