@@ -20,6 +20,7 @@
 #include "common/RewardItemIcons.h"
 #include "common/SaturatingMath.h"
 #include "common/SoundManager.h"
+#include "events/MagicPassInfo.h"
 #include "events/UIMagicPassPopup.h"
 #include "fx/BaseFx.h"
 #include "fx/FxManager.h"
@@ -232,8 +233,7 @@ void setShown(platform::Node* node, bool shown) {
 }
 
 bool isReachedState(const DataInfo::tagMAGIC_PASS_REWARD& stage) {
-    const int state = static_cast<int>(stage.eState);
-    return state == 2 || state == 3;
+    return stage.eState == MAGIC_PASS_REWARD_FILLED || stage.eState == MAGIC_PASS_REWARD_DONE;
 }
 
 // The pop-in of a claim button: shown at scale 0, then after a wait it grows back.

@@ -87,9 +87,13 @@ protected:
         GameBootOptions options;
         options.store = {StoreEntry::Bool("IsFirstOpened", true), StoreEntry::Bool("NotFirstLogin", true),
                          StoreEntry::String("OptionInfo", "0#1#1#1#"), StoreEntry::Int("GameClearCount", 3),
-                         StoreEntry::Int("MagicPassFewTimes", 2),
+                         // The pass (feature 11, open from level 3) already introduced.
+                         StoreEntry::String("OpenInfo", "(11#3#1)"), StoreEntry::Int("MagicPassFewTimes", 2),
                          StoreEntry::String("MagicPassInfo", "1_1_3_0_0#2_0_1_0_0"),
-                         StoreEntry::Bool("GoldTicketBuyCheck", ticket)};
+                         StoreEntry::Bool("GoldTicketBuyCheck", ticket),
+                         // Today's calendar day is claimed: no reward overlay waits for a tap.
+                         StoreEntry::Int("LastGetRewardTimeStamp",
+                                         static_cast<int>(platform::kDefaultClockStartSeconds))};
         ASSERT_TRUE(bootGame(options));
         runToTitleEnd();
         step(30);
@@ -97,6 +101,7 @@ protected:
         step(60);
         ASSERT_NE(pass(), nullptr);
         ASSERT_EQ(pass()->GetGoldTicketBuyCheck(), ticket);
+        ASSERT_FALSE(EventManager::GetInstance()->IsPopupActionEventRunning());
     }
 
     static UIManager* ui() { return UIManager::GetInstance(); }
@@ -449,6 +454,7 @@ TEST_F(MagicPassRowTest, ABoxTapTogglesItsBalloonAndHidesTheFrontScroll) {
     for (bool expected : {true, false}) {
         scroll->setVisible(true);
         tapEnded(row, box);
+        step(12);   // past the sound's replay interval
         EXPECT_EQ(balloon->isVisible(), expected);
         EXPECT_FALSE(scroll->isVisible());
     }
@@ -524,15 +530,17 @@ TEST_F(MagicPassRowTest, LevelUpStepsRunOnTheirTimings) {
     EXPECT_FLOAT_EQ(Access::lineLowerHalf(previous)->scaleY(), 0.f);
     EXPECT_FLOAT_EQ(Access::lineUpperHalf(previous)->scaleY(), 0.f);
 
-    // The reached row (index 0): its gauge waits 0.5 s and fills to 50 % by 1.0 s with "Card";
-    // from 0.5 s its buttons pop in (grown by 1.7 s), its lock grows, the light sweeps from 1.7 s
-    // with "Gift_Out", and at 3.1 s the popup's level-up ends.
+    // The reached row (index 0, then 1): its gauge waits 0.5 s and fills to 50 % by 1.0 s, with
+    // "Card" only for index 0; at 0.5 s its buttons appear at scale 0 and grow from 1.4 s to 1.7 s,
+    // its lock grows, the light sweeps from 1.7 s with "Gift_Out", and at 3.1 s the popup's
+    // level-up ends.
     for (int index : {0, 1}) {
         SCOPED_TRACE(index);
         Stage reached = stage(5, 3);
         GamePopupMagicPassItem* row = makeRow(&reached, owner);
+        // Stage 6 is current (state 1), so the popup passes 5 as the reached order.
         pass()->SetRewardPass(true);
-        row->fnUpdate(6);
+        row->fnUpdate(5);
         pass()->SetRewardPass(false);
         ASSERT_FALSE(shown(Access::freeBtn(row)));
         owner->setLevelUpPD(true);
@@ -556,13 +564,15 @@ TEST_F(MagicPassRowTest, LevelUpStepsRunOnTheirTimings) {
         EXPECT_FLOAT_EQ(row->getLineLock()->scale(), 1.f);
         EXPECT_EQ(Access::line(row)->opacity(), 255);
         step(kFps * 6 / 10);                                     // 1.63 s
-        EXPECT_FLOAT_EQ(Access::freeBtn(row)->scale(), 1.f);
+        EXPECT_GT(Access::freeBtn(row)->scale(), 0.f);
         EXPECT_EQ(sounds(kGiftOutSound), gifts);
         step(kFps / 10);                                         // 1.73 s
         EXPECT_EQ(sounds(kGiftOutSound), gifts + 1);
+        step(3);                                                 // 1.78 s
+        EXPECT_FLOAT_EQ(Access::freeBtn(row)->scale(), 1.f);
         EXPECT_NE(Access::clearLight(row)->childByName(GamePopupMagicPassItem::kScreenEffectName), nullptr);
         EXPECT_TRUE(owner->getLevelUpPD());
-        step(kFps * 13 / 10);                                    // 3.03 s
+        step(kFps * 13 / 10 - 3);                                // 3.03 s
         EXPECT_TRUE(owner->getLevelUpPD());
         step(kFps / 10);                                         // 3.13 s
         EXPECT_FALSE(owner->getLevelUpPD());
@@ -579,7 +589,8 @@ TEST_F(MagicPassRowTest, LastStageRowEndsTheLevelUpWithoutALineOrGiftSound) {
     Stage last = stage(GamePopupMagicPassItem::kLastOrder, 3);
     GamePopupMagicPassItem* row = makeRow(&last, owner);
     pass()->SetRewardPass(true);
-    row->fnUpdate(GamePopupMagicPassItem::kLastOrder + 1);
+    // The whole pass done: the last stage is the current one, in state 3.
+    row->fnUpdate(GamePopupMagicPassItem::kLastOrder);
     pass()->SetRewardPass(false);
     owner->setLevelUpPD(true);
     const int gifts = sounds(kGiftOutSound);
