@@ -467,6 +467,29 @@ TEST_F(MagicPassPopupTest, GoldButtonsLeadToTheOfferWithoutTheTicketAndTheOfferG
     }
 }
 
+TEST_F(MagicPassPopupTest, BecomingVisibleTakesTheSeasonAndTheTicketLookAgain) {
+    bootHome({stagesText(2, 3, 0)});
+    ASSERT_NE(open(), nullptr);
+    step(kSettle);
+    ui()->ClosePopup(false);
+    step(kSettle);
+    ASSERT_FALSE(popup()->isVisible());
+
+    // Shown by any means, the popup reads the ticket and the season as they are now.
+    pass()->fnMagicPassGoldTicketUpdate(true);
+    popup()->getLevelBadgeFlash()->setVisible(true);
+    popup()->setVisible(true);
+    EXPECT_EQ(popup()->getGoldTicketLabel()->string(), text(131));
+    EXPECT_EQ(popup()->getGoldTicketButton()->opacity(), 0);
+    EXPECT_FALSE(popup()->getLevelBadgeFlash()->isVisible());
+    EXPECT_EQ(popup()->getCurrentSeason(), pass()->fnGetMagicPassCurrentTermInfo(false));
+    ASSERT_NE(popup()->getCurrentSeason(), nullptr);
+    EXPECT_EQ(popup()->getCurrentSeason()->nIndex, kSeason);
+    // Hiding changes none of it.
+    popup()->setVisible(false);
+    EXPECT_EQ(popup()->getGoldTicketLabel()->string(), text(131));
+}
+
 // ---- each frame and the closes ------------------------------------------------------------------
 
 TEST_F(MagicPassPopupTest, DraggingTheListHidesEveryBalloonAndShowsTheFrontScroll) {
