@@ -242,7 +242,8 @@ void popIn(platform::Node* node) {
     node->stopActions();
     node->setVisible(true);
     node->setScale(0.f);
-    node->run(act::sequence({act::wait(kButtonPopDelay), act::ease(act::EaseKind::BackOut, act::scaleTo(kPopTime, 1.f))}));
+    node->run(act::sequence(
+        {act::wait(kButtonPopDelay), act::ease(act::EaseKind::BackOut, act::scaleTo(kPopTime, 1.f))}));
 }
 
 // The flash of a sprite: shown at opacity 0, after a wait it fades in and out.
@@ -599,7 +600,9 @@ void GamePopupMagicPassItem::claim(bool free) {
     // A copy: a grant may reach code that touches the topic's records.
     const std::vector<DataInfo::tagMAGIC_PASS_REWARD_INFO> rewards =
         free ? m_pStage->vecFreeRewards : m_pStage->vecGoldRewards;
-    for (const DataInfo::tagMAGIC_PASS_REWARD_INFO& reward : rewards) fnRewardPD(board, reward.eKind, reward.nCount, from);
+    for (const DataInfo::tagMAGIC_PASS_REWARD_INFO& reward : rewards) {
+        fnRewardPD(board, reward.eKind, reward.nCount, from);
+    }
     claimed = true;
     if (DataInfo* pass = topic(UserSaveData::MAGIC_PASS_INFO)) {
         pass->fnMagicPassSave();
