@@ -640,6 +640,7 @@ void GamePopupMagicPassItem::fnRewardPD(platform::Node* board, DataInfo::eReward
 
 void GamePopupMagicPassItem::CBFakeBtnEvent(platform::ui::WidgetNode* sender, int type) {
     if (!sender || sender != m_pGoldCover || type != platform::ui::kTouchEnded || popupActionRunning()) return;
+    if (m_pPopup && m_pPopup->getLevelUpPD()) return;
     if (goldTicketHeld()) {
         m_pGoldCover->setEnabled(false);
         return;

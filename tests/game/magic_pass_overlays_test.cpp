@@ -1,7 +1,8 @@
 // The magic pass's gold ticket lock (overlay 9) and its rising reward icons (overlay 8): the
-// lock's frame-by-frame timeline over the front dark back and its end at 1.45 s, the same end
-// without the lock's skeleton (the label alone carries it), the icons' place, draw order and
-// stagger of 0.2 s per icon in flight, and the icon of every reward kind.
+// lock's frame-by-frame timeline over the front dark back and its end at 1.45 s, its start 0.1 s
+// after the gold ticket's grant, the same end without the lock's skeleton (the label alone
+// carries it), the icons' place, draw order and stagger of 0.2 s per icon in flight, and the icon
+// of every reward kind.
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/particle.h"
 #include "platform/skeleton.h"
 #include "platform/sprite.h"
+#include "savedata/MyIapListenerAndroid.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -161,6 +163,19 @@ TEST_F(PassOverlaysTest, GoldTicketLockPopsInOpensAndIsGoneAt145Seconds) {
     fx->RunMagicPassTicketUnlockFx();
     EXPECT_EQ(fx->children().size(), 2u);
     step(frames(1.45f) + 2);
+    EXPECT_TRUE(fx->children().empty());
+}
+
+// The gold ticket's grant plays the lock 0.1 s after it.
+TEST_F(PassOverlaysTest, TheGoldTicketsGrantPlaysTheLockATenthOfASecondLater) {
+    MagicPassGoldTicketUnlockFx* fx = ticketFx();
+    MyIapListenerAndroid::GetInstance()->Buy_Inapp_Item_Success("MagicPassGoldTicket");
+    EXPECT_TRUE(fx->children().empty());
+    step(frames(0.1f) + 1);
+    EXPECT_NE(fx->getLockSpine(), nullptr);
+    EXPECT_NE(fx->getLockLabel(), nullptr);
+    EXPECT_TRUE(frontBack()->isVisible());
+    step(frames(1.45f) + 1);
     EXPECT_TRUE(fx->children().empty());
 }
 

@@ -412,7 +412,7 @@ TEST_F(MagicPassRowTest, InfiniteHeartMinutesAreGrantedAsSecondsAndAnEmptyTrackS
     EXPECT_EQ(topic(UserSaveData::COIN_INFO)->GetCoinCount(), coinsBefore);
 }
 
-TEST_F(MagicPassRowTest, TouchesOtherThanAnEndedTapOrDuringAPopupActionDoNothing) {
+TEST_F(MagicPassRowTest, TouchesOtherThanAnEndedTapOrDuringALevelUpOrPopupActionDoNothing) {
     bootHome();
     Stage s = stage(1, 3);
     GamePopupMagicPassItem* row = makeRow(&s);
@@ -421,6 +421,13 @@ TEST_F(MagicPassRowTest, TouchesOtherThanAnEndedTapOrDuringAPopupActionDoNothing
         row->CBBtnEvent(Access::freeBtn(row), type);
     }
     EXPECT_FALSE(s.bFreeClaimed);
+    // The level-up production owns the rows: neither a claim nor the gold cover answers.
+    popup()->setLevelUpPD(true);
+    tapEnded(row, Access::freeBtn(row));
+    row->CBFakeBtnEvent(Access::goldCover(row), platform::ui::kTouchEnded);
+    EXPECT_FALSE(s.bFreeClaimed);
+    EXPECT_FALSE(ui()->IsOpenPopup(POPUP_MAGIC_PASS_BUY));
+    popup()->setLevelUpPD(false);
     // An opening popup runs its tagged show: claims wait for it.
     ui()->OpenPopup(POPUP_MAGIC_PASS);
     ASSERT_TRUE(EventManager::GetInstance()->IsPopupActionEventRunning());
