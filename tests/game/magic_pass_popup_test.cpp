@@ -144,11 +144,17 @@ protected:
         settleHome();
     }
     void settleHome() {
+        // No daily calendar at the title's end: closing it would claim and start a reward overlay,
+        // whose end takes the dark back away under the pass.
+        UserSaveData::GetInstance()->GetDataInfo(UserSaveData::DAILY_REWARD_INFO)->SetCanGetReward(false);
         runToTitleEnd();
         step(kSettle);
         ui()->CloseAllPopup();
         step(60);
+        EventManager::GetInstance()->PopAllEvent();
+        step();
         ASSERT_FALSE(ui()->IsOpenPopup());
+        ASSERT_FALSE(EventManager::GetInstance()->IsEventRunning());
         ASSERT_NE(pass(), nullptr);
     }
 
