@@ -4,7 +4,7 @@
 //
 // Invariants kept here:
 // - every position is on the board (its own space, origin bottom left) unless said; the header's
-//   pieces are children of the header back and draw at global z 1;
+//   elements are children of the header back and draw at global z 1;
 // - the fill reads the topic's reward-pass flag before the rows redraw and clears it after, so
 //   the rows see the level-up that the fill starts;
 // - the level-up flag is set by the fill of a level-up and cleared only by the reached row at the
@@ -80,7 +80,7 @@ constexpr float kGoldTicketSideGap = 20.f;
 constexpr std::uint8_t kOpaque = 255;
 constexpr std::uint8_t kTransparent = 0;
 
-// The header gauge at (170, board height - 45.5); its pieces in the back's space.
+// The header gauge at (170, board height - 45.5); its elements in the back's space.
 constexpr const char* kHeaderBackFrame = "main_gage_02.png";
 constexpr const char* kHeaderFillFrame = "main_gage_01.png";
 constexpr float kHeaderX = 170.f;
@@ -406,7 +406,7 @@ void UIMagicPassPopup::initHeader() {
         m_pLevelBadgeFlash = addPicture(m_pLevelBadge, kLevelBadgeFrame, centreOf(m_pLevelBadge));
         if (m_pLevelBadgeFlash) m_pLevelBadgeFlash->setVisible(false);
     }
-    for (platform::Node* piece : m_pHeaderBack->children()) setGlobalZTree(piece, kHeaderGlobalZ);
+    for (platform::Node* element : m_pHeaderBack->children()) setGlobalZTree(element, kHeaderGlobalZ);
 }
 
 void UIMagicPassPopup::initFrontScroll() {

@@ -144,11 +144,17 @@ protected:
         settleHome();
     }
     void settleHome() {
+        // No daily calendar at the title's end: closing it would claim and start a reward overlay,
+        // whose end takes the dark back away under the pass.
+        UserSaveData::GetInstance()->GetDataInfo(UserSaveData::DAILY_REWARD_INFO)->SetCanGetReward(false);
         runToTitleEnd();
         step(kSettle);
         ui()->CloseAllPopup();
         step(60);
+        EventManager::GetInstance()->PopAllEvent();
+        step();
         ASSERT_FALSE(ui()->IsOpenPopup());
+        ASSERT_FALSE(EventManager::GetInstance()->IsEventRunning());
         ASSERT_NE(pass(), nullptr);
     }
 
@@ -169,12 +175,12 @@ protected:
         EXPECT_NE(shown, nullptr);
         return shown;
     }
-    // The level-up particles on the popup.
+    // The level-up particles on the popup (the only particles it draws at global z 20).
     static std::vector<platform::ParticleNode*> levelUpParticles() {
         std::vector<platform::ParticleNode*> found;
         for (platform::Node* child : popup()->children()) {
             auto* particle = dynamic_cast<platform::ParticleNode*>(child);
-            if (particle && particle->file() == UIMagicPassPopup::kLevelUpParticle) found.push_back(particle);
+            if (particle && particle->globalZOrder() == 20.f) found.push_back(particle);
         }
         return found;
     }
@@ -354,7 +360,6 @@ TEST_F(MagicPassPopupTest, LevelUpPlaysItsTimelineFromTheHeaderToTheReachedRow) 
             ASSERT_EQ(particles.size(), 1u);
             platform::ParticleNode* particle = particles[0];
             platform::Ref<platform::ParticleNode> held(particle);
-            EXPECT_EQ(particle->globalZOrder(), 20.f);
             EXPECT_GT(lockOverlay->childCount(), lockChildren) << "the lock overlay started";
             ASSERT_NE(row(c.boundary)->getLineLock(), nullptr);
             const platform::Vec2 target = inPopup(row(c.boundary)->getLineLock());
@@ -408,6 +413,28 @@ TEST_F(MagicPassPopupTest, LevelUpPlaysItsTimelineFromTheHeaderToTheReachedRow) 
         EXPECT_FALSE(ui()->IsOpenPopup(POPUP_MAGIC_PASS));
         harness().teardown();
     }
+}
+
+TEST_F(MagicPassPopupTest, TheLevelUpParticleIsMadeFromTheDictionaryReadAtConstruction) {
+    GameBootOptions o = options({stagesText(5, 6, 0)});
+    o.assetOverrides[UIMagicPassPopup::kLevelUpParticle] =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+        "<key>duration</key><real>0.75</real><key>particleLifespan</key><real>0.25</real>"
+        "</dict></plist>\n";
+    ASSERT_TRUE(bootGame(o));
+    settleHome();
+    pass()->SetRewardPass(true);
+    ASSERT_NE(open(), nullptr);
+    const platform::ValueMap& read = popup()->getLevelUpParticleData();
+    ASSERT_EQ(read.count("duration"), 1u);
+    EXPECT_FLOAT_EQ(read.at("duration").asFloat(), 0.75f);
+
+    step(kFramesPerSecond * 3 / 2 + 4);
+    const std::vector<platform::ParticleNode*> particles = levelUpParticles();
+    ASSERT_EQ(particles.size(), 1u);
+    EXPECT_EQ(particles[0]->file(), "") << "made from the dictionary, not the file";
+    EXPECT_FLOAT_EQ(particles[0]->duration(), 0.75f);
+    EXPECT_FLOAT_EQ(particles[0]->life(), 0.25f);
 }
 
 // ---- the gold ticket path -----------------------------------------------------------------------
