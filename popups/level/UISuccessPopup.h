@@ -115,6 +115,9 @@ public:
     void checkOpenHudLeft();
     void checkOpenHudRight();
     void checkPropeller();
+    // While the magic pass is introduced and a season runs: a new season is stored and resets the
+    // stages; a current stage (state 1) gains one point and is filled (state 2) at its condition;
+    // the pass is saved and the point's flight home is queued (priority 3). Nothing otherwise.
     void checkMagicPass();
     // Queues the start button's change with `delayAfter` seconds after it, when the HUD has it.
     void checkStartBtnChange(float delayAfter);

@@ -1,12 +1,13 @@
 // The go-home tap of the level-clear screen: the home events it queues, the side reveals of the
-// features whose open level was just reached, and the way home.
+// features whose open level was just reached, the magic pass booking of the clear, and the way home.
 //
 // Invariants: the tap acts once per show (the popup manager's close sequence, tagged 5585, makes
 // a second tap wait it out and the close hides the button); everything seen at home is queued as
 // home events, never run here; the level's star, clear, coins and start heart were booked by the
 // show, so the tap only books what a show did not; each side reveal uses its own fresh queue of
 // slot offsets and a feature is introduced at most once (its state becomes 2 before its events
-// are queued).
+// are queued); the magic pass books at most one point per clear, only on a current stage, and
+// queues its flight only after the pass has been saved.
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "board/PuzzlePlay.h"
 #include "bridge/ADSManager.h"
 #include "common/SoundManager.h"
+#include "events/MagicPassInfo.h"
 #include "fx/BaseFx.h"
 #include "fx/FxManager.h"
 #include "hud/UIStartButton.h"
@@ -60,6 +62,10 @@ constexpr float kStarFlightDelay = 2.0f;
 constexpr float kStartBtnDelayBefore = 0.5f;
 // What the star flight flies.
 constexpr BaseFx::eGetHomeFxInfo kStarFlightKind = BaseFx::GET_HOME_STAR;
+// The magic pass: its point flies home after the propeller's flight; a stage collects clears
+// while current and is filled once its progress reaches its condition.
+constexpr int kPriorityMagicPassFlight = 3;
+constexpr BaseFx::eGetHomeFxInfo kMagicPassFlightKind = BaseFx::GET_HOME_MAGIC_PASS_POINT;
 constexpr long long kSoundIntervalMs = 150;
 
 DataInfo* topic(UserSaveData::eDATA_INFO type) { return UserSaveData::PeekDataInfo(type); }
@@ -297,7 +303,43 @@ void UISuccessPopup::checkOpenHudRight() {
 
 void UISuccessPopup::checkPropeller() {}
 
-void UISuccessPopup::checkMagicPass() {}
+// One point of the current pass stage per clear, while the pass is introduced and a season runs.
+// A season other than the one the saved stages belong to resets the stages first, so that the
+// first stage of the new season counts this clear. A stage that is filled (its HUD level-up still
+// pending) or done takes no point and nothing flies; the pass is complete once the last stage is
+// done, since the current stage is then the last one.
+void UISuccessPopup::checkMagicPass() {
+    DataInfo* unlock = topic(UserSaveData::OPEN_INFO);
+    if (!unlock || unlock->CheckEventInfo(DataInfo::OPEN_MAGIC_PASS) != kFinished) return;
+    DataInfo* pass = topic(UserSaveData::MAGIC_PASS_INFO);
+    if (!pass) {
+        platform::log("UISuccessPopup: no magic pass topic; the clear is not booked on the pass");
+        return;
+    }
+    DataInfo::tagMAGIC_PASS_PERIOD* season = pass->fnGetMagicPassCurrentTermInfo(true);
+    if (!season) return;
+    if (season->nIndex != pass->GetMagicPassFewTimes()) {
+        pass->fnMagicPassFewTimesUpdate(season->nIndex);
+        pass->fnMagicPassRewardInfoInit(true);
+    }
+    DataInfo::tagMAGIC_PASS_REWARD* stage = pass->fnCurrentMagicPassInfo();
+    if (!stage || stage->eState != MAGIC_PASS_REWARD_CURRENT) return;
+
+    ++stage->nProgress;
+    if (stage->nProgress >= stage->nCondition) {
+        pass->fnMagicPassRewardStageUpdate(stage->nOrder, MAGIC_PASS_REWARD_FILLED);
+    }
+    pass->fnMagicPassSave();
+
+    // Second slot, untagged, no delays and no wait for popups: the overlay then queues the
+    // point's own show, which waits for the popups.
+    EventManager::tEvent flight;
+    flight.pCallbackAction = act::call([] {
+        if (BaseFx* fx = overlay(FxManager::FX_GET_HOME)) fx->RunShowGetHomeFx(kMagicPassFlightKind);
+    });
+    flight.nPriority = kPriorityMagicPassFlight;
+    queue(std::move(flight));
+}
 
 void UISuccessPopup::checkStartBtnChange(float delayAfter) {
     if (!startButton()) return;

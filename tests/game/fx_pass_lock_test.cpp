@@ -11,6 +11,7 @@
 #include "fx/FxManager.h"
 #include "fx/MagicPassUnlockFx.h"
 #include "game_fixture.h"
+#include "overlay_probe.h"
 #include "hud/MainHud.h"
 #include "platform/assets.h"
 #include "platform/particle.h"
@@ -56,19 +57,10 @@ protected:
     static MagicPassUnlockFx* lockFx() {
         return dynamic_cast<MagicPassUnlockFx*>(FxManager::PeekInstance()->GetFx(FxManager::FX_MAGIC_PASS_UNLOCK));
     }
-    static platform::SpriteNode* frontBack() {
-        MainHud* hud = UIManager::GetInstance()->getMainHud();
-        return hud ? hud->getFrontBackBG() : nullptr;
-    }
-    static std::string track0(const platform::SkeletonNode* lock) {
-        const platform::TrackState* t = lock->current(0);
-        return t ? t->name() : std::string();
-    }
+    static platform::SpriteNode* frontBack() { return velmora::test::hudFrontBack(); }
+    static std::string track0(const platform::SkeletonNode* lock) { return velmora::test::track0Name(lock); }
     static std::vector<platform::ParticleNode*> particlesOn(platform::Node* parent) {
-        std::vector<platform::ParticleNode*> out;
-        for (platform::Node* n : parent->children())
-            if (auto* p = dynamic_cast<platform::ParticleNode*>(n)) out.push_back(p);
-        return out;
+        return velmora::test::particlesUnder(parent);
     }
     bool lockSoundSince(std::size_t mark, std::size_t plays) const {
         return hasLog("[Sound] Big_Get", mark) || soundPlays("sound/Big_Get.ogg").size() > plays;
@@ -163,19 +155,7 @@ TEST_F(PassLockTest, ShowRunsPopInOpeningAndEmptiesTheOverlay) {
     EXPECT_FLOAT_EQ(lock->scale(), 1.f);
     EXPECT_FLOAT_EQ(caption->scale(), 1.f);
     EXPECT_TRUE(lockSoundSince(mark, plays));
-    EXPECT_EQ(track0(lock), "2");
-    EXPECT_FALSE(lock->current(0)->loop());
-    const std::vector<platform::TrackState*> queued = lock->queued(0);
-    ASSERT_EQ(queued.size(), 1u);
-    EXPECT_EQ(queued.front()->name(), "3");
-    EXPECT_TRUE(queued.front()->loop());
-    const std::vector<platform::ParticleNode*> twinkles = particlesOn(fx);
-    ASSERT_EQ(twinkles.size(), 1u);
-    EXPECT_TRUE(twinkles.front()->isAutoRemoveOnFinish());
-    EXPECT_EQ(twinkles.front()->localZOrder(), 3);
-    EXPECT_FLOAT_EQ(twinkles.front()->globalZOrder(), 3.f);
-    EXPECT_FLOAT_EQ(twinkles.front()->position().x, kCx);
-    EXPECT_FLOAT_EQ(twinkles.front()->position().y, kCy);
+    velmora::test::expectLockOpening(lock, fx, kCx, kCy);
 
     // "2" (0.5 s) ends and "3" loops until the shrink.
     step(frames(0.6f));

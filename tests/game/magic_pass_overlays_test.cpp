@@ -11,6 +11,7 @@
 #include "events/MagicPassRewardFx.h"
 #include "fx/FxManager.h"
 #include "game_fixture.h"
+#include "overlay_probe.h"
 #include "hud/MainHud.h"
 #include "platform/assets.h"
 #include "platform/object.h"
@@ -51,19 +52,10 @@ protected:
     static MagicPassRewardFx* rewardFx() {
         return dynamic_cast<MagicPassRewardFx*>(FxManager::PeekInstance()->GetFx(FxManager::FX_MAGIC_PASS_REWARD));
     }
-    static platform::SpriteNode* frontBack() {
-        MainHud* hud = UIManager::GetInstance()->getMainHud();
-        return hud ? hud->getFrontBackBG() : nullptr;
-    }
-    static std::string track0(const platform::SkeletonNode* lock) {
-        const platform::TrackState* t = lock->current(0);
-        return t ? t->name() : std::string();
-    }
+    static platform::SpriteNode* frontBack() { return velmora::test::hudFrontBack(); }
+    static std::string track0(const platform::SkeletonNode* lock) { return velmora::test::track0Name(lock); }
     static std::vector<platform::ParticleNode*> particlesOn(platform::Node* parent) {
-        std::vector<platform::ParticleNode*> out;
-        for (platform::Node* n : parent->children())
-            if (auto* p = dynamic_cast<platform::ParticleNode*>(n)) out.push_back(p);
-        return out;
+        return velmora::test::particlesUnder(parent);
     }
     static std::vector<platform::SpriteNode*> iconsOn(platform::Node* parent) {
         std::vector<platform::SpriteNode*> out;
@@ -124,19 +116,7 @@ TEST_F(PassOverlaysTest, GoldTicketLockPopsInOpensAndIsGoneAt145Seconds) {
     EXPECT_FLOAT_EQ(lock->scale(), 1.f);
     EXPECT_FLOAT_EQ(label->scale(), 1.f);
     EXPECT_EQ(plays("Big_Get"), bigGets + 1);
-    EXPECT_EQ(track0(lock), "2");
-    EXPECT_FALSE(lock->current(0)->loop());
-    const std::vector<platform::TrackState*> queued = lock->queued(0);
-    ASSERT_EQ(queued.size(), 1u);
-    EXPECT_EQ(queued.front()->name(), "3");
-    EXPECT_TRUE(queued.front()->loop());
-    const std::vector<platform::ParticleNode*> twinkles = particlesOn(fx);
-    ASSERT_EQ(twinkles.size(), 1u);
-    EXPECT_TRUE(twinkles.front()->isAutoRemoveOnFinish());
-    EXPECT_EQ(twinkles.front()->localZOrder(), 3);
-    EXPECT_FLOAT_EQ(twinkles.front()->globalZOrder(), 3.f);
-    EXPECT_FLOAT_EQ(twinkles.front()->position().x, kCx);
-    EXPECT_FLOAT_EQ(twinkles.front()->position().y, kCy);
+    velmora::test::expectLockOpening(lock, fx, kCx, kCy);
 
     // Held through the 1 s wait, then shrinking: still there at 1.4 s.
     step(frames(1.2f) - 1);

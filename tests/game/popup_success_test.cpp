@@ -14,6 +14,7 @@
 #include "fx/FxManager.h"
 #include "fx/GetCoinHomeFx.h"
 #include "game_fixture.h"
+#include "queued_events.h"
 #include "hud/MainHud.h"
 #include "hud/UIStartButton.h"
 #include "platform/assets.h"
@@ -27,20 +28,13 @@
 
 namespace {
 
+using velmora::test::Queued;
+
 constexpr int kFps = 60;
 constexpr float kW = 1560.f;
 constexpr float kH = 720.f;
 
 // One queued home event as the queue holds it.
-struct Queued {
-    int priority;
-    bool sequenceSlot;  // first slot (sequence action) rather than the second (call-back)
-    int tag;
-    float before;
-    float after;
-    bool waitPopup;
-};
-
 class SuccessPopupTest : public velmora::test::GameFixture {
 protected:
     void SetUp() override { ASSERT_TRUE(bootLevel()); }
@@ -90,17 +84,7 @@ protected:
     }
 
     // The queue's records, highest priority first; the queue is left empty.
-    static std::vector<Queued> drain() {
-        std::vector<Queued> out;
-        while (events()->GetEventCount() > 0) {
-            const EventManager::tEvent e = events()->GetTopEvent();
-            const bool seq = e.pCallbackAction == nullptr;
-            const platform::Action* a = seq ? e.pSeqAction : e.pCallbackAction;
-            out.push_back({e.nPriority, seq, a ? a->tag() : -1, e.fDelayBefore, e.fDelayAfter, e.bWaitPopup});
-            events()->PopEvent();
-        }
-        return out;
-    }
+    static std::vector<Queued> drain() { return velmora::test::drainQueuedEvents(); }
     static std::vector<int> priorities(const std::vector<Queued>& queued) {
         std::vector<int> out;
         for (const Queued& q : queued) out.push_back(q.priority);
@@ -441,8 +425,9 @@ TEST_F(SuccessPopupTest, TheTapQueuesItsHomeEventsInOrderAndMovesHome) {
     EXPECT_EQ(save()->getGameClearCount(), clears);
     EXPECT_EQ(topic(UserSaveData::STAR_INFO)->GetStarCount(), stars);
     EXPECT_EQ(soundPlays("sound/OK_Btn.ogg").size(), okPlays + 1);
-    // n = 12: the offer (the day allows it), the interstitial, the flights, the start button's change.
-    EXPECT_EQ(priorities(queued), (std::vector<int>{12, 11, 10, 8, 1}));
+    // n = 12: the offer (the day allows it), the interstitial, the star and coin flights, the magic
+    // pass point (the pass is introduced and the sample season runs), the start button's change.
+    EXPECT_EQ(priorities(queued), (std::vector<int>{12, 11, 10, 8, 3, 1}));
     const struct {
         int priority;
         bool sequenceSlot;
@@ -455,6 +440,7 @@ TEST_F(SuccessPopupTest, TheTapQueuesItsHomeEventsInOrderAndMovesHome) {
         {11, true, 67375, 0.f, 0.f, true},
         {10, true, 67371, 2.0f, 0.f, false},
         {8, true, 6737, 0.f, 0.f, false},
+        {3, false, -1, 0.f, 0.f, false},
         {1, true, -1, 0.5f, 0.5f, true},
     };
     for (const auto& e : expected) {
@@ -498,16 +484,27 @@ TEST_F(SuccessPopupTest, AtHomeTheFlightsPlayOneAfterAnotherByPriority) {
     tap(p);
     step(60 * 8);
     // The star lands ("Star_Get"); a level won with no coins still flies one coin ("Coins"), after
-    // the star's flight.
+    // the star's flight; the magic pass point (the pass is introduced) lands last, also with
+    // "Star_Get".
     const auto starLands = soundPlays("sound/Star_Get.ogg");
     const auto coinLands = soundPlays("sound/Coins.ogg");
-    ASSERT_EQ(starLands.size(), landed + 1);
+    ASSERT_EQ(starLands.size(), landed + 2);
     ASSERT_EQ(coinLands.size(), coinsLanded + 1);
-    EXPECT_LT(starLands.back().frame, coinLands.back().frame);
+    EXPECT_LT(starLands[landed].frame, coinLands.back().frame);
+    EXPECT_LT(coinLands.back().frame, starLands.back().frame);
     auto* coinFx = dynamic_cast<GetCoinHomeFx*>(FxManager::PeekInstance()->GetFx(FxManager::FX_GET_COIN_HOME));
     ASSERT_NE(coinFx, nullptr);
     EXPECT_EQ(coinFx->getCoinAmount(), 0);
     EXPECT_EQ(coinFx->getCoinCount(), 1);
+    // The point fills the pass's first stage, whose level-up opens the pass popup; once it is
+    // closed the rest of the queue plays.
+    bool passPopup = false;
+    for (int i = 0; i < 60 * 10 && (events()->GetEventCount() > 0 || ui()->IsOpenPopup()); ++i) {
+        step(1);
+        passPopup = passPopup || ui()->IsOpenPopup(POPUP_MAGIC_PASS);
+        if (ui()->IsOpenPopup() && !events()->IsPopupActionEventRunning()) ui()->ClosePopup(false);
+    }
+    EXPECT_TRUE(passPopup);
     EXPECT_EQ(events()->GetEventCount(), 0u);
 }
 

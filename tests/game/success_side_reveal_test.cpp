@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "queued_events.h"
 #include "hud/HudTypes.h"
 #include "hud/MainHud.h"
 #include "platform/action.h"
@@ -28,6 +29,8 @@
 #include "ui/UIManager.h"
 
 namespace {
+
+using velmora::test::Queued;
 
 using platform::Vec2;
 
@@ -51,15 +54,6 @@ const Side kFeatures[] = {
     {DataInfo::OPEN_BEGINNERS_PACK, UI_TYPE_BEGINNER_PACK_BTN, POPUP_BEGINNERS_PACK},
     {DataInfo::OPEN_MAGIC_PASS, UI_TYPE_MAGIC_PASS_BTN, POPUP_MAGIC_PASS_GUIDE},
     {DataInfo::OPEN_PROPELLER, UI_TYPE_PROPELLER_BTN, POPUP_PROPELLER},
-};
-
-struct Queued {
-    int priority;
-    bool sequenceSlot;
-    int tag;
-    float before;
-    float after;
-    bool waitPopup;
 };
 
 class SideRevealTest : public velmora::test::GameFixture {
@@ -109,17 +103,7 @@ protected:
         p->touchEvent(p->getGoHomeBtn(), platform::ui::kTouchEnded);
     }
 
-    static std::vector<Queued> drain() {
-        std::vector<Queued> out;
-        while (events()->GetEventCount() > 0) {
-            const EventManager::tEvent e = events()->GetTopEvent();
-            const bool seq = e.pCallbackAction == nullptr;
-            const platform::Action* a = seq ? e.pSeqAction : e.pCallbackAction;
-            out.push_back({e.nPriority, seq, a ? a->tag() : -1, e.fDelayBefore, e.fDelayAfter, e.bWaitPopup});
-            events()->PopEvent();
-        }
-        return out;
-    }
+    static std::vector<Queued> drain() { return velmora::test::drainQueuedEvents(); }
 
     // The slot a button took at the tap (its y read back as H - h / 2 - d), 0 when untouched.
     static float slotOf(eUI_TYPE id) {
@@ -283,8 +267,9 @@ TEST_F(SideRevealTest, TheRevealEventsRankBelowTheFlightsAndAboveTheStartButtonC
     showAndTap();
     std::vector<int> order;
     for (const Queued& q : drain()) order.push_back(q.priority);
-    // The review (from 18 clears), star and coin flights, two popups, two flights, start button.
-    EXPECT_EQ(order, (std::vector<int>{13, 10, 8, 6, 6, 5, 5, 1}));
+    // The review (from 18 clears), star and coin flights, two popups, two flights, the magic pass
+    // point (the pass is introduced and the sample season runs), start button.
+    EXPECT_EQ(order, (std::vector<int>{13, 10, 8, 6, 6, 5, 5, 3, 1}));
 }
 
 TEST_F(SideRevealTest, AtHomeBothPopupsPlayFirstThenTheButtonsFlyToTheirSlots) {
