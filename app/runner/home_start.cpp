@@ -16,6 +16,7 @@
 #include "app/GameManager.h"
 #include "app/runner/runner_script.h"
 #include "board/PuzzlePlay.h"
+#include "events/UIMagicPassPopup.h"
 #include "platform/input.h"
 #include "platform/node.h"
 #include "platform/runtime.h"
@@ -79,6 +80,9 @@ bool popupActionRunning() {
 
 // A popup takes taps once its show has ended and no popup's open or close runs.
 bool popupSettled(const UIBasePopup* popup) {
+    // The magic pass popup ignores its buttons while its level-up plays.
+    const auto* pass = dynamic_cast<const UIMagicPassPopup*>(popup);
+    if (pass && pass->getLevelUpPD()) return false;
     return popup && popup->isVisibleInTree() && popup->runningActionCount() == 0 && !popupActionRunning();
 }
 

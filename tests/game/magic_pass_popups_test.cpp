@@ -87,10 +87,15 @@ protected:
     void bootHome() {
         GameBootOptions options;
         options.store = {StoreEntry::Bool("IsFirstOpened", true), StoreEntry::Bool("NotFirstLogin", true),
-                         StoreEntry::String("OptionInfo", "0#1#1#1#"), StoreEntry::Int("GameClearCount", 12)};
+                         StoreEntry::String("OptionInfo", "0#1#1#1#"), StoreEntry::Int("GameClearCount", 12),
+                         // The sample's current season is the saved one: no new-season reset at a restart.
+                         StoreEntry::Int("MagicPassFewTimes", 2)};
         ASSERT_TRUE(bootGame(options));
         // No daily calendar at the title's end: closing it would claim and start a reward overlay.
         UserSaveData::GetInstance()->GetDataInfo(UserSaveData::DAILY_REWARD_INFO)->SetCanGetReward(false);
+        // The pass introduced, so its season is current and popup 30 stays open beneath the offer.
+        UserSaveData::GetInstance()->GetDataInfo(UserSaveData::OPEN_INFO)->SetFinishEventInfo(DataInfo::OPEN_MAGIC_PASS,
+                                                                                               true);
         runToTitleEnd();
         step(60 * 3);
         ui()->CloseAllPopup();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "events/UIMagicPassPopup.h"
 #include "game_fixture.h"
 #include "queued_events.h"
 #include "hud/HudTypes.h"
@@ -316,7 +317,12 @@ TEST_F(MagicPassBookingTest, AtHomeThePointFillsTheRingAndTheFilledStageLevelsUp
     EXPECT_EQ(stateOf(2), kCurrent);
     EXPECT_EQ(stateOf(3), kLocked);
     EXPECT_EQ(stage(1)->nProgress, 1);
-    EXPECT_TRUE(pass()->GetRewardPass());
+    // The ring set the reward-pass flag; popup 30's fill took it and plays the level-up.
+    EXPECT_FALSE(pass()->GetRewardPass());
+    auto* passPopup = dynamic_cast<UIMagicPassPopup*>(ui()->FindPopup(POPUP_MAGIC_PASS));
+    ASSERT_NE(passPopup, nullptr);
+    step(2 * kFps);
+    EXPECT_TRUE(passPopup->getLevelUpPD());
     const auto after = storeWrites("MagicPassInfo");
     ASSERT_EQ(after.size(), writes + 1);
     EXPECT_EQ(after.back().value.rfind("1_1_3_0_0#2_0_1_0_0#3_0_0_0_0#", 0), 0u) << after.back().value;
