@@ -296,17 +296,20 @@ TEST_F(PropellerPopupTest, TheRewardFillsGrantsAtOnceAndItsEventShowsTheRewardAn
     EXPECT_FALSE(shown->getOkButton()->isVisible());
     EXPECT_TRUE(shown->getCloseButton()->isVisible());
 
-    // Frame by frame: the text counts up with the fill; 100 % after 1.2 s, the grant 1 s later.
+    // Frame by frame: the text counts up with the fill (the popup's update reads the gauge before
+    // the frame's actions move it on); 100 % after 1.2 s, the grant 1 s later.
     int fullAt = -1;
     int grantAt = -1;
+    float before = gauge();
     for (int frame = 1; frame <= 200 && grantAt < 0; ++frame) {
         step();
-        const float pct = gauge();
-        const int counted = static_cast<int>(pct / 100.f * kFirstStageNeed);
+        const int counted = static_cast<int>(before / 100.f * kFirstStageNeed);
         EXPECT_EQ(gaugeText(), std::to_string(counted) + "/20") << "frame " << frame;
-        if (fullAt < 0 && pct >= 100.f) fullAt = frame;
+        before = gauge();
+        if (fullAt < 0 && before >= 100.f) fullAt = frame;
         if (coins() != coinsBefore) grantAt = frame;
     }
+    EXPECT_EQ(gaugeText(), "20/20");
     EXPECT_NEAR(fullAt, 72, 2);
     ASSERT_GT(grantAt, 0);
     EXPECT_NEAR(grantAt - fullAt, 60, 2);
@@ -351,19 +354,13 @@ TEST_F(PropellerPopupTest, ARestartBeforeTheRewardEventRunsGrantsNothingAgain) {
     propeller()->UpdataCurrentCollectBlock(static_cast<ENUM_BLOCK_TYPE>(2), static_cast<ENUM_SPECIAL_BLOCK_TYPE>(0), 20);
     propeller()->PropellerHaveCountUpdate();
     const int coinsBefore = coins();
-    // A held event keeps the queue busy, so the reward event stays queued.
-    EventManager::tEvent holder;
-    holder.pCallbackAction = platform::act::call([] {});
-    holder.nPriority = 50;
-    holder.bHold = true;
-    EventManager::GetInstance()->AddEvent(holder);
-    step();
-    ASSERT_EQ(EventManager::GetInstance()->GetEventCount(), 0u);
 
+    // Stopped in the frame of the grant: the reward event is still queued.
     ASSERT_NE(open(true), nullptr);
     for (int i = 0; i < 200 && coins() == coinsBefore; ++i) step();
     ASSERT_EQ(coins(), coinsBefore + kFirstStageCoins);
     ASSERT_EQ(EventManager::GetInstance()->GetEventCount(), 1u) << "the reward event has not run";
+    ASSERT_TRUE(ui()->IsOpenPopup(POPUP_PROPELLER));
 
     ASSERT_TRUE(restartGame());
     settleAtHome();
