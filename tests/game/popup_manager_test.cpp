@@ -125,10 +125,12 @@ TEST_F(PopupManagerTest, EveryNumberMakesItsClassWithItsOutsideTapFlag) {
         // A popup that closes on an outside tap answers its board's area, except the shuffle
         // confirmation, which has no board (every tap beside its button is outside); so do the fail
         // popup, the four event-loss warnings and the full-screen area list, whose outside test is
-        // off; the others the base's empty rectangle, the no-ads offer among them: its invisible
-        // board covers the whole screen and it keeps no collision rectangle.
+        // off, and so does the propeller page, whose invisible holder covers the screen; the others
+        // the base's empty rectangle, the no-ads offer among them: its invisible board covers the
+        // whole screen and it keeps no collision rectangle.
         const bool boardlessOutsideTest = row.type == POPUP_SHUFFLE_ITEM;
         const bool boardAreaWithoutOutsideTest = row.type == POPUP_FAIL || row.type == POPUP_AREA ||
+                                                 row.type == POPUP_PROPELLER ||
                                                  row.type == POPUP_LOSE_BASKET_GIVE_UP ||
                                                  row.type == POPUP_LOSE_PROPELLER_GIVE_UP ||
                                                  row.type == POPUP_LOSE_BASKET_FAIL ||
@@ -136,6 +138,16 @@ TEST_F(PopupManagerTest, EveryNumberMakesItsClassWithItsOutsideTapFlag) {
         const platform::Rect rect = popup->GetCollisionRect();
         EXPECT_EQ(rect.size.width > 0.f && rect.size.height > 0.f,
                   (row.outsideCloses && !boardlessOutsideTest) || boardAreaWithoutOutsideTest);
+        if (row.type == POPUP_PROPELLER) {
+            // The holder's own box, centred on the screen.
+            ASSERT_NE(popup->getBoard(), nullptr);
+            const platform::Size vs = platform::Runtime::instance().visibleSize();
+            EXPECT_EQ(popup->getBoard()->contentSize(), vs);
+            EXPECT_EQ(popup->getBoard()->opacity(), 0);
+            EXPECT_EQ(rect.size, vs);
+            EXPECT_NEAR(rect.origin.x + rect.size.width / 2.f, popup->position().x, 0.01f);
+            EXPECT_NEAR(rect.origin.y + rect.size.height / 2.f, popup->position().y, 0.01f);
+        }
         if (row.type == POPUP_NO_ADS) {
             ASSERT_NE(popup->getBoard(), nullptr);
             EXPECT_EQ(popup->getBoard()->contentSize(), platform::Runtime::instance().visibleSize());
