@@ -8,8 +8,9 @@
 // show, so the tap only books what a show did not; each side reveal uses its own fresh queue of
 // slot offsets and a feature is introduced at most once (its state becomes 2 before its events
 // are queued); the propeller books the level's pending blocks once per clear and queues at most
-// one flight, only for a count the clear actually added; the magic pass books at most one point per clear, only on a current stage, and
-// queues its flight only after the pass has been saved.
+// one flight, only while the period holds an added count the HUD has not shown yet; the magic
+// pass books at most one point per clear, only on a current stage, and queues its flight only
+// after the pass has been saved.
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -310,8 +311,9 @@ void UISuccessPopup::checkOpenHudRight() {
 
 // The level's pending blocks join the period's total while the propeller is introduced. The
 // reveal runs first, so the clear that introduces the event books its blocks too. Nothing flies
-// without a current period or when the clear added nothing (every stage already reached, or no
-// block of the period's kind removed since the last clear).
+// without a current period or when the period's added count is 0: nothing was added (every stage
+// already reached, or no block of the period's kind removed since the last clear) and the HUD's
+// gauge has shown all it took before.
 void UISuccessPopup::checkPropeller() {
     DataInfo* unlock = topic(UserSaveData::OPEN_INFO);
     if (!unlock || unlock->CheckEventInfo(DataInfo::OPEN_PROPELLER) != kFinished) return;

@@ -70,7 +70,8 @@ void replaceRow(std::string& table, int feature, int shipped, int level) {
     const std::string row = "\n" + std::to_string(feature) + "," + std::to_string(shipped) + "\r";
     const std::size_t at = table.find(row);
     EXPECT_NE(at, std::string::npos) << "the shipped feature table has no row for feature " << feature;
-    if (at != std::string::npos) table.replace(at, row.size(), "\n" + std::to_string(feature) + "," + std::to_string(level) + "\r");
+    if (at != std::string::npos)
+        table.replace(at, row.size(), "\n" + std::to_string(feature) + "," + std::to_string(level) + "\r");
 }
 
 // The shipped feature table with the propeller's open level changed and the pass out of reach.
