@@ -62,6 +62,7 @@ int stored(const char* key) { return platform::store().getInt(key, 0); }
 
 struct Launch {
     std::string openInfo = kIntroduced;
+    int clears = kClears;
     // "PropellerEventIndex", "Propeller", "PropellerCompleteCount" when set (>= 0).
     int index = -1;
     int have = -1;
@@ -75,7 +76,7 @@ protected:
     bool boot(const Launch& launch) {
         GameBootOptions options;
         options.store = {StoreEntry::Bool("IsFirstOpened", true), StoreEntry::Bool("NotFirstLogin", true),
-                         StoreEntry::Int("GameClearCount", kClears), StoreEntry::String("OpenInfo", launch.openInfo)};
+                         StoreEntry::Int("GameClearCount", launch.clears), StoreEntry::String("OpenInfo", launch.openInfo)};
         if (launch.index >= 0) options.store.push_back(StoreEntry::Int("PropellerEventIndex", launch.index));
         if (launch.have >= 0) options.store.push_back(StoreEntry::Int("Propeller", launch.have));
         if (launch.complete >= 0) options.store.push_back(StoreEntry::Int("PropellerCompleteCount", launch.complete));
@@ -163,15 +164,17 @@ TEST_F(PropellerTopicTest, WithoutAnOpenEventNothingCountsAndTheTextsAreZero) {
     struct Case {
         const char* name;
         const char* openInfo;
+        int clears;
     };
     const std::vector<Case> cases = {
-        {"open, not introduced (answers 1)", kNotIntroduced},
-        {"not open yet (opens at 20 clears)", "(10#20#1)"},
+        {"open, not introduced (answers 1)", kNotIntroduced, kClears},
+        {"not open yet (5 clears of 6)", kIntroduced, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Launch launch;
         launch.openInfo = c.openInfo;
+        launch.clears = c.clears;
         launch.index = kShippedIndex;
         launch.have = 4;
         ASSERT_TRUE(boot(launch));
@@ -490,22 +493,24 @@ TEST_F(PropellerTopicTest, TheStartUpGrantsOnlyTheTotalsOfTheOpenCurrentPeriod) 
     struct Case {
         const char* name;
         const char* openInfo;
+        int clears;
         int storedIndex;
         int completeAfter;
         int haveAfter;
     };
     const std::vector<Case> cases = {
-        {"the saved totals are the period's", kIntroduced, kShippedIndex, 2, 60},
-        {"a new period does not grant on the old total", kIntroduced, 0, 0, 0},
-        {"a period below the stored one neither", kIntroduced, 3, 0, 0},
-        {"event 10 not introduced", kNotIntroduced, kShippedIndex, 0, 60},
-        {"event 10 not open", "(10#20#1)", kShippedIndex, 0, 60},
+        {"the saved totals are the period's", kIntroduced, kClears, kShippedIndex, 2, 60},
+        {"a new period does not grant on the old total", kIntroduced, kClears, 0, 0, 0},
+        {"a period below the stored one neither", kIntroduced, kClears, 3, 0, 0},
+        {"event 10 not introduced", kNotIntroduced, kClears, kShippedIndex, 0, 60},
+        {"event 10 not open (5 clears of 6)", kIntroduced, 5, kShippedIndex, 0, 60},
     };
     int grantedCoins = -1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Launch launch;
         launch.openInfo = c.openInfo;
+        launch.clears = c.clears;
         launch.index = c.storedIndex;
         launch.have = 60;
         launch.complete = 0;
