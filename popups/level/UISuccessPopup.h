@@ -114,6 +114,10 @@ public:
     // ---- the go-home tap's checks, in their order ------------------------------------------
     void checkOpenHudLeft();
     void checkOpenHudRight();
+    // While the propeller is introduced: the level's pending blocks join the period's total; when
+    // a current period's added count is above 0, the collectible's flight home is queued
+    // (priority 4, the item picture for the special-block kinds 7 to 10, else the block).
+    // Nothing otherwise.
     void checkPropeller();
     // While the magic pass is introduced and a season runs: a new season is stored and resets the
     // stages; a current stage (state 1) gains one point and is filled (state 2) at its condition;

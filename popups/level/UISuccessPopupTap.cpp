@@ -1,13 +1,16 @@
 // The go-home tap of the level-clear screen: the home events it queues, the side reveals of the
-// features whose open level was just reached, the magic pass booking of the clear, and the way home.
+// features whose open level was just reached, the propeller and magic pass bookings of the clear,
+// and the way home.
 //
 // Invariants: the tap acts once per show (the popup manager's close sequence, tagged 5585, makes
 // a second tap wait it out and the close hides the button); everything seen at home is queued as
 // home events, never run here; the level's star, clear, coins and start heart were booked by the
 // show, so the tap only books what a show did not; each side reveal uses its own fresh queue of
 // slot offsets and a feature is introduced at most once (its state becomes 2 before its events
-// are queued); the magic pass books at most one point per clear, only on a current stage, and
-// queues its flight only after the pass has been saved.
+// are queued); the propeller books the level's pending blocks once per clear and queues at most
+// one flight, only while the period holds an added count the HUD has not shown yet; the magic
+// pass books at most one point per clear, only on a current stage, and queues its flight only
+// after the pass has been saved.
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -62,6 +65,11 @@ constexpr float kStarFlightDelay = 2.0f;
 constexpr float kStartBtnDelayBefore = 0.5f;
 // What the star flight flies.
 constexpr BaseFx::eGetHomeFxInfo kStarFlightKind = BaseFx::GET_HOME_STAR;
+// The propeller: the collectible flies home after the reveals' events, before the pass point.
+// Collect kinds 7 to 10 stand for special blocks and fly the item picture, colours the block.
+constexpr int kPriorityPropellerFlight = 4;
+constexpr int kFirstSpecialCollectKind = 7;
+constexpr int kLastSpecialCollectKind = 10;
 // The magic pass: its point flies home after the propeller's flight; a stage collects clears
 // while current and is filled once its progress reaches its condition.
 constexpr int kPriorityMagicPassFlight = 3;
@@ -301,7 +309,37 @@ void UISuccessPopup::checkOpenHudRight() {
     revealSide(kRight);
 }
 
-void UISuccessPopup::checkPropeller() {}
+// The level's pending blocks join the period's total while the propeller is introduced. The
+// reveal runs first, so the clear that introduces the event books its blocks too. Nothing flies
+// without a current period or when the period's added count is 0: nothing was added (every stage
+// already reached, or no block of the period's kind removed since the last clear) and the HUD's
+// gauge has shown all it took before.
+void UISuccessPopup::checkPropeller() {
+    DataInfo* unlock = topic(UserSaveData::OPEN_INFO);
+    if (!unlock || unlock->CheckEventInfo(DataInfo::OPEN_PROPELLER) != kFinished) return;
+    DataInfo* propeller = topic(UserSaveData::PROPELLER_INFO);
+    if (!propeller) {
+        platform::log("UISuccessPopup: no propeller topic; the clear's blocks are not booked");
+        return;
+    }
+    propeller->PropellerHaveCountUpdate();
+    // The period as last found, read after the update, which may have found it for the first time.
+    DataInfo::tagPROPELLEREVENTPERIOD* period = propeller->GetPropellerEventInfo();
+    if (!period || period->nUpdataHaveCount == 0) return;
+
+    const BaseFx::eGetHomeFxInfo kind =
+        period->nCondition >= kFirstSpecialCollectKind && period->nCondition <= kLastSpecialCollectKind
+            ? BaseFx::GET_HOME_PROPELLER_2
+            : BaseFx::GET_HOME_PROPELLER_1;
+    // Second slot, untagged, no delays and no wait for popups: the overlay then queues the
+    // collectible's own show, which waits for the popups.
+    EventManager::tEvent flight;
+    flight.pCallbackAction = act::call([kind] {
+        if (BaseFx* fx = overlay(FxManager::FX_GET_HOME)) fx->RunShowGetHomeFx(kind);
+    });
+    flight.nPriority = kPriorityPropellerFlight;
+    queue(std::move(flight));
+}
 
 // One point of the current pass stage per clear, while the pass is introduced and a season runs.
 // A season other than the one the saved stages belong to resets the stages first, so that the

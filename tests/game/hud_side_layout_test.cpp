@@ -53,8 +53,10 @@ const Column kRight[] = {
 
 class SideLayoutTest : public velmora::test::GameFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(bootGame());
+    void SetUp() override { bootHome(velmora::test::GameBootOptions()); }
+
+    void bootHome(const velmora::test::GameBootOptions& options) {
+        ASSERT_TRUE(bootGame(options));
         runToTitleEnd();
         step(kFps * 8);
         ui()->CloseAllPopup();
@@ -312,6 +314,13 @@ TEST_F(SideLayoutTest, MovetoDestBtnMovesTheSideGroupToItsDestinationsInAQuarter
 
 // What the side widgets read of the event topics while no event period, season or offer runs.
 TEST_F(SideLayoutTest, EventTopicsAnswerTheirIdleForms) {
+    // The shipped propeller period runs over the present: only a period that is over leaves the
+    // propeller idle.
+    velmora::test::GameBootOptions options;
+    options.assetOverrides["data/propeller/propeller_period.csv"] =
+        "start_year,start_month,start_day,end_year,end_month,end_day,condition,index,popupTitle,popupText\r\n"
+        "2023,1,1,2023,12,31,2,1,160,161\r\n";
+    bootHome(options);
     DataInfo* propeller = UserSaveData::PeekDataInfo(UserSaveData::PROPELLER_INFO);
     DataInfo* pass = UserSaveData::PeekDataInfo(UserSaveData::MAGIC_PASS_INFO);
     DataInfo* bank = UserSaveData::PeekDataInfo(UserSaveData::PIGGY_BANK_INFO);

@@ -44,6 +44,8 @@ constexpr int kCloseFrames = 20;
 constexpr int kPastSoundInterval = 10;
 // Enough clears for both warning events (basket at 20, propeller at 30).
 constexpr int kEventClears = 30;
+// Below the open levels of the propeller (6) and the basket (20).
+constexpr int kBeforeEventClears = 5;
 constexpr const char* kLanguageTable = "data/language/Language.csv";
 constexpr const char* kRetryEvent =
     "FirebaseAnalytics_SendLog ::  ShowRewardVideo, reward_video, Retry, Empty, Empty, Empty, Empty";
@@ -275,7 +277,7 @@ TEST_F(FailPopupTest, TheShowQueuesTheWarningsOfTheOpenEventsOnce) {
         {kEventClears, true, false, {UIFailPopup::kEventLosePropeller}},
         {kEventClears, false, true, {UIFailPopup::kEventLoseBasket}},
         {kEventClears, false, false, {}},
-        {10, true, true, {}},  // neither event has opened yet (state 0)
+        {kBeforeEventClears, true, true, {}},  // neither event has opened yet (state 0)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.clears << " " << c.propeller << " " << c.basket);

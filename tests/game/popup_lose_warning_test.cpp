@@ -220,16 +220,39 @@ TEST_F(LoseWarningTest, ThePropellerPictureFollowsTheBlockKind) {
     }
     EXPECT_FLOAT_EQ(UILoseEventPopup::kPropellerPictureScale, 0.9f);
 
-    // No propeller period runs yet: both propeller warnings keep the picture they were made with.
-    ASSERT_EQ(topic(UserSaveData::PROPELLER_INFO)->GetPropellerEventInfo(), nullptr);
-    for (ePOPUPTYPE type : {POPUP_LOSE_PROPELLER_GIVE_UP, POPUP_LOSE_PROPELLER_FAIL}) {
-        SCOPED_TRACE(type);
-        UILoseEventPopup* p = open(type);
-        ASSERT_NE(p, nullptr);
-        EXPECT_EQ(p->getCenterImg()->frameName(), UILoseEventPopup::kDefaultCenterFrame);
-        EXPECT_FLOAT_EQ(p->getCenterImg()->scale(), 1.f);
-        ui()->ClosePopup();
-        step(kCloseFrames);
+    // Without a running period both propeller warnings keep the picture they were made with; with
+    // the shipped period (colour 2) they show its block.
+    const struct {
+        bool period;
+        std::string frame;
+        float scale;
+    } launches[] = {
+        {false, UILoseEventPopup::kDefaultCenterFrame, 1.f},
+        {true, "block_basic0002.png", 0.9f},
+    };
+    for (const auto& launch : launches) {
+        SCOPED_TRACE(launch.period ? "the shipped period" : "only a period that is over");
+        velmora::test::GameBootOptions options;
+        if (!launch.period) {
+            options.assetOverrides["data/propeller/propeller_period.csv"] =
+                "start_year,start_month,start_day,end_year,end_month,end_day,condition,index,popupTitle,popupText\r\n"
+                "2023,1,1,2023,12,31,2,1,160,161\r\n";
+        }
+        ASSERT_TRUE(bootGame(options));
+        runToTitleEnd();
+        step(60 * 8);
+        ui()->CloseAllPopup();
+        step(60 * 2);
+        ASSERT_EQ(topic(UserSaveData::PROPELLER_INFO)->GetPropellerEventInfo() != nullptr, launch.period);
+        for (ePOPUPTYPE type : {POPUP_LOSE_PROPELLER_GIVE_UP, POPUP_LOSE_PROPELLER_FAIL}) {
+            SCOPED_TRACE(type);
+            UILoseEventPopup* p = open(type);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->getCenterImg()->frameName(), launch.frame);
+            EXPECT_FLOAT_EQ(p->getCenterImg()->scale(), launch.scale);
+            ui()->ClosePopup();
+            step(kCloseFrames);
+        }
     }
 }
 

@@ -407,8 +407,10 @@ TEST_F(SuccessPopupTest, ASecondShowOfTheSameLevelRaisesTheBasketOnce) {
 
 TEST_F(SuccessPopupTest, TheTapQueuesItsHomeEventsInOrderAndMovesHome) {
     setClears(11);
-    // The beginner pack and the magic pass (open from 3 clears), the special pack (from 5) and the
-    // piggy bank (from 2) were introduced before: the tap reveals nothing.
+    // The beginner pack and the magic pass (open from 3 clears), the special pack (from 5), the
+    // propeller (from 6) and the piggy bank (from 2) were introduced before: the tap reveals
+    // nothing. No block of the propeller period's colour was removed, so its flight is not queued.
+    topic(UserSaveData::OPEN_INFO)->SetFinishEventInfo(DataInfo::OPEN_PROPELLER, true);
     topic(UserSaveData::OPEN_INFO)->SetFinishEventInfo(DataInfo::OPEN_BEGINNERS_PACK, true);
     topic(UserSaveData::OPEN_INFO)->SetFinishEventInfo(DataInfo::OPEN_MAGIC_PASS, true);
     topic(UserSaveData::OPEN_INFO)->SetFinishEventInfo(DataInfo::OPEN_SPECIAL_PACK, true);

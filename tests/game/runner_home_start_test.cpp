@@ -309,14 +309,15 @@ protected:
 };
 
 TEST_F(RunnerRetryTest, TheFailPopupsCloseLeadsThroughTheBasketWarningToTheStartOfTheSameLevel) {
-    // From 20 clears the win-streak basket is open: the fail popup queues its warning, which opens
-    // before the level start popup.
+    // From 20 clears the win-streak basket is open, and the propeller (from 6) too: the fail popup
+    // queues both warnings, which open one after the other before the level start popup.
     failNextLevel(20);
     const int startsBefore = game()->getPuzzlePlay()->getStartSelectStageCount();
     const int heartsBefore = topic(UserSaveData::HEART_INFO)->GetHeartCount();
     const HomeStartResult r = retry();
     ASSERT_EQ(r.outcome, HomeStartOutcome::Started) << r.reason;
     EXPECT_EQ(lines, (std::vector<std::string>{"bot: tapped close on the fail popup (level 21)",
+                                               "bot: tapped exit on the warning UILosePropellerFailPopup",
                                                "bot: tapped exit on the warning UILoseBasketFailPopup",
                                                "bot: tapped start on the level start popup (level 21)"}));
     PuzzlePlay* board = game()->getPuzzlePlay();
@@ -326,14 +327,15 @@ TEST_F(RunnerRetryTest, TheFailPopupsCloseLeadsThroughTheBasketWarningToTheStart
 }
 
 TEST_F(RunnerRetryTest, WithoutAWarningTheStartPopupOpensAtOnceAndWithoutAHeartTheRetryEnds) {
-    // Below the basket's open level nothing is queued: the close opens the level start popup.
-    failNextLevel(12);
+    // Below the open levels of the propeller (6) and the basket (20) nothing is queued: the close
+    // opens the level start popup.
+    failNextLevel(5);
     topic(UserSaveData::HEART_INFO)->SetHeartCount(0);
     const HomeStartResult r = retry();
     EXPECT_EQ(r.outcome, HomeStartOutcome::OutOfHearts);
-    EXPECT_EQ(r.reason, "no heart left to start level 13 again");
-    EXPECT_EQ(lines, (std::vector<std::string>{"bot: tapped close on the fail popup (level 13)",
-                                               "bot: tapped start on the level start popup (level 13)"}));
+    EXPECT_EQ(r.reason, "no heart left to start level 6 again");
+    EXPECT_EQ(lines, (std::vector<std::string>{"bot: tapped close on the fail popup (level 6)",
+                                               "bot: tapped start on the level start popup (level 6)"}));
     EXPECT_TRUE(UIManager::GetInstance()->IsOpenPopup(POPUP_HEART_LACK));
 }
 

@@ -199,7 +199,7 @@ check home_build_past_table 0 "" "^home: build:5: room 1 has no task row 5 \(its
 expect_out home_build_past_table "^home: cat: room 1 has no cat task; nothing done$"
 check board_without_level 0 "" "^\(no level loaded: the board is empty\)$" --print-board --seconds 1 --seed 1 --save-dir "$(fresh)"
 # --clears: the line that says what it did, and a run that starts at home instead of level 1.
-check clears_home_start 0 "" "^velmora: 12 levels cleared; 26 features introduced \(unlock table numbers\): 0 1 2 3 4 5 7 9 11 12 19 20 21 22 23 24 25 27 29 30 31 32 35 36 37 38$" \
+check clears_home_start 0 "" "^velmora: 12 levels cleared; 27 features introduced \(unlock table numbers\): 0 1 2 3 4 5 7 9 10 11 12 19 20 21 22 23 24 25 27 29 30 31 32 35 36 37 38$" \
     --clears 12 --log --seconds 3 --seed 1 --save-dir "$(fresh)"
 check clears_no_level_1 0 "" "!HUD_MODE_START_GAME|read maps/001_mid" --clears 12 --log --seconds 3 --seed 1 --save-dir "$(fresh)"
 check clears_home_mode 0 "" "\[HudMode\] HUD_MODE_OPEN_APP" --clears 12 --log --seconds 3 --seed 1 --save-dir "$(fresh)"

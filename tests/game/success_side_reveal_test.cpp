@@ -132,24 +132,30 @@ TEST_F(SideRevealTest, TheWalkIntroducesJustReachedFeaturesIntoTheNextFreeSlotOf
     using D = DataInfo;
     const std::vector<WalkCase> cases = {
         {"daily ads just reached", 14,
-         {D::OPEN_BEGINNERS_PACK, D::OPEN_SPECIAL_PACK, D::OPEN_PIGGY_BANK, D::OPEN_MAGIC_PASS},
+         {D::OPEN_BEGINNERS_PACK, D::OPEN_SPECIAL_PACK, D::OPEN_PIGGY_BANK, D::OPEN_MAGIC_PASS, D::OPEN_PROPELLER},
          {90, 0, 0, 0, 0, 0, 0}},
         {"piggy bank just reached", 1, {}, {0, 0, 90, 0, 0, 0, 0}},
         {"daily ads, special pack and piggy bank open, basket reached", 19,
-         {D::OPEN_BEGINNERS_PACK, D::OPEN_SPECIAL_PACK, D::OPEN_DAILY_ADS, D::OPEN_PIGGY_BANK, D::OPEN_MAGIC_PASS},
+         {D::OPEN_BEGINNERS_PACK, D::OPEN_SPECIAL_PACK, D::OPEN_DAILY_ADS, D::OPEN_PIGGY_BANK, D::OPEN_MAGIC_PASS,
+          D::OPEN_PROPELLER},
          {0, 0, 0, 420, 0, 0, 0}},
-        {"two features of the left at one clear", 17, {D::OPEN_BEGINNERS_PACK, D::OPEN_SPECIAL_PACK, D::OPEN_MAGIC_PASS},
+        {"two features of the left at one clear", 17,
+         {D::OPEN_BEGINNERS_PACK, D::OPEN_SPECIAL_PACK, D::OPEN_MAGIC_PASS, D::OPEN_PROPELLER},
          {90, 0, 310, 0, 0, 0, 0}},
-        {"three features of the left at one clear", 17, {D::OPEN_BEGINNERS_PACK, D::OPEN_MAGIC_PASS},
+        {"three features of the left at one clear", 17, {D::OPEN_BEGINNERS_PACK, D::OPEN_MAGIC_PASS, D::OPEN_PROPELLER},
          {90, 200, 310, 0, 0, 0, 0}},
         {"special pack behind the daily ads", 24,
-         {D::OPEN_BEGINNERS_PACK, D::OPEN_DAILY_ADS, D::OPEN_PIGGY_BANK, D::OPEN_BASKET, D::OPEN_MAGIC_PASS},
+         {D::OPEN_BEGINNERS_PACK, D::OPEN_DAILY_ADS, D::OPEN_PIGGY_BANK, D::OPEN_BASKET, D::OPEN_MAGIC_PASS,
+          D::OPEN_PROPELLER},
          {0, 200, 0, 0, 0, 0, 0}},
         {"beginner pack and magic pass at one clear", 2, {D::OPEN_PIGGY_BANK}, {0, 0, 0, 0, 90, 200, 0}},
         {"special pack just reached", 4, {D::OPEN_BEGINNERS_PACK, D::OPEN_PIGGY_BANK, D::OPEN_MAGIC_PASS},
          {0, 90, 0, 0, 0, 0, 0}},
-        {"both packs, one a side, at one clear", 9, {D::OPEN_PIGGY_BANK, D::OPEN_MAGIC_PASS}, {0, 90, 0, 0, 90, 0, 0}},
-        {"both packs, the piggy bank and the magic pass at one clear", 9, {}, {0, 90, 200, 0, 90, 200, 0}},
+        {"both packs, one a side, at one clear", 9, {D::OPEN_PIGGY_BANK, D::OPEN_MAGIC_PASS, D::OPEN_PROPELLER},
+         {0, 90, 0, 0, 90, 0, 0}},
+        {"both packs, the piggy bank and the magic pass at one clear", 9, {D::OPEN_PROPELLER},
+         {0, 90, 200, 0, 90, 200, 0}},
+        {"the whole right side at one clear", 5, {D::OPEN_PIGGY_BANK, D::OPEN_SPECIAL_PACK}, {0, 0, 0, 0, 90, 200, 310}},
         {"propeller below the beginner pack and the magic pass", 29,
          {D::OPEN_DAILY_ADS, D::OPEN_SPECIAL_PACK, D::OPEN_PIGGY_BANK, D::OPEN_BASKET, D::OPEN_BEGINNERS_PACK,
           D::OPEN_MAGIC_PASS},
@@ -204,7 +210,8 @@ TEST_F(SideRevealTest, TheWalkIntroducesJustReachedFeaturesIntoTheNextFreeSlotOf
 }
 
 TEST_F(SideRevealTest, TheIntroducedStateIsSavedAndAnIntroducedFeatureIsNotRevealedAgain) {
-    prepare(14, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_SPECIAL_PACK, DataInfo::OPEN_MAGIC_PASS});
+    prepare(14, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_SPECIAL_PACK, DataInfo::OPEN_MAGIC_PASS,
+                 DataInfo::OPEN_PROPELLER});
     showAndTap();
     drain();
     EXPECT_EQ(unlock()->CheckEventInfo(DataInfo::OPEN_DAILY_ADS), 2);
@@ -216,7 +223,7 @@ TEST_F(SideRevealTest, TheIntroducedStateIsSavedAndAnIntroducedFeatureIsNotRevea
     EXPECT_EQ(unlock()->CheckEventInfo(DataInfo::OPEN_DAILY_ADS), 2);
     // The next clear walks past it: it keeps slot 90 and nothing is queued for it.
     prepare(15, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_SPECIAL_PACK, DataInfo::OPEN_DAILY_ADS,
-                 DataInfo::OPEN_MAGIC_PASS});
+                 DataInfo::OPEN_MAGIC_PASS, DataInfo::OPEN_PROPELLER});
     showAndTap();
     const std::vector<Queued> queued = drain();
     EXPECT_EQ(std::count_if(queued.begin(), queued.end(), [](const Queued& q) { return q.priority == kPopupPriority; }), 0);
@@ -263,7 +270,8 @@ TEST_F(SideRevealTest, ThePropellerTurnLogsTheClearCountItsStateAndItsButtonsHud
 }
 
 TEST_F(SideRevealTest, TheRevealEventsRankBelowTheFlightsAndAboveTheStartButtonChange) {
-    prepare(17, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_SPECIAL_PACK, DataInfo::OPEN_MAGIC_PASS});
+    prepare(17, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_SPECIAL_PACK, DataInfo::OPEN_MAGIC_PASS,
+                 DataInfo::OPEN_PROPELLER});
     showAndTap();
     std::vector<int> order;
     for (const Queued& q : drain()) order.push_back(q.priority);
@@ -273,7 +281,8 @@ TEST_F(SideRevealTest, TheRevealEventsRankBelowTheFlightsAndAboveTheStartButtonC
 }
 
 TEST_F(SideRevealTest, AtHomeBothPopupsPlayFirstThenTheButtonsFlyToTheirSlots) {
-    prepare(17, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_SPECIAL_PACK, DataInfo::OPEN_MAGIC_PASS});
+    prepare(17, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_SPECIAL_PACK, DataInfo::OPEN_MAGIC_PASS,
+                 DataInfo::OPEN_PROPELLER});
     const std::size_t mark = logMark();
     showAndTap();
     // Close every popup that opens, recording the feature popups in the order they came.
