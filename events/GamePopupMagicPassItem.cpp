@@ -18,7 +18,6 @@
 
 #include "common/CustomLabel.h"
 #include "common/RewardItemIcons.h"
-#include "common/SaturatingMath.h"
 #include "common/SoundManager.h"
 #include "events/MagicPassInfo.h"
 #include "events/UIMagicPassPopup.h"
@@ -31,6 +30,7 @@
 #include "platform/sprite.h"
 #include "platform/text.h"
 #include "platform/ui_button.h"
+#include "savedata/EventRewardGrant.h"
 #include "savedata/UserSaveData.h"
 #include "ui/EventManager.h"
 #include "ui/UIManager.h"
@@ -115,7 +115,6 @@ constexpr float kBalloonCountMaxWidth = 50.f;
 const platform::Color4B kBalloonCountColor(41, 1, 150, 255);
 constexpr float kBalloonCountScale = 3.3333333f;
 constexpr float kBalloonCountY = -12.5f;
-constexpr int kSecondsPerMinute = 60;
 
 // Gauge fills of a reached row: half for the boundary stage, full for the others.
 constexpr float kHalfFill = 50.f;
@@ -616,22 +615,7 @@ void GamePopupMagicPassItem::claim(bool free) {
 
 void GamePopupMagicPassItem::fnRewardPD(platform::Node* board, DataInfo::eRewardItemKind kind, int count,
                                         const Vec2& pos) {
-    const int k = static_cast<int>(kind);
-    if (k == DataInfo::REWARD_COIN) {
-        if (DataInfo* coins = topic(UserSaveData::COIN_INFO)) coins->AddCoinCount(count);
-    } else if (k == DataInfo::REWARD_HEART_INF_TIME) {
-        if (DataInfo* hearts = topic(UserSaveData::HEART_INFO)) {
-            hearts->AddHeartInfTime(clampToInt(static_cast<std::int64_t>(count) * kSecondsPerMinute));
-        }
-    } else if (k >= DataInfo::REWARD_BOOSTER_1 && k <= DataInfo::REWARD_BOOSTER_3) {
-        if (DataInfo* boosters = topic(UserSaveData::BOOSTER_INFO)) {
-            boosters->AddBoosterCount(k - DataInfo::REWARD_BOOSTER_1, count);
-        }
-    } else if (k >= DataInfo::REWARD_INGAME_ITEM_1 && k <= DataInfo::REWARD_INGAME_ITEM_4) {
-        if (DataInfo* items = topic(UserSaveData::INGAME_ITEM_INFO)) {
-            items->AddInGameItemCount(k - DataInfo::REWARD_INGAME_ITEM_1, count);
-        }
-    }
+    eventreward::Grant(static_cast<int>(kind), count);
     FxManager* layer = FxManager::GetInstance();
     BaseFx* fx = layer ? layer->GetFx(FxManager::FX_MAGIC_PASS_REWARD) : nullptr;
     if (!fx) {

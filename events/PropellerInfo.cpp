@@ -24,6 +24,7 @@
 #include "platform/kvstore.h"
 #include "platform/log.h"
 #include "savedata/EventCalendar.h"
+#include "savedata/EventRewardGrant.h"
 #include "savedata/EventTimeText.h"
 #include "savedata/SavedText.h"
 #include "savedata/UserSaveData.h"
@@ -49,7 +50,6 @@ constexpr int kKindFiveMatch = 9;
 constexpr int kKindFish = 10;
 // A report that counts for no kind.
 constexpr int kNoKind = -1;
-constexpr int kSecondsPerMinute = 60;
 
 bool propellerEventOpen() {
     DataInfo* open = UserSaveData::PeekDataInfo(UserSaveData::OPEN_INFO);
@@ -93,8 +93,6 @@ void saveInt(const char* key, int value) {
     platform::store().setInt(key, value);
     platform::store().flush();
 }
-
-DataInfo* topic(UserSaveData::eDATA_INFO type) { return UserSaveData::PeekDataInfo(type); }
 
 }  // namespace
 
@@ -310,33 +308,9 @@ bool PropellerInfo::PropellerEventAllClear() {
 }
 
 void PropellerInfo::GrantStageReward(const tagPROPELLEREVENTREWARDINFO& stage) {
-    const int count = stage.nRewardCount;
-    switch (stage.nRewardType) {
-        case REWARD_COIN:
-            if (DataInfo* coins = topic(UserSaveData::COIN_INFO)) coins->AddCoinCount(count);
-            break;
-        case REWARD_HEART_INF_TIME:
-            if (DataInfo* hearts = topic(UserSaveData::HEART_INFO)) hearts->AddHeartInfTime(count * kSecondsPerMinute);
-            break;
-        case REWARD_BOOSTER_1:
-        case REWARD_BOOSTER_2:
-        case REWARD_BOOSTER_3:
-            if (DataInfo* boosters = topic(UserSaveData::BOOSTER_INFO)) {
-                boosters->AddBoosterCount(stage.nRewardType - REWARD_BOOSTER_1, count);
-            }
-            break;
-        case REWARD_INGAME_ITEM_1:
-        case REWARD_INGAME_ITEM_2:
-        case REWARD_INGAME_ITEM_3:
-        case REWARD_INGAME_ITEM_4:
-            if (DataInfo* items = topic(UserSaveData::INGAME_ITEM_INFO)) {
-                items->AddInGameItemCount(stage.nRewardType - REWARD_INGAME_ITEM_1, count);
-            }
-            break;
-        default:
-            // The no-ads flag and hearts are not propeller rewards: the stage counts as granted.
-            break;
-    }
+    // The no-ads flag and hearts are not propeller rewards: such a stage grants nothing and still
+    // counts as granted.
+    eventreward::Grant(stage.nRewardType, stage.nRewardCount);
 }
 
 // ---- time texts ---------------------------------------------------------------------------------
