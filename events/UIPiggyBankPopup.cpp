@@ -1,6 +1,7 @@
-// The piggy bank window (see UIPiggyBankPopup.h): its full-screen build, the body and caption
-// picked by the bank, the gauge and balloon moves of each show, the OK and close buttons, and the
-// closes by close type.
+// The piggy bank window (see UIPiggyBankPopup.h): its own pieces on the shared event page (the
+// bank's picture, the sale badge, the notches and the balloon), the body and caption picked by the
+// bank, the gauge and balloon moves of each show, the OK and close buttons, and the closes by
+// close type.
 //
 // Invariants kept here:
 // - every position is on the holder, which covers the visible screen, so the holder's space is
@@ -24,7 +25,6 @@
 #include "platform/action.h"
 #include "platform/log.h"
 #include "platform/progress.h"
-#include "platform/runtime.h"
 #include "platform/sprite.h"
 #include "platform/text.h"
 #include "platform/ui_button.h"
@@ -44,13 +44,8 @@ constexpr const char* kPiggySheet = "Img/popup/popup_event_piggy";
 // The name the purchase listener grants the bank by.
 constexpr const char* kGrantName = "PiggyBank";
 
-// The pictures behind the gauge, in the order they are added, at (W / 2, y).
-constexpr const char* kBackFrame = "sub_all_back.png";
-constexpr float kBackY = 405.f;
+// The bank's picture between the panel and the glow.
 constexpr const char* kImageFrame = "sub_e_imege.png";
-constexpr float kImageY = 470.f;
-constexpr const char* kGlowFrame = "sub_all_eff.png";
-constexpr float kGlowY = 485.f;
 
 // The sale badge at (W / 2 + 150, 440) with its text at the badge's centre + (1, 3).
 constexpr const char* kSaleFrame = "sub_all_sale.png";
@@ -62,32 +57,7 @@ constexpr float kSaleMaxWidth = 70.f;
 constexpr float kSaleRotation = -15.f;
 const platform::Vec2 kSaleTextOffset(1.f, 3.f);
 
-// The OK button at (W / 2, 100).
-constexpr const char* kOkFrame = "a_bt_01.png";
-constexpr float kOkY = 100.f;
-
-// The body at (W / 2, 205).
-constexpr float kBodyY = 205.f;
-constexpr float kBodyFontSize = 33.f;
-constexpr float kBodyMaxWidth = 800.f;
-constexpr platform::Color4B kWhite(255, 255, 255, 255);
-
-// The curtains: the sides at (163.5, H - 285) and (W - 163.5, H - 285), the right one mirrored;
-// the top one at (W / 2, H - 59.5).
-constexpr const char* kSideCurtainFrame = "shop_deco_01.png";
-constexpr const char* kTopCurtainFrame = "shop_deco_02.png";
-constexpr float kCurtainFromSide = 163.5f;
-constexpr float kCurtainFromTop = 285.f;
-constexpr float kTopCurtainFromTop = 59.5f;
-
-// The close button at (W - 60, H - 50).
-constexpr float kCloseFromRight = 60.f;
-constexpr float kCloseFromTop = 50.f;
-
-// The gauge at (W / 2, 290): the back, and the bar filling left to right.
-constexpr const char* kGaugeBackFrame = "sub_all_gage02.png";
-constexpr const char* kGaugeBarFrame = "sub_all_gage01.png";
-constexpr float kGaugeY = 290.f;
+// The gauge's full scale.
 constexpr float kFullPercent = 100.f;
 
 // On the bar: the take notch at (400, bar height / 2) with a coin icon at (notch width / 2, 70);
@@ -128,29 +98,9 @@ int bankCoins() {
     return bank ? bank->GetPiggyBankCoin() : 0;
 }
 
-platform::Vec2 centreOf(const platform::Node* node) {
-    const platform::Size& size = node->contentSize();
-    return platform::Vec2(size.width / 2.f, size.height / 2.f);
-}
-
-// A centred label of the language's font fitted to `maxWidth` (again whenever its text changes
-// while shown); null (logged).
-CustomLabel* makeLabel(const std::string& text, float size, float maxWidth) {
-    DataInfo* language = UserSaveData::PeekDataInfo(UserSaveData::LANGUAGE_INFO);
-    const std::string font = language ? language->GetFontName() : std::string();
-    CustomLabel* label = CustomLabel::create(text, font, size, platform::Size(0.f, 0.f), platform::TextHAlign::Center,
-                                             platform::TextVAlign::Center, maxWidth, true, false);
-    if (!label) platform::log("UIPiggyBankPopup: no label \"%s\"", text.c_str());
-    return label;
-}
-
 }  // namespace
 
-UIPiggyBankPopup::UIPiggyBankPopup() : UIStandardPopup(kBoardFrame, /*rectCollision=*/false) {
-    const platform::Size vs = platform::Runtime::instance().visibleSize();
-    m_fWidth = vs.width;
-    m_fHeight = vs.height;
-}
+UIPiggyBankPopup::UIPiggyBankPopup() : UIEventPagePopup(kTextTitle, kTextBodyLow) {}
 
 UIPiggyBankPopup::~UIPiggyBankPopup() = default;
 
@@ -162,46 +112,21 @@ float UIPiggyBankPopup::gaugePercent(int coins) {
 
 bool UIPiggyBankPopup::init() {
     loadSheets({kShopSheet, kPiggySheet}, /*always=*/false);
-    if (!UIBasePopup::init() || !initBackGround() || !setDefaultInfo()) {
-        platform::log("UIPiggyBankPopup: the popup could not be built");
-        return false;
-    }
-    if (!initPictures() || !initOkButton() || !initBody() || !initCurtain() || !initTitle() || !initCloseButton() ||
-        !initGauge() || !initBalloon()) {
-        platform::log("UIPiggyBankPopup: the popup could not be built");
-        return false;
-    }
-    return true;
+    return UIEventPagePopup::init();
 }
-
-bool UIPiggyBankPopup::initBackGround() { return makeScreenBoard(kBoardFrame); }
 
 bool UIPiggyBankPopup::setDefaultInfo() {
-    placeAtCentre();
+    UIEventPagePopup::setDefaultInfo();
     setOpacity(0);
-    m_bEnableRectCollision = false;
     return true;
 }
 
-platform::SpriteNode* UIPiggyBankPopup::addPicture(platform::Node* parent, const char* frame, const platform::Vec2& at) {
-    platform::SpriteNode* sprite = platform::SpriteNode::createWithFrameName(frame);
-    if (!sprite) {
-        platform::log("UIPiggyBankPopup: no picture %s", frame);
-        return nullptr;
-    }
-    sprite->setPosition(at);
-    parent->addChild(sprite);
-    return sprite;
+bool UIPiggyBankPopup::initCentrePicture(const platform::Vec2& at) {
+    return addPicture(m_pBoard, kImageFrame, at) != nullptr;
 }
 
-bool UIPiggyBankPopup::initPictures() {
-    const float mid = m_fWidth / 2.f;
-    if (!addPicture(m_pBoard, kBackFrame, platform::Vec2(mid, kBackY)) ||
-        !addPicture(m_pBoard, kImageFrame, platform::Vec2(mid, kImageY)) ||
-        !addPicture(m_pBoard, kGlowFrame, platform::Vec2(mid, kGlowY))) {
-        return false;
-    }
-    platform::SpriteNode* sale = addPicture(m_pBoard, kSaleFrame, platform::Vec2(mid + kSaleFromCentre, kSaleY));
+bool UIPiggyBankPopup::initPicturesOver() {
+    platform::SpriteNode* sale = addPicture(m_pBoard, kSaleFrame, platform::Vec2(m_fWidth / 2.f + kSaleFromCentre, kSaleY));
     if (!sale) return false;
     CustomLabel* text = makeLabel(kSaleText, kSaleFontSize, kSaleMaxWidth);
     if (!text) return false;
@@ -209,40 +134,6 @@ bool UIPiggyBankPopup::initPictures() {
     text->setPosition(centreOf(sale) + kSaleTextOffset);
     sale->addChild(text);
     return true;
-}
-
-bool UIPiggyBankPopup::initOkButton() {
-    m_pOkButton = makeTouchButton(kOkFrame);
-    if (!m_pOkButton) return false;
-    m_pOkButton->setPosition(platform::Vec2(m_fWidth / 2.f, kOkY));
-    m_pBoard->addChild(m_pOkButton);
-    return setButtonCaption(m_pOkButton, languageText(kTextCaptionPlay));
-}
-
-bool UIPiggyBankPopup::initBody() {
-    m_pBodyLabel = makeLabel(languageText(kTextBodyLow), kBodyFontSize, kBodyMaxWidth);
-    if (!m_pBodyLabel) return false;
-    m_pBodyLabel->setTextColor(kWhite);
-    m_pBodyLabel->setPosition(platform::Vec2(m_fWidth / 2.f, kBodyY));
-    m_pBoard->addChild(m_pBodyLabel);
-    return true;
-}
-
-bool UIPiggyBankPopup::initCurtain() {
-    m_pLeftCurtain = addPicture(m_pBoard, kSideCurtainFrame, platform::Vec2(kCurtainFromSide, m_fHeight - kCurtainFromTop));
-    m_pTopCurtain = addPicture(m_pBoard, kTopCurtainFrame, platform::Vec2(m_fWidth / 2.f, m_fHeight - kTopCurtainFromTop));
-    m_pRightCurtain =
-        addPicture(m_pBoard, kSideCurtainFrame, platform::Vec2(m_fWidth - kCurtainFromSide, m_fHeight - kCurtainFromTop));
-    if (!m_pLeftCurtain || !m_pTopCurtain || !m_pRightCurtain) return false;
-    m_pRightCurtain->setScaleX(-1.f);
-    return true;
-}
-
-bool UIPiggyBankPopup::initTitle() { return makeScreenTitle(kTextTitle) != nullptr; }
-
-bool UIPiggyBankPopup::initCloseButton() {
-    m_pCloseButton = makeCloseButton(platform::Vec2(m_fWidth - kCloseFromRight, m_fHeight - kCloseFromTop));
-    return m_pCloseButton != nullptr;
 }
 
 platform::TextItem* UIPiggyBankPopup::addNotchLabel(platform::Node* parent, int coins, const platform::Vec2& at) {
@@ -257,22 +148,8 @@ platform::TextItem* UIPiggyBankPopup::addNotchLabel(platform::Node* parent, int 
     return label;
 }
 
-bool UIPiggyBankPopup::initGauge() {
-    const platform::Vec2 at(m_fWidth / 2.f, kGaugeY);
-    m_pGaugeBack = addPicture(m_pBoard, kGaugeBackFrame, at);
-    if (!m_pGaugeBack) return false;
-    platform::SpriteNode* fill = platform::SpriteNode::createWithFrameName(kGaugeBarFrame);
-    m_pGaugeBar = fill ? platform::ProgressNode::create(fill) : nullptr;
-    if (!m_pGaugeBar) {
-        platform::log("UIPiggyBankPopup: no gauge bar");
-        return false;
-    }
-    m_pGaugeBar->setType(platform::ProgressType::Bar);
-    m_pGaugeBar->setMidpoint(platform::Vec2(0.f, 0.f));
-    m_pGaugeBar->setBarChangeRate(platform::Vec2(1.f, 0.f));
-    m_pGaugeBar->setPosition(at);
+bool UIPiggyBankPopup::initGaugeParts(const platform::Vec2&) {
     m_pGaugeBar->setPercentage(gaugePercent(bankCoins()));
-    m_pBoard->addChild(m_pGaugeBar);
     const platform::Size bar = m_pGaugeBar->contentSize();
 
     m_pTakeNotch = addPicture(m_pGaugeBar, kTakeNotchFrame, platform::Vec2(kTakeNotchX, bar.height / 2.f));
@@ -298,7 +175,7 @@ bool UIPiggyBankPopup::initGauge() {
     return addPicture(m_pGaugeBar, kCoinIconFrame, platform::Vec2(0.f, bar.height / 2.f)) != nullptr;
 }
 
-bool UIPiggyBankPopup::initBalloon() {
+bool UIPiggyBankPopup::initTopPiece() {
     m_pBalloon = addPicture(m_pBoard, kBalloonFrame, platform::Vec2(m_fWidth / 2.f - kBalloonFromCentre, kBalloonY));
     if (!m_pBalloon) return false;
     m_pBalloon->setScale(kBalloonScale);

@@ -20,24 +20,19 @@
 //   coins, empties the bank and shows the pay-out.
 #include <string>
 
+#include "events/UIEventPagePopup.h"
 #include "platform/geometry.h"
 #include "ui/UIManager.h"
-#include "ui/UIStandardPopup.h"
 
 class CustomLabel;
 namespace platform {
-class ProgressNode;
 class SpriteNode;
 class TextItem;
-namespace ui {
-class PushButton;
-}  // namespace ui
 }  // namespace platform
 
-class UIPiggyBankPopup : public UIStandardPopup {
+class UIPiggyBankPopup : public UIEventPagePopup {
 public:
     static constexpr ePOPUPTYPE kPopupType = POPUP_PIGGY_BANK;
-    static constexpr const char* kBoardFrame = "back_bg.png";
 
     // The bank's numbers: the cap and full scale of the gauge, and the bank from which it can be
     // taken.
@@ -49,13 +44,12 @@ public:
     // The balloon's number before the first show.
     static constexpr const char* kBalloonStartText = "3000";
 
-    // Language texts: the title, the body below 3000, from 3000, from 5000, the OK caption below
-    // 3000 and the caption of a take.
+    // Language texts: the title, the body below 3000, from 3000, from 5000 and the caption of a
+    // take (below 3000 the OK button keeps the play caption kTextCaptionPlay).
     static constexpr int kTextTitle = 211;
     static constexpr int kTextBodyLow = 212;
     static constexpr int kTextBodyTakeable = 213;
     static constexpr int kTextBodyFull = 214;
-    static constexpr int kTextCaptionPlay = 3;
     static constexpr int kTextCaptionTake = 215;
 
     enum eCLOSE_TYPE : int {
@@ -68,9 +62,8 @@ public:
     ~UIPiggyBankPopup() override;
     const char* typeName() const override { return "UIPiggyBankPopup"; }
 
-    // The build: the shop and piggy sheets (when not loaded), the base, the holder, the layout,
-    // then the pictures with the sale badge, the OK button, the body, the curtains, the title, the
-    // close button, the gauge and the balloon. False (logged) when a step fails.
+    // The build: the shop and piggy sheets (when not loaded), then the shared page with the bank's
+    // picture, the sale badge, the notches and the balloon. False (logged) when a step fails.
     bool init() override;
 
     // The common show, then the gauge and balloon moves.
@@ -84,9 +77,6 @@ public:
     // The popup at the screen's centre, hidden at scale 0 and opacity 0, the rectangle test off;
     // true.
     bool setDefaultInfo() override;
-    // The invisible holder "back_bg.png" sized to the visible screen, opacity 0, at z 0, not
-    // scaled. False when its frame cannot be made.
-    bool initBackGround() override;
     // The common preparation, then changeLabel; true.
     bool setInfoBeforeShowAction() override;
 
@@ -106,47 +96,28 @@ public:
     static float gaugePercent(int coins);
 
     // For tests.
-    platform::ProgressNode* getGaugeBar() const { return m_pGaugeBar; }
     CustomLabel* getBalloonLabel() const { return m_pBalloonLabel; }
-    CustomLabel* getBodyLabel() const { return m_pBodyLabel; }
-    platform::ui::PushButton* getOkButton() const { return m_pOkButton; }
-    platform::ui::PushButton* getCloseButton() const { return m_pCloseButton; }
 
 protected:
     void resetCloseMarker() override;
     bool closesPlainly() const override;
+    // The bank's picture between the panel and the glow.
+    bool initCentrePicture(const platform::Vec2& at) override;
+    // The sale badge with its text.
+    bool initPicturesOver() override;
+    // The bar at the bank's percentage, the take and full notches and the coin icon at its start.
+    bool initGaugeParts(const platform::Vec2& at) override;
+    // The balloon with the bank's number.
+    bool initTopPiece() override;
 
 private:
-    // The builders, in build order; each false (logged) when its pictures or labels cannot be made.
-    bool initPictures();
-    bool initOkButton();
-    bool initBody();
-    bool initCurtain();
-    bool initTitle();
-    bool initCloseButton();
-    bool initGauge();
-    bool initBalloon();
-    // A picture at `at` on `parent`; null (logged) when its frame is missing.
-    platform::SpriteNode* addPicture(platform::Node* parent, const char* frame, const platform::Vec2& at);
     // A notch label "x<coins>" on `parent` at `at`, in the system font.
     platform::TextItem* addNotchLabel(platform::Node* parent, int coins, const platform::Vec2& at);
     // The OK button's work for the bank as it is now.
     void onOk();
 
-    // Layout from the visible size W x H, set by the constructor.
-    float m_fWidth = 0.f;
-    float m_fHeight = 0.f;
-
     eCLOSE_TYPE m_eCloseType = CLOSE_TYPE_NORMAL;
-    CustomLabel* m_pBodyLabel = nullptr;
     CustomLabel* m_pBalloonLabel = nullptr;
-    platform::ui::PushButton* m_pOkButton = nullptr;
-    platform::ui::PushButton* m_pCloseButton = nullptr;
-    platform::SpriteNode* m_pGaugeBack = nullptr;
-    platform::ProgressNode* m_pGaugeBar = nullptr;
     platform::SpriteNode* m_pTakeNotch = nullptr;
     platform::SpriteNode* m_pBalloon = nullptr;
-    platform::SpriteNode* m_pLeftCurtain = nullptr;
-    platform::SpriteNode* m_pTopCurtain = nullptr;
-    platform::SpriteNode* m_pRightCurtain = nullptr;
 };

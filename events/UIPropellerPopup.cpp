@@ -1,5 +1,6 @@
-// The propeller event's page (see UIPropellerPopup.h): its full-screen build, the show from the
-// period as last found, the collect pictures by condition, the stage reward, the gauge with its
+// The propeller event's page (see UIPropellerPopup.h): its own pieces on the shared event page
+// (the collect picture, the gauge text and icons, the stage reward and the timer), the show from
+// the period as last found, the collect pictures by condition, the stage reward, the gauge with its
 // reward fill and reward step, the per-frame timer and gauge texts, the OK and close buttons, and
 // the closes by close type.
 //
@@ -26,7 +27,6 @@
 #include "platform/action.h"
 #include "platform/log.h"
 #include "platform/progress.h"
-#include "platform/runtime.h"
 #include "platform/sprite.h"
 #include "platform/text.h"
 #include "platform/ui_button.h"
@@ -39,43 +39,16 @@ namespace {
 
 constexpr const char* kShopSheet = "Img/popup/popup_shop";
 
-// The panel, the collect picture and the glow, at (W / 2, y).
-constexpr const char* kPanelFrame = "sub_all_back.png";
-constexpr float kPanelY = 405.f;
+// The collect picture between the panel and the glow, until the first show sets the period's.
 constexpr const char* kCollectDefaultFrame = "a_icon_item_06.png";
-constexpr float kCollectY = 470.f;
-constexpr const char* kGlowFrame = "sub_all_eff.png";
-constexpr float kGlowY = 485.f;
 
-// The OK button at (W / 2, 100).
-constexpr const char* kOkFrame = "a_bt_01.png";
-constexpr float kOkY = 100.f;
-
-// The body at (W / 2, 205); its text comes from the period at each show.
-constexpr float kBodyY = 205.f;
-constexpr float kBodyFontSize = 33.f;
-constexpr float kBodyMaxWidth = 800.f;
+// The white of the reward count.
 constexpr platform::Color4B kWhite(255, 255, 255, 255);
-
-// The curtains: the sides at (163.5, H - 285) and (W - 163.5, H - 285), the right one mirrored;
-// the top one at (W / 2, H - 59.5).
-constexpr const char* kSideCurtainFrame = "shop_deco_01.png";
-constexpr const char* kTopCurtainFrame = "shop_deco_02.png";
-constexpr float kCurtainFromSide = 163.5f;
-constexpr float kCurtainFromTop = 285.f;
-constexpr float kTopCurtainFromTop = 59.5f;
 
 // The title's text before the first show (each show sets the period's).
 constexpr int kTextTitlePlaceholder = 0;
 
-// The close button at (W - 60, H - 50).
-constexpr float kCloseFromRight = 60.f;
-constexpr float kCloseFromTop = 50.f;
-
-// The gauge at (W / 2, 290): the back, the bar filling left to right, and its text.
-constexpr const char* kGaugeBackFrame = "sub_all_gage02.png";
-constexpr const char* kGaugeBarFrame = "sub_all_gage01.png";
-constexpr float kGaugeY = 290.f;
+// The gauge's full scale and its text at the gauge's place.
 constexpr float kFullPercent = 100.f;
 constexpr float kGaugeFontSize = 30.f;
 constexpr float kGaugeMaxWidth = 200.f;
@@ -141,22 +114,6 @@ DataInfo::tagPROPELLEREVENTREWARDINFO* stage(int back) {
 // The stage the popup shows and hands out: the last granted one once all are, else the next one.
 DataInfo::tagPROPELLEREVENTREWARDINFO* shownStage() { return stage(allStagesGranted() ? kLastStage : kNextStage); }
 
-platform::Vec2 centreOf(const platform::Node* node) {
-    const platform::Size& size = node->contentSize();
-    return platform::Vec2(size.width / 2.f, size.height / 2.f);
-}
-
-// A centred label of the language's font fitted to `maxWidth` (again whenever its text changes
-// while shown); null (logged).
-CustomLabel* makeLabel(const std::string& text, float size, float maxWidth) {
-    DataInfo* language = topic(UserSaveData::LANGUAGE_INFO);
-    const std::string font = language ? language->GetFontName() : std::string();
-    CustomLabel* label = CustomLabel::create(text, font, size, platform::Size(0.f, 0.f), platform::TextHAlign::Center,
-                                             platform::TextVAlign::Center, maxWidth, true, false);
-    if (!label) platform::log("UIPropellerPopup: no label \"%s\"", text.c_str());
-    return label;
-}
-
 // Hands out an 11-entry reward list: infinite-heart minutes, coins, boosters and in-game items;
 // the no-ads flag and hearts grant nothing here.
 void grantRewardList(const std::vector<int>& rewards) {
@@ -178,11 +135,7 @@ void grantRewardList(const std::vector<int>& rewards) {
 
 }  // namespace
 
-UIPropellerPopup::UIPropellerPopup() : UIStandardPopup(kBoardFrame, /*rectCollision=*/false) {
-    const platform::Size vs = platform::Runtime::instance().visibleSize();
-    m_fWidth = vs.width;
-    m_fHeight = vs.height;
-}
+UIPropellerPopup::UIPropellerPopup() : UIEventPagePopup(kTextTitlePlaceholder, kNoText) {}
 
 UIPropellerPopup::~UIPropellerPopup() = default;
 
@@ -234,23 +187,11 @@ bool UIPropellerPopup::collectFrames(int condition, std::string* picture, std::s
 
 bool UIPropellerPopup::init() {
     loadSheets({kShopSheet}, /*always=*/false);
-    if (!UIBasePopup::init() || !initBackGround() || !setDefaultInfo()) {
-        platform::log("UIPropellerPopup: the popup could not be built");
-        return false;
-    }
-    if (!initPropellerImg() || !initOkBtn() || !initBodyLabel() || !initCurtain() || !initTitleLB() ||
-        !initCloseBtn() || !initGauge() || !initTimer()) {
-        platform::log("UIPropellerPopup: the popup could not be built");
-        return false;
-    }
-    return true;
+    return UIEventPagePopup::init();
 }
 
-bool UIPropellerPopup::initBackGround() { return makeScreenBoard(kBoardFrame); }
-
 bool UIPropellerPopup::setDefaultInfo() {
-    placeAtCentre();
-    m_bEnableRectCollision = false;
+    UIEventPagePopup::setDefaultInfo();
     // The holder's own box around the centre, not scaled by the popup scale.
     if (m_pBoard) {
         const platform::Size& board = m_pBoard->contentSize();
@@ -262,17 +203,6 @@ bool UIPropellerPopup::setDefaultInfo() {
 }
 
 platform::Rect UIPropellerPopup::GetCollisionRect() { return m_rectCollision; }
-
-platform::SpriteNode* UIPropellerPopup::addPicture(platform::Node* parent, const char* frame, const platform::Vec2& at) {
-    platform::SpriteNode* sprite = platform::SpriteNode::createWithFrameName(frame);
-    if (!sprite) {
-        platform::log("UIPropellerPopup: no picture %s", frame);
-        return nullptr;
-    }
-    sprite->setPosition(at);
-    parent->addChild(sprite);
-    return sprite;
-}
 
 platform::ui::PushButton* UIPropellerPopup::addIconButton(platform::Node* parent, const char* frame,
                                                           const platform::Vec2& at) {
@@ -289,66 +219,12 @@ platform::ui::PushButton* UIPropellerPopup::addIconButton(platform::Node* parent
     return button;
 }
 
-bool UIPropellerPopup::initPropellerImg() {
-    const float mid = m_fWidth / 2.f;
-    if (!addPicture(m_pBoard, kPanelFrame, platform::Vec2(mid, kPanelY))) return false;
-    m_pCollectPicture = addIconButton(m_pBoard, kCollectDefaultFrame, platform::Vec2(mid, kCollectY));
-    if (!m_pCollectPicture) return false;
-    return addPicture(m_pBoard, kGlowFrame, platform::Vec2(mid, kGlowY)) != nullptr;
+bool UIPropellerPopup::initCentrePicture(const platform::Vec2& at) {
+    m_pCollectPicture = addIconButton(m_pBoard, kCollectDefaultFrame, at);
+    return m_pCollectPicture != nullptr;
 }
 
-bool UIPropellerPopup::initOkBtn() {
-    m_pOkButton = makeTouchButton(kOkFrame);
-    if (!m_pOkButton) return false;
-    m_pOkButton->setPosition(platform::Vec2(m_fWidth / 2.f, kOkY));
-    m_pBoard->addChild(m_pOkButton);
-    return setButtonCaption(m_pOkButton, languageText(kTextCaptionPlay));
-}
-
-bool UIPropellerPopup::initBodyLabel() {
-    m_pBodyLabel = makeLabel(std::string(), kBodyFontSize, kBodyMaxWidth);
-    if (!m_pBodyLabel) return false;
-    m_pBodyLabel->setTextColor(kWhite);
-    m_pBodyLabel->setPosition(platform::Vec2(m_fWidth / 2.f, kBodyY));
-    m_pBoard->addChild(m_pBodyLabel);
-    return true;
-}
-
-bool UIPropellerPopup::initCurtain() {
-    platform::SpriteNode* left =
-        addPicture(m_pBoard, kSideCurtainFrame, platform::Vec2(kCurtainFromSide, m_fHeight - kCurtainFromTop));
-    platform::SpriteNode* top =
-        addPicture(m_pBoard, kTopCurtainFrame, platform::Vec2(m_fWidth / 2.f, m_fHeight - kTopCurtainFromTop));
-    platform::SpriteNode* right = addPicture(m_pBoard, kSideCurtainFrame,
-                                             platform::Vec2(m_fWidth - kCurtainFromSide, m_fHeight - kCurtainFromTop));
-    if (!left || !top || !right) return false;
-    right->setScaleX(-1.f);
-    return true;
-}
-
-bool UIPropellerPopup::initTitleLB() { return makeScreenTitle(kTextTitlePlaceholder) != nullptr; }
-
-bool UIPropellerPopup::initCloseBtn() {
-    m_pCloseButton = makeCloseButton(platform::Vec2(m_fWidth - kCloseFromRight, m_fHeight - kCloseFromTop));
-    return m_pCloseButton != nullptr;
-}
-
-bool UIPropellerPopup::initGauge() {
-    const platform::Vec2 at(m_fWidth / 2.f, kGaugeY);
-    m_pGaugeBack = addPicture(m_pBoard, kGaugeBackFrame, at);
-    if (!m_pGaugeBack) return false;
-    platform::SpriteNode* fill = platform::SpriteNode::createWithFrameName(kGaugeBarFrame);
-    m_pGaugeBar = fill ? platform::ProgressNode::create(fill) : nullptr;
-    if (!m_pGaugeBar) {
-        platform::log("UIPropellerPopup: no gauge bar");
-        return false;
-    }
-    m_pGaugeBar->setType(platform::ProgressType::Bar);
-    m_pGaugeBar->setMidpoint(platform::Vec2(0.f, 0.f));
-    m_pGaugeBar->setBarChangeRate(platform::Vec2(1.f, 0.f));
-    m_pGaugeBar->setPosition(at);
-    m_pBoard->addChild(m_pGaugeBar);
-
+bool UIPropellerPopup::initGaugeParts(const platform::Vec2& at) {
     m_pGaugeLabel = makeLabel("0/0", kGaugeFontSize, kGaugeMaxWidth);
     if (!m_pGaugeLabel) return false;
     m_pGaugeLabel->setPosition(at);
@@ -372,7 +248,7 @@ bool UIPropellerPopup::initGauge() {
     return true;
 }
 
-bool UIPropellerPopup::initTimer() {
+bool UIPropellerPopup::initTopPiece() {
     m_pTimerPicture = addPicture(m_pBoard, kTimerFrame, platform::Vec2(m_fWidth / 2.f, kTimerY));
     if (!m_pTimerPicture) return false;
     DataInfo* propeller = propellerTopic();

@@ -24,14 +24,13 @@
 //   dark back off and sets mode 8, 2 (on the way to the level start popup) leaves both to it.
 #include <string>
 
+#include "events/UIEventPagePopup.h"
 #include "platform/geometry.h"
 #include "savedata/DataInfo.h"
 #include "ui/UIManager.h"
-#include "ui/UIStandardPopup.h"
 
 class CustomLabel;
 namespace platform {
-class ProgressNode;
 class SpriteNode;
 class TextItem;
 namespace ui {
@@ -39,18 +38,15 @@ class PushButton;
 }  // namespace ui
 }  // namespace platform
 
-class UIPropellerPopup : public UIStandardPopup {
+class UIPropellerPopup : public UIEventPagePopup {
 public:
     static constexpr ePOPUPTYPE kPopupType = POPUP_PROPELLER;
-    static constexpr const char* kBoardFrame = "back_bg.png";
 
     // The reward fill: seconds per missing percent, then the pause before the reward step.
     static constexpr float kFillSecondsPerPercent = 0.02f;
     static constexpr float kRewardPause = 1.f;
     // The home event that shows the reward and closes the popup.
     static constexpr int kRewardEventPriority = 10;
-    // Language text of the OK caption.
-    static constexpr int kTextCaptionPlay = 3;
 
     enum eCLOSE_TYPE : int {
         CLOSE_TYPE_NORMAL = 0,    // a plain close: the dark back off, then HUD mode 8
@@ -66,9 +62,9 @@ public:
     virtual bool getisReward() const { return m_bIsReward; }
     virtual void setisReward(bool reward) { m_bIsReward = reward; }
 
-    // The build: the shop sheet (when not loaded), the base, the holder, the layout, then the
-    // pictures, the OK button, the body, the curtains, the title, the close button, the gauge and
-    // the timer. False (logged) when a step fails.
+    // The build: the shop sheet (when not loaded), then the shared page with the collect picture,
+    // the gauge text, the collect and reward icons with the reward count, and the timer. False
+    // (logged) when a step fails.
     bool init() override;
 
     void onEnter() override;
@@ -92,8 +88,6 @@ public:
     // The popup at the screen's centre, hidden at scale 0, the outside tap off, the holder's box as
     // the collision rectangle; true.
     bool setDefaultInfo() override;
-    // The invisible holder "back_bg.png" sized to the visible screen. False when it cannot be made.
-    bool initBackGround() override;
     // Shows every node and sets the title and body to the period's texts; false (logged) when no
     // period has been found.
     bool setInfoBeforeShowAction() override;
@@ -120,14 +114,10 @@ public:
     static bool collectFrames(int condition, std::string* picture, std::string* icon);
 
     // For tests.
-    platform::ProgressNode* getGaugeBar() const { return m_pGaugeBar; }
     CustomLabel* getGaugeLabel() const { return m_pGaugeLabel; }
     CustomLabel* getTitleLabel() const { return m_pTitle; }
-    CustomLabel* getBodyLabel() const { return m_pBodyLabel; }
     CustomLabel* getTimerLabel() const { return m_pTimerLabel; }
     platform::TextItem* getRewardCountLabel() const { return m_pRewardCount; }
-    platform::ui::PushButton* getOkButton() const { return m_pOkButton; }
-    platform::ui::PushButton* getCloseButton() const { return m_pCloseButton; }
     platform::ui::PushButton* getCollectPicture() const { return m_pCollectPicture; }
     platform::ui::PushButton* getCollectIcon() const { return m_pCollectIcon; }
     platform::ui::PushButton* getRewardIcon() const { return m_pRewardIcon; }
@@ -135,19 +125,14 @@ public:
 protected:
     void resetCloseMarker() override;
     bool closesPlainly() const override;
+    // The collect picture between the panel and the glow.
+    bool initCentrePicture(const platform::Vec2& at) override;
+    // The gauge text, the collect icon at the bar's start and the stage reward at its end.
+    bool initGaugeParts(const platform::Vec2& at) override;
+    // The timer with the period's time left.
+    bool initTopPiece() override;
 
 private:
-    // The builders, in build order; each false (logged) when its pictures or labels cannot be made.
-    bool initPropellerImg();
-    bool initOkBtn();
-    bool initBodyLabel();
-    bool initCurtain();
-    bool initTitleLB();
-    bool initCloseBtn();
-    bool initGauge();
-    bool initTimer();
-    // A picture at `at` on `parent`; null (logged) when its frame is missing.
-    platform::SpriteNode* addPicture(platform::Node* parent, const char* frame, const platform::Vec2& at);
     // A button showing `frame` in all three states that takes no touches, at `at` on `parent`.
     platform::ui::PushButton* addIconButton(platform::Node* parent, const char* frame, const platform::Vec2& at);
     // Sets the gauge text to "n/size".
@@ -155,24 +140,15 @@ private:
     // The reward flag off, the fill stopped.
     void endRewardMode();
 
-    // Layout from the visible size W x H, set by the constructor.
-    float m_fWidth = 0.f;
-    float m_fHeight = 0.f;
-
     bool m_bIsReward = false;
     eCLOSE_TYPE m_eCloseType = CLOSE_TYPE_NORMAL;
     int m_nStageSize = 0;
 
-    CustomLabel* m_pBodyLabel = nullptr;
     CustomLabel* m_pGaugeLabel = nullptr;
     CustomLabel* m_pTimerLabel = nullptr;
     platform::TextItem* m_pRewardCount = nullptr;
-    platform::ui::PushButton* m_pOkButton = nullptr;
-    platform::ui::PushButton* m_pCloseButton = nullptr;
     platform::ui::PushButton* m_pCollectPicture = nullptr;
     platform::ui::PushButton* m_pCollectIcon = nullptr;
     platform::ui::PushButton* m_pRewardIcon = nullptr;
-    platform::SpriteNode* m_pGaugeBack = nullptr;
-    platform::ProgressNode* m_pGaugeBar = nullptr;
     platform::SpriteNode* m_pTimerPicture = nullptr;
 };
