@@ -30,6 +30,7 @@
 #include "platform/sprite.h"
 #include "platform/text.h"
 #include "platform/ui_button.h"
+#include "savedata/EventRewardGrant.h"
 #include "savedata/UserSaveData.h"
 #include "ui/EventManager.h"
 
@@ -89,9 +90,6 @@ constexpr int kLastStage = 1;
 constexpr int kStageBeforeLast = 2;
 
 constexpr int kRewardListSize = DataInfo::REWARD_HEART + 1;
-constexpr int kSecondsPerMinute = 60;
-constexpr int kBoosterKinds = 3;
-constexpr int kInGameItemKinds = 4;
 
 DataInfo* topic(UserSaveData::eDATA_INFO t) { return UserSaveData::PeekDataInfo(t); }
 DataInfo* propellerTopic() { return topic(UserSaveData::PROPELLER_INFO); }
@@ -113,25 +111,6 @@ DataInfo::tagPROPELLEREVENTREWARDINFO* stage(int back) {
 
 // The stage the popup shows and hands out: the last granted one once all are, else the next one.
 DataInfo::tagPROPELLEREVENTREWARDINFO* shownStage() { return stage(allStagesGranted() ? kLastStage : kNextStage); }
-
-// Hands out an 11-entry reward list: infinite-heart minutes, coins, boosters and in-game items;
-// the no-ads flag and hearts grant nothing here.
-void grantRewardList(const std::vector<int>& rewards) {
-    if (DataInfo* hearts = topic(UserSaveData::HEART_INFO)) {
-        hearts->AddHeartInfTime(rewards[DataInfo::REWARD_HEART_INF_TIME] * kSecondsPerMinute);
-    }
-    if (DataInfo* coins = topic(UserSaveData::COIN_INFO)) coins->AddCoinCount(rewards[DataInfo::REWARD_COIN]);
-    if (DataInfo* boosters = topic(UserSaveData::BOOSTER_INFO)) {
-        for (int kind = 0; kind < kBoosterKinds; ++kind) {
-            boosters->AddBoosterCount(kind, rewards[DataInfo::REWARD_BOOSTER_1 + kind]);
-        }
-    }
-    if (DataInfo* items = topic(UserSaveData::INGAME_ITEM_INFO)) {
-        for (int kind = 0; kind < kInGameItemKinds; ++kind) {
-            items->AddInGameItemCount(kind, rewards[DataInfo::REWARD_INGAME_ITEM_1 + kind]);
-        }
-    }
-}
 
 }  // namespace
 
@@ -408,7 +387,7 @@ void UIPropellerPopup::rewardAction() {
 
     // The grant and the complete count go together, so a stop before the event below runs neither
     // loses the stage nor grants it again at the next start.
-    grantRewardList(rewards);
+    eventreward::Grant(shown->nRewardType, shown->nRewardCount);
     if (DataInfo* propeller = propellerTopic()) propeller->PropellerRewardCompleteCountUpdate();
 
     if (EventManager* events = EventManager::GetInstance()) {
