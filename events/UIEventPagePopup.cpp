@@ -37,15 +37,6 @@ constexpr float kBodyFontSize = 33.f;
 constexpr float kBodyMaxWidth = 800.f;
 constexpr platform::Color4B kWhite(255, 255, 255, 255);
 
-// The curtains: the sides at (163.5, H - 285) and (W - 163.5, H - 285), the right one mirrored;
-// the top one at (W / 2, H - 59.5).
-constexpr const char* kSideCurtainFrame = "shop_deco_01.png";
-constexpr const char* kTopCurtainFrame = "shop_deco_02.png";
-constexpr float kCurtainFromSide = 163.5f;
-constexpr float kCurtainFromTop = 285.f;
-constexpr float kTopCurtainFromTop = 59.5f;
-constexpr float kMirrored = -1.f;
-
 // The close button at (W - 60, H - 50).
 constexpr float kCloseFromRight = 60.f;
 constexpr float kCloseFromTop = 50.f;
@@ -71,7 +62,7 @@ bool UIEventPagePopup::init() {
         platform::log("%s: the popup could not be built", typeName());
         return false;
     }
-    if (!initPictures() || !initOkButton() || !initBody() || !initCurtain() ||
+    if (!initPictures() || !initOkButton() || !initBody() || !makeScreenCurtains() ||
         makeScreenTitle(m_nTitleText) == nullptr || !initCloseButton() || !initGauge() || !initTopPiece()) {
         platform::log("%s: the popup could not be built", typeName());
         return false;
@@ -85,17 +76,6 @@ bool UIEventPagePopup::setDefaultInfo() {
     placeAtCentre();
     m_bEnableRectCollision = false;
     return true;
-}
-
-platform::SpriteNode* UIEventPagePopup::addPicture(platform::Node* parent, const char* frame, const platform::Vec2& at) {
-    platform::SpriteNode* sprite = platform::SpriteNode::createWithFrameName(frame);
-    if (!sprite) {
-        platform::log("%s: no picture %s", typeName(), frame);
-        return nullptr;
-    }
-    sprite->setPosition(at);
-    parent->addChild(sprite);
-    return sprite;
 }
 
 CustomLabel* UIEventPagePopup::makeLabel(const std::string& text, float size, float maxWidth) const {
@@ -114,9 +94,9 @@ platform::Vec2 UIEventPagePopup::centreOf(const platform::Node* node) {
 
 bool UIEventPagePopup::initPictures() {
     const float mid = m_fWidth / 2.f;
-    if (!addPicture(m_pBoard, kPanelFrame, platform::Vec2(mid, kPanelY))) return false;
+    if (!placePicture(m_pBoard, kPanelFrame, platform::Vec2(mid, kPanelY))) return false;
     if (!initCentrePicture(platform::Vec2(mid, kCentrePictureY))) return false;
-    if (!addPicture(m_pBoard, kGlowFrame, platform::Vec2(mid, kGlowY))) return false;
+    if (!placePicture(m_pBoard, kGlowFrame, platform::Vec2(mid, kGlowY))) return false;
     return initPicturesOver();
 }
 
@@ -138,18 +118,6 @@ bool UIEventPagePopup::initBody() {
     return true;
 }
 
-bool UIEventPagePopup::initCurtain() {
-    platform::SpriteNode* left =
-        addPicture(m_pBoard, kSideCurtainFrame, platform::Vec2(kCurtainFromSide, m_fHeight - kCurtainFromTop));
-    platform::SpriteNode* top =
-        addPicture(m_pBoard, kTopCurtainFrame, platform::Vec2(m_fWidth / 2.f, m_fHeight - kTopCurtainFromTop));
-    platform::SpriteNode* right = addPicture(m_pBoard, kSideCurtainFrame,
-                                             platform::Vec2(m_fWidth - kCurtainFromSide, m_fHeight - kCurtainFromTop));
-    if (!left || !top || !right) return false;
-    right->setScaleX(kMirrored);
-    return true;
-}
-
 bool UIEventPagePopup::initCloseButton() {
     m_pCloseButton = makeCloseButton(platform::Vec2(m_fWidth - kCloseFromRight, m_fHeight - kCloseFromTop));
     return m_pCloseButton != nullptr;
@@ -157,7 +125,7 @@ bool UIEventPagePopup::initCloseButton() {
 
 bool UIEventPagePopup::initGauge() {
     const platform::Vec2 at(m_fWidth / 2.f, kGaugeY);
-    m_pGaugeBack = addPicture(m_pBoard, kGaugeBackFrame, at);
+    m_pGaugeBack = placePicture(m_pBoard, kGaugeBackFrame, at);
     if (!m_pGaugeBack) return false;
     platform::SpriteNode* fill = platform::SpriteNode::createWithFrameName(kGaugeBarFrame);
     m_pGaugeBar = fill ? platform::ProgressNode::create(fill) : nullptr;

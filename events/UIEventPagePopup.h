@@ -68,8 +68,6 @@ protected:
     // The piece built last, above the gauge.
     virtual bool initTopPiece() = 0;
 
-    // A picture at `at` on `parent`; null (logged) when its frame is missing.
-    platform::SpriteNode* addPicture(platform::Node* parent, const char* frame, const platform::Vec2& at);
     // A centred label of the language's font fitted to `maxWidth` (again whenever its text changes
     // while shown); null (logged).
     CustomLabel* makeLabel(const std::string& text, float size, float maxWidth) const;
@@ -90,7 +88,6 @@ private:
     bool initPictures();
     bool initOkButton();
     bool initBody();
-    bool initCurtain();
     bool initCloseButton();
     bool initGauge();
 

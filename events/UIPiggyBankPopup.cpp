@@ -122,11 +122,11 @@ bool UIPiggyBankPopup::setDefaultInfo() {
 }
 
 bool UIPiggyBankPopup::initCentrePicture(const platform::Vec2& at) {
-    return addPicture(m_pBoard, kImageFrame, at) != nullptr;
+    return placePicture(m_pBoard, kImageFrame, at) != nullptr;
 }
 
 bool UIPiggyBankPopup::initPicturesOver() {
-    platform::SpriteNode* sale = addPicture(m_pBoard, kSaleFrame, platform::Vec2(m_fWidth / 2.f + kSaleFromCentre, kSaleY));
+    platform::SpriteNode* sale = placePicture(m_pBoard, kSaleFrame, platform::Vec2(m_fWidth / 2.f + kSaleFromCentre, kSaleY));
     if (!sale) return false;
     CustomLabel* text = makeLabel(kSaleText, kSaleFontSize, kSaleMaxWidth);
     if (!text) return false;
@@ -152,10 +152,10 @@ bool UIPiggyBankPopup::initGaugeParts(const platform::Vec2&) {
     m_pGaugeBar->setPercentage(gaugePercent(bankCoins()));
     const platform::Size bar = m_pGaugeBar->contentSize();
 
-    m_pTakeNotch = addPicture(m_pGaugeBar, kTakeNotchFrame, platform::Vec2(kTakeNotchX, bar.height / 2.f));
+    m_pTakeNotch = placePicture(m_pGaugeBar, kTakeNotchFrame, platform::Vec2(kTakeNotchX, bar.height / 2.f));
     if (!m_pTakeNotch) return false;
     platform::SpriteNode* takeIcon =
-        addPicture(m_pTakeNotch, kCoinIconFrame, platform::Vec2(m_pTakeNotch->contentSize().width / 2.f, kNotchIconY));
+        placePicture(m_pTakeNotch, kCoinIconFrame, platform::Vec2(m_pTakeNotch->contentSize().width / 2.f, kNotchIconY));
     if (!takeIcon) return false;
     takeIcon->setScale(kNotchScale);
     const platform::Size icon = takeIcon->contentSize();
@@ -164,7 +164,7 @@ bool UIPiggyBankPopup::initGaugeParts(const platform::Vec2&) {
     }
 
     platform::SpriteNode* fullNotch =
-        addPicture(m_pGaugeBar, kFullNotchFrame, platform::Vec2(bar.width - kFullNotchFromEnd, bar.height / 2.f + kFullNotchRaise));
+        placePicture(m_pGaugeBar, kFullNotchFrame, platform::Vec2(bar.width - kFullNotchFromEnd, bar.height / 2.f + kFullNotchRaise));
     if (!fullNotch) return false;
     fullNotch->setScale(kNotchScale);
     if (!addNotchLabel(fullNotch, kBankFull,
@@ -172,11 +172,11 @@ bool UIPiggyBankPopup::initGaugeParts(const platform::Vec2&) {
         return false;
     }
 
-    return addPicture(m_pGaugeBar, kCoinIconFrame, platform::Vec2(0.f, bar.height / 2.f)) != nullptr;
+    return placePicture(m_pGaugeBar, kCoinIconFrame, platform::Vec2(0.f, bar.height / 2.f)) != nullptr;
 }
 
 bool UIPiggyBankPopup::initTopPiece() {
-    m_pBalloon = addPicture(m_pBoard, kBalloonFrame, platform::Vec2(m_fWidth / 2.f - kBalloonFromCentre, kBalloonY));
+    m_pBalloon = placePicture(m_pBoard, kBalloonFrame, platform::Vec2(m_fWidth / 2.f - kBalloonFromCentre, kBalloonY));
     if (!m_pBalloon) return false;
     m_pBalloon->setScale(kBalloonScale);
     m_pBalloonLabel = makeLabel(kBalloonStartText, kBalloonFontSize, kBalloonMaxWidth);

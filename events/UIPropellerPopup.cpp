@@ -228,7 +228,7 @@ bool UIPropellerPopup::initGaugeParts(const platform::Vec2& at) {
 }
 
 bool UIPropellerPopup::initTopPiece() {
-    m_pTimerPicture = addPicture(m_pBoard, kTimerFrame, platform::Vec2(m_fWidth / 2.f, kTimerY));
+    m_pTimerPicture = placePicture(m_pBoard, kTimerFrame, platform::Vec2(m_fWidth / 2.f, kTimerY));
     if (!m_pTimerPicture) return false;
     DataInfo* propeller = propellerTopic();
     m_pTimerLabel = makeLabel(propeller ? propeller->GetStringPropellerEventLeftTimer() : std::string(), kTimerFontSize,

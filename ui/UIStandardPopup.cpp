@@ -17,6 +17,7 @@
 #include "platform/frames.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
+#include "platform/sprite.h"
 #include "ui/UIBaseBtn.h"
 
 namespace {
@@ -34,6 +35,14 @@ constexpr int kSpecialBoardTitleOutlineWidth = 5;
 constexpr platform::Color4B kCaptionShadow(0, 0, 0, 255);
 const platform::Size kCaptionShadowOffset(2.f, -2.f);
 constexpr int kCaptionShadowBlur = 0;
+// The curtains of a full-screen shop-sheet popup: the sides this far from the left and right edges
+// and this far below the top (the right one mirrored), the top one this far below the top.
+constexpr const char* kSideCurtainFrame = "shop_deco_01.png";
+constexpr const char* kTopCurtainFrame = "shop_deco_02.png";
+constexpr float kCurtainFromSide = 163.5f;
+constexpr float kCurtainFromTop = 285.f;
+constexpr float kTopCurtainFromTop = 59.5f;
+constexpr float kMirrored = -1.f;
 
 // Sets the visibility of every node below `node` (not `node` itself), deepest first; the inner
 // pictures of a widget are left to the widget.
@@ -211,6 +220,34 @@ CustomLabel* UIStandardPopup::makeScreenTitle(int index) {
     }
     m_pTitle = title;
     return title;
+}
+
+platform::SpriteNode* UIStandardPopup::placePicture(platform::Node* parent, const char* frame, const platform::Vec2& at) {
+    platform::SpriteNode* sprite = platform::SpriteNode::createWithFrameName(frame);
+    if (!sprite) {
+        platform::log("%s: no picture %s", typeName(), frame);
+        return nullptr;
+    }
+    sprite->setPosition(at);
+    parent->addChild(sprite);
+    return sprite;
+}
+
+bool UIStandardPopup::makeScreenCurtains() {
+    if (!m_pBoard) {
+        platform::log("%s: no board for the curtains", typeName());
+        return false;
+    }
+    const platform::Size vs = platform::Runtime::instance().visibleSize();
+    platform::SpriteNode* left =
+        placePicture(m_pBoard, kSideCurtainFrame, platform::Vec2(kCurtainFromSide, vs.height - kCurtainFromTop));
+    platform::SpriteNode* top =
+        placePicture(m_pBoard, kTopCurtainFrame, platform::Vec2(vs.width / 2.f, vs.height - kTopCurtainFromTop));
+    platform::SpriteNode* right = placePicture(
+        m_pBoard, kSideCurtainFrame, platform::Vec2(vs.width - kCurtainFromSide, vs.height - kCurtainFromTop));
+    if (!left || !top || !right) return false;
+    right->setScaleX(kMirrored);
+    return true;
 }
 
 platform::ui::PushButton* UIStandardPopup::makeCloseButton(const platform::Vec2& position) {

@@ -28,6 +28,9 @@
 #include "ui/UIManager.h"
 
 class CustomLabel;
+namespace platform {
+class SpriteNode;
+}  // namespace platform
 
 class UIStandardPopup : public UIBasePopup {
 public:
@@ -98,6 +101,13 @@ protected:
     // at (visible width / 2, visible height - kScreenTitleTopGap) on the board, which covers the
     // visible screen (on the popup when there is no board).
     CustomLabel* makeScreenTitle(int index);
+    // The three curtains of a full-screen shop-sheet popup, on the board (which covers the visible
+    // screen W x H): "shop_deco_01.png" at (163.5, H - 285), "shop_deco_02.png" at (W / 2, H - 59.5)
+    // and "shop_deco_01.png" mirrored at (W - 163.5, H - 285), added in that order. False (logged)
+    // when a picture is missing or there is no board.
+    bool makeScreenCurtains();
+    // A picture of `frame` at `at` on `parent`; null (logged) when the frame is missing.
+    platform::SpriteNode* placePicture(platform::Node* parent, const char* frame, const platform::Vec2& at);
     // The close button ("a_bt_x.png", pressed zoom, touches to touchEvent), added to the board at
     // `position`; null (logged) when it cannot be made.
     platform::ui::PushButton* makeCloseButton(const platform::Vec2& position);
