@@ -28,7 +28,6 @@ constexpr const char* kGlowFrame = "sub_all_eff.png";
 constexpr float kGlowY = 485.f;
 
 // The OK button at (W / 2, 100).
-constexpr const char* kOkFrame = "a_bt_01.png";
 constexpr float kOkY = 100.f;
 
 // The body at (W / 2, 205), white.
@@ -49,7 +48,14 @@ constexpr float kGaugeY = 290.f;
 }  // namespace
 
 UIEventPagePopup::UIEventPagePopup(int titleText, int bodyText)
-    : UIStandardPopup(kBoardFrame, /*rectCollision=*/false), m_nTitleText(titleText), m_nBodyText(bodyText) {
+    : UIEventPagePopup(titleText, bodyText, kOkFramePlay, kTextCaptionPlay) {}
+
+UIEventPagePopup::UIEventPagePopup(int titleText, int bodyText, const char* okFrame, int okCaptionText)
+    : UIStandardPopup(kBoardFrame, /*rectCollision=*/false),
+      m_nTitleText(titleText),
+      m_nBodyText(bodyText),
+      m_pOkFrame(okFrame),
+      m_nOkCaptionText(okCaptionText) {
     const platform::Size vs = platform::Runtime::instance().visibleSize();
     m_fWidth = vs.width;
     m_fHeight = vs.height;
@@ -101,11 +107,11 @@ bool UIEventPagePopup::initPictures() {
 }
 
 bool UIEventPagePopup::initOkButton() {
-    m_pOkButton = makeTouchButton(kOkFrame);
+    m_pOkButton = makeTouchButton(m_pOkFrame);
     if (!m_pOkButton) return false;
     m_pOkButton->setPosition(platform::Vec2(m_fWidth / 2.f, kOkY));
     m_pBoard->addChild(m_pOkButton);
-    return setButtonCaption(m_pOkButton, languageText(kTextCaptionPlay));
+    return setButtonCaption(m_pOkButton, languageText(m_nOkCaptionText));
 }
 
 bool UIEventPagePopup::initBody() {
