@@ -465,7 +465,11 @@ TEST_F(AdsEventPopupTest, TheThirdVideoClosesThePopupByItsOwnSequenceWhileEveryt
         step();
     }
     EXPECT_EQ(okSounds(), sounds);
-    step(kSettle);
+    // No frame goes by without a popup action until the sequence's close has taken the popup off.
+    for (int frame = 0; frame < kSettle && ui()->IsOpenPopup(POPUP_ADS_EVENT); ++frame) {
+        ASSERT_TRUE(popupActionRunning()) << "frame " << frame << " after the sequence";
+        step();
+    }
     EXPECT_FALSE(ui()->IsOpenPopup(POPUP_ADS_EVENT));
     EXPECT_TRUE(ui()->IsOpenPopup(POPUP_EXIT_GAME));
     EXPECT_EQ(ads()->GetAdsCount(), 3);
