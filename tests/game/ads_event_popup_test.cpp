@@ -510,22 +510,38 @@ TEST_F(AdsEventPopupTest, ARewardNobodyAskedForOrASecondReportChangesNothing) {
     EXPECT_EQ(boosterCounts(), granted);
 }
 
-TEST_F(AdsEventPopupTest, AVideoRewardedAfterTheCloseButtonClosesNothingElse) {
+TEST_F(AdsEventPopupTest, AVideoRewardedAfterTheCloseButtonHoldsTheHudAndClosesNothingElse) {
     bootHome(0);
     ASSERT_NE(openShown(), nullptr);
     tapOk();
     ASSERT_TRUE(harness().tapNode(popup()->getCloseButton()));
-    step(kSettle);
-    ASSERT_FALSE(ui()->IsOpenPopup(POPUP_ADS_EVENT));
-    ASSERT_NE(ui()->OpenPopup(POPUP_EXIT_GAME), nullptr);
-    step(kSettle);
+    step(kSettle * 2);
+    ASSERT_FALSE(ui()->IsOpenPopup());
+    UIBaseBtn* side = hud()->FindUIBtn(UI_TYPE_DAILY_ADS_BTN);
+    ASSERT_NE(side, nullptr);
+    ASSERT_TRUE(side->isVisible());
     const std::vector<int> stock = boosterCounts();
 
-    // The video still counts and rewards; the popup on top now stays.
+    // The video still counts and rewards. While its sequence runs the side button opens nothing,
+    // and a popup opened meanwhile is not the one the sequence closes.
     deliverReward();
     EXPECT_EQ(ads()->GetAdsCount(), 1);
-    step(kSequenceFrames + kSettle);
+    const std::size_t requests = ui()->getOpenRequests().size();
+    for (int frame = 0; frame < kSequenceFrames - 1; ++frame) {
+        SCOPED_TRACE(frame);
+        ASSERT_TRUE(popupActionRunning());
+        if (frame == 5) {
+            ASSERT_TRUE(harness().tapNode(side));
+            EXPECT_EQ(ui()->getOpenRequests().size(), requests);
+        }
+        if (frame == kFillFrames) {
+            ASSERT_NE(ui()->OpenPopup(POPUP_EXIT_GAME), nullptr);
+        }
+        step();
+    }
+    step(kSettle);
     EXPECT_TRUE(ui()->IsOpenPopup(POPUP_EXIT_GAME));
+    EXPECT_FALSE(ui()->IsOpenPopup(POPUP_ADS_EVENT));
     std::vector<int> granted = stock;
     granted[0] += 2;
     EXPECT_EQ(boosterCounts(), granted);
