@@ -2,7 +2,7 @@
 // the basket stack, and the two buttons that only close it.
 //
 // Invariants kept here:
-// - the pieces sit at fixed places on the board, which covers the visible screen W x H: the
+// - the elements sit at fixed places on the board, which covers the visible screen W x H: the
 //   curtains (the popup base's), the character at (200, 0) anchored middle bottom, the OK button at
 //   (W / 2, 100), the baskets at (W / 2 - 220, 450), (W / 2, 450) and (W / 2 + 220, 450), the body
 //   at (W / 2, 255), the light anchored middle top at (x of a basket, H), the close button at

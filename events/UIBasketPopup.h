@@ -46,7 +46,7 @@ public:
     ~UIBasketPopup() override;
     const char* typeName() const override { return "UIBasketPopup"; }
 
-    // The build: the sheets, the base, the board and the layout, then the pieces in their order
+    // The build: the sheets, the base, the board and the layout, then the elements in their order
     // (see the invariants). False (logged) when a step fails.
     bool init() override;
     // The invisible full-screen board. False when its frame cannot be made.

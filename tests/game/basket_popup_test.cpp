@@ -1,5 +1,5 @@
 // The win-streak basket page (popup 21) at home on a later launch: its full-screen layout and the
-// order its pieces are made in on two screen widths, the light over the basket of the current
+// order its elements are made in on two screen widths, the light over the basket of the current
 // stack at every show (hidden at 0), the OK and close buttons that only close it (each with the
 // button sound, HUD mode 8 and the dark back off), the button guards, and an outside tap that never
 // closes it.
@@ -109,7 +109,7 @@ TEST_F(BasketPopupTest, TheLayoutCoversTheScreenInItsCreationOrderOnEveryWidth) 
         EXPECT_FLOAT_EQ(rect.origin.x + rect.size.width / 2.f, centre.x);
         EXPECT_FLOAT_EQ(rect.origin.y + rect.size.height / 2.f, centre.y);
 
-        // Every piece on the board, in the order it was made, with its picture, place and anchor.
+        // Every element on the board, in the order it was made, with its picture, place and anchor.
         const platform::Vec2 middle(0.5f, 0.5f);
         const struct {
             const char* name;
@@ -117,7 +117,7 @@ TEST_F(BasketPopupTest, TheLayoutCoversTheScreenInItsCreationOrderOnEveryWidth) 
             const char* frame;           // null: not a picture
             platform::Vec2 at;
             platform::Vec2 anchor;
-        } pieces[] = {
+        } elements[] = {
             {"left curtain", nullptr, "shop_deco_01.png", {163.5f, h - 285.f}, middle},
             {"top curtain", nullptr, "shop_deco_02.png", {w / 2.f, h - 59.5f}, middle},
             {"right curtain", nullptr, "shop_deco_01.png", {w - 163.5f, h - 285.f}, middle},
@@ -133,9 +133,9 @@ TEST_F(BasketPopupTest, TheLayoutCoversTheScreenInItsCreationOrderOnEveryWidth) 
             {"title", popup->getTitleLabel(), nullptr, {w / 2.f, h - 40.f}, {0.5f, 0.f}},
         };
         const std::vector<platform::Node*> children = board->children();
-        ASSERT_EQ(children.size(), std::size(pieces));
+        ASSERT_EQ(children.size(), std::size(elements));
         for (std::size_t i = 0; i < children.size(); ++i) {
-            const auto& p = pieces[i];
+            const auto& p = elements[i];
             SCOPED_TRACE(p.name);
             const platform::Node* node = children[i];
             if (p.node) {
