@@ -125,12 +125,12 @@ TEST_F(PopupManagerTest, EveryNumberMakesItsClassWithItsOutsideTapFlag) {
         // A popup that closes on an outside tap answers its board's area, except the shuffle
         // confirmation, which has no board (every tap beside its button is outside); so do the fail
         // popup, the four event-loss warnings and the full-screen area list, whose outside test is
-        // off, and so does the propeller page, whose invisible holder covers the screen; the others
-        // the base's empty rectangle, the no-ads offer among them: its invisible board covers the
-        // whole screen and it keeps no collision rectangle.
+        // off, and so do the propeller page and the basket page, whose invisible boards cover the
+        // screen; the others the base's empty rectangle, the no-ads offer among them: its invisible
+        // board covers the whole screen and it keeps no collision rectangle.
         const bool boardlessOutsideTest = row.type == POPUP_SHUFFLE_ITEM;
         const bool boardAreaWithoutOutsideTest = row.type == POPUP_FAIL || row.type == POPUP_AREA ||
-                                                 row.type == POPUP_PROPELLER ||
+                                                 row.type == POPUP_PROPELLER || row.type == POPUP_BASKET ||
                                                  row.type == POPUP_LOSE_BASKET_GIVE_UP ||
                                                  row.type == POPUP_LOSE_PROPELLER_GIVE_UP ||
                                                  row.type == POPUP_LOSE_BASKET_FAIL ||
@@ -138,7 +138,7 @@ TEST_F(PopupManagerTest, EveryNumberMakesItsClassWithItsOutsideTapFlag) {
         const platform::Rect rect = popup->GetCollisionRect();
         EXPECT_EQ(rect.size.width > 0.f && rect.size.height > 0.f,
                   (row.outsideCloses && !boardlessOutsideTest) || boardAreaWithoutOutsideTest);
-        if (row.type == POPUP_PROPELLER) {
+        if (row.type == POPUP_PROPELLER || row.type == POPUP_BASKET) {
             // The holder's own box, centred on the screen.
             ASSERT_NE(popup->getBoard(), nullptr);
             const platform::Size vs = platform::Runtime::instance().visibleSize();

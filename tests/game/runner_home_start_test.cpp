@@ -123,6 +123,21 @@ TEST_F(RunnerHomeStartTest, APopupsCloseButtonIsTappedRatherThanOutsideItsBoard)
     EXPECT_EQ(lines.size(), 3u);
 }
 
+TEST_F(RunnerHomeStartTest, AFullScreenPageThatAnOutsideTapNeverClosesIsClosedByItsCloseButton) {
+    bootAtHome(false);
+    // The basket page covers the screen and turns the outside test off: only its close button
+    // (beside its OK button, which closes it too) takes the bot home.
+    UIBasePopup* popup = openShown(POPUP_BASKET);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_FALSE(popup->getenableRectCollision());
+
+    const HomeStartResult r = startFromHome();
+    ASSERT_EQ(r.outcome, HomeStartOutcome::Started) << r.reason;
+    EXPECT_FALSE(UIManager::GetInstance()->IsOpenPopup(POPUP_BASKET));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "bot: closed the popup UIBasketPopup (its close button)");
+}
+
 TEST_F(RunnerHomeStartTest, AStepThatCannotBeTakenStallsWithItsReasonInBoundedFrames) {
     struct Case {
         const char* name;
@@ -141,8 +156,8 @@ TEST_F(RunnerHomeStartTest, AStepThatCannotBeTakenStallsWithItsReasonInBoundedFr
          [] { topic(UserSaveData::HEART_INFO)->SetHeartCount(0); }, HomeStartOptions(),
          "level 13 did not start: the popup UIHeartLackPopup opened instead", {kTappedHome, kTappedStart13}},
         {"a popup without a close button that an outside tap does not close", false,
-         [this] { ASSERT_NE(openShown(POPUP_BASKET), nullptr); }, HomeStartOptions(),
-         "the popup UIBasketPopup could not be closed within 10 s (it shows no close button and a tap outside its "
+         [this] { ASSERT_NE(openShown(POPUP_TUTORIAL), nullptr); }, HomeStartOptions(),
+         "the popup UITutorialPopup could not be closed within 10 s (it shows no close button and a tap outside its "
          "board does not close it)",
          {}},
         {"popups that keep opening", true,

@@ -199,7 +199,7 @@ check home_build_past_table 0 "" "^home: build:5: room 1 has no task row 5 \(its
 expect_out home_build_past_table "^home: cat: room 1 has no cat task; nothing done$"
 check board_without_level 0 "" "^\(no level loaded: the board is empty\)$" --print-board --seconds 1 --seed 1 --save-dir "$(fresh)"
 # --clears: the line that says what it did, and a run that starts at home instead of level 1.
-check clears_home_start 0 "" "^velmora: 12 levels cleared; 27 features introduced \(unlock table numbers\): 0 1 2 3 4 5 7 9 10 11 12 19 20 21 22 23 24 25 27 29 30 31 32 35 36 37 38$" \
+check clears_home_start 0 "" "^velmora: 12 levels cleared; 29 features introduced \(unlock table numbers\): 0 1 2 3 4 5 6 7 8 9 10 11 12 19 20 21 22 23 24 25 27 29 30 31 32 35 36 37 38$" \
     --clears 12 --log --seconds 3 --seed 1 --save-dir "$(fresh)"
 check clears_no_level_1 0 "" "!HUD_MODE_START_GAME|read maps/001_mid" --clears 12 --log --seconds 3 --seed 1 --save-dir "$(fresh)"
 check clears_home_mode 0 "" "\[HudMode\] HUD_MODE_OPEN_APP" --clears 12 --log --seconds 3 --seed 1 --save-dir "$(fresh)"
@@ -284,13 +284,17 @@ ends_with_outcome bot_level_one_outcome
 
 # --levels: one block per level end and a closing line, none of the bot's turns or steps; the
 # run ends once that many levels are won, and replays byte for byte from its seed; a picture per
-# level end. Seed 1 loses level 4 once; the clears of levels 2, 3 and 5 open the piggy bank, the
-# beginner pack with the magic pass (its guide) and the special pack, whose popups the bot closes at
-# home, as it closes the magic pass popup that each filled pass stage opens.
+# level end. Seed 1 loses level 4 once; the clears of levels 2 to 5 open the win-streak basket and
+# the piggy bank, the beginner pack with the magic pass (its guide), the daily ads and the special
+# pack, whose popups the bot closes at home (the basket and daily ads pages by their close buttons),
+# as it closes the magic pass popup that each filled pass stage opens; the basket's out-of-moves
+# warning comes before the retry of level 4.
 check levels_blocks 0 "" "^played 6 levels \(5 won, 1 lost\) in [0-9.]+ s of game time$" \
     --bot --levels 5 --seed 1 --board-png "$work/pictures/level.png" --save-dir "$(fresh)"
-expect_out levels_blocks "^level 1 " "^level 2 " "popups: .*UIPiggyBankPopup" "^level 3 " "popups: .*UIBeginnersPackPopup" "^level 4 .*lost" "^level 5 " \
-    "popups: .*UISpecialPackPopup" "popups: .*UIMagicPassGuidePopup" "popups: .*UIMagicPassPopup" "board: $work/pictures/level-004-lost-1\.png$"
+expect_out levels_blocks "^level 1 " "^level 2 " "popups: .*success, UIBasketPopup " "popups: UIPiggyBankPopup" \
+    "^level 3 " "popups: .*UIBeginnersPackPopup" "^level 4 .*lost" "popups: basket warning, .*UIAdsEventPopup " \
+    "^level 5 " "popups: .*UISpecialPackPopup" "popups: .*UIMagicPassGuidePopup" "popups: .*UIMagicPassPopup" \
+    "board: $work/pictures/level-004-lost-1\.png$"
 if grep -Eq "^(turn [0-9]+:|bot:|won level|lost level|outcome:)" "$work/out"; then
     failures=$((failures + 1))
     echo "FAIL levels_blocks: the bot's own lines show"
