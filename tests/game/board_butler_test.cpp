@@ -15,6 +15,8 @@
 #include "board_still_fixture.h"
 #include "platform/action.h"
 #include "platform/kvstore.h"
+#include "savedata/DataInfo.h"
+#include "savedata/UserSaveData.h"
 #include "platform/runtime.h"
 #include "platform/sprite.h"
 
@@ -43,7 +45,12 @@ protected:
         b->IsTickMoving = true;
     }
 
-    static void setStack(int stack) { platform::store().setInt("BasketStack", stack); }
+    // The stack through the basket topic, which keeps it in memory (saved as it changes).
+    static void setStack(int stack) {
+        DataInfo* basket = UserSaveData::GetInstance()->GetDataInfo(UserSaveData::BASKET_INFO);
+        basket->UpdateBasketStack(true);
+        for (int i = 0; i < stack; ++i) basket->UpdateBasketStack(false);
+    }
 
     // Starts the show; the clock of `at` counts from here.
     void start() {

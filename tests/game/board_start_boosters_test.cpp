@@ -44,7 +44,12 @@ protected:
         for (int kind = 0; kind < 3; ++kind) boosters()->SetBossterUse(kind, uses[std::size_t(kind)]);
     }
     static Uses uses() { return {boosters()->GetBoosterUse(0), boosters()->GetBoosterUse(1), boosters()->GetBoosterUse(2)}; }
-    static void setStack(int stack) { platform::store().setInt("BasketStack", stack); }
+    // The stack through the basket topic, which keeps it in memory (saved as it changes).
+    static void setStack(int stack) {
+        DataInfo* basket = UserSaveData::GetInstance()->GetDataInfo(UserSaveData::BASKET_INFO);
+        basket->UpdateBasketStack(true);
+        for (int i = 0; i < stack; ++i) basket->UpdateBasketStack(false);
+    }
     static EventManager* events() { return EventManager::GetInstance(); }
 
     // The butler baskets began: their stand-in's line, or the real show's flag once it has a cell.
@@ -361,16 +366,20 @@ TEST_F(BoardStartBoostersTest, AShowThatComesDueAfterTheBoardWasClearedPlacesNot
 // ---- the basket stack -----------------------------------------------------------------------------
 
 TEST_F(BoardStartBoostersTest, BasketStackIsTheStoredValueHeldToZeroToThree) {
-    DataInfo* basket = UserSaveData::GetInstance()->GetDataInfo(UserSaveData::BASKET_INFO);
-    ASSERT_NE(basket, nullptr);
+    // The topic reads the stored stack at start-up; a value outside 0..3 is read as its nearest end.
     const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {3, 3}, {4, 3}, {-2, 0}};
     for (const auto& [stored, read] : cases) {
         platform::store().setInt("BasketStack", stored);
+        platform::store().setBool("BasketAppStartInit", false);
+        ASSERT_TRUE(restartGame());
+        DataInfo* basket = UserSaveData::GetInstance()->GetDataInfo(UserSaveData::BASKET_INFO);
+        ASSERT_NE(basket, nullptr);
         EXPECT_EQ(basket->GetBasketStack(), read) << stored;
         EXPECT_EQ(platform::store().getInt("BasketStack", 0), stored) << "the store keeps what it holds";
     }
     platform::store().remove("BasketStack");
-    EXPECT_EQ(basket->GetBasketStack(), 0);
+    ASSERT_TRUE(restartGame());
+    EXPECT_EQ(UserSaveData::GetInstance()->GetDataInfo(UserSaveData::BASKET_INFO)->GetBasketStack(), 0);
 }
 
 }  // namespace

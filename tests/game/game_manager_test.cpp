@@ -232,12 +232,14 @@ TEST_F(GameManagerTest, AFirstLaunchWritesTheStoreFileOnce) {
     ASSERT_TRUE(bootGame());  // the launch and the first frame
     EXPECT_GT(platform::store().flushCount(), requests + 1);  // every topic saves itself...
     // ...in one write at the launch; the first frame writes once more, as the beginner pack's
-    // offer clears the launch moment it stored as its end (a first launch starts no offer).
+    // offer clears the launch moment it stored as its end (a first launch starts no offer) and the
+    // daily ads store the day's date and count, their four keys new in that write.
     ASSERT_EQ(harness().kvFlushes().size(), 2u);
-    for (const auto& flush : harness().kvFlushes()) {
-        EXPECT_TRUE(flush.ok);
-        EXPECT_EQ(flush.entries, platform::store().size());
-    }
+    constexpr std::size_t kDailyAdsKeys = 4;
+    EXPECT_TRUE(harness().kvFlushes()[0].ok);
+    EXPECT_EQ(harness().kvFlushes()[0].entries + kDailyAdsKeys, platform::store().size());
+    EXPECT_TRUE(harness().kvFlushes()[1].ok);
+    EXPECT_EQ(harness().kvFlushes()[1].entries, platform::store().size());
     EXPECT_EQ(platform::store().getInt("BeginnersPackRemainTimeStamp", -1), 0);
     EXPECT_FALSE(platform::store().writePending());
 }
