@@ -71,8 +71,10 @@ constexpr int kExitSignalBase = 128;  // + the signal that stopped the run
 constexpr std::int64_t kDefaultFrames = 300;
 constexpr long kMaxLevel = 9999;
 constexpr std::int64_t kMaxSeed = 0xffffffffLL;
-// --basket: the stack the basket topic reads back from the store, 0 to 3.
+// --basket: the stack the basket topic reads from the store at start-up, 0 to 3, and its
+// level-started flag, which would reset the stack to 0 at that start-up.
 constexpr const char* kBasketStackKey = "BasketStack";
+constexpr const char* kBasketStartInitKey = "BasketAppStartInit";
 constexpr int kMinBasketStack = 0;
 constexpr int kMaxBasketStack = 3;
 // The title ends two seconds after the root layer enters the scene; a level asked for on the
@@ -685,8 +687,12 @@ int Run::execute() {
         if (prepared.clears) std::puts(velmora::runner::describeClears(*prepared.clears).c_str());
     }
 
-    // The basket topic reads the stack from the store whenever a level opens.
-    if (m_opt.basket) platform::store().setInt(kBasketStackKey, *m_opt.basket);
+    // The basket topic reads the stack once, at start-up, and resets it there when the previous run
+    // started a level: the flag is cleared with the stack set, so the launch keeps the stack given.
+    if (m_opt.basket) {
+        platform::store().setInt(kBasketStackKey, *m_opt.basket);
+        platform::store().setBool(kBasketStartInitKey, false);
+    }
 
     installJournals();
     auto& rt = platform::Runtime::instance();
