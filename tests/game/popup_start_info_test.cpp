@@ -663,7 +663,12 @@ TEST_F(StartInfoPopupTest, TheBasketPictureShowsTheWinStreakStackOnceTheBasketEv
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stack);
-        platform::store().setInt("BasketStack", c.stack);
+        // The stack as the clears raise it (the topic keeps it in memory).
+        DataInfo* stack = topic(UserSaveData::BASKET_INFO);
+        stack->UpdateBasketStack(true);
+        for (int i = 0; i < c.stack; ++i) stack->UpdateBasketStack(false);
+        ASSERT_EQ(stack->GetBasketStack(), c.stack);
+        ASSERT_EQ(platform::store().getInt("BasketStack", -1), c.stack);
         UIStartInfoPopup* p = openFromHome();
         ASSERT_NE(p, nullptr);
         platform::SpriteNode* basket = p->getBasketImg();
