@@ -388,16 +388,21 @@ struct SaveCase {
     int hiddenState;  // what the unlock topic answers for every hidden plate's feature (-1: varies)
 };
 
-// Open levels (open_level.csv): beginner pack 3, special pack 5, basket 20, daily ads 15,
-// piggy bank 2, propeller 6, magic pass 3.
+// Open levels (open_level.csv): basket 2, piggy bank 2, beginner pack 3, magic pass 3, daily ads 4,
+// special pack 5, propeller 6. The saved levels are stale on purpose: the table's level wins.
 const SaveCase kSaves[] = {
     {"first launch", false, 0, "", {}, 0},
     {"clear count 20: basket, daily ads, beginner pack and propeller introduced, piggy bank, special pack and "
      "magic pass reached only",
      true, 20, "(4#3#1)(5#5#0)(6#20#1)(8#15#1)(9#18#0)(10#30#1)(11#35#0)",
      {UI_TYPE_SPECIAL_BASKET_BTN, UI_TYPE_DAILY_ADS_BTN, UI_TYPE_BEGINNER_PACK_BTN, UI_TYPE_PROPELLER_BTN}, 1},
-    {"clear count 5: beginner pack introduced, propeller and basket introduced but not reached", true, 5,
-     "(4#3#1)(5#5#0)(6#20#1)(8#15#0)(9#2#0)(10#6#1)(11#3#0)", {UI_TYPE_BEGINNER_PACK_BTN}, -1},
+    {"clear count 5: beginner pack and basket introduced, propeller introduced but not reached", true, 5,
+     "(4#3#1)(5#5#0)(6#20#1)(8#15#0)(9#2#0)(10#6#1)(11#3#0)", {UI_TYPE_BEGINNER_PACK_BTN, UI_TYPE_SPECIAL_BASKET_BTN},
+     -1},
+    {"clear count 3: basket introduced, daily ads and propeller introduced but not reached", true, 3,
+     "(4#3#0)(5#5#0)(6#2#1)(8#4#1)(9#2#0)(10#6#1)(11#3#0)", {UI_TYPE_SPECIAL_BASKET_BTN}, -1},
+    {"clear count 1: basket and daily ads introduced but not reached", true, 1,
+     "(4#3#0)(5#5#0)(6#2#1)(8#4#1)(9#2#0)(10#6#0)(11#3#0)", {}, 0},
     {"clear count 35: every feature introduced", true, 35, "(4#3#1)(5#5#1)(6#20#1)(8#15#1)(9#18#1)(10#30#1)(11#35#1)",
      {UI_TYPE_SPECIAL_BASKET_BTN, UI_TYPE_DAILY_ADS_BTN, UI_TYPE_PIGGY_BANK_BTN, UI_TYPE_SPECIAL_PACK_BTN,
       UI_TYPE_BEGINNER_PACK_BTN, UI_TYPE_PROPELLER_BTN, UI_TYPE_MAGIC_PASS_BTN}, -1},

@@ -42,10 +42,12 @@ constexpr int kShowFrames = 12;
 constexpr int kCloseFrames = 20;
 // Frames past the tap sound's 150 ms replay interval.
 constexpr int kPastSoundInterval = 10;
-// Enough clears for both warning events (basket at 20, propeller at 30).
+// Enough clears for both warning events (basket at 2, propeller at 6).
 constexpr int kEventClears = 30;
-// Below the open levels of the propeller (6) and the basket (20).
-constexpr int kBeforeEventClears = 5;
+// Below the open levels of the basket (2) and the propeller (6).
+constexpr int kBeforeEventClears = 1;
+// The basket's open level, still below the propeller's.
+constexpr int kBasketOnlyClears = 2;
 constexpr const char* kLanguageTable = "data/language/Language.csv";
 constexpr const char* kRetryEvent =
     "FirebaseAnalytics_SendLog ::  ShowRewardVideo, reward_video, Retry, Empty, Empty, Empty, Empty";
@@ -277,6 +279,7 @@ TEST_F(FailPopupTest, TheShowQueuesTheWarningsOfTheOpenEventsOnce) {
         {kEventClears, true, false, {UIFailPopup::kEventLosePropeller}},
         {kEventClears, false, true, {UIFailPopup::kEventLoseBasket}},
         {kEventClears, false, false, {}},
+        {kBasketOnlyClears, true, true, {UIFailPopup::kEventLoseBasket}},  // the propeller is still closed
         {kBeforeEventClears, true, true, {}},  // neither event has opened yet (state 0)
     };
     for (const auto& c : cases) {

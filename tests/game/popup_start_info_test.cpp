@@ -199,7 +199,7 @@ protected:
 // ---- the show -----------------------------------------------------------------------------------
 
 TEST_F(StartInfoPopupTest, TheShowResetsTheChoicesHidesAllButItsSetAndRunsAnUntaggedTenthOfASecond) {
-    bootHome(4);  // boosters and the ad start still closed
+    bootHome(4);  // boosters and the ad start still closed; the basket open since 2 clears
     // Left-overs of an earlier start that the show must clear.
     for (int i = 0; i < kBoosters; ++i) boosters()->SetBossterUse(i, 2);
     hearts()->SetGameStartHeartInf(true);
@@ -266,7 +266,18 @@ TEST_F(StartInfoPopupTest, TheShowResetsTheChoicesHidesAllButItsSetAndRunsAnUnta
     EXPECT_TRUE(p->getTitleLabel()->isVisibleInTree());
     EXPECT_EQ(p->getTitleLabel()->string(), "Level 5");
     EXPECT_FALSE(p->getStartAdsBtn()->isVisible());
-    // The basket event is not open yet: no basket picture shows.
+    // The basket event is open: its picture (tag 1) shows the empty stack of a new launch.
+    ASSERT_NE(p->getBasketImg(), nullptr);
+    EXPECT_TRUE(p->getBasketImg()->isVisibleInTree());
+    EXPECT_EQ(p->getBasketImg()->frameName(), "basket_popup_basket04.png");
+}
+
+TEST_F(StartInfoPopupTest, BelowTheBasketsOpenLevelTheShowHasNoBasketPicture) {
+    bootHome(1);  // the basket opens at 2 clears
+    ASSERT_EQ(features()->CheckEventInfo(DataInfo::OPEN_BASKET), 0);
+    UIStartInfoPopup* p = openFromHome();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->isVisible());
     EXPECT_TRUE(p->getBasketImg() == nullptr || !p->getBasketImg()->isVisibleInTree());
 }
 
@@ -639,7 +650,7 @@ TEST_F(StartInfoPopupTest, AStockThatRunsOutWhileOpenKeepsItsCountBadgeShowingZe
 }
 
 TEST_F(StartInfoPopupTest, TheBasketPictureShowsTheWinStreakStackOnceTheBasketEventIsOpen) {
-    bootHome(20);  // the basket event opens at 20 clears
+    bootHome(20);  // the basket event is open from 2 clears
     ASSERT_EQ(features()->CheckEventInfo(DataInfo::OPEN_BASKET), 2);
     const struct {
         int stack;
@@ -652,7 +663,12 @@ TEST_F(StartInfoPopupTest, TheBasketPictureShowsTheWinStreakStackOnceTheBasketEv
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stack);
-        platform::store().setInt("BasketStack", c.stack);
+        // The stack as the clears raise it (the topic keeps it in memory).
+        DataInfo* stack = topic(UserSaveData::BASKET_INFO);
+        stack->UpdateBasketStack(true);
+        for (int i = 0; i < c.stack; ++i) stack->UpdateBasketStack(false);
+        ASSERT_EQ(stack->GetBasketStack(), c.stack);
+        ASSERT_EQ(platform::store().getInt("BasketStack", -1), c.stack);
         UIStartInfoPopup* p = openFromHome();
         ASSERT_NE(p, nullptr);
         platform::SpriteNode* basket = p->getBasketImg();

@@ -232,7 +232,7 @@ TEST_F(SuccessPopupTest, TheShowFollowsItsTimeline) {
         EXPECT_EQ(p->getStarParticle()->isVisible(), s.particle);
         EXPECT_EQ(soundPlays("sound/Star_3.ogg").size(), starPlays + s.sounds);
         EXPECT_EQ(copies(), s.liveCopies);
-        // Without the basket event the gauge stays transparent.
+        // The basket is reached but not introduced (state 1): the gauge stays transparent.
         EXPECT_EQ(p->getBasketGaugeBack()->opacity(), 0);
         // The show carries no popup-action tag.
         EXPECT_EQ(p->runningActionCountByTag(UIBasePopup::kPopupActionTag), 0);
@@ -408,8 +408,11 @@ TEST_F(SuccessPopupTest, ASecondShowOfTheSameLevelRaisesTheBasketOnce) {
 TEST_F(SuccessPopupTest, TheTapQueuesItsHomeEventsInOrderAndMovesHome) {
     setClears(11);
     // The beginner pack and the magic pass (open from 3 clears), the special pack (from 5), the
-    // propeller (from 6) and the piggy bank (from 2) were introduced before: the tap reveals
-    // nothing. No block of the propeller period's colour was removed, so its flight is not queued.
+    // propeller (from 6), the piggy bank and the basket (from 2) and the daily ads (from 4) were
+    // introduced before: the tap reveals nothing. No block of the propeller period's colour was
+    // removed, so its flight is not queued.
+    topic(UserSaveData::OPEN_INFO)->SetFinishEventInfo(DataInfo::OPEN_BASKET, true);
+    topic(UserSaveData::OPEN_INFO)->SetFinishEventInfo(DataInfo::OPEN_DAILY_ADS, true);
     topic(UserSaveData::OPEN_INFO)->SetFinishEventInfo(DataInfo::OPEN_PROPELLER, true);
     topic(UserSaveData::OPEN_INFO)->SetFinishEventInfo(DataInfo::OPEN_BEGINNERS_PACK, true);
     topic(UserSaveData::OPEN_INFO)->SetFinishEventInfo(DataInfo::OPEN_MAGIC_PASS, true);
@@ -471,8 +474,11 @@ TEST_F(SuccessPopupTest, TheTapQueuesItsHomeEventsInOrderAndMovesHome) {
 
 TEST_F(SuccessPopupTest, AtHomeTheFlightsPlayOneAfterAnotherByPriority) {
     setClears(3);
-    // The beginner pack and the magic pass (open from 3 clears) and the piggy bank (from 2) were
-    // introduced before: only the flights play.
+    // The beginner pack and the magic pass (open from 3 clears), the piggy bank and the basket
+    // (from 2) and the daily ads (from 4, the level won here) were introduced before: only the
+    // flights play.
+    topic(UserSaveData::OPEN_INFO)->SetFinishEventInfo(DataInfo::OPEN_BASKET, true);
+    topic(UserSaveData::OPEN_INFO)->SetFinishEventInfo(DataInfo::OPEN_DAILY_ADS, true);
     topic(UserSaveData::OPEN_INFO)->SetFinishEventInfo(DataInfo::OPEN_BEGINNERS_PACK, true);
     topic(UserSaveData::OPEN_INFO)->SetFinishEventInfo(DataInfo::OPEN_MAGIC_PASS, true);
     topic(UserSaveData::OPEN_INFO)->SetFinishEventInfo(DataInfo::OPEN_PIGGY_BANK, true);

@@ -324,7 +324,7 @@ protected:
 };
 
 TEST_F(RunnerRetryTest, TheFailPopupsCloseLeadsThroughTheBasketWarningToTheStartOfTheSameLevel) {
-    // From 20 clears the win-streak basket is open, and the propeller (from 6) too: the fail popup
+    // At 20 clears the win-streak basket (open from 2) and the propeller (from 6) are open: the fail popup
     // queues both warnings, which open one after the other before the level start popup.
     failNextLevel(20);
     const int startsBefore = game()->getPuzzlePlay()->getStartSelectStageCount();
@@ -342,15 +342,15 @@ TEST_F(RunnerRetryTest, TheFailPopupsCloseLeadsThroughTheBasketWarningToTheStart
 }
 
 TEST_F(RunnerRetryTest, WithoutAWarningTheStartPopupOpensAtOnceAndWithoutAHeartTheRetryEnds) {
-    // Below the open levels of the propeller (6) and the basket (20) nothing is queued: the close
+    // Below the open levels of the basket (2) and the propeller (6) nothing is queued: the close
     // opens the level start popup.
-    failNextLevel(5);
+    failNextLevel(1);
     topic(UserSaveData::HEART_INFO)->SetHeartCount(0);
     const HomeStartResult r = retry();
     EXPECT_EQ(r.outcome, HomeStartOutcome::OutOfHearts);
-    EXPECT_EQ(r.reason, "no heart left to start level 6 again");
-    EXPECT_EQ(lines, (std::vector<std::string>{"bot: tapped close on the fail popup (level 6)",
-                                               "bot: tapped start on the level start popup (level 6)"}));
+    EXPECT_EQ(r.reason, "no heart left to start level 2 again");
+    EXPECT_EQ(lines, (std::vector<std::string>{"bot: tapped close on the fail popup (level 2)",
+                                               "bot: tapped start on the level start popup (level 2)"}));
     EXPECT_TRUE(UIManager::GetInstance()->IsOpenPopup(POPUP_HEART_LACK));
 }
 

@@ -112,8 +112,8 @@ protected:
     // The features that open at the shipped levels up to 5 clears, introduced before the clear,
     // so that the tap reveals nothing but what a case asks for.
     static void introduceOthers() {
-        for (DataInfo::eOpenInfo f : {DataInfo::OPEN_PIGGY_BANK, DataInfo::OPEN_BEGINNERS_PACK,
-                                      DataInfo::OPEN_SPECIAL_PACK})
+        for (DataInfo::eOpenInfo f : {DataInfo::OPEN_PIGGY_BANK, DataInfo::OPEN_BASKET, DataInfo::OPEN_BEGINNERS_PACK,
+                                      DataInfo::OPEN_DAILY_ADS, DataInfo::OPEN_SPECIAL_PACK})
             unlock()->SetFinishEventInfo(f, true);
     }
 

@@ -122,8 +122,8 @@ protected:
 
     // The side features open up to 7 clears, introduced, so that a tap reveals only the propeller.
     static void introduceOthers() {
-        for (DataInfo::eOpenInfo f : {DataInfo::OPEN_PIGGY_BANK, DataInfo::OPEN_BEGINNERS_PACK,
-                                      DataInfo::OPEN_SPECIAL_PACK})
+        for (DataInfo::eOpenInfo f : {DataInfo::OPEN_PIGGY_BANK, DataInfo::OPEN_BASKET, DataInfo::OPEN_BEGINNERS_PACK,
+                                      DataInfo::OPEN_DAILY_ADS, DataInfo::OPEN_SPECIAL_PACK})
             unlock()->SetFinishEventInfo(f, true);
     }
     // The propeller reached after `clears` and introduced.

@@ -39,6 +39,7 @@ constexpr float kH = 720.f;
 constexpr float kUntouchedY = -1234.f;
 constexpr int kPopupPriority = 6;
 constexpr int kFlightPriority = 5;
+constexpr int kStarFlightPriority = 10;
 
 struct Side {
     DataInfo::eOpenInfo feature;
@@ -130,32 +131,41 @@ struct WalkCase {
 
 TEST_F(SideRevealTest, TheWalkIntroducesJustReachedFeaturesIntoTheNextFreeSlotOfTheirSide) {
     using D = DataInfo;
+    // Open levels: piggy bank and basket 2, beginner pack and magic pass 3, daily ads 4, special
+    // pack 5, propeller 6.
     const std::vector<WalkCase> cases = {
-        {"daily ads just reached", 14,
-         {D::OPEN_BEGINNERS_PACK, D::OPEN_SPECIAL_PACK, D::OPEN_PIGGY_BANK, D::OPEN_MAGIC_PASS, D::OPEN_PROPELLER},
+        {"daily ads just reached", 3,
+         {D::OPEN_BEGINNERS_PACK, D::OPEN_SPECIAL_PACK, D::OPEN_PIGGY_BANK, D::OPEN_BASKET, D::OPEN_MAGIC_PASS,
+          D::OPEN_PROPELLER},
          {90, 0, 0, 0, 0, 0, 0}},
-        {"piggy bank just reached", 1, {}, {0, 0, 90, 0, 0, 0, 0}},
+        {"piggy bank and basket reached at one clear", 1, {}, {0, 0, 90, 200, 0, 0, 0}},
+        {"piggy bank just reached, the basket introduced before", 1, {D::OPEN_BASKET}, {0, 0, 90, 0, 0, 0, 0}},
         {"daily ads, special pack and piggy bank open, basket reached", 19,
          {D::OPEN_BEGINNERS_PACK, D::OPEN_SPECIAL_PACK, D::OPEN_DAILY_ADS, D::OPEN_PIGGY_BANK, D::OPEN_MAGIC_PASS,
           D::OPEN_PROPELLER},
          {0, 0, 0, 420, 0, 0, 0}},
         {"two features of the left at one clear", 17,
-         {D::OPEN_BEGINNERS_PACK, D::OPEN_SPECIAL_PACK, D::OPEN_MAGIC_PASS, D::OPEN_PROPELLER},
+         {D::OPEN_BEGINNERS_PACK, D::OPEN_SPECIAL_PACK, D::OPEN_BASKET, D::OPEN_MAGIC_PASS, D::OPEN_PROPELLER},
          {90, 0, 310, 0, 0, 0, 0}},
-        {"three features of the left at one clear", 17, {D::OPEN_BEGINNERS_PACK, D::OPEN_MAGIC_PASS, D::OPEN_PROPELLER},
-         {90, 200, 310, 0, 0, 0, 0}},
+        {"three features of the left at one clear", 17,
+         {D::OPEN_BEGINNERS_PACK, D::OPEN_BASKET, D::OPEN_MAGIC_PASS, D::OPEN_PROPELLER}, {90, 200, 310, 0, 0, 0, 0}},
+        {"the whole left side at one clear", 4, {D::OPEN_BEGINNERS_PACK, D::OPEN_MAGIC_PASS},
+         {90, 200, 310, 420, 0, 0, 0}},
         {"special pack behind the daily ads", 24,
          {D::OPEN_BEGINNERS_PACK, D::OPEN_DAILY_ADS, D::OPEN_PIGGY_BANK, D::OPEN_BASKET, D::OPEN_MAGIC_PASS,
           D::OPEN_PROPELLER},
          {0, 200, 0, 0, 0, 0, 0}},
-        {"beginner pack and magic pass at one clear", 2, {D::OPEN_PIGGY_BANK}, {0, 0, 0, 0, 90, 200, 0}},
-        {"special pack just reached", 4, {D::OPEN_BEGINNERS_PACK, D::OPEN_PIGGY_BANK, D::OPEN_MAGIC_PASS},
-         {0, 90, 0, 0, 0, 0, 0}},
-        {"both packs, one a side, at one clear", 9, {D::OPEN_PIGGY_BANK, D::OPEN_MAGIC_PASS, D::OPEN_PROPELLER},
-         {0, 90, 0, 0, 90, 0, 0}},
-        {"both packs, the piggy bank and the magic pass at one clear", 9, {D::OPEN_PROPELLER},
-         {0, 90, 200, 0, 90, 200, 0}},
-        {"the whole right side at one clear", 5, {D::OPEN_PIGGY_BANK, D::OPEN_SPECIAL_PACK}, {0, 0, 0, 0, 90, 200, 310}},
+        {"beginner pack and magic pass at one clear", 2, {D::OPEN_PIGGY_BANK, D::OPEN_BASKET},
+         {0, 0, 0, 0, 90, 200, 0}},
+        {"special pack just reached", 4,
+         {D::OPEN_BEGINNERS_PACK, D::OPEN_DAILY_ADS, D::OPEN_PIGGY_BANK, D::OPEN_BASKET, D::OPEN_MAGIC_PASS},
+         {0, 200, 0, 0, 0, 0, 0}},
+        {"both packs, one a side, at one clear", 9,
+         {D::OPEN_DAILY_ADS, D::OPEN_PIGGY_BANK, D::OPEN_BASKET, D::OPEN_MAGIC_PASS, D::OPEN_PROPELLER},
+         {0, 200, 0, 0, 90, 0, 0}},
+        {"every feature but the propeller at one clear", 9, {D::OPEN_PROPELLER}, {90, 200, 310, 420, 90, 200, 0}},
+        {"the whole right side at one clear", 5,
+         {D::OPEN_DAILY_ADS, D::OPEN_PIGGY_BANK, D::OPEN_SPECIAL_PACK, D::OPEN_BASKET}, {0, 0, 0, 0, 90, 200, 310}},
         {"propeller below the beginner pack and the magic pass", 29,
          {D::OPEN_DAILY_ADS, D::OPEN_SPECIAL_PACK, D::OPEN_PIGGY_BANK, D::OPEN_BASKET, D::OPEN_BEGINNERS_PACK,
           D::OPEN_MAGIC_PASS},
@@ -210,23 +220,32 @@ TEST_F(SideRevealTest, TheWalkIntroducesJustReachedFeaturesIntoTheNextFreeSlotOf
 }
 
 TEST_F(SideRevealTest, TheIntroducedStateIsSavedAndAnIntroducedFeatureIsNotRevealedAgain) {
-    prepare(14, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_SPECIAL_PACK, DataInfo::OPEN_MAGIC_PASS,
-                 DataInfo::OPEN_PROPELLER});
+    // The clear that reaches the daily ads (4), the other features reached by then introduced.
+    prepare(3, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_PIGGY_BANK, DataInfo::OPEN_BASKET,
+                DataInfo::OPEN_MAGIC_PASS});
     showAndTap();
     drain();
     EXPECT_EQ(unlock()->CheckEventInfo(DataInfo::OPEN_DAILY_ADS), 2);
     ASSERT_TRUE(restartGame());
+    // No daily reward on this launch: its claim's overlay would wait for a tap and hold the
+    // go-home tap back.
+    UserSaveData::PeekDataInfo(UserSaveData::DAILY_REWARD_INFO)->SetCanGetReward(false);
     runToTitleEnd();
     step(kFps * 8);
     ui()->CloseAllPopup();
     step(kFps * 2);
     EXPECT_EQ(unlock()->CheckEventInfo(DataInfo::OPEN_DAILY_ADS), 2);
     // The next clear walks past it: it keeps slot 90 and nothing is queued for it.
-    prepare(15, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_SPECIAL_PACK, DataInfo::OPEN_DAILY_ADS,
-                 DataInfo::OPEN_MAGIC_PASS, DataInfo::OPEN_PROPELLER});
+    prepare(4, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_SPECIAL_PACK, DataInfo::OPEN_DAILY_ADS,
+                DataInfo::OPEN_PIGGY_BANK, DataInfo::OPEN_BASKET, DataInfo::OPEN_MAGIC_PASS});
     showAndTap();
     const std::vector<Queued> queued = drain();
-    EXPECT_EQ(std::count_if(queued.begin(), queued.end(), [](const Queued& q) { return q.priority == kPopupPriority; }), 0);
+    // The tap was taken (the star flight is queued), and it queued no reveal.
+    auto count = [&queued](int priority) {
+        return std::count_if(queued.begin(), queued.end(), [priority](const Queued& q) { return q.priority == priority; });
+    };
+    EXPECT_EQ(count(kStarFlightPriority), 1);
+    EXPECT_EQ(count(kPopupPriority), 0);
     EXPECT_FLOAT_EQ(slotOf(UI_TYPE_DAILY_ADS_BTN), 0.f);
 }
 
@@ -239,8 +258,8 @@ TEST_F(SideRevealTest, TheBeginnerPackIntroductionStartsItsThreeDayOffer) {
     const int end = platform::store().getInt("BeginnersPackRemainTimeStamp", 0);
     EXPECT_GE(end, now + 259200);
     EXPECT_LE(end, now + 259200 + 10);  // the show's few seconds
-    // A clear that introduces nothing on the right (the special pack on the left) leaves the
-    // offer's end alone.
+    // A clear that introduces nothing on the right (only features of the left) leaves the offer's
+    // end alone.
     platform::clock::advanceMicros(60LL * 1000000);
     prepare(4, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_MAGIC_PASS});
     showAndTap();
@@ -270,8 +289,8 @@ TEST_F(SideRevealTest, ThePropellerTurnLogsTheClearCountItsStateAndItsButtonsHud
 }
 
 TEST_F(SideRevealTest, TheRevealEventsRankBelowTheFlightsAndAboveTheStartButtonChange) {
-    prepare(17, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_SPECIAL_PACK, DataInfo::OPEN_MAGIC_PASS,
-                 DataInfo::OPEN_PROPELLER});
+    prepare(17, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_SPECIAL_PACK, DataInfo::OPEN_BASKET,
+                 DataInfo::OPEN_MAGIC_PASS, DataInfo::OPEN_PROPELLER});
     showAndTap();
     std::vector<int> order;
     for (const Queued& q : drain()) order.push_back(q.priority);
@@ -281,8 +300,8 @@ TEST_F(SideRevealTest, TheRevealEventsRankBelowTheFlightsAndAboveTheStartButtonC
 }
 
 TEST_F(SideRevealTest, AtHomeBothPopupsPlayFirstThenTheButtonsFlyToTheirSlots) {
-    prepare(17, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_SPECIAL_PACK, DataInfo::OPEN_MAGIC_PASS,
-                 DataInfo::OPEN_PROPELLER});
+    prepare(17, {DataInfo::OPEN_BEGINNERS_PACK, DataInfo::OPEN_SPECIAL_PACK, DataInfo::OPEN_BASKET,
+                 DataInfo::OPEN_MAGIC_PASS, DataInfo::OPEN_PROPELLER});
     const std::size_t mark = logMark();
     showAndTap();
     // Close every popup that opens, recording the feature popups in the order they came.
