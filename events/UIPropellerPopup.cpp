@@ -171,13 +171,7 @@ bool UIPropellerPopup::init() {
 
 bool UIPropellerPopup::setDefaultInfo() {
     UIEventPagePopup::setDefaultInfo();
-    // The holder's own box around the centre, not scaled by the popup scale.
-    if (m_pBoard) {
-        const platform::Size& board = m_pBoard->contentSize();
-        const platform::Vec2 centre = position();
-        m_rectCollision =
-            platform::Rect(centre.x - board.width / 2.f, centre.y - board.height / 2.f, board.width, board.height);
-    }
+    setBoardCollisionRect();
     return true;
 }
 

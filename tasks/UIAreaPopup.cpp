@@ -202,13 +202,7 @@ bool UIAreaPopup::initBackGround() {
 
 bool UIAreaPopup::setDefaultInfo() {
     if (!UIStandardPopup::setDefaultInfo()) return false;
-    // The full-screen board's box, not scaled by the popup scale.
-    if (m_pBoard) {
-        const platform::Size& board = m_pBoard->contentSize();
-        const platform::Vec2 centre = position();
-        m_rectCollision =
-            platform::Rect(centre.x - board.width / 2.f, centre.y - board.height / 2.f, board.width, board.height);
-    }
+    setBoardCollisionRect();
     return true;
 }
 

@@ -250,6 +250,14 @@ bool UIStandardPopup::makeScreenCurtains() {
     return true;
 }
 
+void UIStandardPopup::setBoardCollisionRect() {
+    if (!m_pBoard) return;
+    const platform::Size& board = m_pBoard->contentSize();
+    const platform::Vec2 centre = position();
+    m_rectCollision =
+        platform::Rect(centre.x - board.width / 2.f, centre.y - board.height / 2.f, board.width, board.height);
+}
+
 platform::ui::PushButton* UIStandardPopup::makeCloseButton(const platform::Vec2& position) {
     platform::ui::PushButton* button = makeTouchButton(kCloseButtonFrame);
     if (!button) return nullptr;

@@ -108,6 +108,9 @@ protected:
     bool makeScreenCurtains();
     // A picture of `frame` at `at` on `parent`; null (logged) when the frame is missing.
     platform::SpriteNode* placePicture(platform::Node* parent, const char* frame, const platform::Vec2& at);
+    // Sets the collision rectangle to the board's own box around the popup's position (not scaled by
+    // the popup's scale); nothing without a board. For popups that report their board's box.
+    void setBoardCollisionRect();
     // The close button ("a_bt_x.png", pressed zoom, touches to touchEvent), added to the board at
     // `position`; null (logged) when it cannot be made.
     platform::ui::PushButton* makeCloseButton(const platform::Vec2& position);
