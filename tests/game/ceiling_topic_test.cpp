@@ -126,8 +126,13 @@ TEST_F(CeilingTopicTest, EveryRunStartsFromTheFirstValuesWhateverTheStoreHolds) 
                      StoreEntry::Int("nConditionHaveClearCount", 4),  StoreEntry::Int("ceilingsystemStageGiftBox", 3),
                      StoreEntry::Bool("ceilingsystemTutorial", true), StoreEntry::String(kUseStageKey, "700_701")};
     ASSERT_TRUE(boot(options));
-    markWrites();
     runToTitleEnd();
+    // From the launch to the end of the title (the mark is still at the journal's start) the
+    // topic writes nothing of its own.
+    for (const std::string& key : writtenKeys()) {
+        EXPECT_EQ(std::count(kUpgradeKeys.begin(), kUpgradeKeys.end(), key), 0) << key;
+        EXPECT_NE(key, kUseStageKey);
+    }
     DataInfo* c = ceiling();
     ASSERT_NE(c, nullptr);
     EXPECT_STREQ(c->typeName(), "CeilingInfo");
@@ -143,10 +148,6 @@ TEST_F(CeilingTopicTest, EveryRunStartsFromTheFirstValuesWhateverTheStoreHolds) 
     EXPECT_TRUE(Access::usedStages(c).empty());
     EXPECT_TRUE(c->fnCeilingSystemUseStageCheck(700));
     EXPECT_TRUE(Access::of(c)->loadBoosterCount());
-    // Up to the end of the title the topic writes nothing of its own.
-    for (const std::string& key : writtenKeys()) {
-        EXPECT_EQ(std::count(kUpgradeKeys.begin(), kUpgradeKeys.end(), key), 0) << key;
-    }
 }
 
 // ---- used stages --------------------------------------------------------------------------------
@@ -204,6 +205,7 @@ TEST_F(CeilingTopicTest, TheListKeepsTheLastTwentyStages) {
 }
 
 TEST_F(CeilingTopicTest, DrawsNeverRepeatTheLastTwentyStages) {
+    // The boot seeds the shared generator, so these draws are the same on every run.
     ASSERT_TRUE(boot());
     DataInfo* c = ceiling();
     c->fnCeilingUserDataVersionUpdate();
