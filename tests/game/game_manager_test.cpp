@@ -531,11 +531,11 @@ TEST_F(GameManagerTest, HardLevelListReadsOneFlagPerRow) {
     EXPECT_NE(game(), nullptr);
 }
 
-TEST_F(GameManagerTest, ShippedHardLevelListCoversLevelsOneToTwentyOne) {
+TEST_F(GameManagerTest, ShippedHardLevelListCoversLevelsOneToThirty) {
     ASSERT_TRUE(bootGame());
     ProbeHolder h;
     ASSERT_TRUE(h.probe->readCsvScriptInfo_Map(GameManager::kHardLevelListPath));
-    ASSERT_EQ(h.probe->m_vecHardLevelFlags.size(), 21u);
+    ASSERT_EQ(h.probe->m_vecHardLevelFlags.size(), 30u);
     std::vector<int> hard;
     for (std::size_t i = 0; i < h.probe->m_vecHardLevelFlags.size(); ++i) {
         if (h.probe->m_vecHardLevelFlags[i]) hard.push_back(static_cast<int>(i) + 1);
