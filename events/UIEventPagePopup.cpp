@@ -4,7 +4,7 @@
 // Invariants kept here:
 // - the shared pieces sit at fixed places on the holder: the panel at (W / 2, 405), the page's
 //   centre picture at (W / 2, 470), the glow at (W / 2, 485), the OK button at (W / 2, 100), the
-//   body at (W / 2, 205), the curtains at (163.5, H - 285), (W / 2, H - 59.5) and, mirrored,
+//   body at (W / 2, 205) unless the page moves it, the curtains at (163.5, H - 285), (W / 2, H - 59.5) and, mirrored,
 //   (W - 163.5, H - 285), the close button at (W - 60, H - 50) and the gauge at (W / 2, 290);
 // - the bar is added right after the gauge back and before any of the page's gauge pieces.
 #include "events/UIEventPagePopup.h"
@@ -31,7 +31,7 @@ constexpr float kGlowY = 485.f;
 constexpr const char* kOkFrame = "a_bt_01.png";
 constexpr float kOkY = 100.f;
 
-// The body at (W / 2, 205), white.
+// The body at (W / 2, 205), white, unless the page lays it out otherwise.
 constexpr float kBodyY = 205.f;
 constexpr float kBodyFontSize = 33.f;
 constexpr float kBodyMaxWidth = 800.f;
@@ -108,12 +108,15 @@ bool UIEventPagePopup::initOkButton() {
     return setButtonCaption(m_pOkButton, languageText(kTextCaptionPlay));
 }
 
+UIEventPagePopup::tBodyLayout UIEventPagePopup::bodyLayout() const { return tBodyLayout{kBodyY, kBodyFontSize}; }
+
 bool UIEventPagePopup::initBody() {
-    m_pBodyLabel = makeLabel(m_nBodyText == kNoText ? std::string() : languageText(m_nBodyText), kBodyFontSize,
+    const tBodyLayout layout = bodyLayout();
+    m_pBodyLabel = makeLabel(m_nBodyText == kNoText ? std::string() : languageText(m_nBodyText), layout.fontSize,
                              kBodyMaxWidth);
     if (!m_pBodyLabel) return false;
     m_pBodyLabel->setTextColor(kWhite);
-    m_pBodyLabel->setPosition(platform::Vec2(m_fWidth / 2.f, kBodyY));
+    m_pBodyLabel->setPosition(platform::Vec2(m_fWidth / 2.f, layout.y));
     m_pBoard->addChild(m_pBodyLabel);
     return true;
 }

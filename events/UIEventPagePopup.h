@@ -67,6 +67,13 @@ protected:
     virtual bool initGaugeParts(const platform::Vec2& at) = 0;
     // The piece built last, above the gauge.
     virtual bool initTopPiece() = 0;
+    // Where the body sits (its height on the holder; it is centred across) and its font size:
+    // kBodyY and kBodyFontSize unless the page lays its body out otherwise.
+    struct tBodyLayout {
+        float y;
+        float fontSize;
+    };
+    virtual tBodyLayout bodyLayout() const;
 
     // A centred label of the language's font fitted to `maxWidth` (again whenever its text changes
     // while shown); null (logged).
