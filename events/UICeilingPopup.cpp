@@ -57,13 +57,13 @@ constexpr const char* kGaugeLabelSeparator = "/";
 
 // The reward frame at (back width, back height x kRewardFrameHeightShare) on the gauge back, its
 // picture at the frame's centre at kRewardPictureScale, and the caption on the picture at
-// (picture width, picture height x kCaptionHeightShare), system font kCaptionFontSize drawn at
-// kCaptionScale.
+// (picture width, picture height x kRewardCaptionHeightShare), in the system font at
+// kRewardCaptionFontSize, drawn at kRewardCaptionScale.
 constexpr float kRewardFrameHeightShare = 0.55f;
 constexpr float kRewardPictureScale = 0.5f;
-constexpr float kCaptionHeightShare = 0.2f;
-constexpr float kCaptionFontSize = 25.f;
-constexpr float kCaptionScale = 2.f;
+constexpr float kRewardCaptionHeightShare = 0.2f;
+constexpr float kRewardCaptionFontSize = 25.f;
+constexpr float kRewardCaptionScale = 2.f;
 constexpr const char* kCountPrefix = "X";
 
 // The reward types of the table (DataInfo::eRewardItemKind) and the pictures this window shows.
@@ -232,14 +232,14 @@ bool UICeilingPopup::buildRewardFrame() {
     const std::string text = type == DataInfo::REWARD_HEART_INF_TIME
                                  ? textformat::FillNumbers(languageText(kTextMinutes), {amount})
                                  : kCountPrefix + std::to_string(amount);
-    platform::TextItem* caption = platform::TextItem::createSystem(text, fontName(), kCaptionFontSize, platform::Size(),
-                                                                   platform::TextHAlign::Center,
-                                                                   platform::TextVAlign::Center);
+    platform::TextItem* caption =
+        platform::TextItem::createSystem(text, fontName(), kRewardCaptionFontSize, platform::Size(),
+                                         platform::TextHAlign::Center, platform::TextVAlign::Center);
     if (!caption) return false;
     caption->setAnchorPoint(kCentred);
-    caption->setScale(kCaptionScale);
+    caption->setScale(kRewardCaptionScale);
     const platform::Size size = picture->contentSize();
-    caption->setPosition(platform::Vec2(size.width, size.height * kCaptionHeightShare));
+    caption->setPosition(platform::Vec2(size.width, size.height * kRewardCaptionHeightShare));
     picture->addChild(caption);
     return true;
 }

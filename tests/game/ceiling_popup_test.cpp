@@ -148,7 +148,10 @@ protected:
 // ---- the layout and the shipped first row ---------------------------------------------------------
 
 TEST_F(CeilingPopupTest, TheShippedFirstRowShowsItsCountAndCoinsOnTheHolder) {
-    bootHome(1000);
+    // A body short enough to keep its own size.
+    GameBootOptions options = laterLaunch(1000);
+    options.assetOverrides[kLanguageTable] = languageTableWithRow(212, "Play!");
+    bootHome(options);
     UICeilingPopup* shown = openSettled();
     ASSERT_NE(shown, nullptr);
     ASSERT_TRUE(ui()->IsOpenPopup(POPUP_CEILING));
@@ -268,10 +271,10 @@ TEST_F(CeilingPopupTest, EachRewardTypeShowsItsPictureAndCaptionInOneFreshFrame)
 TEST_F(CeilingPopupTest, TheMinutesTextIsFilledWithNumbersOnly) {
     GameBootOptions options = laterLaunch(0);
     options.assetOverrides[kRewardTable] = rewardTable({"1,5,1,45"});
-    options.assetOverrides[kLanguageTable] = languageTableWithRow(17, "%s %n %x %dm");
+    options.assetOverrides[kLanguageTable] = languageTableWithRow(17, "%s %x %p %dm");
     bootHome(options);
     ASSERT_NE(openSettled(), nullptr);
-    EXPECT_EQ(shownReward().caption, "%s %n %x 45m");
+    EXPECT_EQ(shownReward().caption, "%s %x %p 45m");
 }
 
 // ---- the gauge ----------------------------------------------------------------------------------------
