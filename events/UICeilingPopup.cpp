@@ -42,7 +42,7 @@ constexpr const char* kShopSheet = "Img/popup/popup_shop";
 // The ceiling picture between the panel and the glow.
 constexpr const char* kImageFrame = "sub_ex_imege_01.png";
 
-// The body at (W / 2, 200), size 38.
+// The body at (W / 2, 200), size 38: lower and larger than the other pages'.
 constexpr float kBodyY = 200.f;
 constexpr float kBodyFontSize = 38.f;
 
@@ -116,7 +116,7 @@ void showRewardOverlay(const std::vector<int>& rewards) {
 
 }  // namespace
 
-UICeilingPopup::UICeilingPopup() : UIEventPagePopup(kTextTitle, kTextBodyLow) {}
+UICeilingPopup::UICeilingPopup() : UIEventPagePopup(kTextTitle, kTextBodyLow, kBodyY, kBodyFontSize) {}
 
 UICeilingPopup::~UICeilingPopup() = default;
 
@@ -152,8 +152,6 @@ bool UICeilingPopup::setDefaultInfo() {
     setOpacity(0);
     return true;
 }
-
-UIEventPagePopup::tBodyLayout UICeilingPopup::bodyLayout() const { return tBodyLayout{kBodyY, kBodyFontSize}; }
 
 bool UICeilingPopup::initCentrePicture(const platform::Vec2& at) {
     return placePicture(m_pBoard, kImageFrame, at) != nullptr;

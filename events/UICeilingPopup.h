@@ -123,8 +123,6 @@ protected:
     bool initGaugeParts(const platform::Vec2& at) override;
     // Nothing above the gauge.
     bool initTopPiece() override;
-    // Lower and larger than the other pages'.
-    tBodyLayout bodyLayout() const override;
 
 private:
     // The gauge and its label from the row and the condition count, and a new reward frame.

@@ -4,8 +4,8 @@
 // Invariants kept here:
 // - the shared pieces sit at fixed places on the holder: the panel at (W / 2, 405), the page's
 //   centre picture at (W / 2, 470), the glow at (W / 2, 485), the OK button at (W / 2, 100), the
-//   body at (W / 2, 205) unless the page moves it, the curtains at (163.5, H - 285), (W / 2, H - 59.5) and, mirrored,
-//   (W - 163.5, H - 285), the close button at (W - 60, H - 50) and the gauge at (W / 2, 290);
+//   body at (W / 2, 205) unless the page names another height, the curtains at (163.5, H - 285),
+//   (W / 2, H - 59.5) and, mirrored, (W - 163.5, H - 285), the close button at (W - 60, H - 50) and the gauge at (W / 2, 290);
 // - the bar is added right after the gauge back and before any of the page's gauge pieces.
 #include "events/UIEventPagePopup.h"
 
@@ -28,12 +28,9 @@ constexpr const char* kGlowFrame = "sub_all_eff.png";
 constexpr float kGlowY = 485.f;
 
 // The OK button at (W / 2, 100).
-constexpr const char* kOkFrame = "a_bt_01.png";
 constexpr float kOkY = 100.f;
 
-// The body at (W / 2, 205), white, unless the page lays it out otherwise.
-constexpr float kBodyY = 205.f;
-constexpr float kBodyFontSize = 33.f;
+// The body, white, at (W / 2, kBodyYPlain) unless the page places it otherwise.
 constexpr float kBodyMaxWidth = 800.f;
 constexpr platform::Color4B kWhite(255, 255, 255, 255);
 
@@ -49,10 +46,23 @@ constexpr float kGaugeY = 290.f;
 }  // namespace
 
 UIEventPagePopup::UIEventPagePopup(int titleText, int bodyText)
-    : UIStandardPopup(kBoardFrame, /*rectCollision=*/false), m_nTitleText(titleText), m_nBodyText(bodyText) {
+    : UIEventPagePopup(titleText, bodyText, kOkFramePlay, kTextCaptionPlay) {}
+
+UIEventPagePopup::UIEventPagePopup(int titleText, int bodyText, const char* okFrame, int okCaptionText)
+    : UIStandardPopup(kBoardFrame, /*rectCollision=*/false),
+      m_nTitleText(titleText),
+      m_nBodyText(bodyText),
+      m_pOkFrame(okFrame),
+      m_nOkCaptionText(okCaptionText) {
     const platform::Size vs = platform::Runtime::instance().visibleSize();
     m_fWidth = vs.width;
     m_fHeight = vs.height;
+}
+
+UIEventPagePopup::UIEventPagePopup(int titleText, int bodyText, float bodyY, float bodyFontSize)
+    : UIEventPagePopup(titleText, bodyText) {
+    m_fBodyY = bodyY;
+    m_fBodyFontSize = bodyFontSize;
 }
 
 UIEventPagePopup::~UIEventPagePopup() = default;
@@ -101,22 +111,19 @@ bool UIEventPagePopup::initPictures() {
 }
 
 bool UIEventPagePopup::initOkButton() {
-    m_pOkButton = makeTouchButton(kOkFrame);
+    m_pOkButton = makeTouchButton(m_pOkFrame);
     if (!m_pOkButton) return false;
     m_pOkButton->setPosition(platform::Vec2(m_fWidth / 2.f, kOkY));
     m_pBoard->addChild(m_pOkButton);
-    return setButtonCaption(m_pOkButton, languageText(kTextCaptionPlay));
+    return setButtonCaption(m_pOkButton, languageText(m_nOkCaptionText));
 }
 
-UIEventPagePopup::tBodyLayout UIEventPagePopup::bodyLayout() const { return tBodyLayout{kBodyY, kBodyFontSize}; }
-
 bool UIEventPagePopup::initBody() {
-    const tBodyLayout layout = bodyLayout();
-    m_pBodyLabel = makeLabel(m_nBodyText == kNoText ? std::string() : languageText(m_nBodyText), layout.fontSize,
+    m_pBodyLabel = makeLabel(m_nBodyText == kNoText ? std::string() : languageText(m_nBodyText), m_fBodyFontSize,
                              kBodyMaxWidth);
     if (!m_pBodyLabel) return false;
     m_pBodyLabel->setTextColor(kWhite);
-    m_pBodyLabel->setPosition(platform::Vec2(m_fWidth / 2.f, layout.y));
+    m_pBodyLabel->setPosition(platform::Vec2(m_fWidth / 2.f, m_fBodyY));
     m_pBoard->addChild(m_pBodyLabel);
     return true;
 }

@@ -4,7 +4,8 @@
 // and glow pictures with the page's own centre picture between them, the OK button with the play
 // caption, the white body label, the three curtains, the screen title, the close button, and the
 // gauge back with a bar that fills left to right. A page adds its own pieces through the hooks
-// and keeps its own texts, flows and close types.
+// and keeps its own texts, flows and close types; a page may give its OK button another picture
+// and caption text.
 //
 // Invariants:
 // - every position is on the holder, which covers the visible screen, so the holder's space is
@@ -32,8 +33,13 @@ class PushButton;
 class UIEventPagePopup : public UIStandardPopup {
 public:
     static constexpr const char* kBoardFrame = "back_bg.png";
-    // Language text of the OK caption a page starts with.
+    // The OK button's picture and the language text of its caption unless the page names others.
+    static constexpr const char* kOkFramePlay = "a_bt_01.png";
     static constexpr int kTextCaptionPlay = 3;
+    // The body's height on the holder (it is centred across) and its font size unless the page
+    // names others.
+    static constexpr float kBodyYPlain = 205.f;
+    static constexpr float kBodyFontSizePlain = 33.f;
     // The body index of a page whose body starts empty.
     static constexpr int kNoText = -1;
 
@@ -55,8 +61,14 @@ public:
 
 protected:
     // titleText: the language text of the title before the first show; bodyText: that of the body
-    // (kNoText for an empty one).
+    // (kNoText for an empty one). The OK button shows kOkFramePlay with caption kTextCaptionPlay.
     UIEventPagePopup(int titleText, int bodyText);
+    // The same with the OK button's picture (kept, not copied; all three states) and the language
+    // text of its caption.
+    UIEventPagePopup(int titleText, int bodyText, const char* okFrame, int okCaptionText);
+    // The same with the body at height `bodyY` on the holder in size `bodyFontSize` (the OK button
+    // as in the first form).
+    UIEventPagePopup(int titleText, int bodyText, float bodyY, float bodyFontSize);
 
     // ---- the page's pieces, in build order; each false (logged) when it cannot be made ----------
     // The picture between the panel and the glow, at `at`.
@@ -67,13 +79,6 @@ protected:
     virtual bool initGaugeParts(const platform::Vec2& at) = 0;
     // The piece built last, above the gauge.
     virtual bool initTopPiece() = 0;
-    // Where the body sits (its height on the holder; it is centred across) and its font size:
-    // kBodyY and kBodyFontSize unless the page lays its body out otherwise.
-    struct tBodyLayout {
-        float y;
-        float fontSize;
-    };
-    virtual tBodyLayout bodyLayout() const;
 
     // A centred label of the language's font fitted to `maxWidth` (again whenever its text changes
     // while shown); null (logged).
@@ -100,4 +105,8 @@ private:
 
     int m_nTitleText;
     int m_nBodyText;
+    const char* m_pOkFrame;
+    int m_nOkCaptionText;
+    float m_fBodyY = kBodyYPlain;
+    float m_fBodyFontSize = kBodyFontSizePlain;
 };

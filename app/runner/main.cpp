@@ -71,8 +71,10 @@ constexpr int kExitSignalBase = 128;  // + the signal that stopped the run
 constexpr std::int64_t kDefaultFrames = 300;
 constexpr long kMaxLevel = 9999;
 constexpr std::int64_t kMaxSeed = 0xffffffffLL;
-// --basket: the stack the basket topic reads back from the store, 0 to 3.
+// --basket: the stack the basket topic reads from the store at start-up, 0 to 3, and its
+// level-started flag, which would reset the stack to 0 at that start-up.
 constexpr const char* kBasketStackKey = "BasketStack";
+constexpr const char* kBasketStartInitKey = "BasketAppStartInit";
 constexpr int kMinBasketStack = 0;
 constexpr int kMaxBasketStack = 3;
 // The title ends two seconds after the root layer enters the scene; a level asked for on the
@@ -211,7 +213,9 @@ void printHelp() {
         "  --items A,B,C,D   right after the launch, set the save's stock of the four in-game\n"
         "                    items (hammer, cross, colour clear, shuffle; each 0 to 99)\n"
         "  --basket N        before the launch, set the save's win-streak basket stack to N\n"
-        "                    (0 to 3); a stack above 0 opens every level with the baskets\n"
+        "                    (0 to 3) and clear its level-started flag, so that a level the\n"
+        "                    previous run started does not reset it; a stack above 0 opens\n"
+        "                    every level with the baskets\n"
         "  --fx N[:ARGS]     once the title has ended, call overlay N's show (repeatable, in\n"
         "                    the order given); it only shows and grants nothing (but 10,\n"
         "                    below); one line each, e.g. \"fx: overlay 1 shows 0=150, 3=2\":\n"
@@ -685,8 +689,12 @@ int Run::execute() {
         if (prepared.clears) std::puts(velmora::runner::describeClears(*prepared.clears).c_str());
     }
 
-    // The basket topic reads the stack from the store whenever a level opens.
-    if (m_opt.basket) platform::store().setInt(kBasketStackKey, *m_opt.basket);
+    // The basket topic reads the stack once, at start-up, and resets it there when the previous run
+    // started a level: the flag is cleared with the stack set, so the launch keeps the stack given.
+    if (m_opt.basket) {
+        platform::store().setInt(kBasketStackKey, *m_opt.basket);
+        platform::store().setBool(kBasketStartInitKey, false);
+    }
 
     installJournals();
     auto& rt = platform::Runtime::instance();

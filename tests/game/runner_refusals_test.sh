@@ -228,6 +228,12 @@ check boosters_show 0 "" "sound play sound/Booster_Set.ogg" \
     --level 3 --boosters 1,1,1 --basket 0 --journal --seconds 14 --seed 1 --save-dir "$(fresh)"
 check boosters_bot 0 "" "!did not begin" --level 3 --boosters 0,2,1 --bot --seed 1 --save-dir "$(fresh)"
 check basket_stack_kept 0 "" "^velmora: ran 60 frames" --basket 3 --seconds 1 --seed 1 --save-dir "$(fresh)"
+# --basket on a save whose previous run started a level: the launch would reset the stack to 0,
+# but the level still opens with the baskets of the stack given.
+basket_save=$(fresh)
+"$velmora" --level 3 --seconds 3 --seed 1 --save-dir "$basket_save" > /dev/null 2>&1
+check basket_after_started_level 0 "" "frame=basket_image2_01\.png" \
+    --level 3 --basket 2 --seconds 14 --seed 1 --dump-tree --save-dir "$basket_save"
 
 # ---- bot runs that once stalled: status 0 with an outcome ------------------------------------
 # Level 16 seed 92: swaps whose first cell a big block covers, dragged from their other cell.
