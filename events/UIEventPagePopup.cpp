@@ -4,8 +4,8 @@
 // Invariants kept here:
 // - the shared pieces sit at fixed places on the holder: the panel at (W / 2, 405), the page's
 //   centre picture at (W / 2, 470), the glow at (W / 2, 485), the OK button at (W / 2, 100), the
-//   body at (W / 2, 205), the curtains at (163.5, H - 285), (W / 2, H - 59.5) and, mirrored,
-//   (W - 163.5, H - 285), the close button at (W - 60, H - 50) and the gauge at (W / 2, 290);
+//   body at (W / 2, 205) unless the page names another height, the curtains at (163.5, H - 285),
+//   (W / 2, H - 59.5) and, mirrored, (W - 163.5, H - 285), the close button at (W - 60, H - 50) and the gauge at (W / 2, 290);
 // - the bar is added right after the gauge back and before any of the page's gauge pieces.
 #include "events/UIEventPagePopup.h"
 
@@ -30,9 +30,7 @@ constexpr float kGlowY = 485.f;
 // The OK button at (W / 2, 100).
 constexpr float kOkY = 100.f;
 
-// The body at (W / 2, 205), white.
-constexpr float kBodyY = 205.f;
-constexpr float kBodyFontSize = 33.f;
+// The body, white, at (W / 2, kBodyYPlain) unless the page places it otherwise.
 constexpr float kBodyMaxWidth = 800.f;
 constexpr platform::Color4B kWhite(255, 255, 255, 255);
 
@@ -59,6 +57,12 @@ UIEventPagePopup::UIEventPagePopup(int titleText, int bodyText, const char* okFr
     const platform::Size vs = platform::Runtime::instance().visibleSize();
     m_fWidth = vs.width;
     m_fHeight = vs.height;
+}
+
+UIEventPagePopup::UIEventPagePopup(int titleText, int bodyText, float bodyY, float bodyFontSize)
+    : UIEventPagePopup(titleText, bodyText) {
+    m_fBodyY = bodyY;
+    m_fBodyFontSize = bodyFontSize;
 }
 
 UIEventPagePopup::~UIEventPagePopup() = default;
@@ -115,11 +119,11 @@ bool UIEventPagePopup::initOkButton() {
 }
 
 bool UIEventPagePopup::initBody() {
-    m_pBodyLabel = makeLabel(m_nBodyText == kNoText ? std::string() : languageText(m_nBodyText), kBodyFontSize,
+    m_pBodyLabel = makeLabel(m_nBodyText == kNoText ? std::string() : languageText(m_nBodyText), m_fBodyFontSize,
                              kBodyMaxWidth);
     if (!m_pBodyLabel) return false;
     m_pBodyLabel->setTextColor(kWhite);
-    m_pBodyLabel->setPosition(platform::Vec2(m_fWidth / 2.f, kBodyY));
+    m_pBodyLabel->setPosition(platform::Vec2(m_fWidth / 2.f, m_fBodyY));
     m_pBoard->addChild(m_pBodyLabel);
     return true;
 }

@@ -36,6 +36,10 @@ public:
     // The OK button's picture and the language text of its caption unless the page names others.
     static constexpr const char* kOkFramePlay = "a_bt_01.png";
     static constexpr int kTextCaptionPlay = 3;
+    // The body's height on the holder (it is centred across) and its font size unless the page
+    // names others.
+    static constexpr float kBodyYPlain = 205.f;
+    static constexpr float kBodyFontSizePlain = 33.f;
     // The body index of a page whose body starts empty.
     static constexpr int kNoText = -1;
 
@@ -62,6 +66,9 @@ protected:
     // The same with the OK button's picture (kept, not copied; all three states) and the language
     // text of its caption.
     UIEventPagePopup(int titleText, int bodyText, const char* okFrame, int okCaptionText);
+    // The same with the body at height `bodyY` on the holder in size `bodyFontSize` (the OK button
+    // as in the first form).
+    UIEventPagePopup(int titleText, int bodyText, float bodyY, float bodyFontSize);
 
     // ---- the page's pieces, in build order; each false (logged) when it cannot be made ----------
     // The picture between the panel and the glow, at `at`.
@@ -100,4 +107,6 @@ private:
     int m_nBodyText;
     const char* m_pOkFrame;
     int m_nOkCaptionText;
+    float m_fBodyY = kBodyYPlain;
+    float m_fBodyFontSize = kBodyFontSizePlain;
 };

@@ -148,7 +148,7 @@ TEST_F(PopupManagerTest, EveryNumberMakesItsClassWithItsOutsideTapFlag) {
             EXPECT_NEAR(rect.origin.x + rect.size.width / 2.f, popup->position().x, 0.01f);
             EXPECT_NEAR(rect.origin.y + rect.size.height / 2.f, popup->position().y, 0.01f);
         }
-        if (row.type == POPUP_NO_ADS || row.type == POPUP_ADS_EVENT) {
+        if (row.type == POPUP_NO_ADS || row.type == POPUP_ADS_EVENT || row.type == POPUP_CEILING) {
             // An invisible board over the whole screen.
             ASSERT_NE(popup->getBoard(), nullptr);
             EXPECT_EQ(popup->getBoard()->contentSize(), platform::Runtime::instance().visibleSize());
