@@ -4,13 +4,16 @@
 // construction and in the right column's relayout; a tap on the plate or its icon that passes the
 // common guard, with no popup open and no popup action running, opens the ceiling popup (36); the
 // plate and the icon light each other while pressed; the ring is a radial bar turned by 180
-// degrees that stays empty. Each home starts from a later launch with the small task tables.
+// degrees that stays empty. A ceiling popup that refuses its show (as with no reward row) leaves
+// nothing open: the plate keeps asking for it and the back key still works. Each home starts from
+// a later launch with the small task tables.
 //
 // Bonus level: every play of level 30 opens the bonus level popup (35) once its opening has
 // ended; no other level does. Only the opening of the popups is checked here, not their contents.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,7 @@
 #include "task_tables_fixture.h"
 #include "ui/EventManager.h"
 #include "ui/UIManager.h"
+#include "ui/UIStandardPopup.h"
 
 namespace {
 
@@ -50,6 +54,7 @@ const Vec2 kPlateOnlyPoint(102.f, 102.f);
 // The icon is tapped this far up and right in its box.
 constexpr float kIconOnlyShare = 0.9f;
 constexpr const char* kOpeningEndLine = "[PuzzlePlay] StartItem_Action_End";
+constexpr int kBackKey = 6;
 
 UIManager* ui() { return UIManager::GetInstance(); }
 MainHud* hud() { return ui()->getMainHud(); }
@@ -94,6 +99,12 @@ const Home kLastRoomDone{"room 7 complete", 7, 7, {2, 3, 4, 5, 6, 7, 8}, true};
 
 class CeilingHudTest : public velmora::test::GameFixture {
 protected:
+    // A maker a test put in for popup 36 never outlives it.
+    void TearDown() override {
+        UIManager::setPopupMakerForTest(POPUP_CEILING, nullptr);
+        velmora::test::GameFixture::TearDown();
+    }
+
     // A later launch at home with that task state, once the launch's popups and events are over.
     void bootHome(const Home& home) {
         GameBootOptions options = velmora::test::withTaskTables();
@@ -234,6 +245,43 @@ TEST_F(CeilingHudTest, AnEndedTapIsRefusedWhileSomethingBlocksItAndOtherPhasesDo
     step();
     EXPECT_EQ(requestsOf(POPUP_CEILING), 0);
     EXPECT_EQ(tapSounds(), sounds);
+}
+
+// A ceiling popup whose preparation always refuses, as the real one does with no reward row.
+class RefusingCeilingPopup : public UIStandardPopup {
+public:
+    RefusingCeilingPopup() : UIStandardPopup("a_board.png", /*rectCollision=*/false) {}
+    const char* typeName() const override { return "RefusingCeilingPopup"; }
+    bool setInfoBeforeShowAction() override { return false; }
+
+    static UIBasePopup* make() {
+        auto* popup = new (std::nothrow) RefusingCeilingPopup();
+        if (!popup) return nullptr;
+        if (!popup->init()) {
+            popup->release();
+            return nullptr;
+        }
+        popup->autorelease();
+        return popup;
+    }
+};
+
+TEST_F(CeilingHudTest, WhenTheCeilingPopupRefusesItsShowEveryTapAsksForItAgainAndNothingIsLeftBlocking) {
+    UIManager::setPopupMakerForTest(POPUP_CEILING, &RefusingCeilingPopup::make);
+    bootHome(kLastRoomDone);
+    for (long tap = 1; tap <= 3; ++tap) {
+        SCOPED_TRACE(tap);
+        settlePlate();
+        tapAt(widget(UI_TYPE_CEILING_SYSTEM_BTN), kPlateOnlyPoint);
+        EXPECT_EQ(requestsOf(POPUP_CEILING), tap);
+        EXPECT_FALSE(ui()->IsOpenPopup());
+        step(kPastSoundInterval);
+    }
+    // The back key at home still opens the exit popup.
+    harness().key(kBackKey);
+    step(kFps / 2);
+    EXPECT_TRUE(ui()->IsOpenPopup(POPUP_EXIT_GAME));
+    UIManager::setPopupMakerForTest(POPUP_CEILING, nullptr);
 }
 
 // ---- pressed look -------------------------------------------------------------------------------
