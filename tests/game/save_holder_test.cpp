@@ -110,9 +110,11 @@ TEST_F(SaveHolderTest, OperationsOfAnotherGroupAnswerTheirDefaults) {
 
     const int stamp = DataInfo::m_FirstLoginTimeStamp;
     for (int n = 0; n <= 22; ++n) {
-        // Only a ceiling topic could say its tutorial is pending.
+        // Only the ceiling topic says its tutorial is pending (every run starts with it unseen).
         if (n != UserSaveData::CEILING_INFO) {
             EXPECT_TRUE(topic(save, n)->fnCeilingSystemTutorialCheck()) << n;
+        } else {
+            EXPECT_FALSE(topic(save, n)->fnCeilingSystemTutorialCheck());
         }
         EXPECT_EQ(topic(save, n)->GetFirstLoginTimeStamp(), stamp) << n;
     }
