@@ -1,6 +1,6 @@
-// The project's sample levels (assets-src/maps/, enciphered by the build into assets/maps/): every
-// one reads whole through the game's reader, holds together, and together they use every code the
-// board knows.
+// The project's sample levels (assets-src/maps/, enciphered by the build into assets/maps/): levels
+// 1 to 21 and the bonus level 30. Every one reads whole through the game's reader, holds together,
+// and together they use every code the board knows.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -20,9 +20,18 @@
 
 namespace {
 
-constexpr int kSampleLevels = 21;
+constexpr int kLastRegularSample = 21;
+constexpr int kBonusLevel = 30;
 const int kDemoLevels[] = {1, 2, 3, 4, 5, 7, 12};
 const int kPresetLevels[] = {3, 9, 15};
+
+// Every sample level, in order.
+std::vector<int> sampleLevels() {
+    std::vector<int> levels;
+    for (int level = 1; level <= kLastRegularSample; ++level) levels.push_back(level);
+    levels.push_back(kBonusLevel);
+    return levels;
+}
 
 std::string readHostFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -86,7 +95,7 @@ void checkArea(const MapData& area, int level, std::size_t index, std::size_t ar
 }
 
 TEST_F(SampleLevels, EveryLevelReadsWholeAndHoldsTogether) {
-    for (int level = 1; level <= kSampleLevels; ++level) {
+    for (int level : sampleLevels()) {
         SCOPED_TRACE("level " + std::to_string(level));
         ASSERT_TRUE(m_parser->Parser_map(level));
         const MapDataLight& header = *m_parser->getMapDataLight();
@@ -114,7 +123,7 @@ TEST_F(SampleLevels, EveryLevelReadsWholeAndHoldsTogether) {
 // The build's enciphered copies say what the readable sources say.
 TEST_F(SampleLevels, EncipheredCopiesMatchThePlainSources) {
     CMapParser* plain = new CMapParser();
-    for (int level = 1; level <= kSampleLevels; ++level) {
+    for (int level : sampleLevels()) {
         SCOPED_TRACE("level " + std::to_string(level));
         const std::string base = platform::format("%03d", level);
         ASSERT_TRUE(plain->Parser_map_text(readHostFile(sourcePath(base + "_mid.txt")),
@@ -147,7 +156,7 @@ TEST_F(SampleLevels, TogetherTheyUseEveryCodeOfTheBoard) {
     std::set<int> weightCodes;
     bool inAreaConnection = false, crossAreaConnection = false, outGate = false, balloonPercent = false,
          coinPercent = false;
-    for (int level = 1; level <= kSampleLevels; ++level) {
+    for (int level : sampleLevels()) {
         ASSERT_TRUE(m_parser->Parser_map(level)) << level;
         const MapDataLight& header = *m_parser->getMapDataLight();
         missions.insert(header.Target_Type.begin(), header.Target_Type.end());
@@ -227,9 +236,25 @@ TEST_F(SampleLevels, LevelOneIsPlain) {
     EXPECT_TRUE(area.OutGatePoint.empty());
 }
 
+// The bonus level: level 001's plain full board with one mission of kind 2 and 25 moves.
+TEST_F(SampleLevels, LevelThirtyIsLevelOnesBoardWithItsOwnMissionAndMoves) {
+    ASSERT_TRUE(m_parser->Parser_map(1));
+    const MapData levelOne = *m_parser->getMapData(0);
+    ASSERT_TRUE(m_parser->Parser_map(kBonusLevel));
+    const MapDataLight& header = *m_parser->getMapDataLight();
+    EXPECT_EQ(header.TargetTypeAt(0), 2);
+    EXPECT_EQ(header.TargetCountAt(0), 25);
+    EXPECT_EQ(header.TargetTypeAt(1), 0);
+    EXPECT_EQ(header.TargetTypeAt(2), 0);
+    EXPECT_EQ(header.Move_Count, 25);
+    ASSERT_EQ(m_parser->m_vecMapData.size(), 1u);
+    EXPECT_EQ(*m_parser->getMapData(0), levelOne);
+    EXPECT_TRUE(m_harness->messageBoxes().empty());
+}
+
 TEST_F(SampleLevels, PresetsAndDemosRead) {
     const std::set<int> withPresets(std::begin(kPresetLevels), std::end(kPresetLevels));
-    for (int level = 1; level <= kSampleLevels; ++level) {
+    for (int level : sampleLevels()) {
         ASSERT_TRUE(m_parser->Parser_map_preset(level)) << level;
         bool any = false;
         for (int col = 0; col < kMapColumns; ++col) any |= !m_parser->Is_PresetDequeEmpty(col);
@@ -247,15 +272,16 @@ TEST_F(SampleLevels, PresetsAndDemosRead) {
 }
 
 TEST_F(SampleLevels, HasLevelFilesAsksWithoutReadingOrRaisingTheBox) {
-    for (int level = 1; level <= kSampleLevels; ++level) EXPECT_TRUE(CMapParser::HasLevelFiles(level)) << level;
-    for (int level : {0, -1, kSampleLevels + 1, 1301}) EXPECT_FALSE(CMapParser::HasLevelFiles(level)) << level;
+    for (int level : sampleLevels()) EXPECT_TRUE(CMapParser::HasLevelFiles(level)) << level;
+    // Levels 22 to 29 have moves rows but no files.
+    for (int level : {0, -1, kLastRegularSample + 1, kBonusLevel - 1, kBonusLevel + 1, 1301}) EXPECT_FALSE(CMapParser::HasLevelFiles(level)) << level;
     EXPECT_TRUE(m_harness->messageBoxes().empty());
 }
 
 TEST_F(SampleLevels, ReadmeDescribesEveryLevel) {
     const std::string readme = readHostFile(sourcePath("README.md"));
     ASSERT_FALSE(readme.empty());
-    for (int level = 1; level <= kSampleLevels; ++level) {
+    for (int level : sampleLevels()) {
         EXPECT_NE(readme.find(platform::format("| %03d |", level)), std::string::npos) << level;
     }
 }

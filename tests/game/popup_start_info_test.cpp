@@ -8,7 +8,7 @@
 // show, the tutorial call), the board picture and the start buttons by feature 3, the start with
 // its heart decision and booster stock, the booster row by feature 0, the group feedback and the ad
 // plate's cycle, the unlock and bought shows, the close paths and their guards, the start with an
-// ad and its reward, and the title and level from 1300 clears.
+// ad and its reward, and the title and level from 1300 clears on the ceiling topic.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1225,6 +1225,14 @@ TEST_P(StartInfoCeilingTest, TheTitleUsesText311OnlyAsAOneIntegerFormatAndTheLev
     }
     bootHome(1299, options);
     const std::size_t boxes = harness().messageBoxes().size();
+    // The ceiling topic is the real one: it reads its reward table (row 1 for no reward taken) and
+    // starts every run with no stage drawn.
+    DataInfo* ceiling = topic(UserSaveData::CEILING_INFO);
+    ASSERT_NE(ceiling, nullptr);
+    const DataInfo::tagCEILINGREWARDDATA* row = ceiling->fnCurrentCeilingRewardData();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->nIndex, 1);
+    EXPECT_EQ(ceiling->fnGetNextStageNumberCeilingUserData(), 0);
 
     // Up to 1299 clears the title is "Level n" whatever text 311 says.
     UIStartInfoPopup* p = openFromHome();
@@ -1232,11 +1240,15 @@ TEST_P(StartInfoCeilingTest, TheTitleUsesText311OnlyAsAOneIntegerFormatAndTheLev
     EXPECT_EQ(p->getTitleLabel()->string(), "Level 1300");
     ASSERT_TRUE(tapAndSettle(p->getCloseBtn()));
 
-    // From 1300 the ceiling names no stage with level files: the popup describes clear + 1.
+    // From 1300 the ceiling names stage 0, which has no level files: the popup describes clear + 1.
     UserSaveData::GetInstance()->setGameClearCount(1300);
+    const std::size_t shown = logMark();
     p = openFromHome();
     ASSERT_NE(p, nullptr);
+    EXPECT_EQ(ceiling->fnGetNextStageNumberCeilingUserData(), 0);
     EXPECT_EQ(p->describedLevel(), 1301);
+    EXPECT_TRUE(hasLog("UIStartInfoPopup: the ceiling names stage 0, which has no level files; describing level 1301",
+                       shown));
     step(2);
     EXPECT_EQ(p->getTitleLabel()->string(), c.title);
     EXPECT_EQ(UIStartInfoPopup::titleText(1300), c.title);
@@ -1251,6 +1263,13 @@ TEST_P(StartInfoCeilingTest, TheTitleUsesText311OnlyAsAOneIntegerFormatAndTheLev
     step(30);
     EXPECT_EQ(countLog(startLine(1301), mark), 1);
     EXPECT_EQ(harness().messageBoxes().size(), boxes);
+    // Nothing of the way drew a ceiling stage or wrote a ceiling key.
+    EXPECT_EQ(ceiling->fnGetNextStageNumberCeilingUserData(), 0);
+    for (const char* key : {"CeilingVersion", "CeilingNumberOfRewards", "CeilingNumberOfClearStage",
+                            "CeilingnNextStageNumber", "nConditionHaveClearCount", "ceilingsystemStageGiftBox",
+                            "ceilingsystemTutorial", "ceilingSystemUseStage"}) {
+        EXPECT_TRUE(storeWrites(key).empty()) << key;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
