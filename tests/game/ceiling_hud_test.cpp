@@ -106,8 +106,13 @@ protected:
     }
 
     // A later launch at home with that task state, once the launch's popups and events are over.
-    void bootHome(const Home& home) {
+    // Three taps on the plate each ask for the ceiling popup and leave nothing open; then the back
+    // key at home opens the exit popup.
+    void tapUntilTheBackKeyWorks();
+
+    void bootHome(const Home& home, const std::vector<std::string>& omitAssets = {}) {
         GameBootOptions options = velmora::test::withTaskTables();
+        options.omitAssets = omitAssets;
         options.store = {StoreEntry::Bool("IsFirstOpened", true),
                          StoreEntry::Bool("NotFirstLogin", true),
                          StoreEntry::String("OptionInfo", "0#1#1#1#"),
@@ -267,8 +272,21 @@ public:
 };
 
 TEST_F(CeilingHudTest, WhenTheCeilingPopupRefusesItsShowEveryTapAsksForItAgainAndNothingIsLeftBlocking) {
-    UIManager::setPopupMakerForTest(POPUP_CEILING, &RefusingCeilingPopup::make);
-    bootHome(kLastRoomDone);
+    // The real popup without its reward table, and a stand-in that always refuses.
+    for (const bool realPopup : {true, false}) {
+        SCOPED_TRACE(realPopup ? "the real popup, no reward table" : "a popup that always refuses");
+        if (!realPopup) UIManager::setPopupMakerForTest(POPUP_CEILING, &RefusingCeilingPopup::make);
+        if (realPopup) {
+            bootHome(kLastRoomDone, {"data/ceiling/ceiling_reward.csv"});
+        } else {
+            bootHome(kLastRoomDone);
+        }
+        tapUntilTheBackKeyWorks();
+        UIManager::setPopupMakerForTest(POPUP_CEILING, nullptr);
+    }
+}
+
+void CeilingHudTest::tapUntilTheBackKeyWorks() {
     for (long tap = 1; tap <= 3; ++tap) {
         SCOPED_TRACE(tap);
         settlePlate();
@@ -281,7 +299,6 @@ TEST_F(CeilingHudTest, WhenTheCeilingPopupRefusesItsShowEveryTapAsksForItAgainAn
     harness().key(kBackKey);
     step(kFps / 2);
     EXPECT_TRUE(ui()->IsOpenPopup(POPUP_EXIT_GAME));
-    UIManager::setPopupMakerForTest(POPUP_CEILING, nullptr);
 }
 
 // ---- pressed look -------------------------------------------------------------------------------
