@@ -20,8 +20,7 @@
 #include "app/GameManager.h"
 #include "bridge/ADSManager.h"
 #include "common/CustomLabel.h"
-#include "fx/BaseFx.h"
-#include "fx/FxManager.h"
+#include "events/RewardOverlayEvent.h"
 #include "platform/action.h"
 #include "platform/log.h"
 #include "platform/object.h"
@@ -32,7 +31,6 @@
 #include "savedata/DataInfo.h"
 #include "savedata/MyIapListenerAndroid.h"
 #include "savedata/UserSaveData.h"
-#include "ui/EventManager.h"
 
 namespace act = platform::act;
 
@@ -269,22 +267,7 @@ void UIAdsEventPopup::rewardAction() {
     const int kind = rewardKindFor(m_pGaugeBar->percentage());
     if (kind >= 0) rewards[static_cast<std::size_t>(kind)] = kRewardPieces;
 
-    FxManager* fx = FxManager::GetInstance();
-    const platform::Ref<BaseFx> overlay(fx ? fx->GetFx(FxManager::FX_REWARD) : nullptr);
-    if (EventManager* events = EventManager::GetInstance()) {
-        EventManager::tEvent event;
-        event.nPriority = kRewardEventPriority;
-        event.pCallbackAction = act::call([overlay, rewards] {
-            if (!overlay) {
-                platform::log("UIAdsEventPopup: no reward overlay");
-                return;
-            }
-            overlay->RunShowRewardFx(rewards);
-        });
-        events->AddEvent(std::move(event));
-    } else {
-        platform::log("UIAdsEventPopup: no home event queue: the reward overlay is not shown");
-    }
+    rewardoverlay::Queue(typeName(), rewards, kRewardEventPriority);
 
     if (DataInfo* hearts = topic(UserSaveData::HEART_INFO)) hearts->AddHeartInfTime(rewards[DataInfo::REWARD_HEART_INF_TIME]);
     if (DataInfo* coins = topic(UserSaveData::COIN_INFO)) coins->AddCoinCount(rewards[DataInfo::REWARD_COIN]);

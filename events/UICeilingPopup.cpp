@@ -19,8 +19,7 @@
 #include "app/GameManager.h"
 #include "common/CustomLabel.h"
 #include "common/TextFormat.h"
-#include "fx/BaseFx.h"
-#include "fx/FxManager.h"
+#include "events/RewardOverlayEvent.h"
 #include "hud/HudTypes.h"
 #include "platform/action.h"
 #include "platform/log.h"
@@ -30,7 +29,6 @@
 #include "platform/ui_button.h"
 #include "savedata/MyIapListenerAndroid.h"
 #include "savedata/UserSaveData.h"
-#include "ui/EventManager.h"
 
 namespace act = platform::act;
 
@@ -101,17 +99,6 @@ int bankCoins() {
 
 std::string countText(int count, int needed) {
     return std::to_string(count) + kGaugeLabelSeparator + std::to_string(needed);
-}
-
-// Shows `rewards` on the reward overlay; logged without one.
-void showRewardOverlay(const std::vector<int>& rewards) {
-    FxManager* fx = FxManager::GetInstance();
-    BaseFx* overlay = fx ? fx->GetFx(FxManager::FX_REWARD) : nullptr;
-    if (!overlay) {
-        platform::log("UICeilingPopup: no reward overlay");
-        return;
-    }
-    overlay->RunShowRewardFx(rewards);
 }
 
 }  // namespace
@@ -328,7 +315,7 @@ void UICeilingPopup::CBGageFull() {
     if (rewardPicture(type) && type >= 0 && type < kRewardListSize) {
         std::vector<int> rewards(static_cast<std::size_t>(kRewardListSize), 0);
         rewards[static_cast<std::size_t>(type)] = m_pRewardRow->nRewardItemCount;
-        showRewardOverlay(rewards);
+        rewardoverlay::ShowNow(typeName(), rewards);
     }
     if (UIManager* ui = UIManager::PeekInstance()) ui->ClosePopup(false);
 }
@@ -337,13 +324,6 @@ void UICeilingPopup::rewardAction() {
     const int coins = bankCoins();
     std::vector<int> rewards(static_cast<std::size_t>(kRewardListSize), 0);
     rewards[DataInfo::REWARD_COIN] = coins;
-    if (EventManager* events = EventManager::GetInstance()) {
-        EventManager::tEvent event;
-        event.nPriority = kRewardEventPriority;
-        event.pCallbackAction = act::call([rewards] { showRewardOverlay(rewards); });
-        events->AddEvent(std::move(event));
-    } else {
-        platform::log("%s: no home event queue: the reward overlay is not shown", typeName());
-    }
+    rewardoverlay::Queue(typeName(), rewards, kRewardEventPriority);
     if (DataInfo* coinTopic = UserSaveData::PeekDataInfo(UserSaveData::COIN_INFO)) coinTopic->AddCoinCount(coins);
 }

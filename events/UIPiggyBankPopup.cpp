@@ -19,8 +19,7 @@
 
 #include "common/CustomLabel.h"
 #include "common/StringBy.h"
-#include "fx/BaseFx.h"
-#include "fx/FxManager.h"
+#include "events/RewardOverlayEvent.h"
 #include "hud/HudTypes.h"
 #include "platform/action.h"
 #include "platform/log.h"
@@ -300,21 +299,6 @@ void UIPiggyBankPopup::rewardAction() {
     const int coins = bankCoins();
     std::vector<int> rewards(static_cast<std::size_t>(kRewardListSize), 0);
     rewards[DataInfo::REWARD_COIN] = coins;
-    if (EventManager* events = EventManager::GetInstance()) {
-        EventManager::tEvent event;
-        event.nPriority = kRewardEventPriority;
-        event.pCallbackAction = act::call([rewards] {
-            FxManager* fx = FxManager::GetInstance();
-            BaseFx* overlay = fx ? fx->GetFx(FxManager::FX_REWARD) : nullptr;
-            if (!overlay) {
-                platform::log("UIPiggyBankPopup: no reward overlay");
-                return;
-            }
-            overlay->RunShowRewardFx(rewards);
-        });
-        events->AddEvent(std::move(event));
-    } else {
-        platform::log("UIPiggyBankPopup: no home event queue: the bank's reward overlay is not shown");
-    }
+    rewardoverlay::Queue(typeName(), rewards, kRewardEventPriority);
     if (DataInfo* coinTopic = UserSaveData::PeekDataInfo(UserSaveData::COIN_INFO)) coinTopic->AddCoinCount(coins);
 }
