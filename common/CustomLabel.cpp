@@ -1,5 +1,6 @@
 #include "common/CustomLabel.h"
 
+#include <algorithm>
 #include <new>
 
 #include "platform/files.h"
@@ -152,4 +153,9 @@ void CustomLabel::update(float dt) {
         if (!pressed || pressed->isVisible()) return;
     }
     changeFontSize();
+}
+
+void CustomLabel::scaleToWidth(float room) {
+    const float width = contentSize().width;
+    setScale(width > room && width > 0.f ? std::max(room, 0.f) / width : 1.f);
 }

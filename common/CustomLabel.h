@@ -50,6 +50,9 @@ public:
     void update(float dt) override;
 
     float getMaxWidth() const { return m_fMaxWidth; }
+    // Scales the label down so that it is at most `room` wide (never below 0); a label that fits
+    // is at scale 1. For captions fitted to the button that carries them.
+    void scaleToWidth(float room);
     bool isKeepFitting() const { return m_bKeepFitting; }
     float getFittedFontSize() const { return m_fFittedFontSize; }
     float getFittedRatio() const { return m_fFittedRatio; }

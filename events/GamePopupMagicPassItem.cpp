@@ -414,9 +414,7 @@ void GamePopupMagicPassItem::buildBoard(const char* frame, const Vec2& position,
             label->enableShadow(kShadow, kShadowOffset, 0);
             const platform::Size buttonSize = button->contentSize();
             label->setPosition(Vec2(buttonSize.width * 0.5f, buttonSize.height * 0.5f + kClaimLabelRaise));
-            const float room = buttonSize.width - kClaimLabelMargin;
-            const float width = label->contentSize().width;
-            if (width > room && width > 0.f) label->setScale(room > 0.f ? room / width : 0.f);
+            label->scaleToWidth(buttonSize.width - kClaimLabelMargin);
         }
         board->addChild(button);
     }

@@ -477,9 +477,7 @@ void UIMagicPassPopup::setGoldTicketButtonLook(bool held) {
     if (!m_pGoldTicketLabel) return;
     m_pGoldTicketLabel->setString(languageText(held ? kTextGoldTicketHeld : kTextGoldTicketBuy));
     // A label wider than the button less its side gaps shrinks to fit; it never grows.
-    const float width = m_pGoldTicketLabel->contentSize().width;
-    const float room = m_pGoldTicketButton->contentSize().width - kGoldTicketSideGap;
-    m_pGoldTicketLabel->setScale(width > room && width > 0.f ? room / width : 1.f);
+    m_pGoldTicketLabel->scaleToWidth(m_pGoldTicketButton->contentSize().width - kGoldTicketSideGap);
 }
 
 void UIMagicPassPopup::setProgressText(int progress, int condition) {

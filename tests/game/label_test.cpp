@@ -166,6 +166,26 @@ TEST_F(LabelTest, FirstFitShrinksInHalfPointSteps) {
     }
 }
 
+// A caption scaled to the room its button leaves: down when wider, back to 1 when it fits, never
+// below 0.
+TEST_F(LabelTest, ScaleToWidthShrinksAWiderLabelOnlyAndNeverBelowZero) {
+    boot("en", true);
+    // "Hello" at 20 is 50 wide.
+    CustomLabel* label = fitted("Hello", 20.f, 0.f, false);
+    ASSERT_NE(label, nullptr);
+    ASSERT_FLOAT_EQ(label->contentSize().width, 50.f);
+    const struct {
+        float room;
+        float scale;
+    } cases[] = {{25.f, 0.5f}, {50.f, 1.f}, {80.f, 1.f}, {40.f, 0.8f}, {0.f, 0.f}, {-10.f, 0.f}, {60.f, 1.f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room);
+        label->scaleToWidth(c.room);
+        EXPECT_FLOAT_EQ(label->scaleX(), c.scale);
+        EXPECT_FLOAT_EQ(label->scaleY(), c.scale);
+    }
+}
+
 TEST_F(LabelTest, UnreachableWidthStopsAtTheSmallestFont) {
     boot("en", true);
     // A fixed box wider than the maximum never gets narrower, and half a point of ten characters is
