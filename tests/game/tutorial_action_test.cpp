@@ -77,6 +77,11 @@ protected:
     platform::Vec2 centre() const { return origin + platform::Vec2(visible.width * 0.5f, visible.height * 0.5f); }
     static platform::Vec2 cell(int col, int row) { return board()->getWorldPos_at_MapXY(col, row); }
 
+    // The scripted swaps asked of the board since the mark (one log line per call).
+    int moves(std::size_t mark) const {
+        return static_cast<int>(logStartingWith("[PuzzlePlay] Tutorial_MoveBlock ", mark).size());
+    }
+
     void swipe(const platform::Vec2& from, const platform::Vec2& to) {
         harness().touchDown(from.x, from.y);
         harness().touchMove(to.x, to.y);
@@ -214,14 +219,14 @@ TEST_F(TutorialActionTest, EveryRowOfTheSwipeTableSwapsItsCellsOnce) {
         // Near, not on, the cells: 40 units off each centre.
         swipe(cell(rule.fromColumn, rule.fromRow) + platform::Vec2(0.f, 40.f),
               cell(rule.toColumn, rule.toRow) + platform::Vec2(40.f, 0.f));
-        EXPECT_EQ(countLog("[PuzzlePlay] Tutorial_MoveBlock", mark), 1);
+        EXPECT_EQ(moves(mark), 1);
         EXPECT_TRUE(hasLog("[PuzzlePlay] Tutorial_MoveBlock " + args, mark));
         EXPECT_TRUE(probe->getSwipeDone());
         EXPECT_TRUE(probe->getDummyButton()->isHighlighted());
         // A second swipe of the same run does nothing.
         inPlay();
         swipe(cell(rule.fromColumn, rule.fromRow), cell(rule.toColumn, rule.toRow));
-        EXPECT_EQ(countLog("[PuzzlePlay] Tutorial_MoveBlock", mark), 1);
+        EXPECT_EQ(moves(mark), 1);
     }
     // The three clear counts of the examples, with their swap arguments.
     EXPECT_EQ(rules[6].clearCount, 2);
@@ -269,7 +274,7 @@ TEST_F(TutorialActionTest, SwipesOutsideTheTableOrTheStepsStateDoNothing) {
         harness().touchMove(c.to.x, c.to.y);
         harness().touchUp(c.to.x, c.to.y);
         step(1);
-        EXPECT_EQ(countLog("[PuzzlePlay] Tutorial_MoveBlock", mark), c.accepted ? 1 : 0);
+        EXPECT_EQ(moves(mark), c.accepted ? 1 : 0);
         EXPECT_EQ(probe->getDummyButton()->isHighlighted(), c.accepted);
         EXPECT_EQ(probe->getSwipeDone(), c.accepted);
     }
@@ -286,7 +291,7 @@ TEST_F(TutorialActionTest, SwipesOutsideTheTableOrTheStepsStateDoNothing) {
     probe->touchEvent(probe->getDimButton(), platform::ui::kTouchEnded);
     probe->touchEvent(probe->getDimButton(), platform::ui::kTouchBegan);
     harness().touchUp(c45.x, c45.y);
-    EXPECT_EQ(countLog("[PuzzlePlay] Tutorial_MoveBlock", mark), 1);  // the real move event only
+    EXPECT_EQ(moves(mark), 1);  // the real move event only
 }
 
 TEST_F(TutorialActionTest, AHoldEventWaitsForItsReleaseWidgetThenEndsTheStepAFrameLater) {
@@ -481,7 +486,7 @@ TEST_F(TutorialActionTest, TheTeardownFreesEveryPartForgetsItAndKeepsTheStepAndI
     fillQuiet();
     const std::size_t mark = logMark();
     swipe(cell(4, 6), cell(4, 5));
-    EXPECT_EQ(countLog("[PuzzlePlay] Tutorial_MoveBlock", mark), 1);
+    EXPECT_EQ(moves(mark), 1);
 }
 
 }  // namespace
