@@ -1,13 +1,14 @@
 // The booster, in-game item, item-touch and gauge lessons (see the header for the invariants).
 //
-// Every lesson shows its parts through one held home event: its action (a spawn tagged with the
+// Every lesson shows its parts through one held home event: its main action (tagged with the
 // popup-action tag, so nothing else of the queue starts meanwhile) opens the bubble and the mask,
 // its button list names the controls whose tap releases it, and its release action runs the
 // lesson's end one frame after that tap. The listed buttons stop swallowing touches while the
 // event holds, so the control under the tap still gets it through its own handler.
 #include "tutorial/TutorialActionBoosterItem.h"
 
-#include <new>
+#include <algorithm>
+#include <functional>
 
 #include "app/GameManager.h"
 #include "board/PuzzlePlay.h"
@@ -40,9 +41,6 @@ constexpr float kBubbleWait = 1.f;
 // The booster hole is full size only on screens wider than twice their height.
 constexpr float kWideAspect = 2.f;
 constexpr float kNarrowHoleScale = 0.7f;
-// The item the touch steps fire, by its hook's cell (column, row) for each of items 1 to 3.
-constexpr int kItemCellColumn = 4;
-constexpr int kItemCellRow[] = {3, 4, 4};
 // The HUD mode of play: disarms an item the item button armed.
 constexpr eHUD_MOD kPlayMode = HUD_MODE_PLAY_GAME;
 
@@ -60,6 +58,18 @@ DataInfo* topic(UserSaveData::eDATA_INFO which) {
 int featureState(DataInfo::eOpenInfo feature) {
     DataInfo* open = topic(UserSaveData::OPEN_INFO);
     return open ? open->CheckEventInfo(feature) : 0;
+}
+
+// Uses item N (1 to 3) on a cell through the board's lesson hook.
+template <int N>
+void useItemOnCell(PuzzlePlay& play, int column, int row) {
+    if constexpr (N == 1) {
+        play.use_tutorial_Item_1(column, row);
+    } else if constexpr (N == 2) {
+        play.use_tutorial_Item_2(column, row);
+    } else {
+        play.use_tutorial_Item_3(column, row);
+    }
 }
 
 void finishFeature(DataInfo::eOpenInfo feature) {
@@ -275,10 +285,9 @@ void TutorialActionInGameItemStep<N>::touchEvent(platform::ui::WidgetNode* sende
     if constexpr (N == 4) {
         b->use_tutorial_Item_4();
     } else {
-        const int row = kItemCellRow[N - 1];
-        if constexpr (N == 1) b->use_tutorial_Item_1(kItemCellColumn, row);
-        if constexpr (N == 2) b->use_tutorial_Item_2(kItemCellColumn, row);
-        if constexpr (N == 3) b->use_tutorial_Item_3(kItemCellColumn, row);
+        // The cell the touch step would have pointed at.
+        using Touch = TutorialActionTouchInGameItemStep<N>;
+        useItemOnCell<N>(*b, Touch::kColumn, Touch::kRow);
         m_bSkipped = true;
     }
 }
@@ -330,7 +339,6 @@ void TutorialActionTouchInGameItemStep<N>::RunTutorialAction() {
     PuzzlePlay* b = board();
     if (!b) {
         platform::log("[Tutorial] %s: no board, nothing shown", typeName());
-        setBothTouchDisable(false);
         return;
     }
     this->setActionEnd(false);
@@ -393,11 +401,7 @@ void TutorialActionTouchInGameItemStep<N>::RunNextTutorialAction() {
         m_pTouchCellBtn->removeFromParent();
         m_pTouchCellBtn = nullptr;
     }
-    if (PuzzlePlay* b = board()) {
-        if constexpr (N == 1) b->use_tutorial_Item_1(kColumn, kRow);
-        if constexpr (N == 2) b->use_tutorial_Item_2(kColumn, kRow);
-        if constexpr (N == 3) b->use_tutorial_Item_3(kColumn, kRow);
-    }
+    if (PuzzlePlay* b = board()) useItemOnCell<N>(*b, kColumn, kRow);
     if (UIManager* manager = ui()) manager->SetHudMode(kPlayMode);
     this->removeFromParent();
 }
