@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameManager.h"
@@ -16,6 +17,7 @@
 #include "platform/clip.h"
 #include "platform/nineslice.h"
 #include "platform/runtime.h"
+#include "platform/shader.h"
 #include "platform/skeleton.h"
 #include "platform/sprite.h"
 #include "platform/ui_button.h"
@@ -31,9 +33,43 @@ namespace {
 constexpr int kProbeFeature = 1100;
 constexpr float kFrame = 1.f / 60.f;
 
+// A part that notes when it leaves the scene.
+template <class T>
+class ExitRecorder : public T {
+public:
+    ExitRecorder(std::string name, std::vector<std::string>* log) : m_name(std::move(name)), m_log(log) {}
+    void onExit() override {
+        m_log->push_back(m_name);
+        T::onExit();
+    }
+
+private:
+    std::string m_name;
+    std::vector<std::string>* m_log;
+};
+
 class ProbeStep : public TutorialAction {
 public:
     static TutorialAction* make() { return createStep<ProbeStep>(); }
+
+    // Every part the teardown removes, as recorders added in the reverse of the teardown's order.
+    void plantRecorders(std::vector<std::string>* log) {
+        m_pSkipButton = plant<platform::ui::PushButton>("skip", log);
+        m_pHand = plant<platform::SkeletonNode>("hand", log);
+        m_pMoveHand = plant<platform::SpriteNode>("sliding hand", log);
+        m_pClipper = plant<platform::ClipNode>("clipper", log);
+        m_pClippingSprite = plant<platform::NineSliceNode>("frame", log);
+        m_pArrow = plant<platform::SpriteNode>("arrow", log);
+        m_pPopupNode = plant<platform::Node>("popup node", log);
+    }
+    template <class T>
+    T* plant(const std::string& name, std::vector<std::string>* log) {
+        auto* node = new ExitRecorder<T>(name, log);
+        node->init();
+        node->autorelease();
+        addChild(node);
+        return node;
+    }
 
     void RunNextTutorialAction() override { ++m_nNextRuns; }
 
@@ -426,6 +462,16 @@ TEST_F(TutorialActionTest, BubblesHandAndArrowAreBuiltAsAsked) {
     step(3);
     probe->removeFromParent();
     EXPECT_EQ(probe->getArrow(), nullptr);
+}
+
+TEST_F(TutorialActionTest, TheTeardownRemovesThePartsInItsOrder) {
+    std::vector<std::string> exits;
+    probe->plantRecorders(&exits);
+    probe->removeFromParent();
+    EXPECT_EQ(exits, (std::vector<std::string>{"popup node", "arrow", "frame", "clipper", "sliding hand", "hand", "skip"}));
+    EXPECT_EQ(probe->getDummyButton()->parent(), probe);
+    probe->removeFromParent();  // nothing left to remove
+    EXPECT_EQ(exits.size(), 7u);
 }
 
 TEST_F(TutorialActionTest, TheTeardownFreesEveryPartForgetsItAndKeepsTheStepAndItsDummy) {
