@@ -215,7 +215,13 @@ TEST_F(LanguageInfoTest, ShippedTableHoldsTheTextsTheGameUses) {
                            14, 18, 95, 124, 241,
                            701, 702, 703, 704, 705, 706, 707, 708,
                            // the events' time left under a day and the two pack offers' titles
-                           122, 219, 220};
+                           122, 219, 220,
+                           // the live events' texts: the magic pass, the propeller, the basket,
+                           // the daily ads, the ceiling and the bonus level
+                           13, 17, 37, 123, 125, 127, 130, 131, 132, 160, 161, 210, 211, 212, 213, 214,
+                           242, 243, 252,
+                           // the tutorial lessons
+                           71, 72, 73, 74, 141, 145};
     for (const char* lang : LanguageInfo::kLanguageCodes) {
         platform::store().setString("LanguageInfo", lang);
         DataInfo* topic = make("en");
