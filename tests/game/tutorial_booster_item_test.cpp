@@ -43,23 +43,6 @@ constexpr int kFramesToHold = 150;
 DataInfo* topic(UserSaveData::eDATA_INFO which) { return UserSaveData::GetInstance()->GetDataInfo(which); }
 DataInfo* openInfo() { return topic(UserSaveData::OPEN_INFO); }
 
-// Files these lessons with the manager (a number it filed already keeps its lesson), as its step
-// table does.
-void fileLessons() {
-    static const std::vector<TutorialManager::StepEntry> kLessons = {
-        {DataInfo::OPEN_START_BOOSTER_1, [] { return static_cast<TutorialAction*>(TutorialActionBooster::createTutorialAction()); }},
-        {DataInfo::OPEN_TUTO_INGAME_ITEM_1, [] { return static_cast<TutorialAction*>(TutorialActionInGameItem1::createTutorialAction()); }},
-        {DataInfo::OPEN_TUTO_INGAME_ITEM_2, [] { return static_cast<TutorialAction*>(TutorialActionInGameItem2::createTutorialAction()); }},
-        {DataInfo::OPEN_TUTO_INGAME_ITEM_3, [] { return static_cast<TutorialAction*>(TutorialActionInGameItem3::createTutorialAction()); }},
-        {DataInfo::OPEN_TUTO_INGAME_ITEM_4, [] { return static_cast<TutorialAction*>(TutorialActionInGameItem4::createTutorialAction()); }},
-        {DataInfo::OPEN_TUTO_GAUGE, [] { return static_cast<TutorialAction*>(TutorialActionGauge::createTutorialAction()); }},
-        {DataInfo::OPEN_TUTO_TOUCH_INGAME_ITEM_1, [] { return static_cast<TutorialAction*>(TutorialActionTouchInGameItem1::createTutorialAction()); }},
-        {DataInfo::OPEN_TUTO_TOUCH_INGAME_ITEM_2, [] { return static_cast<TutorialAction*>(TutorialActionTouchInGameItem2::createTutorialAction()); }},
-        {DataInfo::OPEN_TUTO_TOUCH_INGAME_ITEM_3, [] { return static_cast<TutorialAction*>(TutorialActionTouchInGameItem3::createTutorialAction()); }},
-    };
-    TutorialManager::GetInstance()->initTutorialAction(kLessons);
-}
-
 // The lesson the manager filed under a feature, as its class; null when none is.
 template <class T>
 T* filedStep(DataInfo::eOpenInfo feature) {
@@ -136,7 +119,6 @@ protected:
             step(30);
         }
         EventManager::GetInstance()->PopAllEvent();
-        fileLessons();
         step(2);
     }
     static UIStartInfoPopup* popup() {
@@ -291,7 +273,6 @@ protected:
         setFlags(false);
         EventManager::GetInstance()->PopAllEvent();
         UIManager::GetInstance()->SetHudMode(HUD_MODE_PLAY_GAME);
-        fileLessons();
         step(2);
     }
     static void setFlags(bool on) {
