@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/GameManager.h"
+#include "app/runner/bot_lesson.h"
 #include "app/runner/runner_script.h"
 #include "board/PuzzlePlay.h"
 #include "events/UIMagicPassPopup.h"
@@ -286,6 +287,20 @@ protected:
         ++m_result.frames;
     }
     void restartWait() { m_waitStart = m_result.frames; }
+    // A lesson held over the level start popup (the booster lesson) is answered first: its answer
+    // is the popup's start button, whose tap then also starts the level. True when a lesson holds
+    // (`started` tells whether the tap was the popup's start).
+    bool answerStartPopupLesson(UIBasePopup* popup, bool& started) {
+        started = false;
+        HeldLesson lesson;
+        if (!heldLesson(lesson)) return false;
+        const platform::ui::WidgetNode* start = startButtonOf(popup);
+        const int startsBefore = levelStarts();
+        const platform::ui::WidgetNode* tapped = m_lessons.beforeFrame([this](const std::string& line) { say(line); });
+        started = tapped && tapped == start;
+        if (started) m_levelStartsBeforeLesson = startsBefore;
+        return true;
+    }
     long waited() const { return m_result.frames - m_waitStart; }
     bool overdue() const { return waited() >= framesFor(m_opt.stepCapSeconds); }
     HomeStartResult stall(const std::string& reason) {
@@ -302,6 +317,10 @@ private:
     const std::function<void()>& m_stepFrame;
     const char* m_capWhat;
     long m_waitStart = 0;
+    LessonAnswerer m_lessons;
+
+protected:
+    int m_levelStartsBeforeLesson = 0;  // the level starts before a lesson's tap on the popup's start
 };
 
 // The steps from home, as one object so that each wait can count from the step it waits on.
@@ -382,6 +401,21 @@ bool HomeSteps::lookAtPopup(UIBasePopup* popup) {
     const bool settled = popupSettled(popup);
     if (isStartPopup(popup)) {
         platform::Vec2 point;
+        bool started = false;
+        if (answerStartPopupLesson(popup, started)) {
+            if (started) {
+                m_level = describedLevel(popup);
+                m_levelStartsBefore = m_levelStartsBeforeLesson;
+                enter(Phase::LevelStarting);
+            } else if (m_phase != Phase::StartPopupOpen) {
+                enter(Phase::StartPopupOpen);
+            } else if (overdue()) {
+                stall(std::string("a lesson over the level start popup was not answered within ") +
+                      seconds(m_opt.stepCapSeconds));
+                return false;
+            }
+            return true;
+        }
         if (settled && tapPointOf(startButtonOf(popup), point)) {
             m_level = describedLevel(popup);
             m_levelStartsBefore = levelStarts();
@@ -658,7 +692,15 @@ bool RetrySteps::lookAtFail() {
 bool RetrySteps::lookAfterFail() {
     UIBasePopup* top = topPopup();
     platform::Vec2 point;
-    if (isStartPopup(top)) {
+    bool started = false;
+    if (isStartPopup(top) && answerStartPopupLesson(top, started)) {
+        if (started) {
+            m_level = describedLevel(top);
+            m_levelStartsBefore = m_levelStartsBeforeLesson;
+            enter(Phase::LevelStarting);
+            return true;
+        }
+    } else if (isStartPopup(top)) {
         if (popupSettled(top) && tapPointOf(startButtonOf(top), point)) {
             m_level = describedLevel(top);
             m_levelStartsBefore = levelStarts();

@@ -1,0 +1,155 @@
+// The bot's answer to a held lesson (see bot_lesson.h): which widget it taps, what it calls it,
+// and the one tap per hold.
+#include "app/runner/bot_lesson.h"
+
+#include <cstdio>
+
+#include "app/GameManager.h"
+#include "board/PuzzlePlay.h"
+#include "hud/HudTypes.h"
+#include "hud/MainHud.h"
+#include "hud/UIInGameItemHud.h"
+#include "hud/UIInGameMissionHud.h"
+#include "platform/input.h"
+#include "platform/runtime.h"
+#include "platform/ui_button.h"
+#include "platform/ui_widget.h"
+#include "popups/level/UIStartInfoPopup.h"
+#include "ui/EventManager.h"
+#include "ui/UIManager.h"
+
+namespace velmora::runner {
+
+namespace {
+
+// The picture of every tutorial step's skip button.
+constexpr const char* kSkipImage = "tutorial_skip.png";
+// The picture of a cell lesson's invisible cell button.
+constexpr const char* kCellButtonImage = "block_bomb0000.png";
+// The touch id of the lesson taps (the bot's drags use 0 too; they never overlap).
+constexpr int kTapTouchId = 0;
+// The in-game items on the item bar, the boosters on the level start popup.
+constexpr int kItemButtons = 4;
+constexpr int kBoosterButtons = 3;
+
+bool isSkip(const platform::ui::PushButton* button) { return button && button->normalImageName() == kSkipImage; }
+
+platform::Vec2 centreOf(const platform::Node& node) {
+    const platform::Size& size = node.contentSize();
+    return node.toWorld(platform::Vec2(size.width * 0.5f, size.height * 0.5f));
+}
+
+// The widget's centre, when a touch there reaches it now.
+bool tapPoint(const platform::ui::WidgetNode* widget, platform::Vec2& point) {
+    if (!widget || !widget->isRunning() || !widget->isVisibleInTree()) return false;
+    point = centreOf(*widget);
+    return widget->acceptsTouchAt(point);
+}
+
+MainHud* hud() {
+    UIManager* ui = UIManager::PeekInstance();
+    return ui ? ui->getMainHud() : nullptr;
+}
+
+UIStartInfoPopup* openStartPopup() {
+    UIManager* ui = UIManager::PeekInstance();
+    // FindPopup makes a popup that is not cached yet: only an open one is asked.
+    if (!ui || !ui->IsOpenPopup(POPUP_START_INFO)) return nullptr;
+    return dynamic_cast<UIStartInfoPopup*>(ui->FindPopup(POPUP_START_INFO));
+}
+
+std::string fmt(const char* format, int a, int b = 0) {
+    char text[96];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
+}  // namespace
+
+bool heldLesson(HeldLesson& lesson) {
+    lesson = HeldLesson();
+    EventManager* events = EventManager::GetInstance();
+    if (!events || events->GetEventCount() == 0) return false;
+    const int holds = events->runningActionCountByTag(events->getHoldTag());
+    if (holds == 0) return false;
+    const EventManager::tEvent top = events->GetTopEvent();
+    if (!top.bHold) return false;
+    lesson.release = top.pHighlightWidget;
+    lesson.buttons = top.vecButtons;
+    for (platform::ui::PushButton* b : lesson.buttons) {
+        if (isSkip(b)) lesson.skip = b;
+    }
+    if (!lesson.skip) return false;
+    // The main action (bubble, reveal, mask opening, hand) runs beside the hold until it ends.
+    lesson.settled = events->runningActionCount() == holds;
+    return true;
+}
+
+platform::ui::WidgetNode* lessonAnswer(const HeldLesson& lesson) {
+    platform::Vec2 point;
+    if (tapPoint(lesson.release, point)) return lesson.release;
+    for (auto it = lesson.buttons.rbegin(); it != lesson.buttons.rend(); ++it) {
+        if (*it && *it != lesson.skip && tapPoint(*it, point)) return *it;
+    }
+    if (tapPoint(lesson.skip, point)) return lesson.skip;
+    return nullptr;
+}
+
+std::string describeLessonWidget(const platform::ui::WidgetNode* widget) {
+    if (!widget) return "nothing";
+    const auto* button = dynamic_cast<const platform::ui::PushButton*>(widget);
+    if (isSkip(button)) return "skip";
+    if (UIStartInfoPopup* popup = openStartPopup()) {
+        if (widget == popup->GetStartBtn()) return "the start button";
+        for (int i = 0; i < kBoosterButtons; ++i) {
+            if (widget == popup->GetBoosterOpenBtn(i)) return fmt("booster button %d", i);
+        }
+    }
+    if (MainHud* h = hud()) {
+        if (auto* items = dynamic_cast<UIInGameItemHud*>(h->FindUIBtn(UI_TYPE_INGAME_ITEM_HUD))) {
+            for (int i = 0; i < kItemButtons; ++i) {
+                if (widget == items->GetInGameItemBtn(i)) return fmt("item button %d", i);
+            }
+        }
+        if (auto* mission = dynamic_cast<UIInGameMissionHud*>(h->FindUIBtn(UI_TYPE_INGAME_MISSION_HUD))) {
+            if (widget == mission->getGaugeBG()) return "the gauge back";
+        }
+    }
+    if (button && button->normalImageName() == kCellButtonImage) {
+        GameManager* game = GameManager::PeekInstance();
+        if (PuzzlePlay* board = game ? game->getPuzzlePlay() : nullptr) {
+            platform::Touch touch;
+            touch.location = touch.startLocation = touch.previousLocation = centreOf(*widget);
+            const platform::Vec2 cell = board->fnGetTouchMatPos(&touch);
+            return fmt("the cell button on (%d, %d)", int(cell.x), int(cell.y));
+        }
+        return "the cell button";
+    }
+    return std::string("a ") + widget->typeName();
+}
+
+platform::ui::WidgetNode* LessonAnswerer::beforeFrame(const std::function<void(const std::string&)>& out) {
+    HeldLesson lesson;
+    if (!heldLesson(lesson)) {
+        m_tapped = false;
+        return nullptr;
+    }
+    if (m_tapped || !lesson.settled) return nullptr;
+    platform::ui::WidgetNode* target = lessonAnswer(lesson);
+    platform::Vec2 point;
+    if (!target || !tapPoint(target, point)) return nullptr;
+    // Named before the tap: the release may take the step's parts away.
+    const std::string line = "bot: a lesson holds; tapped " + describeLessonWidget(target);
+    auto& input = platform::Runtime::instance().input();
+    input.touchBegan(kTapTouchId, point);
+    input.touchEnded(kTapTouchId, point);
+    ++m_answered;
+    // A tap that released the hold leaves the queue free for the next lesson (a cell lesson may
+    // hold again within the next frame); one that did not is not repeated on this hold.
+    HeldLesson after;
+    m_tapped = heldLesson(after);
+    if (out) out(line);
+    return target;
+}
+
+}  // namespace velmora::runner

@@ -1,0 +1,61 @@
+#pragma once
+// The bot's answer to a lesson: a tutorial step that holds the home event queue until the player
+// taps what it points at. The answer is one real tap (a touch begin and end through the platform's
+// input, the path a finger takes) on one widget of the held event:
+//   1. the event's release widget (its highlighted widget), when it has one;
+//   2. else the last button of its list that is not the step's skip button (the level start
+//      popup's start button, an item button, the cell button, the gauge back);
+//   3. else the skip button.
+// Each answered lesson is reported in one line, e.g. "bot: lesson 23 (item 1) holds over item
+// button 0; tapped item button 0".
+//
+// Invariants: nothing is tapped unless the queue holds on a lesson's event whose main action has
+// ended (so the mask is open and the widgets are in place) and the widget to tap is running and
+// takes a touch at its centre; one tap per hold (the next tap waits until that hold has ended);
+// nothing random, so a run replays from its seed.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+class PushButton;
+class WidgetNode;
+}  // namespace platform::ui
+
+namespace velmora::runner {
+
+// What the queue's held lesson offers, read without touching anything.
+struct HeldLesson {
+    int feature = -1;                            // the step's feature number, -1 when unknown
+    platform::ui::WidgetNode* release = nullptr;  // the event's release widget, if any
+    std::vector<platform::ui::PushButton*> buttons;
+    platform::ui::PushButton* skip = nullptr;     // the step's skip button among them, if any
+    bool settled = false;                         // the event's main action has ended
+};
+
+// The lesson the home event queue holds on now; false when it holds on nothing, or on an event
+// that is no lesson (no skip button of a tutorial step among its widgets).
+bool heldLesson(HeldLesson& lesson);
+
+// The widget the bot taps for the lesson (the rule above); null when none of them takes a touch.
+platform::ui::WidgetNode* lessonAnswer(const HeldLesson& lesson);
+
+// What a newcomer reads for a widget of a lesson: "the start button", "item button 0", "the cell
+// button on (4, 3)", "the gauge back", "skip", a booster button, else the widget's type.
+std::string describeLessonWidget(const platform::ui::WidgetNode* widget);
+
+// Answers held lessons frame by frame. Call beforeFrame once before each frame; it taps at most
+// once per hold and returns the widget it tapped (null when it tapped nothing). `out` gets the
+// lesson's line (no trailing newline).
+class LessonAnswerer {
+public:
+    platform::ui::WidgetNode* beforeFrame(const std::function<void(const std::string&)>& out);
+    // Lessons answered so far.
+    int answered() const { return m_answered; }
+
+private:
+    bool m_tapped = false;  // a tap answered the current hold; wait for it to end
+    int m_answered = 0;
+};
+
+}  // namespace velmora::runner
