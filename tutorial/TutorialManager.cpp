@@ -1,11 +1,47 @@
+// The tutorial-step manager: the step table, the filing of the steps and the start by feature
+// number. See TutorialManager.h for the invariants.
 #include "tutorial/TutorialManager.h"
 
 #include <new>
 
 #include "common/LayerSingleton.h"
 #include "platform/log.h"
+#include "platform/nineslice.h"
+#include "tutorial/TutorialAction.h"
+
+namespace {
+
+// The step table in making order. The home steps (19-22) and the special-block steps (27,
+// 29-33, 38) are not built yet: their factories yield nothing, so their numbers stay unfiled.
+// Feature numbers 1-18 and 28 have no step.
+const std::vector<TutorialManager::StepEntry> kStepTable = {
+    {DataInfo::OPEN_TUTO_CAT, nullptr},
+    {DataInfo::OPEN_TUTO_START_BTN, nullptr},
+    {DataInfo::OPEN_TUTO_HOME_TASK_BTN, nullptr},
+    {DataInfo::OPEN_TUTO_TASK_POPUP_BTN, nullptr},
+    {DataInfo::OPEN_START_BOOSTER_1, nullptr},
+    {DataInfo::OPEN_TUTO_INGAME_ITEM_1, nullptr},
+    {DataInfo::OPEN_TUTO_INGAME_ITEM_2, nullptr},
+    {DataInfo::OPEN_TUTO_INGAME_ITEM_3, nullptr},
+    {DataInfo::OPEN_TUTO_INGAME_ITEM_4, nullptr},
+    {DataInfo::OPEN_TUTO_BLOCK, nullptr},
+    {DataInfo::OPEN_TUTO_BOMB, nullptr},
+    {DataInfo::OPEN_TUTO_EQUAL, nullptr},
+    {DataInfo::OPEN_TUTO_MISSILE, nullptr},
+    {DataInfo::OPEN_TUTO_POWERFUL_BOMB, nullptr},
+    {DataInfo::OPEN_TUTO_BALLOON, nullptr},
+    {DataInfo::OPEN_TUTO_GAUGE, nullptr},
+    {DataInfo::OPEN_TUTO_TOUCH_INGAME_ITEM_1, nullptr},
+    {DataInfo::OPEN_TUTO_TOUCH_INGAME_ITEM_2, nullptr},
+    {DataInfo::OPEN_TUTO_TOUCH_INGAME_ITEM_3, nullptr},
+    {DataInfo::OPEN_TUTO_SECOND_BLOCK, nullptr},
+};
+
+}  // namespace
 
 TutorialManager* TutorialManager::m_pInstance = nullptr;
+
+const std::vector<TutorialManager::StepEntry>& TutorialManager::stepTable() { return kStepTable; }
 
 TutorialManager::TutorialManager() = default;
 
@@ -22,9 +58,41 @@ bool TutorialManager::DestroyInstance() {
     return destroyLayerSingleton(m_pInstance);
 }
 
-bool TutorialManager::init() { return platform::LayerNode::init(); }
+bool TutorialManager::init() {
+    if (!platform::LayerNode::init()) return false;
+    return initTutorialAction(kStepTable);
+}
+
+bool TutorialManager::initTutorialAction(const std::vector<StepEntry>& table) {
+    for (const StepEntry& entry : table) {
+        if (!entry.pFactory || m_mapTutorialAction.count(entry.nFeature) != 0) continue;
+        TutorialAction* step = entry.pFactory();
+        if (!step) {
+            platform::log("[TutorialManager] no step for feature %d", entry.nFeature);
+            continue;
+        }
+        addChild(step);
+        m_mapTutorialAction.emplace(entry.nFeature, step);
+    }
+    return true;
+}
 
 void TutorialManager::StartTutorial(DataInfo::eOpenInfo openInfo) {
     platform::log("[TutorialManager] StartTutorial %d", static_cast<int>(openInfo));
     m_nLastStartedTutorial = static_cast<int>(openInfo);
+    if (TutorialAction* step = getTutorialAction(static_cast<int>(openInfo))) step->RunTutorialAction();
+}
+
+bool TutorialManager::IsOpenTutorial() const {
+    if (m_bMaskShown) return true;
+    for (const auto& filed : m_mapTutorialAction) {
+        const platform::NineSliceNode* frame = filed.second->getClippingSprite();
+        if (frame && frame->isVisible()) return true;
+    }
+    return false;
+}
+
+TutorialAction* TutorialManager::getTutorialAction(int feature) const {
+    auto it = m_mapTutorialAction.find(feature);
+    return it == m_mapTutorialAction.end() ? nullptr : it->second;
 }

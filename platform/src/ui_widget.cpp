@@ -189,6 +189,8 @@ bool WidgetNode::interceptTouch(int, WidgetNode*, const Touch&) { return false; 
 bool WidgetNode::handleTouchBegan(Touch& touch) {
     if (!acceptsTouchAt(touch.location)) return false;
     forgetTouch(touch.id);
+    m_touchBeganPos = touch.location;
+    m_touchMovePos = touch.location;
     offerToAncestors(kTouchBegan, touch);  // a take at began is not honoured: the widget claims
     m_highlighted = true;
     refreshLook();
@@ -207,6 +209,7 @@ void WidgetNode::handleTouchMoved(Touch& touch) {
         fireCallback(kTouchCancelled);
         return;
     }
+    m_touchMovePos = touch.location;
     setHighlighted(acceptsTouchAt(touch.location));
     fireCallback(kTouchMoved);
 }
@@ -217,6 +220,7 @@ void WidgetNode::handleTouchEnded(Touch& touch) {
         offerToAncestors(kTouchEnded, touch);
         return;
     }
+    m_touchEndPos = touch.location;
     offerToAncestors(kTouchEnded, touch);
     if (m_highlighted) {
         setHighlighted(false);

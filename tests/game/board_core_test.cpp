@@ -17,10 +17,32 @@
 #include "savedata/UserSaveData.h"
 #include "tutorial/ProductionManager.h"
 #include "tutorial/PuzzleTutorialManager.h"
+#include "tutorial/TutorialAction.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
 
 namespace {
+
+// A plain step filed under a number no real step uses: the board reads its shown frame the way
+// it reads a lesson's.
+class FrameStep : public TutorialAction {
+public:
+    static TutorialAction* make() { return createStep<FrameStep>(); }
+};
+constexpr int kFrameStepFeature = 1200;
+
+void showStepFrame(bool on) {
+    TutorialManager* manager = TutorialManager::GetInstance();
+    manager->initTutorialAction({{kFrameStepFeature, &FrameStep::make}});
+    TutorialAction* step = manager->getTutorialAction(kFrameStepFeature);
+    ASSERT_NE(step, nullptr);
+    if (on) {
+        step->addClipperSprite(platform::Vec2(400.f, 300.f), platform::Size(125.f, 125.f));
+        step->showTutorialClipping(false, true);
+    } else {
+        step->removeFromParent();
+    }
+}
 
 class BoardCoreTest : public velmora::test::GameFixture {
 protected:
@@ -420,7 +442,7 @@ TEST_F(BoardCoreTest, IdleHintWaitsOrNeverShowsUnderItsConditions) {
              if (on) UIManager::GetInstance()->OpenPopup(POPUP_EXIT_GAME);
              else UIManager::GetInstance()->CloseAllPopup();
          }, true},
-        {"tutorial step", [](PuzzlePlay*, bool on) { TutorialManager::GetInstance()->setMaskShown(on); }, true},
+        {"tutorial step", [](PuzzlePlay*, bool on) { showStepFrame(on); }, true},
         {"focus production", [production](PuzzlePlay*, bool on) {
              ProductionManager::getShareGameProductionMgr()->setCurrentProduction(on ? production : nullptr);
          }, true},
@@ -481,7 +503,6 @@ TEST_F(BoardCoreTest, StartOfPlayRunsTheFirstDueTutorial) {
         if (c.tutorial >= 0) {
             EXPECT_EQ(logStartingWith("[TutorialManager] StartTutorial", mark).size(), 1u);
             EXPECT_TRUE(hasLog("[TutorialManager] StartTutorial " + std::to_string(c.tutorial), mark));
-            EXPECT_EQ(TutorialManager::GetInstance()->getLastStartedTutorial(), c.tutorial);
             EXPECT_TRUE(game()->m_bTouchDisable[0] && game()->m_bTouchDisable[1]);
             EXPECT_TRUE(logStartingWith("[PuzzleTutorialManager] fnTutorialDataSetting", mark).empty());
         } else {

@@ -12,10 +12,32 @@
 #include "platform/random.h"
 #include "platform/sprite.h"
 #include "tutorial/ProductionManager.h"
+#include "tutorial/TutorialAction.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
 
 namespace {
+
+// A plain step filed under a number no real step uses: the board reads its shown frame the way
+// it reads a lesson's.
+class FrameStep : public TutorialAction {
+public:
+    static TutorialAction* make() { return createStep<FrameStep>(); }
+};
+constexpr int kFrameStepFeature = 1200;
+
+void showStepFrame(bool on) {
+    TutorialManager* manager = TutorialManager::GetInstance();
+    manager->initTutorialAction({{kFrameStepFeature, &FrameStep::make}});
+    TutorialAction* step = manager->getTutorialAction(kFrameStepFeature);
+    ASSERT_NE(step, nullptr);
+    if (on) {
+        step->addClipperSprite(platform::Vec2(400.f, 300.f), platform::Size(125.f, 125.f));
+        step->showTutorialClipping(false, true);
+    } else {
+        step->removeFromParent();
+    }
+}
 
 // The hint's wiggle list as plain pointers, in order.
 std::vector<platform::SpriteNode*> listed(const PuzzlePlay* b) {
@@ -445,7 +467,7 @@ TEST_F(BoardHintTest, AHintOnScreenOutlastsAPopupATutorialOrAProductionAndAnyHol
              if (on) UIManager::GetInstance()->OpenPopup(POPUP_EXIT_GAME);
              else UIManager::GetInstance()->CloseAllPopup();
          }, true},
-        {"tutorial step", [](PuzzlePlay*, bool on) { TutorialManager::GetInstance()->setMaskShown(on); }, true},
+        {"tutorial step", [](PuzzlePlay*, bool on) { showStepFrame(on); }, true},
         {"focus production", [production](PuzzlePlay*, bool on) {
              ProductionManager::getShareGameProductionMgr()->setCurrentProduction(on ? production : nullptr);
          }, true},

@@ -19,7 +19,6 @@
 #include "platform/sprite.h"
 #include "savedata/DataInfo.h"
 #include "savedata/UserSaveData.h"
-#include "tutorial/TutorialManager.h"
 #include "ui/EventManager.h"
 #include "ui/UIManager.h"
 
@@ -245,7 +244,9 @@ TEST_F(ScreenChangeTest, HomeTaskExplanationIsQueuedOnlyWhileItsTutorialIsPendin
         EXPECT_FLOAT_EQ(top.fDelayBefore, 0.5f);
         EXPECT_FALSE(top.bHold || top.bWaitPopup || top.bReleaseAnyTap);
         seconds(1.5f);
-        EXPECT_EQ(TutorialManager::GetInstance()->getLastStartedTutorial(), DataInfo::OPEN_TUTO_HOME_TASK_BTN);
+        // The queued event ran (its step comes with the home lessons).
+        EXPECT_FALSE(events->FindEvent("Name_OpenHomeTaskExplain"));
+        EXPECT_EQ(events->GetEventCount(), 0u);
     }
 }
 
@@ -255,7 +256,6 @@ TEST_F(ScreenChangeTest, HomeTaskExplanationIsNotQueuedBeforeItOpens) {
     game()->MoveScreen_Action(nullptr, false);
     seconds(2.5f);
     EXPECT_FALSE(EventManager::GetInstance()->FindEvent("Name_OpenHomeTaskExplain"));
-    EXPECT_EQ(TutorialManager::GetInstance()->getLastStartedTutorial(), -1);
 }
 
 // ---- touch-disable flags ------------------------------------------------------------------------

@@ -81,6 +81,12 @@ public:
 
     TouchListener* touchListener() const { return m_listener.get(); }
 
+    // Where the widget's latest touch began, last moved and ended (world coordinates), recorded
+    // before the callback of that phase runs; zero before the first touch.
+    const Vec2& touchBeganPosition() const { return m_touchBeganPos; }
+    const Vec2& touchMovePosition() const { return m_touchMovePos; }
+    const Vec2& touchEndPosition() const { return m_touchEndPos; }
+
     // ---- life cycle ------------------------------------------------------------------------
     // Registers the listener again when touch is on and it was removed (e.g. by a removal of all
     // touch listeners).
@@ -121,6 +127,9 @@ private:
     bool m_highlighted = false;
     // Touches an ancestor took away from this widget; their remaining phases are only offered on.
     std::vector<int> m_stolenTouches;
+    Vec2 m_touchBeganPos;
+    Vec2 m_touchMovePos;
+    Vec2 m_touchEndPos;
 };
 
 }  // namespace ui
