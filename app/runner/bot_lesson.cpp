@@ -15,6 +15,8 @@
 #include "platform/ui_button.h"
 #include "platform/ui_widget.h"
 #include "popups/level/UIStartInfoPopup.h"
+#include "tutorial/TutorialAction.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/EventManager.h"
 #include "ui/UIManager.h"
 
@@ -22,8 +24,6 @@ namespace velmora::runner {
 
 namespace {
 
-// The picture of every tutorial step's skip button.
-constexpr const char* kSkipImage = "tutorial_skip.png";
 // The picture of a cell lesson's invisible cell button.
 constexpr const char* kCellButtonImage = "block_bomb0000.png";
 // The touch id of the lesson taps (the bot's drags use 0 too; they never overlap).
@@ -32,7 +32,28 @@ constexpr int kTapTouchId = 0;
 constexpr int kItemButtons = 4;
 constexpr int kBoosterButtons = 3;
 
-bool isSkip(const platform::ui::PushButton* button) { return button && button->normalImageName() == kSkipImage; }
+// The feature of the filed tutorial step whose skip button that is; -1 when none.
+int skipOwner(const platform::ui::PushButton* button) {
+    TutorialManager* tutorials = button ? TutorialManager::GetInstance() : nullptr;
+    if (!tutorials) return -1;
+    for (const auto& [feature, step] : tutorials->getTutorialActions()) {
+        if (step && step->getSkipButton() == button) return feature;
+    }
+    return -1;
+}
+
+bool isSkip(const platform::ui::PushButton* button) { return skipOwner(button) >= 0; }
+
+// What a newcomer calls the lesson of that feature.
+std::string lessonName(int feature) {
+    switch (feature) {
+        case 0: return "the booster lesson";
+        case 23: case 24: case 25: case 26: return "the item " + std::to_string(feature - 22) + " lesson";
+        case 34: return "the gauge lesson";
+        case 35: case 36: case 37: return "the item " + std::to_string(feature - 34) + " cell lesson";
+        default: return "the lesson";
+    }
+}
 
 platform::Vec2 centreOf(const platform::Node& node) {
     const platform::Size& size = node.contentSize();
@@ -77,7 +98,11 @@ bool heldLesson(HeldLesson& lesson) {
     lesson.release = top.pHighlightWidget;
     lesson.buttons = top.vecButtons;
     for (platform::ui::PushButton* b : lesson.buttons) {
-        if (isSkip(b)) lesson.skip = b;
+        const int feature = skipOwner(b);
+        if (feature >= 0) {
+            lesson.skip = b;
+            lesson.feature = feature;
+        }
     }
     if (!lesson.skip) return false;
     // The main action (bubble, reveal, mask opening, hand) runs beside the hold until it ends.
@@ -139,7 +164,8 @@ platform::ui::WidgetNode* LessonAnswerer::beforeFrame(const std::function<void(c
     platform::Vec2 point;
     if (!target || !tapPoint(target, point)) return nullptr;
     // Named before the tap: the release may take the step's parts away.
-    const std::string line = "bot: a lesson holds; tapped " + describeLessonWidget(target);
+    const std::string line = "bot: " + lessonName(lesson.feature) + " (tutorial " + std::to_string(lesson.feature) +
+                             ") holds; tapped " + describeLessonWidget(target);
     auto& input = platform::Runtime::instance().input();
     input.touchBegan(kTapTouchId, point);
     input.touchEnded(kTapTouchId, point);

@@ -6,8 +6,9 @@
 //   2. else the last button of its list that is not the step's skip button (the level start
 //      popup's start button, an item button, the cell button, the gauge back);
 //   3. else the skip button.
-// Each answered lesson is reported in one line, e.g. "bot: lesson 23 (item 1) holds over item
-// button 0; tapped item button 0".
+// Each answered lesson is reported in one line, e.g. "bot: the item 1 lesson (tutorial 23) holds;
+// tapped item button 0". A held event is a lesson when one of its buttons is the skip button of a
+// step filed with the tutorial manager.
 //
 // Invariants: nothing is tapped unless the queue holds on a lesson's event whose main action has
 // ended (so the mask is open and the widgets are in place) and the widget to tap is running and
@@ -26,7 +27,7 @@ namespace velmora::runner {
 
 // What the queue's held lesson offers, read without touching anything.
 struct HeldLesson {
-    int feature = -1;                            // the step's feature number, -1 when unknown
+    int feature = -1;                            // the feature number the step is filed under
     platform::ui::WidgetNode* release = nullptr;  // the event's release widget, if any
     std::vector<platform::ui::PushButton*> buttons;
     platform::ui::PushButton* skip = nullptr;     // the step's skip button among them, if any
@@ -34,7 +35,7 @@ struct HeldLesson {
 };
 
 // The lesson the home event queue holds on now; false when it holds on nothing, or on an event
-// that is no lesson (no skip button of a tutorial step among its widgets).
+// that is no lesson (no filed step's skip button among its buttons).
 bool heldLesson(HeldLesson& lesson);
 
 // The widget the bot taps for the lesson (the rule above); null when none of them takes a touch.
