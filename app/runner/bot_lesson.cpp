@@ -32,12 +32,15 @@ constexpr int kTapTouchId = 0;
 constexpr int kItemButtons = 4;
 constexpr int kBoosterButtons = 3;
 
-// The feature of the filed tutorial step whose skip button that is; -1 when none.
-int skipOwner(const platform::ui::PushButton* button) {
+// The feature of the filed tutorial step whose skip button that is (-1 when none), and the step.
+int skipOwner(const platform::ui::PushButton* button, TutorialAction** owner = nullptr) {
     TutorialManager* tutorials = button ? TutorialManager::GetInstance() : nullptr;
     if (!tutorials) return -1;
     for (const auto& [feature, step] : tutorials->getTutorialActions()) {
-        if (step && step->getSkipButton() == button) return feature;
+        if (step && step->getSkipButton() == button) {
+            if (owner) *owner = step;
+            return feature;
+        }
     }
     return -1;
 }
@@ -97,16 +100,20 @@ bool heldLesson(HeldLesson& lesson) {
     if (!top.bHold) return false;
     lesson.release = top.pHighlightWidget;
     lesson.buttons = top.vecButtons;
+    TutorialAction* step = nullptr;
     for (platform::ui::PushButton* b : lesson.buttons) {
-        const int feature = skipOwner(b);
+        const int feature = skipOwner(b, &step);
         if (feature >= 0) {
             lesson.skip = b;
             lesson.feature = feature;
         }
     }
-    if (!lesson.skip) return false;
-    // The main action (bubble, reveal, mask opening, hand) runs beside the hold until it ends.
-    lesson.settled = events->runningActionCount() == holds;
+    if (!lesson.skip || !step) return false;
+    // The show (bubble, reveal, mask opening, hand, the sound's delay) runs on the queue beside
+    // the hold or on the step itself; it has ended once both run nothing more and the skip
+    // button stands.
+    lesson.settled = events->runningActionCount() == holds && step->runningActionCount() == 0 &&
+                     lesson.skip->isVisibleInTree();
     return true;
 }
 
@@ -157,9 +164,11 @@ platform::ui::WidgetNode* LessonAnswerer::beforeFrame(const std::function<void(c
     HeldLesson lesson;
     if (!heldLesson(lesson)) {
         m_tapped = false;
+        m_heldFrames = 0;
         return nullptr;
     }
-    if (m_tapped || !lesson.settled) return nullptr;
+    ++m_heldFrames;
+    if (m_tapped || (!lesson.settled && m_heldFrames < kShowCapFrames)) return nullptr;
     platform::ui::WidgetNode* target = lessonAnswer(lesson);
     platform::Vec2 point;
     if (!target || !tapPoint(target, point)) return nullptr;

@@ -10,10 +10,10 @@
 // tapped item button 0". A held event is a lesson when one of its buttons is the skip button of a
 // step filed with the tutorial manager.
 //
-// Invariants: nothing is tapped unless the queue holds on a lesson's event whose main action has
-// ended (so the mask is open and the widgets are in place) and the widget to tap is running and
-// takes a touch at its centre; one tap per hold (the next tap waits until that hold has ended);
-// nothing random, so a run replays from its seed.
+// Invariants: nothing is tapped unless the queue holds on a lesson's event whose show has ended
+// (the mask open, the skip button shown; at most kShowCapFrames after the hold began) and the
+// widget to tap is running and takes a touch at its centre; one tap per hold (the next tap waits
+// until that hold has ended); nothing random, so a run replays from its seed.
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,7 +31,7 @@ struct HeldLesson {
     platform::ui::WidgetNode* release = nullptr;  // the event's release widget, if any
     std::vector<platform::ui::PushButton*> buttons;
     platform::ui::PushButton* skip = nullptr;     // the step's skip button among them, if any
-    bool settled = false;                         // the event's main action has ended
+    bool settled = false;                         // the lesson's show has ended
 };
 
 // The lesson the home event queue holds on now; false when it holds on nothing, or on an event
@@ -54,8 +54,13 @@ public:
     // Lessons answered so far.
     int answered() const { return m_answered; }
 
+    // Frames a lesson's show may run before the answer is tapped all the same (a show that never
+    // ends must not keep the bot from the level).
+    static constexpr long kShowCapFrames = 180;
+
 private:
     bool m_tapped = false;  // a tap answered the current hold; wait for it to end
+    long m_heldFrames = 0;  // frames the current hold has been seen
     int m_answered = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "app/runner/bot_lesson.h"
 #include "board/PuzzlePlay.h"
 #include "game_fixture.h"
+#include "hud/HudTypes.h"
 #include "platform/runtime.h"
 #include "platform/ui_button.h"
 #include "savedata/DataInfo.h"
@@ -18,6 +19,7 @@
 #include "tutorial/TutorialAction.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/EventManager.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -60,18 +62,13 @@ class RunnerLessonTest : public velmora::test::GameFixture {
 protected:
     PuzzlePlay* board() { return game()->getPuzzlePlay(); }
 
-    // A first launch past its title, the game's level 1 ended by a level start of `level`
-    // (0: none) with `clears` levels cleared.
-    void boot(int clears = 0, int level = 0) {
+    // A first launch past its title (which starts level 1), then `clears` levels cleared.
+    void boot(int clears = 0) {
         ASSERT_TRUE(bootGame());
         runToTitleEnd();
         step(2);
         ASSERT_NE(board(), nullptr);
         if (clears > 0) UserSaveData::GetInstance()->setGameClearCount(clears);
-        if (level > 0) {
-            board()->Start_SelectStage(level);
-            ASSERT_EQ(board()->getMapIndex(), level);
-        }
     }
 
     // A button of the scene at a design point, taking touches.
@@ -155,7 +152,7 @@ TEST_F(RunnerLessonTest, TheRuleTapsTheReleaseWidgetElseTheLastButtonNotSkipElse
             answerFor(kFps);
             EXPECT_EQ(tapped.size(), 1u);
             EventManager::GetInstance()->PopAllEvent();
-            EventManager::GetInstance()->stopAllActions();
+            EventManager::GetInstance()->stopActions();
             probe->removeFromParent();
         }
         ASSERT_EQ(lines.size(), 1u);
@@ -199,6 +196,8 @@ TEST_P(RunnerLessonLevelTest, TheBotAnswersTheLevelsLessonsAndPlaysOn) {
     DataInfo* open = UserSaveData::GetInstance()->GetDataInfo(UserSaveData::OPEN_INFO);
     ASSERT_NE(open, nullptr);
     for (int f : c.finished) open->SetFinishEventInfo(DataInfo::eOpenInfo(f), true);
+    // As every start in the game does: the board's HUD first.
+    UIManager::GetInstance()->SetHudMode(HUD_MODE_START_GAME);
     board()->Start_SelectStage(c.level);
     ASSERT_EQ(board()->getMapIndex(), c.level);
     std::vector<std::string> said;
