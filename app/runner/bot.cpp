@@ -275,7 +275,7 @@ BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::fun
         const long openingStart = result.frames;
         for (;;) {
             const BotBoardState s = botBoardState(board);
-            if (s != BotBoardState::Busy) break;
+            if (s != BotBoardState::Busy && !lessons.justAnswered()) break;
             if (stopped()) return finish(BotOutcome::Interrupted, kStoppedReason);
             if (capReached()) return finish(BotOutcome::Stalled, "the frame cap was reached during the level's opening");
             if (result.frames - openingStart >= framesFor(options.openingCapSeconds)) {
@@ -385,6 +385,7 @@ BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::fun
         std::string overdueReason;
         while (botBoardState(board) == BotBoardState::Busy && !capReached()) {
             if (overdue(waitStart, fmt("turn %d did not end", result.turns), overdueReason)) break;
+            lessons.beforeFrame(say);
             step();
         }
         // The turn end fires the bubble gun once its gauge is full: say where the orb went.

@@ -161,14 +161,16 @@ std::string describeLessonWidget(const platform::ui::WidgetNode* widget) {
 }
 
 platform::ui::WidgetNode* LessonAnswerer::beforeFrame(const std::function<void(const std::string&)>& out) {
+    if (m_sinceAnswer >= 0) ++m_sinceAnswer;
     HeldLesson lesson;
     if (!heldLesson(lesson)) {
         m_tapped = false;
         m_heldFrames = 0;
+        m_nextTry = 0;
         return nullptr;
     }
     ++m_heldFrames;
-    if (m_tapped || (!lesson.settled && m_heldFrames < kShowCapFrames)) return nullptr;
+    if (m_tapped || (!lesson.settled && m_heldFrames < kShowCapFrames) || m_heldFrames < m_nextTry) return nullptr;
     platform::ui::WidgetNode* target = lessonAnswer(lesson);
     platform::Vec2 point;
     if (!target || !tapPoint(target, point)) return nullptr;
@@ -177,8 +179,16 @@ platform::ui::WidgetNode* LessonAnswerer::beforeFrame(const std::function<void(c
                              ") holds; tapped " + describeLessonWidget(target);
     auto& input = platform::Runtime::instance().input();
     input.touchBegan(kTapTouchId, point);
+    if (!target->isHighlighted()) {
+        // Something above the widget took the press (a piece of a reveal still fading out): the
+        // press is cancelled, as a finger that slides off, and tried again a little later.
+        input.touchCancelled(kTapTouchId, point);
+        m_nextTry = m_heldFrames + kRetryFrames;
+        return nullptr;
+    }
     input.touchEnded(kTapTouchId, point);
     ++m_answered;
+    m_sinceAnswer = 0;
     // A tap that released the hold leaves the queue free for the next lesson (a cell lesson may
     // hold again within the next frame); one that did not is not repeated on this hold.
     HeldLesson after;

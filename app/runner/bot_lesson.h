@@ -12,8 +12,9 @@
 //
 // Invariants: nothing is tapped unless the queue holds on a lesson's event whose show has ended
 // (the mask open, the skip button shown; at most kShowCapFrames after the hold began) and the
-// widget to tap is running and takes a touch at its centre; one tap per hold (the next tap waits
-// until that hold has ended); nothing random, so a run replays from its seed.
+// widget to tap is running and takes a touch at its centre; a press that the widget does not get
+// (something above it takes it) is cancelled and tried again 10 frames later; one tap per hold
+// (the next tap waits until that hold has ended); nothing random, so a run replays from its seed.
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,15 +54,24 @@ public:
     platform::ui::WidgetNode* beforeFrame(const std::function<void(const std::string&)>& out);
     // Lessons answered so far.
     int answered() const { return m_answered; }
+    // True for kFollowFrames frames after an answer: the lesson's end may start the next lesson
+    // (an item lesson hands over to its cell lesson), whose hold begins a few frames later, so the
+    // board is not yet the player's.
+    bool justAnswered() const { return m_sinceAnswer >= 0 && m_sinceAnswer < kFollowFrames; }
+    static constexpr long kFollowFrames = 10;
 
     // Frames a lesson's show may run before the answer is tapped all the same (a show that never
     // ends must not keep the bot from the level).
     static constexpr long kShowCapFrames = 180;
+    // Frames between two presses when the first did not reach the widget.
+    static constexpr long kRetryFrames = 10;
 
 private:
     bool m_tapped = false;  // a tap answered the current hold; wait for it to end
     long m_heldFrames = 0;  // frames the current hold has been seen
+    long m_nextTry = 0;     // the held frame from which a press may be tried again
     int m_answered = 0;
+    long m_sinceAnswer = -1;  // frames since the last answer; -1 before the first
 };
 
 }  // namespace velmora::runner

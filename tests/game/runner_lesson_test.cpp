@@ -17,6 +17,7 @@
 #include "savedata/DataInfo.h"
 #include "savedata/UserSaveData.h"
 #include "tutorial/TutorialAction.h"
+#include "tutorial/TutorialActionBoosterItem.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/EventManager.h"
 #include "ui/UIManager.h"
@@ -57,6 +58,18 @@ public:
     }
     int ends = 0;
 };
+
+// Files the booster, item, cell and gauge lessons with the manager, as its step table does (a
+// number it filed already keeps its lesson).
+void fileLessons() {
+    static const std::vector<TutorialManager::StepEntry> kLessons = {
+        {DataInfo::OPEN_START_BOOSTER_1, [] { return static_cast<TutorialAction*>(TutorialActionBooster::createTutorialAction()); }},
+        {DataInfo::OPEN_TUTO_INGAME_ITEM_1, [] { return static_cast<TutorialAction*>(TutorialActionInGameItem1::createTutorialAction()); }},
+        {DataInfo::OPEN_TUTO_GAUGE, [] { return static_cast<TutorialAction*>(TutorialActionGauge::createTutorialAction()); }},
+        {DataInfo::OPEN_TUTO_TOUCH_INGAME_ITEM_1, [] { return static_cast<TutorialAction*>(TutorialActionTouchInGameItem1::createTutorialAction()); }},
+    };
+    TutorialManager::GetInstance()->initTutorialAction(kLessons);
+}
 
 class RunnerLessonTest : public velmora::test::GameFixture {
 protected:
@@ -134,6 +147,8 @@ TEST_F(RunnerLessonTest, TheRuleTapsTheReleaseWidgetElseTheLastButtonNotSkipElse
         platform::ui::PushButton* release = c.withRelease ? addButton(900.f, 500.f) : nullptr;
         const int endsBefore = probe->ends;
         probe->hold(others, c.skipAt, release);
+        // Taken now: the release's teardown forgets it.
+        platform::ui::PushButton* skip = probe->getSkipButton();
         // The hold's buttons are the widgets the tap may go to; the skip shows after 0.2 s.
         answerFor(kFps);
         ASSERT_EQ(tapped.size(), 1u);
@@ -142,7 +157,7 @@ TEST_F(RunnerLessonTest, TheRuleTapsTheReleaseWidgetElseTheLastButtonNotSkipElse
             case kRelease: expected = release; break;
             case kLastOther: expected = others.back(); break;
             case kFirstOther: expected = others.front(); break;
-            case kSkip: expected = probe->getSkipButton(); break;
+            case kSkip: expected = skip; break;
         }
         EXPECT_EQ(tapped.front(), expected);
         EXPECT_EQ(probe->ends, endsBefore + (c.withRelease ? 0 : 1));
@@ -193,6 +208,7 @@ class RunnerLessonLevelTest : public RunnerLessonTest, public ::testing::WithPar
 TEST_P(RunnerLessonLevelTest, TheBotAnswersTheLevelsLessonsAndPlaysOn) {
     const LessonCase& c = GetParam();
     boot(c.clears);
+    fileLessons();
     DataInfo* open = UserSaveData::GetInstance()->GetDataInfo(UserSaveData::OPEN_INFO);
     ASSERT_NE(open, nullptr);
     for (int f : c.finished) open->SetFinishEventInfo(DataInfo::eOpenInfo(f), true);
@@ -223,9 +239,11 @@ TEST_P(RunnerLessonLevelTest, TheBotAnswersTheLevelsLessonsAndPlaysOn) {
     for (const std::string& l : said) {
         if (l.find(" lesson (tutorial ") != std::string::npos) lessonLines.push_back(l);
     }
-    ASSERT_EQ(lessonLines.size(), c.taps.size()) << (said.empty() ? "" : said.back());
+    std::string all;
+    for (const std::string& l : said) all += l + "\n";
+    ASSERT_EQ(lessonLines.size(), c.taps.size()) << all;
     for (std::size_t i = 0; i < c.taps.size(); ++i) EXPECT_EQ(lessonLines[i], "bot: " + c.taps[i]);
-    EXPECT_EQ(turns, 2) << (said.empty() ? "" : said.back());
+    EXPECT_EQ(turns, 2) << all;
     EXPECT_TRUE(readySeen);
     EXPECT_TRUE(flagsDownWhenReady);
     velmora::runner::HeldLesson held;
