@@ -8,32 +8,39 @@
 #include "platform/log.h"
 #include "platform/nineslice.h"
 #include "tutorial/TutorialAction.h"
+#include "tutorial/TutorialActionBoosterItem.h"
 
 namespace {
 
+// The table's form of a step class's factory.
+template <class T>
+TutorialAction* makeStep() {
+    return T::createTutorialAction();
+}
+
 // The step table in making order. The home steps (19-22) and the special-block steps (27,
-// 29-33, 38) are not built yet: their factories yield nothing, so their numbers stay unfiled.
-// Feature numbers 1-18 and 28 have no step.
+// 29-33, 38) are not built yet: they have no factory, so their numbers stay unfiled and starting
+// them does nothing. Feature numbers 1-18 and 28 have no step.
 const std::vector<TutorialManager::StepEntry> kStepTable = {
     {DataInfo::OPEN_TUTO_CAT, nullptr},
     {DataInfo::OPEN_TUTO_START_BTN, nullptr},
     {DataInfo::OPEN_TUTO_HOME_TASK_BTN, nullptr},
     {DataInfo::OPEN_TUTO_TASK_POPUP_BTN, nullptr},
-    {DataInfo::OPEN_START_BOOSTER_1, nullptr},
-    {DataInfo::OPEN_TUTO_INGAME_ITEM_1, nullptr},
-    {DataInfo::OPEN_TUTO_INGAME_ITEM_2, nullptr},
-    {DataInfo::OPEN_TUTO_INGAME_ITEM_3, nullptr},
-    {DataInfo::OPEN_TUTO_INGAME_ITEM_4, nullptr},
+    {DataInfo::OPEN_START_BOOSTER_1, &makeStep<TutorialActionBooster>},
+    {DataInfo::OPEN_TUTO_INGAME_ITEM_1, &makeStep<TutorialActionInGameItem1>},
+    {DataInfo::OPEN_TUTO_INGAME_ITEM_2, &makeStep<TutorialActionInGameItem2>},
+    {DataInfo::OPEN_TUTO_INGAME_ITEM_3, &makeStep<TutorialActionInGameItem3>},
+    {DataInfo::OPEN_TUTO_INGAME_ITEM_4, &makeStep<TutorialActionInGameItem4>},
     {DataInfo::OPEN_TUTO_BLOCK, nullptr},
     {DataInfo::OPEN_TUTO_BOMB, nullptr},
     {DataInfo::OPEN_TUTO_EQUAL, nullptr},
     {DataInfo::OPEN_TUTO_MISSILE, nullptr},
     {DataInfo::OPEN_TUTO_POWERFUL_BOMB, nullptr},
     {DataInfo::OPEN_TUTO_BALLOON, nullptr},
-    {DataInfo::OPEN_TUTO_GAUGE, nullptr},
-    {DataInfo::OPEN_TUTO_TOUCH_INGAME_ITEM_1, nullptr},
-    {DataInfo::OPEN_TUTO_TOUCH_INGAME_ITEM_2, nullptr},
-    {DataInfo::OPEN_TUTO_TOUCH_INGAME_ITEM_3, nullptr},
+    {DataInfo::OPEN_TUTO_GAUGE, &makeStep<TutorialActionGauge>},
+    {DataInfo::OPEN_TUTO_TOUCH_INGAME_ITEM_1, &makeStep<TutorialActionTouchInGameItem1>},
+    {DataInfo::OPEN_TUTO_TOUCH_INGAME_ITEM_2, &makeStep<TutorialActionTouchInGameItem2>},
+    {DataInfo::OPEN_TUTO_TOUCH_INGAME_ITEM_3, &makeStep<TutorialActionTouchInGameItem3>},
     {DataInfo::OPEN_TUTO_SECOND_BLOCK, nullptr},
 };
 

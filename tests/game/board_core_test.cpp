@@ -19,6 +19,7 @@
 #include "tutorial/PuzzleTutorialManager.h"
 #include "tutorial/TutorialAction.h"
 #include "tutorial/TutorialManager.h"
+#include "ui/EventManager.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -473,22 +474,34 @@ TEST_F(BoardCoreTest, StartOfPlayRunsTheFirstDueTutorial) {
     boot();
     DataInfo* open = UserSaveData::GetInstance()->GetDataInfo(UserSaveData::OPEN_INFO);
     ASSERT_NE(open, nullptr);
+    EventManager* events = EventManager::GetInstance();
+    const std::vector<int> items = {DataInfo::OPEN_TUTO_INGAME_ITEM_1, DataInfo::OPEN_TUTO_INGAME_ITEM_2,
+                                    DataInfo::OPEN_TUTO_INGAME_ITEM_3, DataInfo::OPEN_TUTO_INGAME_ITEM_4};
     const struct {
         const char* name;
         int cleared;
         int level;
-        bool itemOneDone;
-        int tutorial;  // -1: none, the stage tutorial is loaded instead
+        std::vector<int> finished;  // the item lessons already done
+        int tutorial;               // -1: none, the stage tutorial is loaded instead
     } cases[] = {
-        {"no item open", 0, 5, false, -1},
-        {"first item open", 7, 8, false, DataInfo::OPEN_TUTO_INGAME_ITEM_1},
-        {"second item open", 9, 10, true, DataInfo::OPEN_TUTO_INGAME_ITEM_2},
-        {"gauge level", 7, 16, true, DataInfo::OPEN_TUTO_GAUGE},
+        {"no item open", 0, 5, {}, -1},
+        {"first item open", 7, 8, {}, DataInfo::OPEN_TUTO_INGAME_ITEM_1},
+        {"second item open", 9, 10, {DataInfo::OPEN_TUTO_INGAME_ITEM_1}, DataInfo::OPEN_TUTO_INGAME_ITEM_2},
+        {"24 and 26 pending, 24 first", 20, 21,
+         {DataInfo::OPEN_TUTO_INGAME_ITEM_1, DataInfo::OPEN_TUTO_INGAME_ITEM_3}, DataInfo::OPEN_TUTO_INGAME_ITEM_2},
+        {"gauge level", 20, 16, items, DataInfo::OPEN_TUTO_GAUGE},
+        {"items done off the gauge level", 20, 17, items, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        events->PopAllEvent();
         UserSaveData::GetInstance()->setGameClearCount(c.cleared);
-        open->SetFinishEventInfo(DataInfo::OPEN_TUTO_INGAME_ITEM_1, c.itemOneDone);
+        for (int item : items) {
+            open->SetFinishEventInfo(static_cast<DataInfo::eOpenInfo>(item),
+                                     std::find(c.finished.begin(), c.finished.end(), item) != c.finished.end());
+        }
+        std::vector<int> stateBefore;
+        for (int item : items) stateBefore.push_back(open->CheckEventInfo(static_cast<DataInfo::eOpenInfo>(item)));
         PuzzlePlay* b = board();
         b->stopActions();
         b->setMapIndex(c.level);
@@ -500,13 +513,20 @@ TEST_F(BoardCoreTest, StartOfPlayRunsTheFirstDueTutorial) {
         b->PlayTutorial_at_MapIndex();
         EXPECT_TRUE(b->getIsPlayGame());
         EXPECT_FALSE(b->getButlerApply());
+        // Only the started item lesson is recorded as finished; the others keep their state.
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            SCOPED_TRACE(items[i]);
+            const int state = open->CheckEventInfo(static_cast<DataInfo::eOpenInfo>(items[i]));
+            EXPECT_EQ(state, items[i] == c.tutorial ? 2 : stateBefore[i]);
+        }
         if (c.tutorial >= 0) {
-            EXPECT_EQ(logStartingWith("[TutorialManager] StartTutorial", mark).size(), 1u);
-            EXPECT_TRUE(hasLog("[TutorialManager] StartTutorial " + std::to_string(c.tutorial), mark));
+            // The started lesson holds the queue with its one hold event.
+            ASSERT_EQ(events->GetEventCount(), 1u);
+            EXPECT_TRUE(events->GetTopEvent().bHold);
             EXPECT_TRUE(game()->m_bTouchDisable[0] && game()->m_bTouchDisable[1]);
             EXPECT_TRUE(logStartingWith("[PuzzleTutorialManager] fnTutorialDataSetting", mark).empty());
         } else {
-            EXPECT_TRUE(logStartingWith("[TutorialManager] StartTutorial", mark).empty());
+            EXPECT_EQ(events->GetEventCount(), 0u);
             EXPECT_FALSE(game()->m_bTouchDisable[0] || game()->m_bTouchDisable[1]);
             EXPECT_EQ(PuzzleTutorialManager::GetInstance()->getLoadedStage(), c.cleared + 1);
             EXPECT_FALSE(PuzzleTutorialManager::GetInstance()->m_bTutorialBusy);
@@ -516,6 +536,7 @@ TEST_F(BoardCoreTest, StartOfPlayRunsTheFirstDueTutorial) {
             EXPECT_EQ(logStartingWith("[PuzzleTutorialManager] fnStageFocusTutorialSetting", mark).size(), 1u);
         }
     }
+    events->PopAllEvent();
     // Level 30 opens popup 35 as well.
     UserSaveData::GetInstance()->setGameClearCount(0);
     board()->setMapIndex(30);

@@ -90,13 +90,37 @@ TEST_F(TutorialManagerTest, TheStepTableListsEveryStepFeatureInMakingOrder) {
     std::vector<int> features;
     for (const auto& entry : TutorialManager::stepTable()) features.push_back(entry.nFeature);
     EXPECT_EQ(features, (std::vector<int>{20, 19, 21, 22, 0, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38}));
-    // The steps of the home and special-block lessons are not built yet: nothing is filed there.
-    for (int feature : {19, 20, 21, 22, 27, 29, 30, 31, 32, 33, 38}) {
-        SCOPED_TRACE(feature);
-        EXPECT_EQ(manager->getTutorialAction(feature), nullptr);
+    // The booster, item, touch and gauge lessons are filed with their classes; the home and
+    // special-block lessons are not built yet, so nothing is filed there.
+    const struct {
+        int feature;
+        const char* type;  // null: not filed
+    } filed[] = {
+        {0, "TutorialActionBooster"},         {19, nullptr}, {20, nullptr}, {21, nullptr}, {22, nullptr},
+        {23, "TutorialActionInGameItem1"},    {24, "TutorialActionInGameItem2"},
+        {25, "TutorialActionInGameItem3"},    {26, "TutorialActionInGameItem4"},
+        {27, nullptr}, {29, nullptr}, {30, nullptr}, {31, nullptr}, {32, nullptr}, {33, nullptr},
+        {34, "TutorialActionGauge"},          {35, "TutorialActionTouchInGameItem1"},
+        {36, "TutorialActionTouchInGameItem2"}, {37, "TutorialActionTouchInGameItem3"}, {38, nullptr},
+    };
+    for (const auto& f : filed) {
+        SCOPED_TRACE(f.feature);
+        TutorialAction* step = manager->getTutorialAction(f.feature);
+        if (!f.type) {
+            EXPECT_EQ(step, nullptr);
+            continue;
+        }
+        ASSERT_NE(step, nullptr);
+        EXPECT_STREQ(step->typeName(), f.type);
     }
-    // Every filed step is a child of the manager, which keeps it alive.
-    for (const auto& filed : manager->getTutorialActions()) EXPECT_EQ(filed.second->parent(), manager);
+    // Every filed step is a child of the manager, which keeps it alive, added in table order.
+    std::vector<int> childOrder;
+    for (platform::Node* child : manager->children()) {
+        for (const auto& entry : manager->getTutorialActions()) {
+            if (entry.second == child) childOrder.push_back(entry.first);
+        }
+    }
+    EXPECT_EQ(childOrder, (std::vector<int>{0, 23, 24, 25, 26, 34, 35, 36, 37}));
 }
 
 TEST_F(TutorialManagerTest, StepsAreMadeInTableOrderAddedAsChildrenAndFiledOnce) {
