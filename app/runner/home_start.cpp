@@ -50,6 +50,9 @@ constexpr int kMaxWarnings = 4;
 constexpr double kHomeQuietSeconds = 1.0;
 // After a start tap at home that opened nothing, the next tap waits this long.
 constexpr double kStartRetrySeconds = 1.0;
+// The level start popup's start is tapped once the popup has been settled this many frames: its
+// show ends by starting the booster lesson, whose hold begins a frame or two later.
+constexpr long kStartSettleFrames = 10;
 // How far inside the visible area an outside tap lands.
 constexpr float kOutsideInset = 12.f;
 // The touch id of the runner's taps.
@@ -287,6 +290,11 @@ protected:
         ++m_result.frames;
     }
     void restartWait() { m_waitStart = m_result.frames; }
+    // Whether the level start popup has been settled for kStartSettleFrames looks in a row.
+    bool startPopupSettled(UIBasePopup* popup) {
+        m_startSettledLooks = popupSettled(popup) ? m_startSettledLooks + 1 : 0;
+        return m_startSettledLooks >= kStartSettleFrames;
+    }
     // A lesson held over the level start popup (the booster lesson) is answered first: its answer
     // is the popup's start button, whose tap then also starts the level. True when a lesson holds
     // (`started` tells whether the tap was the popup's start).
@@ -318,6 +326,7 @@ private:
     const char* m_capWhat;
     long m_waitStart = 0;
     LessonAnswerer m_lessons;
+    long m_startSettledLooks = 0;
 
 protected:
     int m_levelStartsBeforeLesson = 0;  // the level starts before a lesson's tap on the popup's start
@@ -416,7 +425,7 @@ bool HomeSteps::lookAtPopup(UIBasePopup* popup) {
             }
             return true;
         }
-        if (settled && tapPointOf(startButtonOf(popup), point)) {
+        if (startPopupSettled(popup) && tapPointOf(startButtonOf(popup), point)) {
             m_level = describedLevel(popup);
             m_levelStartsBefore = levelStarts();
             tap(point);
@@ -701,7 +710,7 @@ bool RetrySteps::lookAfterFail() {
             return true;
         }
     } else if (isStartPopup(top)) {
-        if (popupSettled(top) && tapPointOf(startButtonOf(top), point)) {
+        if (startPopupSettled(top) && tapPointOf(startButtonOf(top), point)) {
             m_level = describedLevel(top);
             m_levelStartsBefore = levelStarts();
             tap(point);
