@@ -98,9 +98,8 @@ std::unique_ptr<platform::test::Harness> gameInPlay(benchmark::State& state, Puz
     if (endless) {
         bench_board::makeLevelEndless(head);
     }
-    velmora::runner::OpeningHelper opening;
+    // Level 1 holds no lesson: its opening ends by itself.
     for (int i = 0; i < kRestCapFrames && !ready(*board); ++i) {
-        opening.beforeFrame(*board, [](const std::string&) {});
         harness->step(1);
     }
     if (!ready(*board)) {

@@ -1,5 +1,7 @@
 #include "app/runner/bot.h"
 
+#include "app/runner/bot_lesson.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
@@ -18,7 +20,6 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
-#include "tutorial/TutorialManager.h"
 #include "ui/EventManager.h"
 #include "ui/UIManager.h"
 
@@ -31,9 +32,6 @@ constexpr double kFps = 60.0;
 constexpr float kDragDistance = 50.f;
 // Frames after a drag within which a turn must have started; otherwise the board refused it.
 constexpr long kStartWindowFrames = 30;
-// After a tutorial has taken over the start of play, how long the bot waits for it to show
-// something (its mask or its held event) before it stands in for the tutorial's end.
-constexpr double kTutorialShowSeconds = 1.0;
 
 long framesFor(double seconds) { return static_cast<long>(std::ceil(seconds * kFps)); }
 
@@ -219,50 +217,6 @@ std::string botStatusLine(const PuzzlePlay& board) {
     return line;
 }
 
-void OpeningHelper::beforeFrame(PuzzlePlay& board, const std::function<void(const std::string&)>& out) {
-    auto say = [&out](const std::string& line) {
-        if (out) out(line);
-    };
-    GameManager* game = GameManager::PeekInstance();
-    if (m_tutorialFeature >= 0) {
-        // The tutorial that took over the start of play lowers both touch-disable flags at its
-        // end. One that shows nothing (no mask, no held event, no popup) never ends: stand in for
-        // its end once it has stayed silent for a while.
-        TutorialManager* tutorial = TutorialManager::GetInstance();
-        EventManager* events = EventManager::GetInstance();
-        const bool showing = (tutorial && tutorial->IsOpenTutorial()) || anyPopupOpen() ||
-                             (events && events->IsEventRunning());
-        const bool held = game && (game->getTouchDisable(TOUCH_DISABLE_FIRST) || game->getTouchDisable(TOUCH_DISABLE_SECOND));
-        if (!held) {
-            m_tutorialFeature = -1;
-        } else if (showing) {
-            m_tutorialQuietFrames = 0;
-        } else if (++m_tutorialQuietFrames > framesFor(kTutorialShowSeconds)) {
-            say(fmt("tutorial %d showed nothing; ending it (both touch-disable flags lowered)", m_tutorialFeature));
-            game->setTouchDisable(TOUCH_DISABLE_FIRST, false);
-            game->setTouchDisable(TOUCH_DISABLE_SECOND, false);
-            m_tutorialFeature = -1;
-        }
-        return;
-    }
-    // The mission introduction closes by itself and hands the level to its start items, whose
-    // opening (the start boosters, the baskets) begins play.
-    if (popupOpen(POPUP_PLAY_MISSION_INFO)) {
-        m_sawIntro = true;
-    } else if (!anyPopupOpen() && m_sawIntro) {
-        // The start of play lowers both touch-disable flags itself unless it handed the level
-        // to a tutorial (an in-game item's or the charge gauge's), whose end lowers them.
-        if (!m_tutorialNoted && board.getIsPlayGame() && game &&
-            game->getTouchDisable(TOUCH_DISABLE_SECOND)) {
-            m_tutorialNoted = true;
-            TutorialManager* tutorial = TutorialManager::GetInstance();
-            m_tutorialFeature = tutorial ? std::max(0, tutorial->getLastStartedTutorial()) : 0;
-            m_tutorialQuietFrames = 0;
-            say(fmt("tutorial %d took over the start of play", m_tutorialFeature));
-        }
-    }
-}
-
 const char* outcomeName(BotOutcome o) {
     switch (o) {
         case BotOutcome::Success: return "success";
@@ -313,21 +267,22 @@ BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::fun
     auto outcomeOf = [](BotBoardState s) { return s == BotBoardState::Success ? BotOutcome::Success : BotOutcome::Failure; };
     auto ended = [](BotBoardState s) { return s == BotBoardState::Success || s == BotBoardState::Failure; };
 
+    // A lesson that holds the home event queue (the item lessons and their cell lessons, the
+    // gauge lesson) is answered by a tap on what it points at; the level goes on after its end.
+    LessonAnswerer lessons;
     // ---- the level's opening: the start animation, the mission introduction, the start items ----
     {
         const long openingStart = result.frames;
-        OpeningHelper opening;
-        const auto standIn = [&say](const std::string& line) { say("bot: " + line); };
         for (;;) {
             const BotBoardState s = botBoardState(board);
-            if (s != BotBoardState::Busy) break;
+            if (s != BotBoardState::Busy && !lessons.justAnswered()) break;
             if (stopped()) return finish(BotOutcome::Interrupted, kStoppedReason);
             if (capReached()) return finish(BotOutcome::Stalled, "the frame cap was reached during the level's opening");
             if (result.frames - openingStart >= framesFor(options.openingCapSeconds)) {
                 return finish(BotOutcome::Stalled, fmt("play did not begin within %.0f s (%s)", options.openingCapSeconds,
                                                        botBusyReason(board).c_str()));
             }
-            opening.beforeFrame(board, standIn);
+            lessons.beforeFrame(say);
             step();
         }
     }
@@ -378,6 +333,7 @@ BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::fun
         if (s == BotBoardState::Busy) {
             std::string reason;
             if (overdue(waitStart, "the board did not come to rest", reason)) return finish(BotOutcome::Stalled, reason);
+            lessons.beforeFrame(say);
             step();
             continue;
         }
@@ -429,6 +385,7 @@ BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::fun
         std::string overdueReason;
         while (botBoardState(board) == BotBoardState::Busy && !capReached()) {
             if (overdue(waitStart, fmt("turn %d did not end", result.turns), overdueReason)) break;
+            lessons.beforeFrame(say);
             step();
         }
         // The turn end fires the bubble gun once its gauge is full: say where the orb went.

@@ -96,24 +96,6 @@ struct BotOptions {
     std::function<void()> onEndingBegins;
 };
 
-// Stands in, one frame at a time, for the one step of a level's opening that may not happen by
-// itself: the end of a tutorial that the start of play handed the level to (it keeps both
-// touch-disable flags raised until it ends) when that tutorial shows nothing for 1 s. The mission
-// introduction closes by itself and hands the level to its start items; play itself begins
-// through the opening's own paths.
-// Call beforeFrame once before each frame while the board is busy with the opening; `out` gets
-// one line per step stood in for (no prefix, no trailing newline).
-class OpeningHelper {
-public:
-    void beforeFrame(PuzzlePlay& board, const std::function<void(const std::string&)>& out);
-
-private:
-    bool m_sawIntro = false;  // the mission introduction was seen open
-    bool m_tutorialNoted = false;  // the tutorial that took over the start of play was seen
-    int m_tutorialFeature = -1;  // the tutorial that took over the start of play, until it ends
-    long m_tutorialQuietFrames = 0;
-};
-
 enum class BotOutcome { Success, Failure, Stalled, Interrupted };
 
 struct BotResult {
@@ -129,7 +111,8 @@ const char* outcomeName(BotOutcome o);
 // Plays the level that the board has started, frame by frame through the platform runtime, until
 // the success or failure popup opens, the run stalls or it is stopped. `out` gets every line the bot prints (no
 // trailing newline); the last is "outcome: ..." (with goesOn, "won level N ..." or "lost level N ..."). `stepFrame` runs one frame (default: the
-// platform runtime's stepFrames(1)).
+// platform runtime's stepFrames(1)). A lesson that holds the home event queue meanwhile is
+// answered with one tap (see bot_lesson.h) and one "bot: ..." line.
 BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::function<void(const std::string&)>& out,
                     const std::function<void()>& stepFrame = nullptr);
 

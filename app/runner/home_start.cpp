@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/GameManager.h"
+#include "app/runner/bot_lesson.h"
 #include "app/runner/runner_script.h"
 #include "board/PuzzlePlay.h"
 #include "events/UIMagicPassPopup.h"
@@ -49,6 +50,9 @@ constexpr int kMaxWarnings = 4;
 constexpr double kHomeQuietSeconds = 1.0;
 // After a start tap at home that opened nothing, the next tap waits this long.
 constexpr double kStartRetrySeconds = 1.0;
+// The level start popup's start is tapped once the popup has been settled this many frames: its
+// show ends by starting the booster lesson, whose hold begins a frame or two later.
+constexpr long kStartSettleFrames = 10;
 // How far inside the visible area an outside tap lands.
 constexpr float kOutsideInset = 12.f;
 // The touch id of the runner's taps.
@@ -286,6 +290,25 @@ protected:
         ++m_result.frames;
     }
     void restartWait() { m_waitStart = m_result.frames; }
+    // Whether the level start popup has been settled for kStartSettleFrames looks in a row.
+    bool startPopupSettled(UIBasePopup* popup) {
+        m_startSettledLooks = popupSettled(popup) ? m_startSettledLooks + 1 : 0;
+        return m_startSettledLooks >= kStartSettleFrames;
+    }
+    // A lesson held over the level start popup (the booster lesson) is answered first: its answer
+    // is the popup's start button, whose tap then also starts the level. True when a lesson holds
+    // (`started` tells whether the tap was the popup's start).
+    bool answerStartPopupLesson(UIBasePopup* popup, bool& started) {
+        started = false;
+        HeldLesson lesson;
+        if (!heldLesson(lesson)) return false;
+        const platform::ui::WidgetNode* start = startButtonOf(popup);
+        const int startsBefore = levelStarts();
+        const platform::ui::WidgetNode* tapped = m_lessons.beforeFrame([this](const std::string& line) { say(line); });
+        started = tapped && tapped == start;
+        if (started) m_levelStartsBeforeLesson = startsBefore;
+        return true;
+    }
     long waited() const { return m_result.frames - m_waitStart; }
     bool overdue() const { return waited() >= framesFor(m_opt.stepCapSeconds); }
     HomeStartResult stall(const std::string& reason) {
@@ -302,6 +325,11 @@ private:
     const std::function<void()>& m_stepFrame;
     const char* m_capWhat;
     long m_waitStart = 0;
+    LessonAnswerer m_lessons;
+    long m_startSettledLooks = 0;
+
+protected:
+    int m_levelStartsBeforeLesson = 0;  // the level starts before a lesson's tap on the popup's start
 };
 
 // The steps from home, as one object so that each wait can count from the step it waits on.
@@ -382,7 +410,22 @@ bool HomeSteps::lookAtPopup(UIBasePopup* popup) {
     const bool settled = popupSettled(popup);
     if (isStartPopup(popup)) {
         platform::Vec2 point;
-        if (settled && tapPointOf(startButtonOf(popup), point)) {
+        bool started = false;
+        if (answerStartPopupLesson(popup, started)) {
+            if (started) {
+                m_level = describedLevel(popup);
+                m_levelStartsBefore = m_levelStartsBeforeLesson;
+                enter(Phase::LevelStarting);
+            } else if (m_phase != Phase::StartPopupOpen) {
+                enter(Phase::StartPopupOpen);
+            } else if (overdue()) {
+                stall(std::string("a lesson over the level start popup was not answered within ") +
+                      seconds(m_opt.stepCapSeconds));
+                return false;
+            }
+            return true;
+        }
+        if (startPopupSettled(popup) && tapPointOf(startButtonOf(popup), point)) {
             m_level = describedLevel(popup);
             m_levelStartsBefore = levelStarts();
             tap(point);
@@ -658,8 +701,16 @@ bool RetrySteps::lookAtFail() {
 bool RetrySteps::lookAfterFail() {
     UIBasePopup* top = topPopup();
     platform::Vec2 point;
-    if (isStartPopup(top)) {
-        if (popupSettled(top) && tapPointOf(startButtonOf(top), point)) {
+    bool started = false;
+    if (isStartPopup(top) && answerStartPopupLesson(top, started)) {
+        if (started) {
+            m_level = describedLevel(top);
+            m_levelStartsBefore = m_levelStartsBeforeLesson;
+            enter(Phase::LevelStarting);
+            return true;
+        }
+    } else if (isStartPopup(top)) {
+        if (startPopupSettled(top) && tapPointOf(startButtonOf(top), point)) {
             m_level = describedLevel(top);
             m_levelStartsBefore = levelStarts();
             tap(point);

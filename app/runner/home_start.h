@@ -2,11 +2,13 @@
 // The runner's start of a level from the home screen, as a user would start it: every popup open
 // at home is closed (a tap on its close button, else a tap outside its board), then the home start
 // button is tapped, then the start button of the level start popup (popup 4), and the level's
-// start is awaited. The bot then plays the level as with --level. After a won level the way home
-// comes first: the success popup's go-home button is tapped once its show has booked the clear,
-// and the move home and the win's home events are awaited. After a lost level the retry comes
-// first: the fail popup's close, the exit of each event-loss warning that opens after it, then the
-// start of the level start popup that opens for the retry.
+// start is awaited; a lesson held over that popup (the booster lesson) is answered instead by the
+// bot's lesson rule (bot_lesson.h), whose tap on the popup's start starts the level. The bot then
+// plays the level as with --level. After a won level the way home comes first: the success
+// popup's go-home button is tapped once its show has booked the clear, and the move home and the
+// win's home events are awaited. After a lost level the retry comes first: the fail popup's close,
+// the exit of each event-loss warning that opens after it, then the start of the level start popup
+// that opens for the retry.
 //
 // Invariants: every step goes through the platform's touch input at design points (never through
 // the popups' or the buttons' own methods); every wait is bounded (a step that cannot be taken

@@ -165,8 +165,8 @@ void printHelp() {
         "                                                rewarded video; grants only for a\n"
         "                                                pending video request)\n"
         "  --level N         start level N on the board once the title has ended\n"
-        "                    with --script, the runner stands in for the steps of the\n"
-        "                    level's opening that do not happen by themselves (as the bot)\n"
+        "                    without --bot the runner taps nothing for a lesson (a\n"
+        "                    tutorial step holding for a tap): a script answers it\n"
         "  --bot             play a level with a simple bot: each turn a random legal swap\n"
         "                    dragged by touch, then the board, score, moves left and\n"
         "                    missions; ends with an outcome line; --seconds / --frames cap\n"
@@ -719,9 +719,8 @@ int Run::execute() {
     const std::int64_t loopFrames =
         m_opt.bot ? std::min(m_opt.framesGiven ? m_opt.frames : kLevelFrame + 1, kLevelFrame + 1) : m_opt.frames;
     std::int64_t ran = 0;
-    // Without the bot, the runner stands in for the opening's missing steps as the bot would, so
-    // that a script finds the level in play; it says once when play has begun.
-    velmora::runner::OpeningHelper opening;
+    // Without the bot, the runner says once when play has begun; a lesson that holds the level's
+    // opening is the script's to answer.
     bool openingOver = false;
     for (std::int64_t f = 0; f < loopFrames && !rt.hasEnded() && !stopRequested(); ++f) {
         while (next < m_script.size() && m_script[next].frame <= f) inject(m_script[next++]);
@@ -745,8 +744,6 @@ int Run::execute() {
                 openingOver = true;
                 std::printf("velmora: level %d in play at frame %llu (%.2f s)\n", m_opt.level,
                             static_cast<unsigned long long>(rt.frameIndex()), static_cast<double>(rt.frameIndex()) / 60.0);
-            } else {
-                opening.beforeFrame(*board, [](const std::string& line) { std::printf("opening: %s\n", line.c_str()); });
             }
         }
         rt.stepFrames(1);

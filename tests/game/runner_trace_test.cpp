@@ -88,13 +88,11 @@ TEST_P(RunnerTraceTest, ScriptDragsItsPairIntoTheCombination) {
     board->Start_SelectStage(21);
     ASSERT_EQ(board->getMapIndex(), 21);
 
-    // The opening, with the runner's stand-ins, up to the script's first event.
-    velmora::runner::OpeningHelper opening;
+    // The opening, which ends by itself (level 21 holds no lesson), up to the script's first event.
     unsigned long long readyFrame = 0;
     while (rt.frameIndex() < events[0].frame) {
         if (velmora::runner::botBoardState(*board) == BotBoardState::Busy) {
             ASSERT_EQ(readyFrame, 0u) << "the board went busy again before the script's drag";
-            opening.beforeFrame(*board, nullptr);
         } else if (readyFrame == 0) {
             readyFrame = rt.frameIndex();
         }
