@@ -45,7 +45,6 @@ constexpr float kBasketY = 450.f;
 constexpr float kBodyY = 255.f;
 constexpr float kBodyFontSize = 33.f;
 constexpr float kBodyMaxWidth = 700.f;
-constexpr platform::Color4B kBodyText(255, 255, 255, 255);
 
 // The light hangs from the top edge over the current basket.
 constexpr const char* kLightFrame = "basket_popup_eff.png";
@@ -116,17 +115,8 @@ bool UIBasketPopup::initBaskets() {
 }
 
 bool UIBasketPopup::initBody() {
-    m_pBodyLabel = CustomLabel::create(languageText(kTextBody), fontName(), kBodyFontSize, platform::Size(0.f, 0.f),
-                                       platform::TextHAlign::Center, platform::TextVAlign::Center, kBodyMaxWidth,
-                                       false, false);
-    if (!m_pBodyLabel) {
-        platform::log("UIBasketPopup: the body could not be made");
-        return false;
-    }
-    m_pBodyLabel->setTextColor(kBodyText);
-    m_pBodyLabel->setPosition(platform::Vec2(m_fWidth / 2.f, kBodyY));
-    m_pBoard->addChild(m_pBodyLabel);
-    return true;
+    m_pBodyLabel = makeBoardBody(kTextBody, kBodyFontSize, kBodyMaxWidth, platform::Vec2(m_fWidth / 2.f, kBodyY));
+    return m_pBodyLabel != nullptr;
 }
 
 bool UIBasketPopup::initLight() {

@@ -26,7 +26,6 @@ const platform::Vec2 kCoinPicturePosition(383.f, 330.f);
 const platform::Vec2 kBodyPosition(383.f, 190.f);
 constexpr float kBodyFontSize = 40.f;
 constexpr float kBodyMaxWidth = 440.f;
-constexpr platform::Color4B kBodyColour(255, 255, 255, 255);
 
 }  // namespace
 
@@ -58,17 +57,8 @@ bool UIBonusLevelPopup::initStartButton() {
 }
 
 bool UIBonusLevelPopup::initBody() {
-    m_pBodyLabel = CustomLabel::create(languageText(kTextBody), fontName(), kBodyFontSize, platform::Size(0.f, 0.f),
-                                       platform::TextHAlign::Center, platform::TextVAlign::Center, kBodyMaxWidth,
-                                       false, false);
-    if (!m_pBodyLabel) {
-        platform::log("%s: the body text could not be made", typeName());
-        return false;
-    }
-    m_pBodyLabel->setTextColor(kBodyColour);
-    m_pBodyLabel->setPosition(kBodyPosition);
-    m_pBoard->addChild(m_pBodyLabel);
-    return true;
+    m_pBodyLabel = makeBoardBody(kTextBody, kBodyFontSize, kBodyMaxWidth, kBodyPosition);
+    return m_pBodyLabel != nullptr;
 }
 
 bool UIBonusLevelPopup::initCloseButton() {

@@ -24,15 +24,11 @@ constexpr float kCentrePictureScale = 0.75f;
 // The start button's caption: smaller than the common one, with its black shadow at (2, -2).
 constexpr float kStartCaptionFontSize = 40.f;
 constexpr float kStartCaptionMaxWidth = 100.f;
-constexpr platform::Color4B kCaptionShadow(0, 0, 0, 255);
-const platform::Size kCaptionShadowOffset(2.f, -2.f);
-constexpr int kCaptionShadowBlur = 0;
 
 // The body: white, centred, fitted to 700.
 const platform::Vec2 kBodyPosition(383.f, 200.f);
 constexpr float kBodyFontSize = 50.f;
 constexpr float kBodyMaxWidth = 700.f;
-constexpr platform::Color4B kBodyColour(255, 255, 255, 255);
 
 }  // namespace
 
@@ -56,15 +52,7 @@ bool UICeilingGuidePopup::initStartButton() {
     if (!m_pStartButton) return false;
     m_pStartButton->setPosition(kStartPosition);
     m_pBoard->addChild(m_pStartButton);
-    CustomLabel* caption = CustomLabel::create(languageText(kTextStart), fontName(), kStartCaptionFontSize,
-                                               platform::Size(0.f, 0.f), platform::TextHAlign::Center,
-                                               platform::TextVAlign::Center, kStartCaptionMaxWidth, false, false);
-    if (!caption) {
-        platform::log("%s: the start caption could not be made", typeName());
-        return false;
-    }
-    caption->enableShadow(kCaptionShadow, kCaptionShadowOffset, kCaptionShadowBlur);
-    return m_pStartButton->setTitleLabel(caption);
+    return setButtonCaption(m_pStartButton, languageText(kTextStart), kStartCaptionFontSize, kStartCaptionMaxWidth);
 }
 
 bool UICeilingGuidePopup::initCloseButton() {
@@ -81,17 +69,8 @@ bool UICeilingGuidePopup::initCentrePicture() {
 }
 
 bool UICeilingGuidePopup::initBody() {
-    m_pBodyLabel = CustomLabel::create(languageText(kTextBody), fontName(), kBodyFontSize, platform::Size(0.f, 0.f),
-                                       platform::TextHAlign::Center, platform::TextVAlign::Center, kBodyMaxWidth,
-                                       false, false);
-    if (!m_pBodyLabel) {
-        platform::log("%s: the body text could not be made", typeName());
-        return false;
-    }
-    m_pBodyLabel->setTextColor(kBodyColour);
-    m_pBodyLabel->setPosition(kBodyPosition);
-    m_pBoard->addChild(m_pBodyLabel);
-    return true;
+    m_pBodyLabel = makeBoardBody(kTextBody, kBodyFontSize, kBodyMaxWidth, kBodyPosition);
+    return m_pBodyLabel != nullptr;
 }
 
 // ---- the buttons --------------------------------------------------------------------------------

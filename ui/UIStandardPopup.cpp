@@ -35,6 +35,8 @@ constexpr int kSpecialBoardTitleOutlineWidth = 5;
 constexpr platform::Color4B kCaptionShadow(0, 0, 0, 255);
 const platform::Size kCaptionShadowOffset(2.f, -2.f);
 constexpr int kCaptionShadowBlur = 0;
+// A popup's body text.
+constexpr platform::Color4B kBodyText(255, 255, 255, 255);
 // The curtains of a full-screen shop-sheet popup: the sides this far from the left and right edges
 // and this far below the top (the right one mirrored), the top one this far below the top.
 constexpr const char* kSideCurtainFrame = "shop_deco_01.png";
@@ -270,17 +272,36 @@ platform::ui::PushButton* UIStandardPopup::makeCloseButton(const platform::Vec2&
     return button;
 }
 
-bool UIStandardPopup::setButtonCaption(platform::ui::PushButton* button, const std::string& text) {
+bool UIStandardPopup::setButtonCaption(platform::ui::PushButton* button, const std::string& text, float fontSize,
+                                       float maxWidth) {
     if (!button) return false;
-    CustomLabel* caption = CustomLabel::create(text, fontName(), kCaptionFontSize, platform::Size(0.f, 0.f),
-                                               platform::TextHAlign::Center, platform::TextVAlign::Center,
-                                               kCaptionMaxWidth, false, false);
+    CustomLabel* caption = CustomLabel::create(text, fontName(), fontSize, platform::Size(0.f, 0.f),
+                                               platform::TextHAlign::Center, platform::TextVAlign::Center, maxWidth,
+                                               false, false);
     if (!caption) {
         platform::log("%s: a button caption could not be made", typeName());
         return false;
     }
     caption->enableShadow(kCaptionShadow, kCaptionShadowOffset, kCaptionShadowBlur);
     return button->setTitleLabel(caption);
+}
+
+CustomLabel* UIStandardPopup::makeBoardBody(int index, float fontSize, float maxWidth, const platform::Vec2& at) {
+    if (!m_pBoard) {
+        platform::log("%s: no board for the body text", typeName());
+        return nullptr;
+    }
+    CustomLabel* body = CustomLabel::create(languageText(index), fontName(), fontSize, platform::Size(0.f, 0.f),
+                                            platform::TextHAlign::Center, platform::TextVAlign::Center, maxWidth,
+                                            false, false);
+    if (!body) {
+        platform::log("%s: the body text could not be made", typeName());
+        return nullptr;
+    }
+    body->setTextColor(kBodyText);
+    body->setPosition(at);
+    m_pBoard->addChild(body);
+    return body;
 }
 
 bool UIStandardPopup::acceptButtonTouch(platform::ui::TouchEventType type) {

@@ -114,9 +114,13 @@ protected:
     // The close button ("a_bt_x.png", pressed zoom, touches to touchEvent), added to the board at
     // `position`; null (logged) when it cannot be made.
     platform::ui::PushButton* makeCloseButton(const platform::Vec2& position);
-    // A button caption: `text` at size 45, fitted to 200, black shadow at (2, -2), set as the
-    // button's title label. False (logged) when it cannot be made.
-    bool setButtonCaption(platform::ui::PushButton* button, const std::string& text);
+    // A button caption: `text` at `fontSize` (45), fitted to `maxWidth` (200), black shadow at
+    // (2, -2), set as the button's title label. False (logged) when it cannot be made.
+    bool setButtonCaption(platform::ui::PushButton* button, const std::string& text,
+                          float fontSize = kCaptionFontSize, float maxWidth = kCaptionMaxWidth);
+    // A body text of a popup: language text `index`, white, at `fontSize`, fitted once to
+    // `maxWidth`, centred at `at` on the board. Null (logged) when it cannot be made.
+    CustomLabel* makeBoardBody(int index, float fontSize, float maxWidth, const platform::Vec2& at);
     // The button rule: true only for touch-ended on a visible popup while no popup action runs;
     // then "OK_Btn" has been played.
     bool acceptButtonTouch(platform::ui::TouchEventType type);
