@@ -86,12 +86,10 @@ bool TutorialManager::initTutorialAction(const std::vector<StepEntry>& table) {
 
 void TutorialManager::StartTutorial(DataInfo::eOpenInfo openInfo) {
     platform::log("[TutorialManager] StartTutorial %d", static_cast<int>(openInfo));
-    m_nLastStartedTutorial = static_cast<int>(openInfo);
     if (TutorialAction* step = getTutorialAction(static_cast<int>(openInfo))) step->RunTutorialAction();
 }
 
 bool TutorialManager::IsOpenTutorial() const {
-    if (m_bMaskShown) return true;
     for (const auto& filed : m_mapTutorialAction) {
         const platform::NineSliceNode* frame = filed.second->getClippingSprite();
         if (frame && frame->isVisible()) return true;

@@ -52,17 +52,10 @@ public:
     TutorialAction* getTutorialAction(int feature) const;
     const std::map<int, TutorialAction*>& getTutorialActions() const { return m_mapTutorialAction; }
 
-    // Transitional, for the runner and its tests until they read the steps' own state: the
-    // feature of the last StartTutorial call (-1 before the first), and a forced "mask shown".
-    int getLastStartedTutorial() const { return m_nLastStartedTutorial; }
-    void setMaskShown(bool shown) { m_bMaskShown = shown; }
-
 private:
     TutorialManager();
     ~TutorialManager() override;
 
     static TutorialManager* m_pInstance;
     std::map<int, TutorialAction*> m_mapTutorialAction;
-    int m_nLastStartedTutorial = -1;
-    bool m_bMaskShown = false;
 };

@@ -126,6 +126,8 @@ protected:
         DataInfo* unlock = topic(UserSaveData::OPEN_INFO);
         unlock->SetFinishEventInfo(DataInfo::OPEN_PROPELLER, propeller);
         unlock->SetFinishEventInfo(DataInfo::OPEN_BASKET, basket);
+        // The booster lesson that the start popup would begin is not what these tests look at.
+        unlock->SetFinishEventInfo(DataInfo::OPEN_START_BOOSTER_1, true);
     }
 
     int requestsOf(ePOPUPTYPE type, std::size_t from = 0) const {

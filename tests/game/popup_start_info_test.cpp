@@ -209,6 +209,7 @@ TEST_F(StartInfoPopupTest, TheShowResetsTheChoicesHidesAllButItsSetAndRunsAnUnta
 
     UIBaseBtn* start = ui()->FindUIBtn(UI_TYPE_START_BTN);
     waitQuiet();
+    const std::size_t logFrom = logMark();
     ASSERT_TRUE(harness().tapNode(start));
     // The show's first frame has not stepped yet: its settings are already in place.
     EXPECT_EQ(p->getCloseType(), UIStartInfoPopup::CLOSE_TYPE_CLOSE);
@@ -229,7 +230,8 @@ TEST_F(StartInfoPopupTest, TheShowResetsTheChoicesHidesAllButItsSetAndRunsAnUnta
     step(kShowFrames);
     EXPECT_FLOAT_EQ(p->scale(), 1.f);
     EXPECT_EQ(p->opacity(), 255);
-    EXPECT_EQ(TutorialManager::GetInstance()->getLastStartedTutorial(), static_cast<int>(kBoosterFeature));
+    EXPECT_TRUE(hasLog("[TutorialManager] StartTutorial " + std::to_string(static_cast<int>(kBoosterFeature)),
+                       logFrom));
     EXPECT_FLOAT_EQ(p->GetTimeShowAction(), 0.1f);
     EXPECT_FLOAT_EQ(p->GetTimeCloseAction(), 0.1f);
     EXPECT_NE(p->actionShow()->tag(), UIBasePopup::kPopupActionTag);
@@ -501,14 +503,16 @@ TEST_F(StartInfoPopupTest, TheRowShowsLocksUntilTheBoostersOpenThenButtonsWithAC
         int state;
     } cases[] = {
         {"below the open level", 4, true, 0},
-        {"open, the tutorial pending", 5, false, 1},
         {"open", 12, true, 2},
+        // Last: the booster lesson it starts keeps the screen until it is played.
+        {"open, the tutorial pending", 5, false, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         UserSaveData::GetInstance()->setGameClearCount(c.clears);
         features()->SetFinishEventInfo(kBoosterFeature, c.introduced);
         ASSERT_EQ(features()->CheckEventInfo(kBoosterFeature), c.state);
+        const std::size_t logFrom = logMark();
         UIStartInfoPopup* p = openFromHome();
         ASSERT_NE(p, nullptr);
         const bool open = c.state == 2;
@@ -527,6 +531,12 @@ TEST_F(StartInfoPopupTest, TheRowShowsLocksUntilTheBoostersOpenThenButtonsWithAC
                 }
             }
             EXPECT_FALSE(p->getBoosterCheck(i)->isVisible());
+        }
+        if (c.state == 1) {
+            // The locks wait for the booster lesson, which the show has started.
+            EXPECT_TRUE(hasLog("[TutorialManager] StartTutorial " + std::to_string(static_cast<int>(kBoosterFeature)),
+                               logFrom));
+            continue;
         }
         if (!open) {
             // A lock says no and does nothing else.
@@ -807,7 +817,7 @@ TEST_F(StartInfoPopupTest, TheUnlockShowShakesAndFadesTheLocksAndBringsInTheBoos
     setStock({2, 3, 1});
     UserSaveData::GetInstance()->setGameClearCount(5);  // the boosters open, their tutorial pending
     ASSERT_EQ(features()->CheckEventInfo(kBoosterFeature), 1);
-    UIStartInfoPopup* p = openFromHome();
+    UIStartInfoPopup* p = popup();
     ASSERT_NE(p, nullptr);
     platform::SpriteNode* board = p->getBoard();
     auto glows = [board] {
@@ -821,9 +831,16 @@ TEST_F(StartInfoPopupTest, TheUnlockShowShakesAndFadesTheLocksAndBringsInTheBoos
         }
         return n;
     };
-    ASSERT_EQ(glows(), 0);
+    // The booster lesson that the show starts runs the reveal with its bubble: the frames count
+    // from the one whose coin sound marks it.
     const int coin = plays("Effect_result_getCoin");
-    p->RunActionBoosterFirstOpen();
+    waitQuiet();
+    ASSERT_TRUE(harness().tapNode(ui()->FindUIBtn(UI_TYPE_START_BTN)));
+    for (int i = 0; i < kFps * 3 && plays("Effect_result_getCoin") == coin; ++i) {
+        EXPECT_EQ(glows(), 0);
+        step();
+    }
+    ASSERT_TRUE(ui()->IsOpenPopup(POPUP_START_INFO));
     EXPECT_EQ(plays("Effect_result_getCoin"), coin + 1);
     EXPECT_EQ(glows(), 2 * kBoosters);
     for (int i = 0; i < kBoosters; ++i) {
@@ -873,11 +890,11 @@ TEST_F(StartInfoPopupTest, TheUnlockShowShakesAndFadesTheLocksAndBringsInTheBoos
         EXPECT_NEAR(p->getBoosterLockBtn(i)->rotation(), 0.f, 0.01f);
     }
     EXPECT_EQ(glows(), 2 * kBoosters);
-    // The glows leave at 1.6 s; the show changes no count.
+    // The glows leave at 1.6 s; the show changes no count beyond the lesson's gift of three each.
     stepTo(1.8);
     EXPECT_EQ(glows(), 0);
     EXPECT_EQ(plays("Effect_result_getCoin"), coin + 1);
-    EXPECT_EQ(stock(), std::vector<int>({2, 3, 1}));
+    EXPECT_EQ(stock(), std::vector<int>({2 + 3, 3 + 3, 1 + 3}));
     EXPECT_EQ(uses(), std::vector<int>({0, 0, 0}));
 }
 
