@@ -18,6 +18,8 @@
 #include "app/runner/runner_script.h"
 #include "board/PuzzlePlay.h"
 #include "events/UIMagicPassPopup.h"
+#include "fx/FxManager.h"
+#include "fx/RewardFx.h"
 #include "platform/input.h"
 #include "platform/node.h"
 #include "platform/runtime.h"
@@ -250,6 +252,18 @@ void tap(const platform::Vec2& point) {
     input.touchEnded(kTapTouchId, point);
 }
 
+// The reward reveal that waits for the player's tap to go on (the daily reward's claim shows one),
+// null when none waits.
+RewardFx* waitingRewardReveal() {
+    FxManager* fx = FxManager::PeekInstance();
+    if (!fx) return nullptr;
+    for (const auto& entry : fx->GetFxContainer()) {
+        auto* reveal = dynamic_cast<RewardFx*>(entry.second);
+        if (reveal && reveal->isVisibleInTree() && reveal->getEnableTouch()) return reveal;
+    }
+    return nullptr;
+}
+
 // What both ways through the screens share: the frames stepped, the wait of the current phase,
 // the stop and the frame cap. A subclass's look() takes the next step.
 class Steps {
@@ -369,6 +383,14 @@ private:
 };
 
 bool HomeSteps::look() {
+    if (waitingRewardReveal()) {
+        // Its listener takes a touch anywhere; the visible centre is as good as any point.
+        platform::Runtime& rt = platform::Runtime::instance();
+        const platform::Size size = rt.visibleSize();
+        tap(rt.visibleOrigin() + platform::Vec2(size.width * 0.5f, size.height * 0.5f));
+        say("bot: tapped the reward reveal to go on");
+        return true;
+    }
     if (m_phase == Phase::LevelStarting) {
         if (levelStarts() > m_levelStartsBefore) {
             m_result.outcome = HomeStartOutcome::Started;
@@ -504,6 +526,10 @@ bool HomeSteps::lookAtHome() {
     UIBaseBtn* start = ui ? ui->FindUIBtn(UI_TYPE_START_BTN) : nullptr;
     platform::Vec2 point;
     const bool quiet = m_quietSince >= 0 && m_result.frames - m_quietSince >= framesFor(kHomeQuietSeconds);
+    if (quiet && !m_opt.tapHomeStart) {
+        m_result.outcome = HomeStartOutcome::AtHome;
+        return false;
+    }
     if (quiet && tapPointOf(start, point) && start->runningActionCountByTag(UIBaseBtn::kButtonActionTag) == 0) {
         tap(point);
         ++m_startTaps;

@@ -33,11 +33,16 @@ struct HomeStartOptions {
     long maxFrames = -1;
     // Asked between frames: true ends the steps at once with the outcome Interrupted.
     std::function<bool()> stopRequested;
+    // False: startFromHome ends with the outcome AtHome once every popup open at home is closed
+    // and home has been at rest a second, without the start tap (the way to the level of --level
+    // on a launch whose title's end opens the daily reward at home).
+    bool tapHomeStart = true;
 };
 
 enum class HomeStartOutcome {
     Started,      // the popup's start started a level on the board (whose read may have failed: see the log)
-    AtHome,       // goHomeAfterWin: the go-home tap brought the run home and the win's home events ended
+    AtHome,       // goHomeAfterWin: the go-home tap brought the run home and the win's home events ended;
+                  // startFromHome without tapHomeStart: home is at rest with no popup open
     OutOfHearts,  // retryAfterFailure: the retry's start opened the heart shortage popup (no heart left)
     Stalled,      // a step could not be taken in time (the reason says which)
     Interrupted,  // stopRequested answered true

@@ -170,12 +170,15 @@ void printHelp() {
         "  --bot             play a level with a simple bot: each turn a random legal swap\n"
         "                    dragged by touch, then the board, score, moves left and\n"
         "                    missions; ends with an outcome line; --seconds / --frames cap\n"
-        "                    the whole run. The level is the one of --level; without it,\n"
-        "                    the level a user would start: on a first launch level 1,\n"
+        "                    the whole run. The level is the one of --level (on a later\n"
+        "                    launch with the daily reward due, started once each popup at\n"
+        "                    home is closed as below); without it, the level a user would\n"
+        "                    start: on a first launch level 1,\n"
         "                    which the game starts itself; on a later launch (see --clears)\n"
         "                    the next level, started from home by taps: each popup open at home\n"
-        "                    closed (its close button, else a tap outside its board), the\n"
-        "                    home start button, then the level start popup's start; a step\n"
+        "                    closed (its close button, else a tap outside its board; a\n"
+        "                    reward reveal waiting for a tap gets one), then the home start\n"
+        "                    button, then the level start popup's start; a step\n"
         "                    that cannot be taken ends with \"outcome: stalled: <why>\".\n"
         "                    Without --level, while --seconds / --frames leave time, a won\n"
         "                    level (\"won level N (...)\") goes on: the booked clear is printed\n"
@@ -587,6 +590,12 @@ void Run::installJournals() {
     }
 }
 
+// Whether the save holder has the day's daily reward waiting (the title's end then opens it).
+bool dailyRewardDue() {
+    DataInfo* daily = UserSaveData::PeekDataInfo(UserSaveData::DAILY_REWARD_INFO);
+    return daily && daily->GetCanGetReward();
+}
+
 // Starts the level of --level; false with the reason when it does not start.
 bool Run::startLevel(std::string& reason) {
     PuzzlePlay* board = currentBoard();
@@ -697,6 +706,8 @@ int Run::execute() {
     }
 
     installJournals();
+    // A later launch's title ends at home, where the daily reward may open.
+    const bool laterLaunch = platform::store().getBool(GameManager::kKeyFirstOpened, false);
     auto& rt = platform::Runtime::instance();
     if (!rt.launch(velmora::runner::makeApplication())) {
         const std::string why = lastLogLine("[AppDelegate] ");
@@ -725,6 +736,26 @@ int Run::execute() {
     for (std::int64_t f = 0; f < loopFrames && !rt.hasEnded() && !stopRequested(); ++f) {
         while (next < m_script.size() && m_script[next].frame <= f) inject(m_script[next++]);
         if (m_opt.level > 0 && !levelStarted && f >= kLevelFrame) {
+            if (m_opt.bot && laterLaunch && dailyRewardDue()) {
+                // The title's end opens the daily reward at home a moment later: the bot closes it
+                // there, as a user would, before it goes to the level (a home popup over the board
+                // would take the screen and set the home's HUD on its close).
+                velmora::runner::HomeStartOptions home;
+                home.tapHomeStart = false;
+                home.maxFrames = m_opt.framesGiven ? long(std::max<std::int64_t>(0, m_opt.frames - ran)) : -1;
+                home.stopRequested = [this] {
+                    watchStoreFlushes();
+                    return stopRequested();
+                };
+                const velmora::runner::HomeStartResult settled =
+                    velmora::runner::startFromHome(home, [](const std::string& line) { std::puts(line.c_str()); });
+                ran += settled.frames;
+                if (settled.outcome == velmora::runner::HomeStartOutcome::Interrupted) break;
+                if (settled.outcome != velmora::runner::HomeStartOutcome::AtHome) {
+                    std::printf("outcome: stalled: %s\n", settled.reason.c_str());
+                    return kExitStalled;
+                }
+            }
             std::string reason;
             if (m_opt.boostersGiven) setBoosterUses(m_opt.boosters);
             if (!startLevel(reason)) return notStarted(reason);

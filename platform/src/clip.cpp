@@ -90,8 +90,11 @@ void ClipNode::draw(RenderRecorder& recorder) {
 }
 
 std::string ClipNode::describe() const {
-    return format("stencil=%s inverted=%d threshold=%.2f", m_stencil ? m_stencil->typeName() : "none",
-                  m_inverted ? 1 : 0, static_cast<double>(m_alphaThreshold));
+    // The stencil is no child: its tag goes with its type so that a dump can tell which it is.
+    const std::string stencil =
+        m_stencil ? format("%s(tag %d)", m_stencil->typeName(), m_stencil->tag()) : std::string("none");
+    return format("stencil=%s inverted=%d threshold=%.2f", stencil.c_str(), m_inverted ? 1 : 0,
+                  static_cast<double>(m_alphaThreshold));
 }
 
 }  // namespace platform
