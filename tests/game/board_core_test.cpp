@@ -7,6 +7,7 @@
 #include "board/PuzzlePlay.h"
 #include "fx/EffectSprite.h"
 #include "game_fixture.h"
+#include "tutorial_frame_step.h"
 #include "level/CMapParser.h"
 #include "platform/action.h"
 #include "platform/assets.h"
@@ -24,26 +25,7 @@
 
 namespace {
 
-// A plain step filed under a number no real step uses: the board reads its shown frame the way
-// it reads a lesson's.
-class FrameStep : public TutorialAction {
-public:
-    static TutorialAction* make() { return createStep<FrameStep>(); }
-};
-constexpr int kFrameStepFeature = 1200;
-
-void showStepFrame(bool on) {
-    TutorialManager* manager = TutorialManager::GetInstance();
-    manager->initTutorialAction({{kFrameStepFeature, &FrameStep::make}});
-    TutorialAction* step = manager->getTutorialAction(kFrameStepFeature);
-    ASSERT_NE(step, nullptr);
-    if (on) {
-        step->addClipperSprite(platform::Vec2(400.f, 300.f), platform::Size(125.f, 125.f));
-        step->showTutorialClipping(false, true);
-    } else {
-        step->removeFromParent();
-    }
-}
+using tutorial_test::showStepFrame;
 
 class BoardCoreTest : public velmora::test::GameFixture {
 protected:

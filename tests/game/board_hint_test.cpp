@@ -12,32 +12,14 @@
 #include "platform/random.h"
 #include "platform/sprite.h"
 #include "tutorial/ProductionManager.h"
+#include "tutorial_frame_step.h"
 #include "tutorial/TutorialAction.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
 
 namespace {
 
-// A plain step filed under a number no real step uses: the board reads its shown frame the way
-// it reads a lesson's.
-class FrameStep : public TutorialAction {
-public:
-    static TutorialAction* make() { return createStep<FrameStep>(); }
-};
-constexpr int kFrameStepFeature = 1200;
-
-void showStepFrame(bool on) {
-    TutorialManager* manager = TutorialManager::GetInstance();
-    manager->initTutorialAction({{kFrameStepFeature, &FrameStep::make}});
-    TutorialAction* step = manager->getTutorialAction(kFrameStepFeature);
-    ASSERT_NE(step, nullptr);
-    if (on) {
-        step->addClipperSprite(platform::Vec2(400.f, 300.f), platform::Size(125.f, 125.f));
-        step->showTutorialClipping(false, true);
-    } else {
-        step->removeFromParent();
-    }
-}
+using tutorial_test::showStepFrame;
 
 // The hint's wiggle list as plain pointers, in order.
 std::vector<platform::SpriteNode*> listed(const PuzzlePlay* b) {
