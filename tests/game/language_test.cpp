@@ -220,8 +220,8 @@ TEST_F(LanguageInfoTest, ShippedTableHoldsTheTextsTheGameUses) {
                            // the daily ads, the ceiling and the bonus level
                            13, 17, 37, 123, 125, 127, 130, 131, 132, 160, 161, 210, 211, 212, 213, 214,
                            242, 243, 252,
-                           // the tutorial lessons
-                           71, 72, 73, 74, 141, 145};
+                           // the tutorial lessons and the stage lessons' balloons
+                           71, 72, 73, 74, 141, 145, 146, 147, 148, 149};
     for (const char* lang : LanguageInfo::kLanguageCodes) {
         platform::store().setString("LanguageInfo", lang);
         DataInfo* topic = make("en");
