@@ -1,6 +1,7 @@
 #include "app/runner/bot.h"
 
 #include "app/runner/bot_lesson.h"
+#include "app/runner/bot_stage_lesson.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,6 +176,8 @@ std::string botBusyReason(const PuzzlePlay& board) {
     if (board.IsTickMoving) reasons.push_back("a swap running");
     const GameManager* game = GameManager::PeekInstance();
     if (game && game->getTouchDisable(TOUCH_DISABLE_SECOND)) reasons.push_back("touch-disable flag 1 set");
+    const std::string lesson = stageLessonWaitReason();
+    if (!lesson.empty()) reasons.push_back(lesson);
     std::string text;
     for (const std::string& r : reasons) text += (text.empty() ? "" : ", ") + r;
     return text.empty() ? "ready" : text;
@@ -270,19 +273,26 @@ BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::fun
     // A lesson that holds the home event queue (the item lessons and their cell lessons, the
     // gauge lesson) is answered by a tap on what it points at; the level goes on after its end.
     LessonAnswerer lessons;
+    // The stage lesson takes the board's touches from the start of play until its last step: the
+    // bot does what each step asks and plays no swap meanwhile.
+    StageLessonAnswerer stageLesson;
+    auto answerLessons = [&] {
+        lessons.beforeFrame(say);
+        if (stageLesson.beforeFrame(board, say)) result.stageLesson = stageLesson.answers();
+    };
     // ---- the level's opening: the start animation, the mission introduction, the start items ----
     {
         const long openingStart = result.frames;
         for (;;) {
             const BotBoardState s = botBoardState(board);
-            if (s != BotBoardState::Busy && !lessons.justAnswered()) break;
+            if (s != BotBoardState::Busy && !lessons.justAnswered() && !stageLessonRoutesTouches()) break;
             if (stopped()) return finish(BotOutcome::Interrupted, kStoppedReason);
             if (capReached()) return finish(BotOutcome::Stalled, "the frame cap was reached during the level's opening");
             if (result.frames - openingStart >= framesFor(options.openingCapSeconds)) {
                 return finish(BotOutcome::Stalled, fmt("play did not begin within %.0f s (%s)", options.openingCapSeconds,
                                                        botBusyReason(board).c_str()));
             }
-            lessons.beforeFrame(say);
+            answerLessons();
             step();
         }
     }
@@ -330,10 +340,13 @@ BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::fun
         if (ended(s)) return finish(outcomeOf(s), "");
         if (stopped()) return finish(BotOutcome::Interrupted, kStoppedReason);
         if (capReached()) return finish(BotOutcome::Stalled, fmt("the frame cap of %ld frames was reached", options.maxFrames));
-        if (s == BotBoardState::Busy) {
+        if (s == BotBoardState::Busy || stageLessonRoutesTouches()) {
             std::string reason;
-            if (overdue(waitStart, "the board did not come to rest", reason)) return finish(BotOutcome::Stalled, reason);
-            lessons.beforeFrame(say);
+            const std::string what = stageLessonRoutesTouches()
+                                         ? fmt("the stage lesson of level %d did not end", board.getMapIndex())
+                                         : std::string("the board did not come to rest");
+            if (overdue(waitStart, what, reason)) return finish(BotOutcome::Stalled, reason);
+            answerLessons();
             step();
             continue;
         }
@@ -385,7 +398,7 @@ BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::fun
         std::string overdueReason;
         while (botBoardState(board) == BotBoardState::Busy && !capReached()) {
             if (overdue(waitStart, fmt("turn %d did not end", result.turns), overdueReason)) break;
-            lessons.beforeFrame(say);
+            answerLessons();
             step();
         }
         // The turn end fires the bubble gun once its gauge is full: say where the orb went.

@@ -103,6 +103,8 @@ struct BotResult {
     std::string reason;   // for a stalled run: what the bot waited for
     int turns = 0;        // swaps that started a turn
     long frames = 0;      // frames the bot stepped
+    // The stage lesson's steps the bot answered, in order ("step 1 dragged (4, 5) to (4, 4)").
+    std::vector<std::string> stageLesson;
 };
 
 // "success", "failure", "stalled", "interrupted"
@@ -112,7 +114,9 @@ const char* outcomeName(BotOutcome o);
 // the success or failure popup opens, the run stalls or it is stopped. `out` gets every line the bot prints (no
 // trailing newline); the last is "outcome: ..." (with goesOn, "won level N ..." or "lost level N ..."). `stepFrame` runs one frame (default: the
 // platform runtime's stepFrames(1)). A lesson that holds the home event queue meanwhile is
-// answered with one tap (see bot_lesson.h) and one "bot: ..." line.
+// answered with one tap (see bot_lesson.h) and one "bot: ..." line; while the stage lesson takes
+// the board's touches the bot plays no swap and answers each of its steps (see bot_stage_lesson.h),
+// one "bot: ..." line per step.
 BotResult playLevel(PuzzlePlay& board, const BotOptions& options, const std::function<void(const std::string&)>& out,
                     const std::function<void()>& stepFrame = nullptr);
 

@@ -7,11 +7,14 @@
 // come after the go-home tap), that of a lost one before its retry starts the level again.
 #include "app/runner/level_run.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "app/GameManager.h"
 #include "app/runner/board_png.h"
@@ -184,7 +187,16 @@ LevelRunResult runLevels(const LevelRunOptions& opt, const std::function<void(co
         // block is written before that start.
         auto block = [&, board, won](const LevelSnapshot& after) {
             if (!opt.summary) return;
-            for (const std::string& line : describeLevel(*board, won, before, after, picture)) say(line);
+            std::vector<std::string> lines = describeLevel(*board, won, before, after, picture);
+            // The stage lesson the level opened with, after the popups and before the picture.
+            if (!result.stageLesson.empty()) {
+                std::string lesson = "  lesson:";
+                for (std::size_t i = 0; i < result.stageLesson.size(); ++i) {
+                    lesson += (i == 0 ? " " : ", ") + result.stageLesson[i];
+                }
+                lines.insert(lines.begin() + std::min<std::ptrdiff_t>(2, std::ptrdiff_t(lines.size())), lesson);
+            }
+            for (const std::string& line : lines) say(line);
             before = after;
         };
         if (!opt.goesOn) {

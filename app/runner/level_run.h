@@ -6,7 +6,9 @@
 //
 // Two ways of showing it: the bot's own lines (every turn, every step, "won level N", "lost level
 // N", the outcome line), or, in summary mode, one block per level end (see level_summary.h) and
-// a closing line, with a picture of the board at each level end when asked.
+// a closing line, with a picture of the board at each level end when asked. A level that opened
+// with a stage lesson gets one more line in its block, after the popups: the steps the bot
+// answered ("  lesson: step 1 dragged (4, 5) to (4, 4), step 2 tapped the board's centre").
 //
 // Invariants: nothing is printed that differs between two runs of the same build, seed and save
 // (no wall time, no pointer); a run ends at a stall, a stop, the frame cap, no heart left to
