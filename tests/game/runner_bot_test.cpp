@@ -1,16 +1,20 @@
 // The runner's bot: the legal swaps it finds, the drag it injects through the touch input, how it
-// reads the board's state, and a whole sample level played to its outcome.
+// reads the board's state, its answer to each kind of stage lesson step, and a whole sample level
+// played to its outcome after the level's stage lesson.
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/runner/bot.h"
+#include "app/runner/bot_stage_lesson.h"
 #include "board/PuzzlePlay.h"
 #include "game_fixture.h"
 #include "level/CMapParser.h"
 #include "level/MapData.h"
+#include "tutorial/PuzzleTutorialManager.h"
 #include "ui/EventManager.h"
 #include "ui/UIManager.h"
 
@@ -21,14 +25,35 @@ using velmora::runner::BotOptions;
 using velmora::runner::BotOutcome;
 using velmora::runner::BotResult;
 using velmora::runner::BotSwap;
+using velmora::runner::StageLessonAnswerer;
+
+constexpr int kFps = 60;
+// The header of the tutorial table.
+constexpr const char* kTutorialHeader =
+    "stage,shape,shape_type,hand_action,step,use_hand,hand_start_mappos_x,hand_start_mappos_y,hand_end_mappos_x,"
+    "hand_end_mappos_y,shape_pos_x,shape_pos_y,shape_size_w,shape_size_h,shape_rotation,shape_achor_x,shape_achor_y,"
+    "ballon_pos_y,ballon_text\r\n";
+
+bool stageLessonOver() {
+    const PuzzleTutorialManager* m = PuzzleTutorialManager::PeekInstance();
+    return m && m->getTutorialData() && m->getisTutorialFinish();
+}
 
 class RunnerBotTest : public velmora::test::GameFixture {
 protected:
     PuzzlePlay* board() { return game()->getPuzzlePlay(); }
 
-    // The first launch's level 1 at rest after its opening, the popups closed, every flag clear.
+    // The first launch's level 1 at rest after its opening and its stage lesson (answered as the
+    // bot answers it), the popups closed, every flag clear.
     void bootToStillBoard() {
         ASSERT_TRUE(bootToFirstLevel());
+        StageLessonAnswerer lesson;
+        for (int i = 0; i < 30 * kFps && !stageLessonOver(); ++i) {
+            lesson.beforeFrame(*board(), nullptr);
+            step(1);
+        }
+        ASSERT_TRUE(stageLessonOver()) << velmora::runner::botBusyReason(*board());
+        ASSERT_EQ(lesson.answers().size(), 2u);
         // The popups' close actions end too: the root layer keeps drags from the board until then.
         auto busy = [] { return UIManager::GetInstance()->IsOpenPopup() || EventManager::GetInstance()->IsEventRunning(); };
         for (int i = 0; i < 120 && busy(); ++i) step(1);
@@ -305,6 +330,14 @@ TEST_F(RunnerBotTest, PlaysSampleLevelOneToItsOutcome) {
     EXPECT_GT(r.turns, 0);
     EXPECT_EQ(lines.back().rfind(std::string("outcome: ") + velmora::runner::outcomeName(r.outcome), 0), 0u)
         << lines.back();
+    // The level opens with its stage lesson: both steps answered, one line each, before any turn.
+    const std::vector<std::string> lesson = {"step 1 dragged (4, 5) to (4, 4)", "step 2 tapped the board's centre"};
+    EXPECT_EQ(r.stageLesson, lesson);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "bot: the stage lesson of level 1, step 1: dragged (4, 5) to (4, 4)");
+    EXPECT_EQ(lines[1], "bot: the stage lesson of level 1, step 2: tapped the board's centre");
+    EXPECT_EQ(lines[2].rfind("turn 1: swap (", 0), 0u) << lines[2];
+    EXPECT_TRUE(stageLessonOver());
     // Each turn prints its swap, the nine rows of the board and the status line.
     std::size_t turnLine = 0;
     while (turnLine < lines.size() && lines[turnLine].rfind("turn 1: swap (", 0) != 0) ++turnLine;
@@ -318,6 +351,102 @@ TEST_F(RunnerBotTest, PlaysSampleLevelOneToItsOutcome) {
         EXPECT_TRUE(UIManager::GetInstance()->IsOpenPopup(POPUP_SUCCESS));
     } else {
         EXPECT_TRUE(UIManager::GetInstance()->IsOpenPopup(POPUP_FAIL));
+    }
+}
+
+// The lesson's swipe on sample level 1 is a real match, whatever the random fill drew: the three
+// blocks of row 4 are removed and scored before the next step shows, and no turn of the player's
+// is used.
+TEST_F(RunnerBotTest, TheFirstLessonsSwipeMatchesOnSampleLevelOneForAnySeed) {
+    for (std::uint32_t seed : {1u, 2u, 7u, 12345u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        GameBootOptions o;
+        o.randomSeed = seed;
+        ASSERT_TRUE(bootGame(o));
+        runToTitleEnd();
+        StageLessonAnswerer lesson;
+        velmora::runner::StageLessonStep shown;
+        int frames = 0;
+        while (frames < 30 * kFps && lesson.answers().empty()) {
+            lesson.beforeFrame(*board(), nullptr);
+            step(1);
+            ++frames;
+        }
+        ASSERT_EQ(lesson.answers(), std::vector<std::string>{"step 1 dragged (4, 5) to (4, 4)"});
+        // Until the next step shows the blocks fall and refill; then the matched row is scored.
+        while (frames < 30 * kFps && !(velmora::runner::stageLessonStep(shown) && shown.step == 2)) {
+            step(1);
+            ++frames;
+        }
+        ASSERT_EQ(shown.step, 2);
+        EXPECT_GT(board()->getScore(), 0);
+        EXPECT_EQ(board()->getUserMoveCount(), 0);
+        EXPECT_TRUE(hasLog("[PuzzlePlay] Tutorial_MoveBlock 4 5 4 4")) << "the manager swapped the hand's cells";
+        harness().teardown();
+    }
+}
+
+// Each kind of step gets its touch (one line, the step ends, the lesson ends after its only row),
+// or none when it asks for nothing a touch can do; then the bot's opening cap stalls the run and
+// names the step. A stage without rows is no lesson: the bot plays its turns at once.
+TEST_F(RunnerBotTest, EachKindOfStageLessonStepGetsItsTouchOrStallsWithTheStep) {
+    struct Case {
+        const char* name;
+        const char* row;     // stage 1's only row, from "shape" to "ballon_text"
+        const char* answer;  // the answer's text; null: no touch (a stall), "" no lesson at all
+    };
+    const std::vector<Case> cases = {
+        {"a swipe to the right", "tuto_shape_t.png,0,1,1,1,3,4,4,4,4,4,1,1,0,0,0,170,146", "dragged (3, 4) to (4, 4)"},
+        {"a swipe up", "tuto_shape_t.png,0,1,1,1,4,4,4,5,4,4,1,1,0,0,0,170,146", "dragged (4, 4) to (4, 5)"},
+        {"a swipe without a hand", "tuto_shape_t.png,0,0,1,0,5,4,4,4,4,4,1,1,0,0,0,170,146", "dragged (5, 4) to (4, 4)"},
+        {"a tap", "tuto_shape_circle.png,0,2,1,1,4,4,4,4,4,4,1,1,0,0,0,170,148", "tapped (4, 4)"},
+        {"a board display", "tuto_shape_board.png,2,0,1,0,-1,-1,-1,-1,4,4,1,1,0,0,0,120,147",
+         "tapped the board's centre"},
+        {"the mission panel", "tuto_shape_mission.png,1,0,1,0,-1,-1,-1,-1,0,0,1,1,0,0,0,360,149",
+         "tapped the board's centre"},
+        {"a balloon without text", "tuto_shape_board.png,2,0,1,0,-1,-1,-1,-1,4,4,1,1,0,0,0,120,0",
+         "tapped the board's centre"},
+        {"a diagonal swipe", "tuto_shape_t.png,0,1,1,1,3,3,4,4,4,4,1,1,0,0,0,170,146", nullptr},
+        {"a tap off the board", "tuto_shape_circle.png,0,2,1,1,9,4,9,4,4,4,1,1,0,0,0,170,148", nullptr},
+        {"no hand cells", "tuto_shape_t.png,0,1,1,1,-1,-1,-1,-1,4,4,1,1,0,0,0,170,146", nullptr},
+        {"rows of another stage only", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameBootOptions o;
+        o.assetOverrides["data/tutorial/tutorial_info.csv"] =
+            std::string(kTutorialHeader) + (c.row ? std::string("1,") + c.row : std::string("5,-1,0,0,1,0,4,4,4,5,0,0,0,0,0,0,0,0,146")) + "\r\n";
+        ASSERT_TRUE(bootGame(o));
+        runToTitleEnd();
+        step(2);
+        ASSERT_EQ(board()->getMapIndex(), 1);
+        lines.clear();
+        BotOptions options;
+        options.printBoards = false;
+        options.openingCapSeconds = 20.0;
+        options.maxFrames = 40 * kFps;
+        const BotResult r = velmora::runner::playLevel(*board(), options, collect());
+        ASSERT_FALSE(lines.empty());
+        if (!c.answer) {
+            EXPECT_EQ(r.outcome, BotOutcome::Stalled);
+            EXPECT_EQ(r.reason.rfind("play did not begin within 20 s (", 0), 0u) << r.reason;
+            EXPECT_NE(r.reason.find("the stage lesson holds the board (step 1 on show, shape_type 0, hand_action "),
+                      std::string::npos)
+                << r.reason;
+            EXPECT_NE(r.reason.find("which asks for no touch the bot makes)"), std::string::npos) << r.reason;
+            EXPECT_TRUE(r.stageLesson.empty());
+            EXPECT_EQ(r.turns, 0);
+            EXPECT_TRUE(velmora::runner::stageLessonRoutesTouches());
+        } else if (*c.answer == 0) {
+            EXPECT_TRUE(r.stageLesson.empty());
+            EXPECT_EQ(lines[0].rfind("turn 1: swap (", 0), 0u) << lines[0];
+        } else {
+            EXPECT_EQ(r.stageLesson, std::vector<std::string>{std::string("step 1 ") + c.answer});
+            EXPECT_EQ(lines[0], std::string("bot: the stage lesson of level 1, step 1: ") + c.answer);
+            EXPECT_TRUE(stageLessonOver());
+            EXPECT_GT(r.turns, 0) << "the bot plays on after the lesson: " << lines.back();
+        }
+        harness().teardown();
     }
 }
 
