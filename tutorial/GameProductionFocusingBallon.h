@@ -13,6 +13,7 @@
 
 namespace platform {
 class ClipNode;
+class Node;
 class NineSliceNode;
 class SpriteNode;
 namespace ui {
@@ -93,6 +94,13 @@ protected:
     ~GameProductionFocusingBallon() override;
 
 private:
+    // Removes the clipping nodes and the touch button of both focus kinds and forgets their parts.
+    void removeFocusParts();
+    // A clipping node over the production (inverted, on `stencil`) with its dark layer in `dim`.
+    platform::ClipNode* makeClipper(platform::Node* stencil, platform::SpriteNode** dim);
+    // Makes the balloon, label (and for kind 3 the character) of `kind` (1, 2 or 3) once.
+    void makeBalloonParts(int kind, const platform::Vec2& place, const std::string& text);
+
     platform::ClipNode* m_pFocusClipper = nullptr;
     platform::NineSliceNode* m_pFocusStencil = nullptr;
     platform::SpriteNode* m_pFocusDim = nullptr;
