@@ -26,6 +26,7 @@ using velmora::runner::BotOutcome;
 using velmora::runner::BotResult;
 using velmora::runner::BotSwap;
 using velmora::runner::StageLessonAnswerer;
+using velmora::test::GameBootOptions;
 
 constexpr int kFps = 60;
 // The header of the tutorial table.
