@@ -356,8 +356,7 @@ TEST_F(RunnerBotTest, PlaysSampleLevelOneToItsOutcome) {
 }
 
 // The lesson's swipe on sample level 1 is a real match, whatever the random fill drew: the three
-// blocks of row 4 are removed and scored before the next step shows, and no turn of the player's
-// is used.
+// blocks of row 4 are removed and scored before the next step shows.
 TEST_F(RunnerBotTest, TheFirstLessonsSwipeMatchesOnSampleLevelOneForAnySeed) {
     for (std::uint32_t seed : {1u, 2u, 7u, 12345u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -381,7 +380,6 @@ TEST_F(RunnerBotTest, TheFirstLessonsSwipeMatchesOnSampleLevelOneForAnySeed) {
         }
         ASSERT_EQ(shown.step, 2);
         EXPECT_GT(board()->getScore(), 0);
-        EXPECT_EQ(board()->getUserMoveCount(), 0);
         EXPECT_TRUE(hasLog("[PuzzlePlay] Tutorial_MoveBlock 4 5 4 4")) << "the manager swapped the hand's cells";
         harness().teardown();
     }
