@@ -216,7 +216,10 @@ TEST_F(SampleLevels, TogetherTheyUseEveryCodeOfTheBoard) {
     EXPECT_TRUE(coinPercent);
 }
 
-// The first level a player meets: plain colours on a full board, one colour mission.
+// The first level a player meets: plain colours on a full board, one colour mission. Columns 0-1
+// and 7-8 fill at random; columns 2-6 carry fixed colours for the stage lesson's swipe (4, 5) ->
+// (4, 4), which lines up colour 1 in row 4, and no two of them side by side share a colour, so no
+// match the random columns draw at the start can move the lesson's cells.
 TEST_F(SampleLevels, LevelOneIsPlain) {
     ASSERT_TRUE(m_parser->Parser_map(1));
     const MapDataLight& header = *m_parser->getMapDataLight();
@@ -225,9 +228,30 @@ TEST_F(SampleLevels, LevelOneIsPlain) {
     EXPECT_EQ(header.TargetTypeAt(2), 0);
     ASSERT_EQ(m_parser->m_vecMapData.size(), 1u);
     const MapData& area = *m_parser->getMapData(0);
+    auto colour = [&area](int col, int row) { return int(area.BlockLayer[MapCellIndex(row, col)]); };
+    for (int row = 0; row < kMapRows; ++row) {
+        for (int col = 0; col < kMapColumns; ++col) {
+            SCOPED_TRACE("cell " + std::to_string(col) + ", " + std::to_string(row));
+            if (col < 2 || col > 6) {
+                EXPECT_EQ(colour(col, row), MAP_BLOCK_RANDOM);
+                continue;
+            }
+            EXPECT_GE(colour(col, row), 1);
+            EXPECT_LE(colour(col, row), header.Block_Kind_Count);
+            if (col < 6) {
+                EXPECT_NE(colour(col, row), colour(col + 1, row));
+            }
+            if (row + 1 < kMapRows) {
+                EXPECT_NE(colour(col, row), colour(col, row + 1));
+            }
+        }
+    }
+    EXPECT_EQ(colour(3, 4), 1);
+    EXPECT_EQ(colour(5, 4), 1);
+    EXPECT_EQ(colour(4, 5), 1);
+    EXPECT_NE(colour(4, 4), 1);
     for (int cell = 0; cell < kMapCells; ++cell) {
         EXPECT_EQ(area.MaskLayer[cell], 1);
-        EXPECT_EQ(area.BlockLayer[cell], MAP_BLOCK_RANDOM);
         EXPECT_EQ(area.TopLayer[cell], 0);
         EXPECT_EQ(area.BottomLayer[cell], 0);
         EXPECT_EQ(area.GravityLayer[cell], MAP_GRAVITY_DOWN);
@@ -236,10 +260,12 @@ TEST_F(SampleLevels, LevelOneIsPlain) {
     EXPECT_TRUE(area.OutGatePoint.empty());
 }
 
-// The bonus level: level 001's plain full board with one mission of kind 2 and 25 moves.
+// The bonus level: level 001's full board, all of it filled at random (level 001 fixes the colours
+// of its lesson's cells), with one mission of kind 2 and 25 moves.
 TEST_F(SampleLevels, LevelThirtyIsLevelOnesBoardWithItsOwnMissionAndMoves) {
     ASSERT_TRUE(m_parser->Parser_map(1));
-    const MapData levelOne = *m_parser->getMapData(0);
+    MapData levelOne = *m_parser->getMapData(0);
+    for (int cell = 0; cell < kMapCells; ++cell) levelOne.BlockLayer[cell] = MAP_BLOCK_RANDOM;
     ASSERT_TRUE(m_parser->Parser_map(kBonusLevel));
     const MapDataLight& header = *m_parser->getMapDataLight();
     EXPECT_EQ(header.TargetTypeAt(0), 2);

@@ -189,10 +189,12 @@ TEST_F(RunnerLevelSummaryPlayTest, AFirstLaunchsLevelOneIsSummedUpFromItsSnapsho
     EXPECT_EQ(after.hearts, before.hearts) << "the win gives the start heart back";
     const MapDataLight* head = CMapParser::_sm_SharedMapParser->getMapDataLight();
     ASSERT_EQ(head->Move_Count, 20);
-    // Each of the bot's turns was one move: the moves used are its turns, not the end bonus's.
+    // Each of the bot's turns was one move, as was the stage lesson's swipe: the moves used are
+    // those, not the end bonus's.
+    ASSERT_EQ(played.stageLesson.size(), 2u);
     const std::vector<std::string> block = velmora::runner::describeLevel(*board, true, before, after, "level-001.png");
     ASSERT_EQ(block.size(), 3u);
-    EXPECT_EQ(block[0], "level 1 — won — missions: colour 1 × 20 (0 left) — moves " + std::to_string(played.turns) +
+    EXPECT_EQ(block[0], "level 1 — won — missions: colour 1 × 20 (0 left) — moves " + std::to_string(played.turns + 1) +
                             " of 20 — score " + std::to_string(board->getScore()) + " — 1 star");
     EXPECT_EQ(block[1].rfind("  popups: mission introduction, ", 0), 0u) << block[1];
     EXPECT_NE(block[1].find("success — coins " + std::to_string(before.coins) + " → " + std::to_string(after.coins) +

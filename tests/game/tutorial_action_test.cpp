@@ -23,6 +23,7 @@
 #include "platform/ui_button.h"
 #include "savedata/UserSaveData.h"
 #include "tutorial/TutorialAction.h"
+#include "tutorial/PuzzleTutorialManager.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/EventManager.h"
 
@@ -241,6 +242,9 @@ TEST_F(TutorialActionTest, EveryRowOfTheSwipeTableSwapsItsCellsOnce) {
     UserSaveData* save = UserSaveData::GetInstance();
     const auto& rules = TutorialAction::swipeRules();
     ASSERT_EQ(rules.size(), 16u);
+    // Level 1's own stage lesson is over: its swipe would answer a drag from (4, 5) as well.
+    ASSERT_NE(PuzzleTutorialManager::PeekInstance(), nullptr);
+    PuzzleTutorialManager::PeekInstance()->setisTutorialFinish(true);
     for (const TutorialAction::SwipeRule& rule : rules) {
         const std::string args = std::to_string(rule.moveArgs[0]) + " " + std::to_string(rule.moveArgs[1]) + " " +
                                  std::to_string(rule.moveArgs[2]) + " " + std::to_string(rule.moveArgs[3]);
