@@ -169,6 +169,7 @@ TEST_P(ProductionScreenTest, ShapedFocusHoleDimAndSkip) {
     platform::SpriteNode* stencil = p->getShapeStencil();
     ASSERT_NE(stencil, nullptr);
     EXPECT_EQ(clipper->stencil(), stencil);
+    EXPECT_EQ(stencil->frameName(), kShape);
     EXPECT_FLOAT_EQ(stencil->scaleX(), 1.5f * s.factor);
     EXPECT_FLOAT_EQ(stencil->scaleY(), 2.f * s.factor);
     EXPECT_FLOAT_EQ(stencil->rotation(), 90.f);
@@ -179,6 +180,7 @@ TEST_P(ProductionScreenTest, ShapedFocusHoleDimAndSkip) {
     platform::SpriteNode* dim = p->getShapeDim();
     ASSERT_NE(dim, nullptr);
     EXPECT_TRUE(isChildOf(dim, clipper));
+    EXPECT_EQ(dim->textureKey(), "Img/base/1px.png");
     EXPECT_EQ(dim->opacity(), 216);
     EXPECT_EQ(dim->color(), platform::Color3B(0, 0, 0));
     EXPECT_EQ(dim->position(), Vec2(vs.width * 0.5f, vs.height * 0.5f));
