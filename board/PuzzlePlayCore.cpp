@@ -761,7 +761,7 @@ void PuzzlePlay::PlayTutorial_at_MapIndex() {
     setBothTouchDisable(false);
     if (PuzzleTutorialManager* stage = PuzzleTutorialManager::GetInstance()) {
         stage->fnTutorialDataSetting();
-        stage->m_bTutorialBusy = false;
+        stage->setisTutorialFinish(false);
         run(act::sequence({act::wait(kFocusStepWait), act::call([] {
                                if (PuzzleTutorialManager* m = PuzzleTutorialManager::GetInstance()) {
                                    m->fnStageFocusTutorialSetting();

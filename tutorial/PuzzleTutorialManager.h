@@ -112,6 +112,35 @@ private:
     PuzzleTutorialManager();
     ~PuzzleTutorialManager() override;
 
+    // A hand cell of a row: the whole cell and whether it lies on the board.
+    struct StepCell {
+        int col = -1;
+        int row = -1;
+        bool onBoard = false;
+    };
+    static StepCell handStartCell(const DataInfo::tagTUTORIALDATACELL& cell);
+    static StepCell handEndCell(const DataInfo::tagTUTORIALDATACELL& cell);
+
+    // The first row whose "step" is `step` (its list position in *index), or null.
+    const DataInfo::tagTUTORIALDATACELL* findRow(int step, int* index) const;
+    // The world centre of a board cell; the pitch-sized square around it.
+    platform::Vec2 cellWorldPosition(int col, int row) const;
+    platform::Rect cellSquare(const StepCell& cell) const;
+    // The mission panel's world position raised by kMissionPanelRaise.
+    platform::Vec2 missionPanelCentre() const;
+    // Logs, once for the step on show, the hand cells it needs that lie off the board.
+    void reportOffBoardCells(const DataInfo::tagTUTORIALDATACELL& cell) const;
+    // The "Tutorial InGame" event for the row at `index` with the third pair given.
+    void sendStepAnalytics(int index, const char* key, const char* value) const;
+    // Runs fnStageFocusTutorialSetting after kStepDelay seconds (the one pending delay).
+    void scheduleNextStepSetting();
+    void resetTouchState();
+    void removeTutorialHand();
+    // Releases the shared production of the steps.
+    void releaseStepProduction();
+    // The end of the stage tutorial: no pending step, no production, no hand, finished.
+    void finishStageTutorial();
+
     static PuzzleTutorialManager* m_pInstance;
     const DataInfo::tagTUTORIALDATA* m_pTutorialData = nullptr;
     platform::SkeletonNode* m_pTutorialHand = nullptr;

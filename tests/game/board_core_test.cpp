@@ -27,6 +27,21 @@ namespace {
 
 using tutorial_test::showStepFrame;
 
+// A real shaped focus of the production layer (on) or its release (off; gone at the next frame).
+void showShapedFocus(bool on) {
+    ProductionManager* productions = ProductionManager::getShareGameProductionMgr();
+    ASSERT_NE(productions, nullptr);
+    if (on) {
+        productions->fnGameProductionShapeFocusingBallon("tuto_shape_circle.png", platform::Vec2(780.f, 360.f),
+                                                         platform::Vec2(1.f, 1.f), 0.f, 3, 0,
+                                                         platform::Vec2(260.f, 400.f), 0, true);
+        ASSERT_TRUE(productions->fnProductionPlaying(false));
+    } else {
+        productions->fnGameProductionFocusingBallon(false, platform::Vec2(), platform::Size(), 0, 0, platform::Vec2(),
+                                                   false);
+    }
+}
+
 class BoardCoreTest : public velmora::test::GameFixture {
 protected:
     PuzzlePlay* board() { return game()->getPuzzlePlay(); }
@@ -412,9 +427,6 @@ TEST_F(BoardCoreTest, IdleHintShowsHidesAndShowsAgain) {
 
 TEST_F(BoardCoreTest, IdleHintWaitsOrNeverShowsUnderItsConditions) {
     boot();
-    platform::Node* production = platform::Node::create();
-    ASSERT_NE(production, nullptr);
-    production->retain();  // the test's own reference while the cases run
     const struct {
         const char* name;
         std::function<void(PuzzlePlay*, bool)> set;
@@ -426,9 +438,7 @@ TEST_F(BoardCoreTest, IdleHintWaitsOrNeverShowsUnderItsConditions) {
              else UIManager::GetInstance()->CloseAllPopup();
          }, true},
         {"tutorial step", [](PuzzlePlay*, bool on) { showStepFrame(on); }, true},
-        {"focus production", [production](PuzzlePlay*, bool on) {
-             ProductionManager::getShareGameProductionMgr()->setCurrentProduction(on ? production : nullptr);
-         }, true},
+        {"focus production", [](PuzzlePlay*, bool on) { showShapedFocus(on); }, true},
         {"armed item", [](PuzzlePlay* b, bool on) { b->setUseItemNumber(on ? 2 : 0); }, false},
         {"shuffle", [](PuzzlePlay* b, bool on) { b->setSuffleAction(on); }, false},
         {"guide lock", [](PuzzlePlay* b, bool on) { b->setBlockPDGuideLock(on); }, false},
@@ -449,7 +459,6 @@ TEST_F(BoardCoreTest, IdleHintWaitsOrNeverShowsUnderItsConditions) {
         step(10);  // a closing popup holds the timer for a few frames more
         EXPECT_GT(b->IdleTime, c.keepsTime ? before : 0.f);
     }
-    production->release();
 }
 
 TEST_F(BoardCoreTest, StartOfPlayRunsTheFirstDueTutorial) {
@@ -510,12 +519,18 @@ TEST_F(BoardCoreTest, StartOfPlayRunsTheFirstDueTutorial) {
         } else {
             EXPECT_EQ(events->GetEventCount(), 0u);
             EXPECT_FALSE(game()->m_bTouchDisable[0] || game()->m_bTouchDisable[1]);
-            EXPECT_EQ(PuzzleTutorialManager::GetInstance()->getLoadedStage(), c.cleared + 1);
-            EXPECT_FALSE(PuzzleTutorialManager::GetInstance()->m_bTutorialBusy);
+            // The stage about to be played is loaded, its finished flag cleared, and its first
+            // step shows 0.5 s later on the still board (a stage without rows shows nothing).
+            PuzzleTutorialManager* stage = PuzzleTutorialManager::GetInstance();
+            const DataInfo::tagTUTORIALDATA* rows =
+                UserSaveData::GetInstance()->fnGetTutorialDataAtStage(c.cleared + 1);
+            EXPECT_EQ(stage->getTutorialData(), rows);
+            EXPECT_EQ(stage->getStep(), 0);
+            EXPECT_FALSE(stage->getisTutorialFinish());
             step(27);
-            EXPECT_TRUE(logStartingWith("[PuzzleTutorialManager] fnStageFocusTutorialSetting", mark).empty());
+            EXPECT_EQ(stage->getStep(), 0);
             step(5);
-            EXPECT_EQ(logStartingWith("[PuzzleTutorialManager] fnStageFocusTutorialSetting", mark).size(), 1u);
+            EXPECT_EQ(stage->getStep(), rows ? 1 : 0);
         }
     }
     events->PopAllEvent();

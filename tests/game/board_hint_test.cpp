@@ -21,6 +21,21 @@ namespace {
 
 using tutorial_test::showStepFrame;
 
+// A real shaped focus of the production layer (on) or its release (off; gone at the next frame).
+void showShapedFocus(bool on) {
+    ProductionManager* productions = ProductionManager::getShareGameProductionMgr();
+    ASSERT_NE(productions, nullptr);
+    if (on) {
+        productions->fnGameProductionShapeFocusingBallon("tuto_shape_circle.png", platform::Vec2(780.f, 360.f),
+                                                         platform::Vec2(1.f, 1.f), 0.f, 3, 0,
+                                                         platform::Vec2(260.f, 400.f), 0, true);
+        ASSERT_TRUE(productions->fnProductionPlaying(false));
+    } else {
+        productions->fnGameProductionFocusingBallon(false, platform::Vec2(), platform::Size(), 0, 0, platform::Vec2(),
+                                                   false);
+    }
+}
+
 // The hint's wiggle list as plain pointers, in order.
 std::vector<platform::SpriteNode*> listed(const PuzzlePlay* b) {
     return std::vector<platform::SpriteNode*>(b->MatchAbleSprites.begin(), b->MatchAbleSprites.end());
@@ -436,9 +451,6 @@ TEST_F(BoardHintTest, IdleHintShowsAPlainMoveStopsItAndShowsTheNextOne) {
 }
 
 TEST_F(BoardHintTest, AHintOnScreenOutlastsAPopupATutorialOrAProductionAndAnyHold) {
-    platform::Node* production = platform::Node::create();
-    ASSERT_NE(production, nullptr);
-    production->retain();
     const struct {
         const char* name;
         std::function<void(PuzzlePlay*, bool)> set;
@@ -450,9 +462,7 @@ TEST_F(BoardHintTest, AHintOnScreenOutlastsAPopupATutorialOrAProductionAndAnyHol
              else UIManager::GetInstance()->CloseAllPopup();
          }, true},
         {"tutorial step", [](PuzzlePlay*, bool on) { showStepFrame(on); }, true},
-        {"focus production", [production](PuzzlePlay*, bool on) {
-             ProductionManager::getShareGameProductionMgr()->setCurrentProduction(on ? production : nullptr);
-         }, true},
+        {"focus production", [](PuzzlePlay*, bool on) { showShapedFocus(on); }, true},
         {"armed item", [](PuzzlePlay* b, bool on) { b->setUseItemNumber(on ? 1 : 0); }, false},
         {"shuffle", [](PuzzlePlay* b, bool on) { b->setSuffleAction(on); }, false},
         {"guide lock", [](PuzzlePlay* b, bool on) { b->setBlockPDGuideLock(on); }, false},
@@ -477,7 +487,6 @@ TEST_F(BoardHintTest, AHintOnScreenOutlastsAPopupATutorialOrAProductionAndAnyHol
         EXPECT_EQ(b->HintSprite, nullptr);
         EXPECT_TRUE(b->HintReady);
     }
-    production->release();
 }
 
 TEST_F(BoardHintTest, DriverOutsidePlayOnlyZeroesTheTimer) {
