@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,9 @@ struct Screen {
     const char* log;  // the factor's log line, or null
 };
 
+// Names the screen in test names and messages (the struct's padding never reaches them).
+void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
+
 class ProductionScreenTest : public ProductionTest, public ::testing::WithParamInterface<Screen> {};
 
 TEST_P(ProductionScreenTest, ShapedFocusHoleDimAndSkip) {
@@ -173,7 +177,7 @@ TEST_P(ProductionScreenTest, ShapedFocusHoleDimAndSkip) {
     EXPECT_FLOAT_EQ(stencil->scaleX(), 1.5f * s.factor);
     EXPECT_FLOAT_EQ(stencil->scaleY(), 2.f * s.factor);
     EXPECT_FLOAT_EQ(stencil->rotation(), 90.f);
-    const Vec2 world = clipper->stencilToWorld(stencil->position());
+    const Vec2 world = clipper->toWorld(stencil->position());
     EXPECT_NEAR(world.x, centre.x, 0.01f);
     EXPECT_NEAR(world.y, centre.y, 0.01f);
 
@@ -544,7 +548,7 @@ TEST_F(PlainFocusTest, GrowsItsNineSliceHoleOverAnInvisibleTouchButton) {
     EXPECT_EQ(stencil->capInsets().origin, Vec2(60.f, 60.f));
     EXPECT_EQ(stencil->capInsets().size, Size(60.f, 60.f));
     EXPECT_EQ(stencil->contentSize(), Size(200.f, 120.f));
-    const Vec2 world = clipper->stencilToWorld(stencil->position());
+    const Vec2 world = clipper->toWorld(stencil->position());
     EXPECT_NEAR(world.x, 600.f, 0.01f);
     EXPECT_NEAR(world.y, 300.f, 0.01f);
 
