@@ -67,9 +67,13 @@ constexpr const char* kOffBoardLog = "[PuzzleTutorialManager] step 1: hand cell 
 
 class StageTutorialTest : public velmora::test::GameFixture {
 protected:
+    // The screen the game boots on.
+    virtual platform::Size frameSize() const { return platform::Size(1560.f, 720.f); }
+
     void SetUp() override {
         velmora::test::GameBootOptions options;
         options.assetOverrides[kTablePath] = kTable;
+        options.frameSize = frameSize();
         ASSERT_TRUE(bootGame(options));
         runToTitleEnd();
         step(60 * 8);
@@ -247,6 +251,57 @@ TEST_F(StageTutorialTest, BoardAndMissionPanelStepsAskTheProductionForTheirHoleA
         EXPECT_TRUE(shown->getBallon()->isVisible());
         EXPECT_NEAR(shown->getBallon()->position().x, 0.4f * 1560.f, kPositionTolerance);
         EXPECT_NEAR(shown->getBallon()->position().y, c.balloonY, kPositionTolerance);
+        if (!c.board) {
+            // The mission panel ignores the swipe of its row's hand cells; the release ends it.
+            const std::size_t mark = logMark();
+            down(cell(3, 3));
+            moveTo(cell(4, 3) + Vec2(pitch().width, 0.f));
+            EXPECT_TRUE(logStartingWith("[PuzzlePlay] Tutorial_MoveBlock", mark).empty());
+            EXPECT_FALSE(manager()->getisTutorialFinish());
+            up(cell(4, 3));
+            EXPECT_TRUE(manager()->getisTutorialFinish());
+        }
+        manager()->fnTutorialGetOutByForced();
+        step(2);
+    }
+}
+
+// A screen 1872 x 720 shows 1560 x 600 of the design, from (0, 60): board holes shrink with the
+// height, mission-panel holes do not, and the balloon stands at the table's height over the
+// visible origin, counted once.
+class StageTutorialShortScreenTest : public StageTutorialTest {
+protected:
+    platform::Size frameSize() const override { return platform::Size(1872.f, 720.f); }
+};
+
+TEST_F(StageTutorialShortScreenTest, BoardHolesFollowTheScreenAndTheBalloonStandsOverTheVisibleOrigin) {
+    const Vec2 origin = runtime().visibleOrigin();
+    ASSERT_NEAR(runtime().visibleSize().height, 600.f, 0.01f);
+    ASSERT_NEAR(origin.y, 60.f, 0.01f);
+    const float factor = kBoardFactor * 600.f / 720.f;
+    struct Case {
+        const char* name;
+        int stage;
+        Vec2 scale;
+        float balloonY;
+    };
+    const Case cases[] = {
+        {"board", 1, Vec2(1.5f * factor, 2.f * factor), 500.f},
+        {"mission panel", 5, Vec2(kBoardFactor, kBoardFactor), 400.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startStage(c.stage);
+        GameProductionFocusingBallon* shown = production();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_NE(shown->getShapeStencil(), nullptr);
+        EXPECT_NEAR(shown->getShapeStencil()->scaleX(), c.scale.x, 1e-4f);
+        EXPECT_NEAR(shown->getShapeStencil()->scaleY(), c.scale.y, 1e-4f);
+        step(kBalloonFrames);
+        ASSERT_NE(shown->getBallon(), nullptr);
+        const Vec2 balloon = shown->toWorld(shown->getBallon()->position());
+        EXPECT_NEAR(balloon.x, origin.x + 0.4f * runtime().visibleSize().width, kPositionTolerance);
+        EXPECT_NEAR(balloon.y, origin.y + c.balloonY, kPositionTolerance);
         manager()->fnTutorialGetOutByForced();
         step(2);
     }
