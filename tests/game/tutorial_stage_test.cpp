@@ -514,17 +514,20 @@ TEST_F(StageTutorialTest, AStepNumberNoRowCarriesFinishesTheLessonAndRowsAreFoun
     int index = -1;
     ASSERT_NE(manager()->getCurrentCell(&index), nullptr);
     EXPECT_EQ(index, 1);
+    ASSERT_EQ(lastAnalytics().size(), 7u);
     EXPECT_EQ(lastAnalytics()[2], "1");
     tapAt(Vec2(60.f, 660.f));  // a display step: any tap
     step(kSecond + 4);
     ASSERT_EQ(manager()->getStep(), 2);
     ASSERT_NE(manager()->getCurrentCell(&index), nullptr);
     EXPECT_EQ(index, 0);
+    ASSERT_EQ(lastAnalytics().size(), 7u);
     EXPECT_EQ(lastAnalytics()[2], "0");
     ASSERT_NE(manager()->getTutorialHand(), nullptr);
     const Vec2 at = manager()->toWorld(manager()->getTutorialHand()->position());
     EXPECT_NEAR(at.x, cell(1, 1).x, kPositionTolerance);
     EXPECT_NEAR(at.y, cell(1, 1).y, kPositionTolerance);
+    ASSERT_NE(manager()->getTutorialHand()->current(0), nullptr);
     EXPECT_EQ(manager()->getTutorialHand()->current(0)->name(), "04");
 }
 
