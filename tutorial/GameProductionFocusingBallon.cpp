@@ -302,9 +302,11 @@ void GameProductionFocusingBallon::fnFocusSetting(const platform::Vec2& centre, 
 }
 
 void GameProductionFocusingBallon::makeBalloonParts(int kind, const platform::Vec2& place, const std::string& text) {
-    const bool middle = kind == 2;
-    platform::SpriteNode*& balloon = kind == 1 ? m_pBallon1 : kind == 2 ? m_pBallon2 : m_pBallon;
-    CustomLabel*& label = kind == 1 ? m_pBallonLabel1 : kind == 2 ? m_pBallonLabel2 : m_pBallonLabel;
+    // Kinds 3 to 5 share one set of parts; the kind that makes them sets their label's place.
+    const int parts = kind >= 3 ? 3 : kind;
+    const bool middle = parts == 2;
+    platform::SpriteNode*& balloon = parts == 1 ? m_pBallon1 : parts == 2 ? m_pBallon2 : m_pBallon;
+    CustomLabel*& label = parts == 1 ? m_pBallonLabel1 : parts == 2 ? m_pBallonLabel2 : m_pBallonLabel;
     if (balloon) return;
 
     platform::SpriteNode* sprite = platform::SpriteNode::createWithFrameName(kBalloonImage);
@@ -334,7 +336,7 @@ void GameProductionFocusingBallon::makeBalloonParts(int kind, const platform::Ve
         platform::log("[GameProductionFocusingBallon] the balloon label of kind %d could not be made", kind);
     }
 
-    if (kind == 1 || kind == 2 || m_pBallonCharacter) return;
+    if (parts != 3 || m_pBallonCharacter) return;
     if (platform::SpriteNode* character = platform::SpriteNode::createWithFrameName(kCharacterImage)) {
         character->setAnchorPoint(platform::Vec2(1.f, 0.5f));
         character->setPosition(platform::Vec2(bs.width * kCharacterXShare, bs.height * 0.5f));
@@ -355,9 +357,8 @@ void GameProductionFocusingBallon::fnBallonSetting(int kind, int textIndex, cons
     const platform::Vec2 rest(x, y0);
     const std::string text = languageText(textIndex);
 
-    // Kinds 3 to 5 share one set of parts.
+    makeBalloonParts(kind, rest, text);
     const int parts = kind >= 3 ? 3 : kind;
-    makeBalloonParts(parts, rest, text);
     platform::SpriteNode* balloon = parts == 1 ? m_pBallon1 : parts == 2 ? m_pBallon2 : m_pBallon;
     CustomLabel* label = parts == 1 ? m_pBallonLabel1 : parts == 2 ? m_pBallonLabel2 : m_pBallonLabel;
     platform::SpriteNode* character = parts == 3 ? m_pBallonCharacter : nullptr;

@@ -98,7 +98,7 @@ private:
     void removeFocusParts();
     // A clipping node over the production (inverted, on `stencil`) with its dark layer in `dim`.
     platform::ClipNode* makeClipper(platform::Node* stencil, platform::SpriteNode** dim);
-    // Makes the balloon, label (and for kind 3 the character) of `kind` (1, 2 or 3) once.
+    // Makes the balloon and label of `kind` once (kinds 3 to 5 share theirs, with the character).
     void makeBalloonParts(int kind, const platform::Vec2& place, const std::string& text);
 
     platform::ClipNode* m_pFocusClipper = nullptr;

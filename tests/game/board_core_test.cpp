@@ -49,6 +49,9 @@ protected:
         ASSERT_TRUE(bootGame());
         runToTitleEnd();
         step(60 * 8);  // the first launch's level 1 reaches its preview end
+        // Its stage lesson, whose focus holds the idle timer, is skipped as a player may.
+        PuzzleTutorialManager::GetInstance()->fnTutorialGetOutByForced();
+        step(2);
     }
     // Parses level n and builds area `area` the way the start of a level does.
     void buildArea(int level, int area = 0) {

@@ -12,6 +12,7 @@
 #include "platform/random.h"
 #include "platform/sprite.h"
 #include "tutorial/ProductionManager.h"
+#include "tutorial/PuzzleTutorialManager.h"
 #include "tutorial_frame_step.h"
 #include "tutorial/TutorialAction.h"
 #include "tutorial/TutorialManager.h"
@@ -52,6 +53,10 @@ class BoardHintTest : public StillBoardTest {
 protected:
     void SetUp() override {
         StillBoardTest::SetUp();
+        // The first launch's level 1 opens with its stage lesson, whose focus holds the idle
+        // timer: it is skipped, as a player may.
+        PuzzleTutorialManager::GetInstance()->fnTutorialGetOutByForced();
+        step(2);
         idle();
         fillQuiet();
         // No idle hint of its own while a test steps frames; the idle-timer tests call idle().

@@ -53,6 +53,10 @@ protected:
     void SetUp() override {
         StillBoardTest::SetUp();
         if (HasFatalFailure()) return;
+        // The first launch's level 1 opens with its stage lesson, which refuses the fan: it is
+        // skipped, as a player may.
+        PuzzleTutorialManager::GetInstance()->fnTutorialGetOutByForced();
+        step(2);
         playable();
         ASSERT_NE(fan(), nullptr);
         ASSERT_EQ(fan()->globalZOrder(), 0.0f);
@@ -320,10 +324,14 @@ TEST_F(InGameOptionTest, RefusedTapsChangeNothing) {
 }
 
 // The stage tutorial's state alone refuses nothing: only a stage that has a focus tutorial and
-// has not finished it does, and no stage has one yet.
+// has not finished it does. A level whose stage has no rows has none.
 TEST_F(InGameOptionTest, AnUnfinishedTutorialFlagWithoutAStageFocusTutorialDoesNotRefuse) {
     PuzzleTutorialManager* tutorial = PuzzleTutorialManager::GetInstance();
     ASSERT_NE(tutorial, nullptr);
+    const int cleared = UserSaveData::GetInstance()->getGameClearCount();
+    UserSaveData::GetInstance()->setGameClearCount(1500);
+    tutorial->fnTutorialDataSetting();
+    UserSaveData::GetInstance()->setGameClearCount(cleared);
     ASSERT_FALSE(tutorial->fnGetStageFocusTutorialCheck());
     tutorial->setisTutorialFinish(false);
     EXPECT_TRUE(tap(fan()));
