@@ -13,6 +13,7 @@
 #include "hud/UIInGameMissionInfo.h"
 #include "level/CMapParser.h"
 #include "level/MapData.h"
+#include "tutorial/PuzzleTutorialManager.h"
 #include "ui/UIManager.h"
 
 namespace velmora::test {
@@ -26,6 +27,9 @@ protected:
         ASSERT_TRUE(bootToFirstLevel());
         for (int i = 0; i < 120 && UIManager::GetInstance()->IsOpenPopup(); ++i) step(1);
         ASSERT_FALSE(UIManager::GetInstance()->IsOpenPopup());
+        // Level 1 opens with its lesson, which takes the board's touches: skipped, as a player may.
+        if (PuzzleTutorialManager* lesson = PuzzleTutorialManager::PeekInstance()) lesson->fnTutorialGetOutByForced();
+        step(2);
         inPlay();
     }
 

@@ -11,6 +11,7 @@
 
 #include "app/runner/bot.h"
 #include "board/PuzzlePlay.h"
+#include "tutorial/PuzzleTutorialManager.h"
 #include "game_fixture.h"
 #include "platform/input.h"
 
@@ -46,6 +47,9 @@ const PairCase kPairs[] = {
     {"021_fish_fish.txt", 6, 0, SPECIAL_FISH, SPECIAL_FISH},
 };
 
+// Names the case by its script in test output (the struct's bytes would differ from run to run).
+void PrintTo(const PairCase& pair, std::ostream* os) { *os << pair.script; }
+
 struct Event {
     unsigned long long frame = 0;
     std::string kind;
@@ -73,8 +77,11 @@ class RunnerTraceTest : public velmora::test::GameFixture, public ::testing::Wit
 
 TEST_P(RunnerTraceTest, ScriptDragsItsPairIntoTheCombination) {
     const PairCase& pair = GetParam();
-    const std::vector<Event> events = readEvents(std::string(VELMORA_SOURCE_DIR) + "/assets/scripts/" + pair.script);
-    ASSERT_EQ(events.size(), 3u) << "a touch down, a move and a touch up";
+    std::vector<Event> events = readEvents(std::string(VELMORA_SOURCE_DIR) + "/assets/scripts/" + pair.script);
+    ASSERT_EQ(events.size(), 4u) << "the first lesson's skip, then a touch down, a move and a touch up";
+    EXPECT_EQ(events[0].kind, "tap");
+    const Event skip = events[0];
+    events.erase(events.begin());
     EXPECT_EQ(events[0].kind, "down");
     EXPECT_EQ(events[1].kind, "move");
     EXPECT_EQ(events[2].kind, "up");
@@ -88,7 +95,17 @@ TEST_P(RunnerTraceTest, ScriptDragsItsPairIntoTheCombination) {
     board->Start_SelectStage(21);
     ASSERT_EQ(board->getMapIndex(), 21);
 
-    // The opening, which ends by itself (level 21 holds no lesson), up to the script's first event.
+    // A fresh save shows stage 1's lesson on any level: the script skips it first, through the
+    // lesson's skip button, before the board's opening is watched.
+    while (rt.frameIndex() < skip.frame) step(1);
+    PuzzleTutorialManager* lesson = PuzzleTutorialManager::PeekInstance();
+    ASSERT_NE(lesson, nullptr);
+    ASSERT_TRUE(lesson->isRoutingTouches()) << "the first lesson holds the board's touches";
+    rt.input().touchBegan(0, platform::Vec2(skip.x, skip.y));
+    rt.input().touchEnded(0, platform::Vec2(skip.x, skip.y));
+    ASSERT_FALSE(lesson->isRoutingTouches()) << "the skip at (" << skip.x << ", " << skip.y << ") ended the lesson";
+
+    // The opening, which ends by itself, up to the script's first drag.
     unsigned long long readyFrame = 0;
     while (rt.frameIndex() < events[0].frame) {
         if (velmora::runner::botBoardState(*board) == BotBoardState::Busy) {
