@@ -13,7 +13,7 @@
 #include "platform/sprite.h"
 #include "tutorial/ProductionManager.h"
 #include "tutorial/PuzzleTutorialManager.h"
-#include "tutorial_frame_step.h"
+#include "tutorial_board_waits.h"
 #include "tutorial/TutorialAction.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
@@ -22,20 +22,7 @@ namespace {
 
 using tutorial_test::showStepFrame;
 
-// A real shaped focus of the production layer (on) or its release (off; gone at the next frame).
-void showShapedFocus(bool on) {
-    ProductionManager* productions = ProductionManager::getShareGameProductionMgr();
-    ASSERT_NE(productions, nullptr);
-    if (on) {
-        productions->fnGameProductionShapeFocusingBallon("tuto_shape_circle.png", platform::Vec2(780.f, 360.f),
-                                                         platform::Vec2(1.f, 1.f), 0.f, 3, 0,
-                                                         platform::Vec2(260.f, 400.f), 0, true);
-        ASSERT_TRUE(productions->fnProductionPlaying(false));
-    } else {
-        productions->fnGameProductionFocusingBallon(false, platform::Vec2(), platform::Size(), 0, 0, platform::Vec2(),
-                                                   false);
-    }
-}
+using tutorial_test::showShapedFocus;
 
 // The hint's wiggle list as plain pointers, in order.
 std::vector<platform::SpriteNode*> listed(const PuzzlePlay* b) {
