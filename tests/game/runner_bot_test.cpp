@@ -395,26 +395,26 @@ TEST_F(RunnerBotTest, EachKindOfStageLessonStepGetsItsTouchOrStallsWithTheStep) 
         const char* answer;  // the answer's text; null: no touch (a stall), "" no lesson at all
     };
     const std::vector<Case> cases = {
-        {"a swipe to the right", "tuto_shape_t.png,0,1,1,1,3,4,4,4,4,4,1,1,0,0,0,170,146", "dragged (3, 4) to (4, 4)"},
-        {"a swipe up", "tuto_shape_t.png,0,1,1,1,4,4,4,5,4,4,1,1,0,0,0,170,146", "dragged (4, 4) to (4, 5)"},
-        {"a swipe without a hand", "tuto_shape_t.png,0,0,1,0,5,4,4,4,4,4,1,1,0,0,0,170,146", "dragged (5, 4) to (4, 4)"},
-        {"a tap", "tuto_shape_circle.png,0,2,1,1,4,4,4,4,4,4,1,1,0,0,0,170,148", "tapped (4, 4)"},
-        {"a board display", "tuto_shape_board.png,2,0,1,0,-1,-1,-1,-1,4,4,1,1,0,0,0,120,147",
+        {"a swipe to the right", "tuto_shape_t.png,0,1,1,1,3,4,4,4,4,4,1,1,0,0,0,170,150", "dragged (3, 4) to (4, 4)"},
+        {"a swipe up", "tuto_shape_t.png,0,1,1,1,4,4,4,5,4,4,1,1,0,0,0,170,150", "dragged (4, 4) to (4, 5)"},
+        {"a swipe without a hand", "tuto_shape_t.png,0,0,1,0,5,4,4,4,4,4,1,1,0,0,0,170,150", "dragged (5, 4) to (4, 4)"},
+        {"a tap", "tuto_shape_circle.png,0,2,1,1,4,4,4,4,4,4,1,1,0,0,0,170,152", "tapped (4, 4)"},
+        {"a board display", "tuto_shape_board.png,2,0,1,0,-1,-1,-1,-1,4,4,1,1,0,0,0,120,151",
          "tapped the board's centre"},
-        {"the mission panel", "tuto_shape_mission.png,1,0,1,0,-1,-1,-1,-1,0,0,1,1,0,0,0,360,149",
+        {"the mission panel", "tuto_shape_mission.png,1,0,1,0,-1,-1,-1,-1,0,0,1,1,0,0,0,360,153",
          "tapped the board's centre"},
         {"a balloon without text", "tuto_shape_board.png,2,0,1,0,-1,-1,-1,-1,4,4,1,1,0,0,0,120,0",
          "tapped the board's centre"},
-        {"a diagonal swipe", "tuto_shape_t.png,0,1,1,1,3,3,4,4,4,4,1,1,0,0,0,170,146", nullptr},
-        {"a tap off the board", "tuto_shape_circle.png,0,2,1,1,9,4,9,4,4,4,1,1,0,0,0,170,148", nullptr},
-        {"no hand cells", "tuto_shape_t.png,0,1,1,1,-1,-1,-1,-1,4,4,1,1,0,0,0,170,146", nullptr},
+        {"a diagonal swipe", "tuto_shape_t.png,0,1,1,1,3,3,4,4,4,4,1,1,0,0,0,170,150", nullptr},
+        {"a tap off the board", "tuto_shape_circle.png,0,2,1,1,9,4,9,4,4,4,1,1,0,0,0,170,152", nullptr},
+        {"no hand cells", "tuto_shape_t.png,0,1,1,1,-1,-1,-1,-1,4,4,1,1,0,0,0,170,150", nullptr},
         {"rows of another stage only", nullptr, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameBootOptions o;
         o.assetOverrides["data/tutorial/tutorial_info.csv"] =
-            std::string(kTutorialHeader) + (c.row ? std::string("1,") + c.row : std::string("5,-1,0,0,1,0,4,4,4,5,0,0,0,0,0,0,0,0,146")) + "\r\n";
+            std::string(kTutorialHeader) + (c.row ? std::string("1,") + c.row : std::string("5,-1,0,0,1,0,4,4,4,5,0,0,0,0,0,0,0,0,150")) + "\r\n";
         ASSERT_TRUE(bootGame(o));
         runToTitleEnd();
         step(2);
