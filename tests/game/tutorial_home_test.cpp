@@ -122,6 +122,8 @@ protected:
         GameBootOptions options;
         store.push_back(StoreEntry::Bool("IsFirstOpened", true));
         store.push_back(StoreEntry::Bool("NotFirstLogin", true));
+        // Sound effects on, so that the bark can be heard.
+        store.push_back(StoreEntry::String("OptionInfo", "0#1#1#1#"));
         options.store = store;
         ASSERT_TRUE(bootGame(options));
         topic(UserSaveData::DAILY_REWARD_INFO)->SetCanGetReward(false);
@@ -241,10 +243,11 @@ struct ButtonCase {
     bool centreAtOrigin;  // the bubble group at visible origin + half the size (else half the size)
     bool barks;
     bool textFromTable;   // text 146 of the language table (else the start lesson's fixed text)
+    ePOPUPTYPE opens;     // what the button's own tap opens
 };
 const ButtonCase kButtonCases[] = {
-    {"start button", DataInfo::OPEN_TUTO_START_BTN, UI_TYPE_START_BTN, 0, false, false, false},
-    {"task button", DataInfo::OPEN_TUTO_HOME_TASK_BTN, UI_TYPE_TASK_BTN, 1, true, true, true},
+    {"start button", DataInfo::OPEN_TUTO_START_BTN, UI_TYPE_START_BTN, 0, false, false, false, POPUP_START_INFO},
+    {"task button", DataInfo::OPEN_TUTO_HOME_TASK_BTN, UI_TYPE_TASK_BTN, 1, true, true, true, POPUP_TASK},
 };
 
 TEST_F(HomeLessonTest, ButtonLessonsLiftTheirButtonPointAtItAndHoldUntilItIsTapped) {
@@ -320,8 +323,13 @@ TEST_F(HomeLessonTest, ButtonLessonsLiftTheirButtonPointAtItAndHoldUntilItIsTapp
         EXPECT_EQ(les->getPopupNode(), nullptr);
         EXPECT_TRUE(les->getPopupSprites().empty());
         EXPECT_TRUE(les->getPopupLabels().empty());
-        seconds(0.3f);
-        EXPECT_FALSE(hud()->getBackBG()->isVisible());
+        // The button's own tap acted too.
+        EXPECT_TRUE(ui()->IsOpenPopup(c.opens));
+        if (c.opens == POPUP_START_INFO) {
+            // (The task popup brings its own dark back.)
+            seconds(0.3f);
+            EXPECT_FALSE(hud()->getBackBG()->isVisible());
+        }
         harness().teardown();
     }
 }
@@ -335,7 +343,8 @@ TEST_F(HomeLessonTest, TaskButtonArrowJumpsThenSquashes) {
     ASSERT_NE(arrow, nullptr);
     const float restY = arrow->position().y;
     float top = restY;
-    for (int i = 0; i < 48; ++i) {
+    // (The bounce advances from the first frame after the start.)
+    for (int i = 0; i < 49; ++i) {
         step();
         top = std::max(top, arrow->position().y);
     }
@@ -438,7 +447,6 @@ TEST_F(TaskLessonTest, TaskButtonThenRowButtonPlayTheWholeLesson) {
     ASSERT_NE(arrow, nullptr);
     EXPECT_EQ(arrow->parent(), target);
     EXPECT_FLOAT_EQ(arrow->rotation(), 90.f);
-    EXPECT_NEAR(arrow->position().x, target->contentSize().width, kNear);
     EXPECT_NEAR(arrow->position().y, target->contentSize().height / 2.f, kNear);
     // The list above the front dark back, the cover hidden.
     EXPECT_FLOAT_EQ(taskPopup()->getScrollTask()->globalZOrder(), 2.f);
@@ -447,8 +455,15 @@ TEST_F(TaskLessonTest, TaskButtonThenRowButtonPlayTheWholeLesson) {
     ASSERT_TRUE(stepToHold());
     seconds(0.3f);
     EXPECT_TRUE(arrow->isVisible());
-    // The arrow pulses in place: it never leaves its spot by more than the pulse.
-    EXPECT_NEAR(arrow->position().y, target->contentSize().height / 2.f, kNear);
+    // The arrow pulses in place at the right edge: it never travels the pulse's 70 points.
+    float farthest = 0.f;
+    for (int i = 0; i < 2 * kFps; ++i) {
+        step();
+        farthest = std::max(farthest, std::fabs(arrow->position().x - target->contentSize().width));
+        EXPECT_NEAR(arrow->position().y, target->contentSize().height / 2.f, kNear);
+    }
+    EXPECT_GT(farthest, 5.f);
+    EXPECT_LT(farthest, 35.f);
     EXPECT_FLOAT_EQ(target->globalZOrder(), 3.f);
     EXPECT_FALSE(hud()->getBackBG()->isVisible());
     EXPECT_TRUE(hud()->getFrontBackBG()->isVisible());
@@ -581,8 +596,7 @@ TEST_F(TaskLessonTest, PopupWithoutRowsQueuesNothing) {
 // ---- the cat lesson -------------------------------------------------------------------------
 
 TEST_F(HomeLessonTest, CatLessonIdlesTheCatShowsTwoBubblesAndEndsByItself) {
-    bootAtHome({StoreEntry::Int("GameClearCount", 1), StoreEntry::String("OptionInfo", "0#1#1#1#"),
-                StoreEntry::Int("CurrentTaskLevel", 3), StoreEntry::String("CatOpenInfo", catOpenInfo({3}))});
+    bootAtHome({StoreEntry::Int("GameClearCount", 1), StoreEntry::Int("CurrentTaskLevel", 3), StoreEntry::String("CatOpenInfo", catOpenInfo({3}))});
     Cat* cat = game()->getBackGround()->getCat();
     ASSERT_NE(cat, nullptr);
     TutorialAction* les = lesson(DataInfo::OPEN_TUTO_CAT);
