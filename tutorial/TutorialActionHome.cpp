@@ -212,6 +212,7 @@ void TutorialActionHomeStep::addKeptArrow(platform::Node* target, float scale, i
 }
 
 void TutorialActionHomeStep::removeLessonParts() {
+    // The lesson built only its bubble group and arrow, which the teardown removes and forgets.
     removeFromParent();
     m_keptArrow.reset();
 }

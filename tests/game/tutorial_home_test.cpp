@@ -593,6 +593,33 @@ TEST_F(TaskLessonTest, PopupWithoutRowsQueuesNothing) {
     EXPECT_FALSE(holding());
 }
 
+// The task list is rebuilt under the lesson (its rows, and with them the arrow's target, freed):
+// the lesson still ends cleanly, and a game ended in the middle of a lesson tears down cleanly
+// (both are use-after-free checks under the sanitizer build).
+TEST_F(TaskLessonTest, LessonOutlivesTheControlItPointsAt) {
+    bootForTask(/*reserved=*/false);
+    ui()->OpenPopup(POPUP_TASK);
+    seconds(1.f);
+    manager()->StartTutorial(DataInfo::OPEN_TUTO_TASK_POPUP_BTN);
+    ASSERT_TRUE(stepToHold());
+    platform::SpriteNode* arrow = popupLesson()->getArrow();
+    ASSERT_NE(arrow, nullptr);
+    taskPopup()->AddTaskBtn();
+    // The queue held the old row's button while the hold lasted; dropped, it goes with its row.
+    events()->PopAllEvent();
+    step(2);
+    EXPECT_EQ(arrow->parent(), nullptr);
+    popupLesson()->RunNextTutorialAction();
+    EXPECT_EQ(popupLesson()->getArrow(), nullptr);
+    // A second lesson left holding on the HUD's task button when the game ends.
+    openInfo()->SetFinishEventInfo(DataInfo::OPEN_TUTO_HOME_TASK_BTN, false);
+    ui()->CloseAllPopup();
+    seconds(1.f);
+    manager()->StartTutorial(DataInfo::OPEN_TUTO_HOME_TASK_BTN);
+    ASSERT_TRUE(stepToHold());
+    harness().teardown();
+}
+
 // ---- the cat lesson -------------------------------------------------------------------------
 
 TEST_F(HomeLessonTest, CatLessonIdlesTheCatShowsTwoBubblesAndEndsByItself) {
