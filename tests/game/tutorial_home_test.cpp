@@ -376,6 +376,22 @@ TEST_F(HomeLessonTest, TaskButtonLessonBarksAfterOneAndAQuarterSeconds) {
 
 // ---- the queued start on the way home ---------------------------------------------------------
 
+// The change from the board back home queues the start; the lesson then holds on the task button.
+TEST_F(HomeLessonTest, ReturningHomeStartsTheTaskButtonLesson) {
+    bootAtHome({StoreEntry::Int("GameClearCount", 1)});
+    game()->MoveScreen_Action(nullptr, false);
+    bool queuedStart = false;
+    for (int i = 0; i < 6 * kFps && !holding(); ++i) {
+        queuedStart = queuedStart || events()->FindEvent("Name_OpenHomeTaskExplain");
+        step();
+    }
+    EXPECT_TRUE(queuedStart);
+    ASSERT_TRUE(holding());
+    EXPECT_EQ(state(DataInfo::OPEN_TUTO_HOME_TASK_BTN), 2);
+    EXPECT_EQ(events()->GetTopEvent().pHighlightWidget, static_cast<platform::ui::WidgetNode*>(hudButton(UI_TYPE_TASK_BTN)));
+    EXPECT_EQ(sentAnalytics(), std::vector<std::string>{"task_btn/start"});
+}
+
 // Two returns before the first event has run queue two starts; the second only sends the start
 // analytics: one lesson is shown.
 TEST_F(HomeLessonTest, TwoReturnsQueueTwoStartsAndTheSecondOnlySendsTheAnalytics) {
