@@ -294,14 +294,13 @@ void TutorialActionCatExplain::showTutorialPopup(const std::vector<std::string>&
         event.bReleaseAnyTap = true;
         // The event keeps the queue busy while its bubble shows; the last bubble's second ends the
         // lesson from the step node, which outlives the bubble group it removes.
-        platform::Action* body = act::together({act::call([this, i, isLast] {
-                                                    showBubble(this, i, isLast, [this](bool show) { showBackBG(show); });
-                                                    if (isLast) {
-                                                        run(act::sequence({act::wait(kBubbleSeconds),
-                                                                           act::call([this] { RunNextTutorialAction(); })}));
-                                                    }
-                                                }),
-                                                act::wait(kBubbleSeconds)});
+        platform::Action* show = act::call([this, i, isLast] {
+            showBubble(this, i, isLast, [this](bool on) { showBackBG(on); });
+            if (isLast) {
+                run(act::sequence({act::wait(kBubbleSeconds), act::call([this] { RunNextTutorialAction(); })}));
+            }
+        });
+        platform::Action* body = act::together({show, act::wait(kBubbleSeconds)});
         if (!body) continue;
         body->setTag(EventManager::kTagPopupAction);
         event.pSeqAction = body;

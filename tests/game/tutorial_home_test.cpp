@@ -388,7 +388,8 @@ TEST_F(HomeLessonTest, ReturningHomeStartsTheTaskButtonLesson) {
     EXPECT_TRUE(queuedStart);
     ASSERT_TRUE(holding());
     EXPECT_EQ(state(DataInfo::OPEN_TUTO_HOME_TASK_BTN), 2);
-    EXPECT_EQ(events()->GetTopEvent().pHighlightWidget, static_cast<platform::ui::WidgetNode*>(hudButton(UI_TYPE_TASK_BTN)));
+    EXPECT_EQ(events()->GetTopEvent().pHighlightWidget,
+              static_cast<platform::ui::WidgetNode*>(hudButton(UI_TYPE_TASK_BTN)));
     EXPECT_EQ(sentAnalytics(), std::vector<std::string>{"task_btn/start"});
 }
 
@@ -412,7 +413,8 @@ TEST_F(HomeLessonTest, TwoReturnsQueueTwoStartsAndTheSecondOnlySendsTheAnalytics
     // One lesson holds: its single held bubble event is all that is left.
     EXPECT_TRUE(holding());
     ASSERT_EQ(events()->GetEventCount(), 1u);
-    EXPECT_EQ(events()->GetTopEvent().pHighlightWidget, static_cast<platform::ui::WidgetNode*>(hudButton(UI_TYPE_TASK_BTN)));
+    EXPECT_EQ(events()->GetTopEvent().pHighlightWidget,
+              static_cast<platform::ui::WidgetNode*>(hudButton(UI_TYPE_TASK_BTN)));
     EXPECT_EQ(lesson(DataInfo::OPEN_TUTO_HOME_TASK_BTN)->getPopupSprites().size(), 1u);
 }
 
@@ -559,7 +561,8 @@ TEST_F(TaskLessonTest, GiftIsShownNeverCreditedAndTheStartPopupFollows) {
     DataInfo* coinTopic = topic(UserSaveData::COIN_INFO);
     coinTopic->SetFakeCointCount(8000);
     const int held = coins();
-    auto* overlay = dynamic_cast<PreRegistrationRewardFx*>(FxManager::GetInstance()->GetFx(FxManager::FX_PRE_REGISTRATION_REWARD));
+    auto* overlay = dynamic_cast<PreRegistrationRewardFx*>(
+        FxManager::GetInstance()->GetFx(FxManager::FX_PRE_REGISTRATION_REWARD));
     ASSERT_NE(overlay, nullptr);
     TutorialAction* second = popupLesson();
     for (int round = 0; round < 2; ++round) {
@@ -639,7 +642,8 @@ TEST_F(TaskLessonTest, LessonOutlivesTheControlItPointsAt) {
 // ---- the cat lesson -------------------------------------------------------------------------
 
 TEST_F(HomeLessonTest, CatLessonIdlesTheCatShowsTwoBubblesAndEndsByItself) {
-    bootAtHome({StoreEntry::Int("GameClearCount", 1), StoreEntry::Int("CurrentTaskLevel", 3), StoreEntry::String("CatOpenInfo", catOpenInfo({3}))});
+    bootAtHome({StoreEntry::Int("GameClearCount", 1), StoreEntry::Int("CurrentTaskLevel", 3),
+                StoreEntry::String("CatOpenInfo", catOpenInfo({3}))});
     Cat* cat = game()->getBackGround()->getCat();
     ASSERT_NE(cat, nullptr);
     TutorialAction* les = lesson(DataInfo::OPEN_TUTO_CAT);
