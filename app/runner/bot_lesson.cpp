@@ -13,8 +13,11 @@
 #include "platform/input.h"
 #include "platform/runtime.h"
 #include "platform/ui_button.h"
+#include "platform/ui_list.h"
 #include "platform/ui_widget.h"
 #include "popups/level/UIStartInfoPopup.h"
+#include "tasks/PopupTaskButton.h"
+#include "tasks/UITaskPopup.h"
 #include "tutorial/TutorialAction.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/EventManager.h"
@@ -47,10 +50,28 @@ int skipOwner(const platform::ui::PushButton* button, TutorialAction** owner = n
 
 bool isSkip(const platform::ui::PushButton* button) { return skipOwner(button) >= 0; }
 
+// The feature of the filed tutorial step whose hold waits for a touch on that widget (-1 when
+// none), and the step.
+int releaseOwner(const platform::ui::WidgetNode* widget, TutorialAction** owner) {
+    TutorialManager* tutorials = widget ? TutorialManager::GetInstance() : nullptr;
+    if (!tutorials) return -1;
+    for (const auto& [feature, step] : tutorials->getTutorialActions()) {
+        if (step && step->getHoldReleaseWidget() == widget) {
+            if (owner) *owner = step;
+            return feature;
+        }
+    }
+    return -1;
+}
+
 // What a newcomer calls the lesson of that feature.
 std::string lessonName(int feature) {
     switch (feature) {
         case 0: return "the booster lesson";
+        case 19: return "the start button lesson";
+        case 20: return "the cat lesson";
+        case 21: return "the task button lesson";
+        case 22: return "the task popup lesson";
         case 23: case 24: case 25: case 26: return "the item " + std::to_string(feature - 22) + " lesson";
         case 34: return "the gauge lesson";
         case 35: case 36: case 37: return "the item " + std::to_string(feature - 34) + " cell lesson";
@@ -82,6 +103,12 @@ UIStartInfoPopup* openStartPopup() {
     return dynamic_cast<UIStartInfoPopup*>(ui->FindPopup(POPUP_START_INFO));
 }
 
+UITaskPopup* openTaskPopup() {
+    UIManager* ui = UIManager::PeekInstance();
+    if (!ui || !ui->IsOpenPopup(POPUP_TASK)) return nullptr;
+    return dynamic_cast<UITaskPopup*>(ui->FindPopup(POPUP_TASK));
+}
+
 std::string fmt(const char* format, int a, int b = 0) {
     char text[96];
     std::snprintf(text, sizeof text, format, a, b);
@@ -108,12 +135,19 @@ bool heldLesson(HeldLesson& lesson) {
             lesson.feature = feature;
         }
     }
-    if (!lesson.skip || !step) return false;
+    if (!step && lesson.release) {
+        // The home lessons hold without a skip button: their step is the one whose hold waits on
+        // that widget.
+        lesson.feature = releaseOwner(lesson.release, &step);
+    }
+    if (!step) return false;
     // The show (bubble, reveal, mask opening, hand, the sound's delay) runs on the queue beside
     // the hold or on the step itself; it has ended once both run nothing more and the skip
-    // button stands.
+    // button (else the widget to tap) stands.
+    const platform::ui::WidgetNode* shown = lesson.skip ? static_cast<const platform::ui::WidgetNode*>(lesson.skip)
+                                                        : lesson.release;
     lesson.settled = events->runningActionCount() == holds && step->runningActionCount() == 0 &&
-                     lesson.skip->isVisibleInTree();
+                     shown->isVisibleInTree();
     return true;
 }
 
@@ -138,6 +172,8 @@ std::string describeLessonWidget(const platform::ui::WidgetNode* widget) {
         }
     }
     if (MainHud* h = hud()) {
+        if (widget == h->FindUIBtn(UI_TYPE_START_BTN)) return "the start button at home";
+        if (widget == h->FindUIBtn(UI_TYPE_TASK_BTN)) return "the task button";
         if (auto* items = dynamic_cast<UIInGameItemHud*>(h->FindUIBtn(UI_TYPE_INGAME_ITEM_HUD))) {
             for (int i = 0; i < kItemButtons; ++i) {
                 if (widget == items->GetInGameItemBtn(i)) return fmt("item button %d", i);
@@ -156,6 +192,15 @@ std::string describeLessonWidget(const platform::ui::WidgetNode* widget) {
             return fmt("the cell button on (%d, %d)", int(cell.x), int(cell.y));
         }
         return "the cell button";
+    }
+    if (UITaskPopup* tasks = openTaskPopup()) {
+        if (platform::ui::ListBox* list = tasks->getScrollTask()) {
+            for (int i = 0; i < static_cast<int>(list->itemCount()); ++i) {
+                platform::ui::WidgetNode* item = list->itemAt(i);
+                auto* row = item ? dynamic_cast<PopupTaskButton*>(item->childByName(UITaskPopup::kFirstTimeRowName)) : nullptr;
+                if (row && widget == row->getTaskBtn()) return fmt("the add-action button of task row %d", i);
+            }
+        }
     }
     return std::string("a ") + widget->typeName();
 }

@@ -8,7 +8,8 @@
 //   3. else the skip button.
 // Each answered lesson is reported in one line, e.g. "bot: the item 1 lesson (tutorial 23) holds;
 // tapped item button 0". A held event is a lesson when one of its buttons is the skip button of a
-// step filed with the tutorial manager.
+// step filed with the tutorial manager, or when its release widget is the one a filed step's hold
+// waits on (the home lessons, which have no skip button).
 //
 // Invariants: nothing is tapped unless the queue holds on a lesson's event whose show has ended
 // (the mask open, the skip button shown; at most kShowCapFrames after the hold began) and the
@@ -36,14 +37,16 @@ struct HeldLesson {
 };
 
 // The lesson the home event queue holds on now; false when it holds on nothing, or on an event
-// that is no lesson (no filed step's skip button among its buttons).
+// that is no lesson (neither a filed step's skip button among its buttons nor a filed step's
+// release widget).
 bool heldLesson(HeldLesson& lesson);
 
 // The widget the bot taps for the lesson (the rule above); null when none of them takes a touch.
 platform::ui::WidgetNode* lessonAnswer(const HeldLesson& lesson);
 
 // What a newcomer reads for a widget of a lesson: "the start button", "item button 0", "the cell
-// button on (4, 3)", "the gauge back", "skip", a booster button, else the widget's type.
+// button on (4, 3)", "the gauge back", "skip", a booster button, "the task button", "the
+// add-action button of task row 0", else the widget's type.
 std::string describeLessonWidget(const platform::ui::WidgetNode* widget);
 
 // Answers held lessons frame by frame. Call beforeFrame once before each frame; it taps at most

@@ -323,6 +323,15 @@ protected:
         if (started) m_levelStartsBeforeLesson = startsBefore;
         return true;
     }
+    // A lesson that holds the home event queue at home (the task button's, then the task popup's)
+    // is answered by the bot's rule; true while one holds. Each tap restarts the step's wait, so a
+    // lesson that the tap does not end still stalls in time.
+    bool answerHeldLesson() {
+        HeldLesson lesson;
+        if (!heldLesson(lesson)) return false;
+        if (m_lessons.beforeFrame([this](const std::string& line) { say(line); })) restartWait();
+        return true;
+    }
     long waited() const { return m_result.frames - m_waitStart; }
     bool overdue() const { return waited() >= framesFor(m_opt.stepCapSeconds); }
     HomeStartResult stall(const std::string& reason) {
@@ -389,6 +398,13 @@ bool HomeSteps::look() {
         const platform::Size size = rt.visibleSize();
         tap(rt.visibleOrigin() + platform::Vec2(size.width * 0.5f, size.height * 0.5f));
         say("bot: tapped the reward reveal to go on");
+        return true;
+    }
+    if (m_phase != Phase::LevelStarting && !isStartPopup(topPopup()) && answerHeldLesson()) {
+        if (overdue()) {
+            stall("a lesson at home was not answered within " + seconds(m_opt.stepCapSeconds));
+            return false;
+        }
         return true;
     }
     if (m_phase == Phase::LevelStarting) {
@@ -657,6 +673,7 @@ bool WinSteps::lookAtHomeEvents() {
         m_result.outcome = HomeStartOutcome::AtHome;
         return false;
     }
+    if (answerHeldLesson() && !overdue()) return true;
     if (overdue()) {
         const EventManager::tEvent top = e ? e->GetTopEvent() : EventManager::tEvent();
         stall("a home event of the win did not end within " + seconds(m_opt.stepCapSeconds) + " (" +
