@@ -10,6 +10,7 @@
 #include "tutorial/TutorialAction.h"
 #include "tutorial/TutorialActionBlock.h"
 #include "tutorial/TutorialActionBoosterItem.h"
+#include "tutorial/TutorialActionHome.h"
 
 namespace {
 
@@ -23,10 +24,10 @@ TutorialAction* makeStep() {
 // factory, so their numbers stay unfiled and starting them does nothing. Feature numbers 1-18 and
 // 28 have no step; the rocket lesson has no number and is not made here.
 const std::vector<TutorialManager::StepEntry> kStepTable = {
-    {DataInfo::OPEN_TUTO_CAT, nullptr},
-    {DataInfo::OPEN_TUTO_START_BTN, nullptr},
-    {DataInfo::OPEN_TUTO_HOME_TASK_BTN, nullptr},
-    {DataInfo::OPEN_TUTO_TASK_POPUP_BTN, nullptr},
+    {DataInfo::OPEN_TUTO_CAT, &makeStep<TutorialActionCatExplain>},
+    {DataInfo::OPEN_TUTO_START_BTN, &makeStep<TutorialActionStartBtnExplain>},
+    {DataInfo::OPEN_TUTO_HOME_TASK_BTN, &makeStep<TutorialActionHomeTaskBtnExplain>},
+    {DataInfo::OPEN_TUTO_TASK_POPUP_BTN, &makeStep<TutorialActionTaskPopupBtnExplain>},
     {DataInfo::OPEN_START_BOOSTER_1, &makeStep<TutorialActionBooster>},
     {DataInfo::OPEN_TUTO_INGAME_ITEM_1, &makeStep<TutorialActionInGameItem1>},
     {DataInfo::OPEN_TUTO_INGAME_ITEM_2, &makeStep<TutorialActionInGameItem2>},

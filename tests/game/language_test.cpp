@@ -221,7 +221,7 @@ TEST_F(LanguageInfoTest, ShippedTableHoldsTheTextsTheGameUses) {
                            13, 17, 37, 123, 125, 127, 130, 131, 132, 160, 161, 210, 211, 212, 213, 214,
                            242, 243, 252,
                            // the tutorial lessons
-                           71, 72, 73, 74, 141, 145};
+                           71, 72, 73, 74, 141, 145, 146};
     for (const char* lang : LanguageInfo::kLanguageCodes) {
         platform::store().setString("LanguageInfo", lang);
         DataInfo* topic = make("en");

@@ -12,11 +12,14 @@
 #include "home/BackGround.h"
 #include "home/BackGroundState.h"
 #include "home/Cat.h"
+#include "hud/HudTypes.h"
 #include "hud/MainHud.h"
 #include "platform/action.h"
 #include "platform/input.h"
 #include "platform/skeleton.h"
 #include "platform/sprite.h"
+#include "platform/ui_widget.h"
+#include "ui/UIBaseBtn.h"
 #include "savedata/DataInfo.h"
 #include "savedata/UserSaveData.h"
 #include "ui/EventManager.h"
@@ -243,11 +246,29 @@ TEST_F(ScreenChangeTest, HomeTaskExplanationIsQueuedOnlyWhileItsTutorialIsPendin
         EXPECT_EQ(top.strName, "Name_OpenHomeTaskExplain");
         EXPECT_FLOAT_EQ(top.fDelayBefore, 0.5f);
         EXPECT_FALSE(top.bHold || top.bWaitPopup || top.bReleaseAnyTap);
-        seconds(1.5f);
-        // The queued event ran (its step comes with the home lessons).
+        // The event starts the task-button lesson 0.5 s after the queue reaches it.
+        int frames = 0;
+        while (open->CheckEventInfo(DataInfo::OPEN_TUTO_HOME_TASK_BTN) == 1 && frames < 2 * kFramesPerSecond) {
+            step();
+            ++frames;
+        }
+        EXPECT_NEAR(frames, kFramesPerSecond / 2, 2);
+        // The lesson recorded its feature as finished and queued its own two events: the arrow's
+        // (1.0 s before) and the held bubble, which then holds on the task button.
         EXPECT_FALSE(events->FindEvent("Name_OpenHomeTaskExplain"));
-        EXPECT_EQ(events->GetEventCount(), 0u);
+        ASSERT_EQ(events->GetEventCount(), 2u);
+        EXPECT_FLOAT_EQ(events->GetTopEvent().fDelayBefore, 1.f);
+        seconds(1.5f);
+        ASSERT_EQ(events->GetEventCount(), 1u);
+        EXPECT_TRUE(events->GetTopEvent().bHold);
+        EXPECT_EQ(events->GetTopEvent().pHighlightWidget,
+                  static_cast<platform::ui::WidgetNode*>(UIManager::GetInstance()->FindUIBtn(UI_TYPE_TASK_BTN)));
+        EXPECT_GT(events->runningActionCountByTag(events->getHoldTag()), 0);
     }
+    // With the feature finished, a return queues nothing.
+    events->PopAllEvent();
+    game()->callHomeTaskBtnExplain();
+    EXPECT_FALSE(events->FindEvent("Name_OpenHomeTaskExplain"));
 }
 
 TEST_F(ScreenChangeTest, HomeTaskExplanationIsNotQueuedBeforeItOpens) {
