@@ -20,9 +20,8 @@ TutorialAction* makeStep() {
     return T::createTutorialAction();
 }
 
-// The step table in making order. The home steps (19-22) are not built yet: they have no
-// factory, so their numbers stay unfiled and starting them does nothing. Feature numbers 1-18 and
-// 28 have no step; the rocket lesson has no number and is not made here.
+// The step table in making order: all twenty steps. Feature numbers 1-18 and 28 have no step;
+// the rocket lesson has no number and is not made here.
 const std::vector<TutorialManager::StepEntry> kStepTable = {
     {DataInfo::OPEN_TUTO_CAT, &makeStep<TutorialActionCatExplain>},
     {DataInfo::OPEN_TUTO_START_BTN, &makeStep<TutorialActionStartBtnExplain>},
