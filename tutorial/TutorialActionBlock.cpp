@@ -18,6 +18,7 @@
 #include "hud/MainHud.h"
 #include "platform/log.h"
 #include "platform/ui_button.h"
+#include "savedata/DataInfo.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/EventManager.h"
 #include "ui/UIManager.h"

@@ -26,7 +26,6 @@
 #include <vector>
 
 #include "platform/geometry.h"
-#include "savedata/DataInfo.h"
 #include "tutorial/TutorialAction.h"
 
 // The lessons, in the order of the hole table.

@@ -257,7 +257,8 @@ void printHelp() {
         "                      cat        play the current room's cat arrival (rooms 2 to 7)\n"
         "  --tutorial N      start tutorial step N (a feature number, 0 to 38) once, 1 s after\n"
         "                    the start show of --level has ended, or without --level 1 s after\n"
-        "                    the title has ended; one line says when (\"tutorial: ...\")\n"
+        "                    the title has ended; one line says when (\"tutorial: ...\");\n"
+        "                    not with --bot\n"
         "  --trace           print one line per special fired and per combination:\n"
         "                      trace <frame>: <operation> <col>,<row> [<col2>,<row2>] delay <s>\n"
         "  --print-board     print the board's 9 x 9 cells at the end\n"
@@ -279,7 +280,8 @@ void printHelp() {
         "  velmora --save-dir \"$(mktemp -d)\" --clears 3 --fx 1:0=150,3=2 --seconds 8 --dump-tree\n"
         "  velmora --save-dir \"$(mktemp -d)\" --clears 0 --home view:1 --seconds 15 --journal\n"
         "  velmora --save-dir \"$(mktemp -d)\" --set CurrentTaskLevel=2 --home build:0 --seconds 15 --journal\n"
-        "  velmora --save-dir \"$(mktemp -d)\" --set StarCount=3 --dump-save");
+        "  velmora --save-dir \"$(mktemp -d)\" --set StarCount=3 --dump-save\n"
+        "  velmora --save-dir \"$(mktemp -d)\" --clears 2 --level 3 --tutorial 29 --seconds 14 --dump-tree");
 }
 
 void sayError(const std::string& reason) { std::fprintf(stderr, "velmora: %s\n", reason.c_str()); }
