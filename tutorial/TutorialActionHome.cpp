@@ -192,6 +192,31 @@ void queueHeldBubbles(TutorialAction* step, const std::vector<std::string>& text
 
 }  // namespace
 
+// ---- the family's common part ---------------------------------------------------------------
+
+TutorialActionHomeStep::~TutorialActionHomeStep() {
+    // The arrow the step still points at is alive through the step's reference; detached here,
+    // the base's destructor finds nothing left to reach.
+    if (m_pArrow && m_pArrow == m_keptArrow.get()) {
+        if (m_pArrow->parent()) m_pArrow->removeFromParentAndCleanup(true);
+        m_pArrow = nullptr;
+    }
+}
+
+void TutorialActionHomeStep::addKeptArrow(platform::Node* target, float scale, int direction) {
+    m_keptArrow.reset();
+    addTutorialArrow(target, scale, direction);
+    // Only an arrow that belongs to its target is kept here; one that belongs to nothing is kept
+    // by the base itself.
+    if (m_pArrow && m_pArrow->parent()) m_keptArrow = m_pArrow;
+}
+
+void TutorialActionHomeStep::removeLessonParts() {
+    // The lesson built only its bubble group and arrow, which the teardown removes and forgets.
+    removeFromParent();
+    m_keptArrow.reset();
+}
+
 // ---- start button -------------------------------------------------------------------------
 
 TutorialActionStartBtnExplain* TutorialActionStartBtnExplain::createTutorialAction() {
@@ -202,7 +227,7 @@ UIBaseBtn* TutorialActionStartBtnExplain::target() { return hudButton(UI_TYPE_ST
 
 void TutorialActionStartBtnExplain::RunTutorialAction() {
     if (featureState(kFeature) != 1) return;
-    if (UIBaseBtn* button = target()) addTutorialArrow(button, 1.f, DIRECTION_TOP);
+    if (UIBaseBtn* button = target()) addKeptArrow(button, 1.f, DIRECTION_TOP);
     setActionEnd(false);
     finishFeature(kFeature);
     addTutorialPopup(halfVisibleSize(), std::vector<float>{0.f});
@@ -223,8 +248,7 @@ void TutorialActionStartBtnExplain::showTutorialPopup(const std::vector<std::str
 void TutorialActionStartBtnExplain::RunNextTutorialAction() {
     showBackBG(false);
     setTreeGlobalZ(target(), kRestZ);
-    // The lesson built only its bubble group and arrow, which the teardown removes and forgets.
-    removeFromParent();
+    removeLessonParts();
 }
 
 void TutorialActionStartBtnExplain::showBackBG(bool show) { showHudBack(show); }
@@ -270,14 +294,13 @@ void TutorialActionCatExplain::showTutorialPopup(const std::vector<std::string>&
         event.bReleaseAnyTap = true;
         // The event keeps the queue busy while its bubble shows; the last bubble's second ends the
         // lesson from the step node, which outlives the bubble group it removes.
-        platform::Action* body = act::together({act::call([this, i, isLast] {
-                                                    showBubble(this, i, isLast, [this](bool show) { showBackBG(show); });
-                                                    if (isLast) {
-                                                        run(act::sequence({act::wait(kBubbleSeconds),
-                                                                           act::call([this] { RunNextTutorialAction(); })}));
-                                                    }
-                                                }),
-                                                act::wait(kBubbleSeconds)});
+        platform::Action* show = act::call([this, i, isLast] {
+            showBubble(this, i, isLast, [this](bool on) { showBackBG(on); });
+            if (isLast) {
+                run(act::sequence({act::wait(kBubbleSeconds), act::call([this] { RunNextTutorialAction(); })}));
+            }
+        });
+        platform::Action* body = act::together({show, act::wait(kBubbleSeconds)});
         if (!body) continue;
         body->setTag(EventManager::kTagPopupAction);
         event.pSeqAction = body;
@@ -291,7 +314,7 @@ void TutorialActionCatExplain::RunNextTutorialAction() {
         cat->ChangeState(kCatEndState);
         setTreeGlobalZ(cat, kRestZ);
     }
-    removeFromParent();
+    removeLessonParts();
 }
 
 void TutorialActionCatExplain::showBackBG(bool show) { showHudBack(show); }
@@ -312,7 +335,7 @@ void TutorialActionHomeTaskBtnExplain::RunTutorialAction() {
                                sound->PlaySoundEffect(kBarkSound, kBarkInterval, false);
                            }
                        })}));
-    if (UIBaseBtn* button = target()) addTutorialArrow(button, 1.f, DIRECTION_TOP);
+    if (UIBaseBtn* button = target()) addKeptArrow(button, 1.f, DIRECTION_TOP);
     setActionEnd(false);
     finishFeature(kFeature);
     addTutorialPopup(visibleCentre(), std::vector<float>{0.f});
@@ -333,7 +356,7 @@ void TutorialActionHomeTaskBtnExplain::showTutorialPopup(const std::vector<std::
 void TutorialActionHomeTaskBtnExplain::RunNextTutorialAction() {
     showBackBG(false);
     setTreeGlobalZ(target(), kRestZ);
-    removeFromParent();
+    removeLessonParts();
     sendLessonLog(kTaskBtnKey, kEnd);
     if (TutorialManager* tutorial = TutorialManager::GetInstance()) tutorial->StartTutorial(kNextFeature);
 }
@@ -374,7 +397,7 @@ void TutorialActionTaskPopupBtnExplain::RunTutorialAction() {
     sendLessonLog(kTaskPopupKey, kStart);
     if (featureState(kFeature) != 1) return;
     // The task button's tap usually opened the popup already; then it is returned unchanged.
-    if (platform::ui::PushButton* button = target(openTaskPopup())) addTutorialArrow(button, 1.f, DIRECTION_RIGHT);
+    if (platform::ui::PushButton* button = target(openTaskPopup())) addKeptArrow(button, 1.f, DIRECTION_RIGHT);
     setActionEnd(false);
     finishFeature(kFeature);
     addTutorialPopup(halfVisibleSize(), std::vector<float>{0.f, 0.f});
@@ -447,7 +470,7 @@ void TutorialActionTaskPopupBtnExplain::RunNextTutorialAction() {
         setTreeGlobalZ(popup->getScrollTask(), kRestZ);
         setTreeGlobalZ(target(popup), kRestZ);
     }
-    removeFromParent();
+    removeLessonParts();
 }
 
 void TutorialActionTaskPopupBtnExplain::showBackBG(bool show) { showHudBack(show); }

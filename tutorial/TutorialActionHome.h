@@ -28,19 +28,42 @@
 #include <string>
 #include <vector>
 
+#include "platform/object.h"
 #include "savedata/DataInfo.h"
 #include "tutorial/TutorialAction.h"
 
 class Cat;
 class UIBaseBtn;
 class UITaskPopup;
-namespace platform::ui {
+namespace platform {
+class SpriteNode;
+namespace ui {
 class PushButton;
-}  // namespace platform::ui
+}  // namespace ui
+}  // namespace platform
+
+// ---- the family's common part ---------------------------------------------------------------
+
+// The home lessons' arrow stands on a control of the HUD or the task popup, which the step does
+// not own: that control may be freed first (a task list rebuilt, the game ended mid-lesson). The
+// step therefore holds its own reference on the arrow for as long as it points at it, so the
+// arrow it forgets at its end or at its destruction is always still alive.
+class TutorialActionHomeStep : public TutorialAction {
+protected:
+    TutorialActionHomeStep() = default;
+    ~TutorialActionHomeStep() override;
+    // The arrow on `target` (which must exist), kept alive by the step.
+    void addKeptArrow(platform::Node* target, float scale, int direction);
+    // Removes the lesson's parts (its bubble group and arrow) and lets go of the arrow.
+    void removeLessonParts();
+
+private:
+    platform::Ref<platform::SpriteNode> m_keptArrow;
+};
 
 // ---- start button -------------------------------------------------------------------------
 
-class TutorialActionStartBtnExplain : public TutorialAction {
+class TutorialActionStartBtnExplain : public TutorialActionHomeStep {
 public:
     static constexpr DataInfo::eOpenInfo kFeature = DataInfo::OPEN_TUTO_START_BTN;
     static constexpr const char* kText = "1. 2. 3.\n4. 5. 6.";
@@ -65,7 +88,7 @@ protected:
 
 // ---- cat ------------------------------------------------------------------------------------
 
-class TutorialActionCatExplain : public TutorialAction {
+class TutorialActionCatExplain : public TutorialActionHomeStep {
 public:
     static constexpr DataInfo::eOpenInfo kFeature = DataInfo::OPEN_TUTO_CAT;
     static constexpr const char* kTextFirst = "The harder you work,\nthe more likely you can\nreach the goal.";
@@ -90,7 +113,7 @@ protected:
 
 // ---- task button ----------------------------------------------------------------------------
 
-class TutorialActionHomeTaskBtnExplain : public TutorialAction {
+class TutorialActionHomeTaskBtnExplain : public TutorialActionHomeStep {
 public:
     static constexpr DataInfo::eOpenInfo kFeature = DataInfo::OPEN_TUTO_HOME_TASK_BTN;
     static constexpr DataInfo::eOpenInfo kNextFeature = DataInfo::OPEN_TUTO_TASK_POPUP_BTN;
@@ -115,7 +138,7 @@ protected:
 
 // ---- task popup -----------------------------------------------------------------------------
 
-class TutorialActionTaskPopupBtnExplain : public TutorialAction {
+class TutorialActionTaskPopupBtnExplain : public TutorialActionHomeStep {
 public:
     static constexpr DataInfo::eOpenInfo kFeature = DataInfo::OPEN_TUTO_TASK_POPUP_BTN;
     static constexpr const char* kEventName = "Name_TaskPopup";

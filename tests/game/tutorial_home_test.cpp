@@ -122,6 +122,8 @@ protected:
         GameBootOptions options;
         store.push_back(StoreEntry::Bool("IsFirstOpened", true));
         store.push_back(StoreEntry::Bool("NotFirstLogin", true));
+        // Sound effects on, so that the bark can be heard.
+        store.push_back(StoreEntry::String("OptionInfo", "0#1#1#1#"));
         options.store = store;
         ASSERT_TRUE(bootGame(options));
         topic(UserSaveData::DAILY_REWARD_INFO)->SetCanGetReward(false);
@@ -241,10 +243,11 @@ struct ButtonCase {
     bool centreAtOrigin;  // the bubble group at visible origin + half the size (else half the size)
     bool barks;
     bool textFromTable;   // text 146 of the language table (else the start lesson's fixed text)
+    ePOPUPTYPE opens;     // what the button's own tap opens
 };
 const ButtonCase kButtonCases[] = {
-    {"start button", DataInfo::OPEN_TUTO_START_BTN, UI_TYPE_START_BTN, 0, false, false, false},
-    {"task button", DataInfo::OPEN_TUTO_HOME_TASK_BTN, UI_TYPE_TASK_BTN, 1, true, true, true},
+    {"start button", DataInfo::OPEN_TUTO_START_BTN, UI_TYPE_START_BTN, 0, false, false, false, POPUP_START_INFO},
+    {"task button", DataInfo::OPEN_TUTO_HOME_TASK_BTN, UI_TYPE_TASK_BTN, 1, true, true, true, POPUP_TASK},
 };
 
 TEST_F(HomeLessonTest, ButtonLessonsLiftTheirButtonPointAtItAndHoldUntilItIsTapped) {
@@ -320,8 +323,13 @@ TEST_F(HomeLessonTest, ButtonLessonsLiftTheirButtonPointAtItAndHoldUntilItIsTapp
         EXPECT_EQ(les->getPopupNode(), nullptr);
         EXPECT_TRUE(les->getPopupSprites().empty());
         EXPECT_TRUE(les->getPopupLabels().empty());
-        seconds(0.3f);
-        EXPECT_FALSE(hud()->getBackBG()->isVisible());
+        // The button's own tap acted too.
+        EXPECT_TRUE(ui()->IsOpenPopup(c.opens));
+        if (c.opens == POPUP_START_INFO) {
+            // (The task popup brings its own dark back.)
+            seconds(0.3f);
+            EXPECT_FALSE(hud()->getBackBG()->isVisible());
+        }
         harness().teardown();
     }
 }
@@ -335,7 +343,8 @@ TEST_F(HomeLessonTest, TaskButtonArrowJumpsThenSquashes) {
     ASSERT_NE(arrow, nullptr);
     const float restY = arrow->position().y;
     float top = restY;
-    for (int i = 0; i < 48; ++i) {
+    // (The bounce advances from the first frame after the start.)
+    for (int i = 0; i < 49; ++i) {
         step();
         top = std::max(top, arrow->position().y);
     }
@@ -367,6 +376,23 @@ TEST_F(HomeLessonTest, TaskButtonLessonBarksAfterOneAndAQuarterSeconds) {
 
 // ---- the queued start on the way home ---------------------------------------------------------
 
+// The change from the board back home queues the start; the lesson then holds on the task button.
+TEST_F(HomeLessonTest, ReturningHomeStartsTheTaskButtonLesson) {
+    bootAtHome({StoreEntry::Int("GameClearCount", 1)});
+    game()->MoveScreen_Action(nullptr, false);
+    bool queuedStart = false;
+    for (int i = 0; i < 6 * kFps && !holding(); ++i) {
+        queuedStart = queuedStart || events()->FindEvent("Name_OpenHomeTaskExplain");
+        step();
+    }
+    EXPECT_TRUE(queuedStart);
+    ASSERT_TRUE(holding());
+    EXPECT_EQ(state(DataInfo::OPEN_TUTO_HOME_TASK_BTN), 2);
+    EXPECT_EQ(events()->GetTopEvent().pHighlightWidget,
+              static_cast<platform::ui::WidgetNode*>(hudButton(UI_TYPE_TASK_BTN)));
+    EXPECT_EQ(sentAnalytics(), std::vector<std::string>{"task_btn/start"});
+}
+
 // Two returns before the first event has run queue two starts; the second only sends the start
 // analytics: one lesson is shown.
 TEST_F(HomeLessonTest, TwoReturnsQueueTwoStartsAndTheSecondOnlySendsTheAnalytics) {
@@ -387,7 +413,8 @@ TEST_F(HomeLessonTest, TwoReturnsQueueTwoStartsAndTheSecondOnlySendsTheAnalytics
     // One lesson holds: its single held bubble event is all that is left.
     EXPECT_TRUE(holding());
     ASSERT_EQ(events()->GetEventCount(), 1u);
-    EXPECT_EQ(events()->GetTopEvent().pHighlightWidget, static_cast<platform::ui::WidgetNode*>(hudButton(UI_TYPE_TASK_BTN)));
+    EXPECT_EQ(events()->GetTopEvent().pHighlightWidget,
+              static_cast<platform::ui::WidgetNode*>(hudButton(UI_TYPE_TASK_BTN)));
     EXPECT_EQ(lesson(DataInfo::OPEN_TUTO_HOME_TASK_BTN)->getPopupSprites().size(), 1u);
 }
 
@@ -438,7 +465,6 @@ TEST_F(TaskLessonTest, TaskButtonThenRowButtonPlayTheWholeLesson) {
     ASSERT_NE(arrow, nullptr);
     EXPECT_EQ(arrow->parent(), target);
     EXPECT_FLOAT_EQ(arrow->rotation(), 90.f);
-    EXPECT_NEAR(arrow->position().x, target->contentSize().width, kNear);
     EXPECT_NEAR(arrow->position().y, target->contentSize().height / 2.f, kNear);
     // The list above the front dark back, the cover hidden.
     EXPECT_FLOAT_EQ(taskPopup()->getScrollTask()->globalZOrder(), 2.f);
@@ -447,8 +473,15 @@ TEST_F(TaskLessonTest, TaskButtonThenRowButtonPlayTheWholeLesson) {
     ASSERT_TRUE(stepToHold());
     seconds(0.3f);
     EXPECT_TRUE(arrow->isVisible());
-    // The arrow pulses in place: it never leaves its spot by more than the pulse.
-    EXPECT_NEAR(arrow->position().y, target->contentSize().height / 2.f, kNear);
+    // The arrow pulses in place at the right edge: it never travels the pulse's 70 points.
+    float farthest = 0.f;
+    for (int i = 0; i < 2 * kFps; ++i) {
+        step();
+        farthest = std::max(farthest, std::fabs(arrow->position().x - target->contentSize().width));
+        EXPECT_NEAR(arrow->position().y, target->contentSize().height / 2.f, kNear);
+    }
+    EXPECT_GT(farthest, 5.f);
+    EXPECT_LT(farthest, 35.f);
     EXPECT_FLOAT_EQ(target->globalZOrder(), 3.f);
     EXPECT_FALSE(hud()->getBackBG()->isVisible());
     EXPECT_TRUE(hud()->getFrontBackBG()->isVisible());
@@ -528,7 +561,8 @@ TEST_F(TaskLessonTest, GiftIsShownNeverCreditedAndTheStartPopupFollows) {
     DataInfo* coinTopic = topic(UserSaveData::COIN_INFO);
     coinTopic->SetFakeCointCount(8000);
     const int held = coins();
-    auto* overlay = dynamic_cast<PreRegistrationRewardFx*>(FxManager::GetInstance()->GetFx(FxManager::FX_PRE_REGISTRATION_REWARD));
+    auto* overlay = dynamic_cast<PreRegistrationRewardFx*>(
+        FxManager::GetInstance()->GetFx(FxManager::FX_PRE_REGISTRATION_REWARD));
     ASSERT_NE(overlay, nullptr);
     TutorialAction* second = popupLesson();
     for (int round = 0; round < 2; ++round) {
@@ -578,11 +612,38 @@ TEST_F(TaskLessonTest, PopupWithoutRowsQueuesNothing) {
     EXPECT_FALSE(holding());
 }
 
+// The task list is rebuilt under the lesson (its rows, and with them the arrow's target, freed):
+// the lesson still ends cleanly, and a game ended in the middle of a lesson tears down cleanly
+// (both are use-after-free checks under the sanitizer build).
+TEST_F(TaskLessonTest, LessonOutlivesTheControlItPointsAt) {
+    bootForTask(/*reserved=*/false);
+    ui()->OpenPopup(POPUP_TASK);
+    seconds(1.f);
+    manager()->StartTutorial(DataInfo::OPEN_TUTO_TASK_POPUP_BTN);
+    ASSERT_TRUE(stepToHold());
+    platform::SpriteNode* arrow = popupLesson()->getArrow();
+    ASSERT_NE(arrow, nullptr);
+    taskPopup()->AddTaskBtn();
+    // The queue held the old row's button while the hold lasted; dropped, it goes with its row.
+    events()->PopAllEvent();
+    step(2);
+    EXPECT_EQ(arrow->parent(), nullptr);
+    popupLesson()->RunNextTutorialAction();
+    EXPECT_EQ(popupLesson()->getArrow(), nullptr);
+    // A second lesson left holding on the HUD's task button when the game ends.
+    openInfo()->SetFinishEventInfo(DataInfo::OPEN_TUTO_HOME_TASK_BTN, false);
+    ui()->CloseAllPopup();
+    seconds(1.f);
+    manager()->StartTutorial(DataInfo::OPEN_TUTO_HOME_TASK_BTN);
+    ASSERT_TRUE(stepToHold());
+    harness().teardown();
+}
+
 // ---- the cat lesson -------------------------------------------------------------------------
 
 TEST_F(HomeLessonTest, CatLessonIdlesTheCatShowsTwoBubblesAndEndsByItself) {
-    bootAtHome({StoreEntry::Int("GameClearCount", 1), StoreEntry::String("OptionInfo", "0#1#1#1#"),
-                StoreEntry::Int("CurrentTaskLevel", 3), StoreEntry::String("CatOpenInfo", catOpenInfo({3}))});
+    bootAtHome({StoreEntry::Int("GameClearCount", 1), StoreEntry::Int("CurrentTaskLevel", 3),
+                StoreEntry::String("CatOpenInfo", catOpenInfo({3}))});
     Cat* cat = game()->getBackGround()->getCat();
     ASSERT_NE(cat, nullptr);
     TutorialAction* les = lesson(DataInfo::OPEN_TUTO_CAT);
