@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/nineslice.h"
 #include "tutorial/TutorialAction.h"
+#include "tutorial/TutorialActionBlock.h"
 #include "tutorial/TutorialActionBoosterItem.h"
 #include "tutorial/TutorialActionHome.h"
 
@@ -19,9 +20,8 @@ TutorialAction* makeStep() {
     return T::createTutorialAction();
 }
 
-// The step table in making order. The home steps (19-22) and the special-block steps (27,
-// 29-33, 38) are not built yet: they have no factory, so their numbers stay unfiled and starting
-// them does nothing. Feature numbers 1-18 and 28 have no step.
+// The step table in making order: all twenty steps. Feature numbers 1-18 and 28 have no step;
+// the rocket lesson has no number and is not made here.
 const std::vector<TutorialManager::StepEntry> kStepTable = {
     {DataInfo::OPEN_TUTO_CAT, &makeStep<TutorialActionCatExplain>},
     {DataInfo::OPEN_TUTO_START_BTN, &makeStep<TutorialActionStartBtnExplain>},
@@ -32,17 +32,17 @@ const std::vector<TutorialManager::StepEntry> kStepTable = {
     {DataInfo::OPEN_TUTO_INGAME_ITEM_2, &makeStep<TutorialActionInGameItem2>},
     {DataInfo::OPEN_TUTO_INGAME_ITEM_3, &makeStep<TutorialActionInGameItem3>},
     {DataInfo::OPEN_TUTO_INGAME_ITEM_4, &makeStep<TutorialActionInGameItem4>},
-    {DataInfo::OPEN_TUTO_BLOCK, nullptr},
-    {DataInfo::OPEN_TUTO_BOMB, nullptr},
-    {DataInfo::OPEN_TUTO_EQUAL, nullptr},
-    {DataInfo::OPEN_TUTO_MISSILE, nullptr},
-    {DataInfo::OPEN_TUTO_POWERFUL_BOMB, nullptr},
-    {DataInfo::OPEN_TUTO_BALLOON, nullptr},
+    {DataInfo::OPEN_TUTO_BLOCK, &makeStep<TutorialActionBlock>},
+    {DataInfo::OPEN_TUTO_BOMB, &makeStep<TutorialActionBomb>},
+    {DataInfo::OPEN_TUTO_EQUAL, &makeStep<TutorialActionEqual>},
+    {DataInfo::OPEN_TUTO_MISSILE, &makeStep<TutorialActionMissile>},
+    {DataInfo::OPEN_TUTO_POWERFUL_BOMB, &makeStep<TutorialActionPowerfulBomb>},
+    {DataInfo::OPEN_TUTO_BALLOON, &makeStep<TutorialActionBalloon>},
     {DataInfo::OPEN_TUTO_GAUGE, &makeStep<TutorialActionGauge>},
     {DataInfo::OPEN_TUTO_TOUCH_INGAME_ITEM_1, &makeStep<TutorialActionTouchInGameItem1>},
     {DataInfo::OPEN_TUTO_TOUCH_INGAME_ITEM_2, &makeStep<TutorialActionTouchInGameItem2>},
     {DataInfo::OPEN_TUTO_TOUCH_INGAME_ITEM_3, &makeStep<TutorialActionTouchInGameItem3>},
-    {DataInfo::OPEN_TUTO_SECOND_BLOCK, nullptr},
+    {DataInfo::OPEN_TUTO_SECOND_BLOCK, &makeStep<TutorialActionSecondBlock>},
 };
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "app/runner/runner_app.h"
 #include "app/runner/runner_save.h"
 #include "app/runner/runner_script.h"
+#include "app/runner/runner_tutorial.h"
 #include "board/PuzzlePlay.h"
 #include "fx/FxManager.h"
 #include "hud/HudTypes.h"
@@ -119,6 +120,7 @@ struct Options {
     std::string boardPng;       // --board-png: the board's picture (per level end with --levels)
     std::vector<velmora::runner::FxCall> fx;  // --fx: the overlay shows called, in order
     std::vector<velmora::runner::HomeOp> home;  // --home: the home scene operations, in order
+    std::optional<int> tutorial;  // --tutorial: the feature number of the step started once
 };
 
 // The signal that asked the run to stop (0: none). Set by the handler, read between frames.
@@ -253,6 +255,10 @@ void printHelp() {
         "                      build:ROW  play the build of row ROW (from 0) of the current room's\n"
         "                                 task table; the task is not marked done\n"
         "                      cat        play the current room's cat arrival (rooms 2 to 7)\n"
+        "  --tutorial N      start tutorial step N (a feature number, 0 to 38) once, 1 s after\n"
+        "                    the start show of --level has ended, or without --level 1 s after\n"
+        "                    the title has ended; one line says when (\"tutorial: ...\");\n"
+        "                    not with --bot\n"
         "  --trace           print one line per special fired and per combination:\n"
         "                      trace <frame>: <operation> <col>,<row> [<col2>,<row2>] delay <s>\n"
         "  --print-board     print the board's 9 x 9 cells at the end\n"
@@ -274,7 +280,8 @@ void printHelp() {
         "  velmora --save-dir \"$(mktemp -d)\" --clears 3 --fx 1:0=150,3=2 --seconds 8 --dump-tree\n"
         "  velmora --save-dir \"$(mktemp -d)\" --clears 0 --home view:1 --seconds 15 --journal\n"
         "  velmora --save-dir \"$(mktemp -d)\" --set CurrentTaskLevel=2 --home build:0 --seconds 15 --journal\n"
-        "  velmora --save-dir \"$(mktemp -d)\" --set StarCount=3 --dump-save");
+        "  velmora --save-dir \"$(mktemp -d)\" --set StarCount=3 --dump-save\n"
+        "  velmora --save-dir \"$(mktemp -d)\" --clears 2 --level 3 --tutorial 29 --seconds 14 --dump-tree");
 }
 
 void sayError(const std::string& reason) { std::fprintf(stderr, "velmora: %s\n", reason.c_str()); }
@@ -380,6 +387,11 @@ Options parseArgs(int argc, char** argv) {
             std::string error;
             if (!velmora::runner::parseFxCall(text, call, error)) usageError("--fx " + text + ": " + error);
             o.fx.push_back(call);
+        } else if (a == "--tutorial") {
+            int feature = 0;
+            std::string error;
+            if (!velmora::runner::parseTutorialFeature(value(i), feature, error)) usageError(error);
+            o.tutorial = feature;
         } else if (a == "--trace") {
             o.trace = true;
         } else if (a == "--print-board") {
@@ -399,6 +411,7 @@ Options parseArgs(int argc, char** argv) {
     if (o.boostersGiven && o.level == 0) usageError("--boosters needs --level N");
     if (o.bot && !o.script.empty()) usageError("--bot plays by itself; it does not take --script");
     if (o.levels > 0 && !o.bot) usageError("--levels needs --bot");
+    if (o.tutorial && o.bot) usageError("--tutorial is for a run without --bot: the bot's play makes no call for it");
     if (o.levels > 0 && o.level > 0) usageError("--levels plays the next levels from where the save stands; it does not take --level");
     return o;
 }
@@ -733,6 +746,8 @@ int Run::execute() {
     // Without the bot, the runner says once when play has begun; a lesson that holds the level's
     // opening is the script's to answer.
     bool openingOver = false;
+    std::optional<velmora::runner::TutorialCall> tutorial;
+    if (m_opt.tutorial) tutorial.emplace(*m_opt.tutorial, m_opt.level > 0);
     for (std::int64_t f = 0; f < loopFrames && !rt.hasEnded() && !stopRequested(); ++f) {
         while (next < m_script.size() && m_script[next].frame <= f) inject(m_script[next++]);
         if (m_opt.level > 0 && !levelStarted && f >= kLevelFrame) {
@@ -777,6 +792,10 @@ int Run::execute() {
                             static_cast<unsigned long long>(rt.frameIndex()), static_cast<double>(rt.frameIndex()) / 60.0);
             }
         }
+        if (tutorial) {
+            const std::string line = tutorial->poll(rt.frameIndex(), levelStarted);
+            if (!line.empty()) std::puts(line.c_str());
+        }
         rt.stepFrames(1);
         ++ran;
         watchStoreFlushes();
@@ -786,6 +805,10 @@ int Run::execute() {
     }
     if (!m_opt.home.empty() && !homeRun && !stopRequested()) {
         sayError("the run ended before the --home operations could be run (give more --seconds)");
+    }
+    if (tutorial && !tutorial->made() && !stopRequested()) {
+        sayError("the run ended before tutorial step " + std::to_string(tutorial->feature()) +
+                 " could start (give more --seconds)");
     }
     if (!m_opt.fx.empty() && !fxCalled && !stopRequested()) {
         sayError("the run ended before the --fx calls could be made (give more --seconds)");

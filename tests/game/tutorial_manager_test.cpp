@@ -90,18 +90,34 @@ TEST_F(TutorialManagerTest, TheStepTableListsEveryStepFeatureInMakingOrder) {
     std::vector<int> features;
     for (const auto& entry : TutorialManager::stepTable()) features.push_back(entry.nFeature);
     EXPECT_EQ(features, (std::vector<int>{20, 19, 21, 22, 0, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38}));
-    // The booster, item, touch and gauge lessons are filed with their classes; the home and
-    // special-block lessons are not built yet, so nothing is filed there.
+    // Every step of the table is filed with its class.
     const struct {
         int feature;
         const char* type;  // null: not filed
     } filed[] = {
-        {0, "TutorialActionBooster"},         {19, nullptr}, {20, nullptr}, {21, nullptr}, {22, nullptr},
-        {23, "TutorialActionInGameItem1"},    {24, "TutorialActionInGameItem2"},
-        {25, "TutorialActionInGameItem3"},    {26, "TutorialActionInGameItem4"},
-        {27, nullptr}, {29, nullptr}, {30, nullptr}, {31, nullptr}, {32, nullptr}, {33, nullptr},
-        {34, "TutorialActionGauge"},          {35, "TutorialActionTouchInGameItem1"},
-        {36, "TutorialActionTouchInGameItem2"}, {37, "TutorialActionTouchInGameItem3"}, {38, nullptr},
+        {0, "TutorialActionBooster"},
+        {19, "TutorialActionStartBtnExplain"},
+        {20, "TutorialActionCatExplain"},
+        {21, "TutorialActionHomeTaskBtnExplain"},
+        {22, "TutorialActionTaskPopupBtnExplain"},
+        {23, "TutorialActionInGameItem1"},
+        {24, "TutorialActionInGameItem2"},
+        {25, "TutorialActionInGameItem3"},
+        {26, "TutorialActionInGameItem4"},
+        {27, "TutorialActionBlock"},
+        {29, "TutorialActionBomb"},
+        {30, "TutorialActionEqual"},
+        {31, "TutorialActionMissile"},
+        {32, "TutorialActionPowerfulBomb"},
+        {33, "TutorialActionBalloon"},
+        {34, "TutorialActionGauge"},
+        {35, "TutorialActionTouchInGameItem1"},
+        {36, "TutorialActionTouchInGameItem2"},
+        {37, "TutorialActionTouchInGameItem3"},
+        {38, "TutorialActionSecondBlock"},
+        {1, nullptr},
+        {18, nullptr},
+        {28, nullptr},
     };
     for (const auto& f : filed) {
         SCOPED_TRACE(f.feature);
@@ -120,7 +136,7 @@ TEST_F(TutorialManagerTest, TheStepTableListsEveryStepFeatureInMakingOrder) {
             if (entry.second == child) childOrder.push_back(entry.first);
         }
     }
-    EXPECT_EQ(childOrder, (std::vector<int>{0, 23, 24, 25, 26, 34, 35, 36, 37}));
+    EXPECT_EQ(childOrder, (std::vector<int>{20, 19, 21, 22, 0, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38}));
 }
 
 TEST_F(TutorialManagerTest, StepsAreMadeInTableOrderAddedAsChildrenAndFiledOnce) {
