@@ -126,8 +126,10 @@ protected:
         DataInfo* unlock = topic(UserSaveData::OPEN_INFO);
         unlock->SetFinishEventInfo(DataInfo::OPEN_PROPELLER, propeller);
         unlock->SetFinishEventInfo(DataInfo::OPEN_BASKET, basket);
-        // The booster lesson that the start popup would begin is not what these tests look at.
+        // The booster lesson that the start popup would begin and the task lesson that the way
+        // home starts are not what these tests look at.
         unlock->SetFinishEventInfo(DataInfo::OPEN_START_BOOSTER_1, true);
+        unlock->SetFinishEventInfo(DataInfo::OPEN_TUTO_HOME_TASK_BTN, true);
     }
 
     int requestsOf(ePOPUPTYPE type, std::size_t from = 0) const {

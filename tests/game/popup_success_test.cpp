@@ -45,6 +45,8 @@ protected:
         step(60 * 8);
         ui()->CloseAllPopup();
         step(60 * 2);
+        // The task lesson that the way home starts would hold the home events these tests watch.
+        topic(UserSaveData::OPEN_INFO)->SetFinishEventInfo(DataInfo::OPEN_TUTO_HOME_TASK_BTN, true);
         return !ui()->IsOpenPopup();
     }
 

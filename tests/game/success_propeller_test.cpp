@@ -122,8 +122,10 @@ protected:
 
     // The side features open up to 7 clears, introduced, so that a tap reveals only the propeller.
     static void introduceOthers() {
+        // The task lesson, which the way home would start, is done too.
         for (DataInfo::eOpenInfo f : {DataInfo::OPEN_PIGGY_BANK, DataInfo::OPEN_BASKET, DataInfo::OPEN_BEGINNERS_PACK,
-                                      DataInfo::OPEN_DAILY_ADS, DataInfo::OPEN_SPECIAL_PACK})
+                                      DataInfo::OPEN_DAILY_ADS, DataInfo::OPEN_SPECIAL_PACK,
+                                      DataInfo::OPEN_TUTO_HOME_TASK_BTN, DataInfo::OPEN_TUTO_TASK_POPUP_BTN})
             unlock()->SetFinishEventInfo(f, true);
     }
     // The propeller reached after `clears` and introduced.

@@ -67,6 +67,8 @@ protected:
         step(kFps * 8);
         ui()->CloseAllPopup();
         step(kFps * 2);
+        // The task lesson that the way home starts would hold the home events these tests watch.
+        unlock()->SetFinishEventInfo(DataInfo::OPEN_TUTO_HOME_TASK_BTN, true);
         return !ui()->IsOpenPopup();
     }
 
