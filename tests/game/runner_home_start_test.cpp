@@ -205,11 +205,13 @@ TEST_F(RunnerHomeStartTest, AfterAWinTheGoHomeTapLeadsHomeAndTheNextLevelStartsF
     ASSERT_EQ(back.outcome, HomeStartOutcome::AtHome) << back.reason;
     EXPECT_GE(back.frames, tapFrameFloor);
     UserSaveData* save = UserSaveData::GetInstance();
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 3u);
     // The save after the show's booking: the first clear, its star, the first launch's 300 coins (the
     // board broke none) and the start heart back.
     EXPECT_EQ(lines[0], "cleared: level 1, stars 1, coins 300, hearts 5");
     EXPECT_EQ(lines[1], "bot: tapped go-home on the success popup");
+    // Home after the first clear starts the task button lesson among the win's home events.
+    EXPECT_EQ(lines[2], "bot: the task button lesson (tutorial 21) holds; tapped the task button");
     EXPECT_EQ(save->getGameClearCount(), 1);
     EXPECT_FALSE(UIManager::GetInstance()->IsOpenPopup(POPUP_SUCCESS));
     EXPECT_TRUE(hasLog("ChangeScreen: Go Title"));
