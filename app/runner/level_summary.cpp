@@ -178,7 +178,12 @@ std::vector<std::string> openedPopups(const LevelSnapshot& before, const LevelSn
                       before.openRequests, after.openRequests, requests.size());
         return names;
     }
-    for (std::size_t i = before.openRequests; i < after.openRequests; ++i) names.push_back(popupName(requests[i]));
+    // A request repeated at once is the popup already on show asked for again (the task popup's
+    // lesson asks for the popup the player's tap has just opened): it is listed once.
+    for (std::size_t i = before.openRequests; i < after.openRequests; ++i) {
+        if (i > before.openRequests && requests[i] == requests[i - 1]) continue;
+        names.push_back(popupName(requests[i]));
+    }
     return names;
 }
 

@@ -197,7 +197,8 @@ TEST_F(RunnerLevelSummaryPlayTest, AFirstLaunchsLevelOneIsSummedUpFromItsSnapsho
     EXPECT_EQ(block[0], "level 1 — won — missions: colour 1 × 20 (0 left) — moves " + std::to_string(played.turns + 1) +
                             " of 20 — score " + std::to_string(board->getScore()) + " — 1 star");
     EXPECT_EQ(block[1].rfind("  popups: mission introduction, ", 0), 0u) << block[1];
-    EXPECT_NE(block[1].find("success — coins " + std::to_string(before.coins) + " → " + std::to_string(after.coins) +
+    // Home after the first clear holds the task lessons, whose task popup the bot's tap opens.
+    EXPECT_NE(block[1].find("success, UITaskPopup — coins " + std::to_string(before.coins) + " → " + std::to_string(after.coins) +
                             ", stars " + std::to_string(before.stars) + " → " + std::to_string(after.stars) +
                             " — saved: "),
               std::string::npos)

@@ -124,8 +124,7 @@ protected:
     static void introduceOthers() {
         // The task lesson, which the way home would start, is done too.
         for (DataInfo::eOpenInfo f : {DataInfo::OPEN_PIGGY_BANK, DataInfo::OPEN_BASKET, DataInfo::OPEN_BEGINNERS_PACK,
-                                      DataInfo::OPEN_DAILY_ADS, DataInfo::OPEN_SPECIAL_PACK,
-                                      DataInfo::OPEN_TUTO_HOME_TASK_BTN, DataInfo::OPEN_TUTO_TASK_POPUP_BTN})
+                                      DataInfo::OPEN_DAILY_ADS, DataInfo::OPEN_SPECIAL_PACK, DataInfo::OPEN_TUTO_HOME_TASK_BTN})
             unlock()->SetFinishEventInfo(f, true);
     }
     // The propeller reached after `clears` and introduced.
