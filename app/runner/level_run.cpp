@@ -32,6 +32,10 @@ namespace {
 // Log lines of a level start: the board's start line, the board's lines that say it failed and
 // the level reader's lines (its "read <file>" lines are not reasons).
 constexpr const char* kStartLine = "[PuzzlePlay] Start_SelectStage ";
+// A lesson's line from the bot: "bot: the task button lesson (tutorial 21) holds; tapped ...".
+constexpr const char* kBotLine = "bot: ";
+constexpr const char* kLessonHolds = " holds; tapped ";
+constexpr const char* kLessonFeature = " (tutorial ";
 constexpr const char* kStartFailedLine = "[PuzzlePlay] Start_SelectStage: ";
 constexpr const char* kReaderLine = "[CMapParser] ";
 constexpr const char* kReaderReadLine = "[CMapParser] read ";
@@ -119,7 +123,19 @@ LevelRunResult runLevels(const LevelRunOptions& opt, const std::function<void(co
     // In summary mode the bot's and the steps' lines are held back; the last one says why a run
     // ended early.
     std::string heldBack;
+    // The home lessons the bot answered on the way from a won level to the next start ("the task
+    // button lesson: tapped the task button"), for that level's block.
+    std::vector<std::string> homeLessons;
+    bool atHome = false;  // the steps between two levels run
     const std::function<void(const std::string&)> quiet = [&](const std::string& line) {
+        const std::size_t holds = line.find(kLessonHolds);
+        if (atHome && line.compare(0, std::strlen(kBotLine), kBotLine) == 0 && holds != std::string::npos) {
+            const std::size_t begin = std::strlen(kBotLine);
+            const std::size_t named = line.find(kLessonFeature);
+            const std::size_t end = named != std::string::npos && named < holds ? named : holds;
+            homeLessons.push_back(line.substr(begin, end - begin) + ": tapped " +
+                                  line.substr(holds + std::strlen(kLessonHolds)));
+        }
         if (opt.summary) {
             heldBack = line;
         } else {
@@ -185,8 +201,8 @@ LevelRunResult runLevels(const LevelRunOptions& opt, const std::function<void(co
         if (!won) takePicture(++lostAttempts[board->getMapIndex()]);
         // The board keeps the level's counts until the next start (the retry's included), so the
         // block is written before that start.
-        auto block = [&, board, won](const LevelSnapshot& after) {
-            if (!opt.summary) return;
+        auto blockLines = [&, board, won](const LevelSnapshot& after) {
+            if (!opt.summary) return std::vector<std::string>();
             std::vector<std::string> lines = describeLevel(*board, won, before, after, picture);
             // The stage lesson the level opened with, after the popups and before the picture.
             if (!result.stageLesson.empty()) {
@@ -196,11 +212,23 @@ LevelRunResult runLevels(const LevelRunOptions& opt, const std::function<void(co
                 }
                 lines.insert(lines.begin() + std::min<std::ptrdiff_t>(2, std::ptrdiff_t(lines.size())), lesson);
             }
-            for (const std::string& line : lines) say(line);
             before = after;
+            return lines;
+        };
+        // The home lessons answered since the block's lines were made join them, before the picture.
+        auto printBlock = [&](std::vector<std::string> lines) {
+            if (!opt.summary) return;
+            if (!homeLessons.empty()) {
+                std::string line = "  home lessons:";
+                for (std::size_t i = 0; i < homeLessons.size(); ++i) line += (i == 0 ? " " : ", ") + homeLessons[i];
+                const bool pictured = !lines.empty() && lines.back().rfind("  board: ", 0) == 0;
+                lines.insert(lines.end() - (pictured ? 1 : 0), line);
+                homeLessons.clear();
+            }
+            for (const std::string& line : lines) say(line);
         };
         if (!opt.goesOn) {
-            block(takeSnapshot());
+            printBlock(blockLines(takeSnapshot()));
             closing();
             return r;
         }
@@ -209,21 +237,29 @@ LevelRunResult runLevels(const LevelRunOptions& opt, const std::function<void(co
         home.maxFrames = framesLeft();
         home.stopRequested = opt.stopRequested;
         if (won) {
+            atHome = true;
             const HomeStartResult back = goHomeAfterWin(clearsBefore, home, quiet);
+            atHome = false;
             r.frames += back.frames;
             if (back.outcome != HomeStartOutcome::AtHome) {
-                block(takeSnapshot());
+                printBlock(blockLines(takeSnapshot()));
                 return endBetween(back);
             }
             home.maxFrames = framesLeft();
         }
-        block(takeSnapshot());
+        // Made now, while the board still holds the level; printed once the steps to the next
+        // start have answered the home lessons that the win brought.
+        const std::vector<std::string> pending = blockLines(takeSnapshot());
         if (won && opt.levels > 0 && r.won >= opt.levels) {
+            printBlock(pending);
             closing();
             return r;
         }
+        atHome = true;
         const HomeStartResult started = won ? startFromHome(home, quiet) : retryAfterFailure(home, quiet);
+        atHome = false;
         r.frames += started.frames;
+        printBlock(pending);
         if (started.outcome == HomeStartOutcome::OutOfHearts) {
             say("outcome: failure: " + started.reason);
             closing();

@@ -284,17 +284,19 @@ ends_with_outcome bot_level_one_outcome
 
 # --levels: one block per level end and a closing line, none of the bot's turns or steps; the
 # run ends once that many levels are won, and replays byte for byte from its seed; a picture per
-# level end. Levels 1 and 2 open with their stage lessons, whose answered steps their blocks list.
-# Seed 3 loses level 4 once; the clears of levels 2 to 5 open the win-streak basket and
+# level end. Levels 1 and 2 open with their stage lessons, whose answered steps their blocks list;
+# home after level 1 holds the task button and task popup lessons, which level 1's block lists.
+# Seed 6 loses level 4 once; the clears of levels 2 to 5 open the win-streak basket and
 # the piggy bank, the beginner pack with the magic pass (its guide), the daily ads and the special
 # pack, whose popups the bot closes at home (the basket and daily ads pages by their close buttons),
 # as it closes the magic pass popup that each filled pass stage opens; the basket's out-of-moves
 # warning comes before the retry of level 4.
 check levels_blocks 0 "" "^played 6 levels \(5 won, 1 lost\) in [0-9.]+ s of game time$" \
-    --bot --levels 5 --seed 3 --board-png "$work/pictures/level.png" --save-dir "$(fresh)"
+    --bot --levels 5 --seed 6 --board-png "$work/pictures/level.png" --save-dir "$(fresh)"
 expect_out levels_blocks "^level 1 " "^level 2 " "popups: .*success, UIBasketPopup " "popups: UIPiggyBankPopup" \
     "^  lesson: step 1 dragged \(4, 5\) to \(4, 4\), step 2 tapped the board's centre$" \
     "^  lesson: step 1 tapped \(4, 4\), step 2 tapped the board's centre$" \
+    "^  home lessons: the task button lesson: tapped the task button, the task popup lesson: tapped the add-action button of task row 0$" \
     "^level 3 " "popups: .*UIBeginnersPackPopup" "^level 4 .*lost" "popups: basket warning, .*UIAdsEventPopup " \
     "^level 5 " "popups: .*UISpecialPackPopup" "popups: .*UIMagicPassGuidePopup" "popups: .*UIMagicPassPopup" \
     "board: $work/pictures/level-004-lost-1\.png$"
@@ -309,11 +311,11 @@ for picture in level-001 level-002 level-003 level-004-lost-1 level-004 level-00
     fi
 done
 cp "$work/out" "$work/levels.out"
-check levels_replayed 0 "" "^played 6 levels " --bot --levels 5 --seed 3 --board-png "$work/pictures/level.png" \
+check levels_replayed 0 "" "^played 6 levels " --bot --levels 5 --seed 6 --board-png "$work/pictures/level.png" \
     --save-dir "$(fresh)"
 if ! cmp -s "$work/levels.out" "$work/out"; then
     failures=$((failures + 1))
-    echo "FAIL levels replay: --seed 3 printed another run"
+    echo "FAIL levels replay: --seed 6 printed another run"
 fi
 
 # ---- a run without --seed prints the seed it drew, and replays from it -----------------------
