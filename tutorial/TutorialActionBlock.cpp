@@ -19,6 +19,7 @@
 #include "platform/log.h"
 #include "platform/ui_button.h"
 #include "savedata/DataInfo.h"
+#include "tutorial/TutorialBoardAccess.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/EventManager.h"
 #include "ui/UIManager.h"
@@ -41,17 +42,8 @@ const std::vector<BlockLessonHole> kHoles = {
 // The lesson that follows an unskipped end of feature 27.
 constexpr DataInfo::eOpenInfo kSecondBlockFeature = DataInfo::OPEN_TUTO_SECOND_BLOCK;
 
-PuzzlePlay* board() {
-    GameManager* game = GameManager::PeekInstance();
-    return game ? game->getPuzzlePlay() : nullptr;
-}
-
-void setBothTouchDisable(bool on) {
-    GameManager* game = GameManager::PeekInstance();
-    if (!game) return;
-    game->setTouchDisable(TOUCH_DISABLE_FIRST, on);
-    game->setTouchDisable(TOUCH_DISABLE_SECOND, on);
-}
+using tutorial_board::board;
+using tutorial_board::setBothTouchDisable;
 
 }  // namespace
 

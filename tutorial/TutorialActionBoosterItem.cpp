@@ -24,6 +24,7 @@
 #include "platform/sprite.h"
 #include "popups/level/UIStartInfoPopup.h"
 #include "savedata/UserSaveData.h"
+#include "tutorial/TutorialBoardAccess.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/EventManager.h"
 #include "ui/UIManager.h"
@@ -81,17 +82,8 @@ std::string lessonText(int index) {
     return language ? language->FindLanguageByIndex(index) : std::string();
 }
 
-PuzzlePlay* board() {
-    GameManager* game = GameManager::PeekInstance();
-    return game ? game->getPuzzlePlay() : nullptr;
-}
-
-void setBothTouchDisable(bool on) {
-    GameManager* game = GameManager::PeekInstance();
-    if (!game) return;
-    game->setTouchDisable(TOUCH_DISABLE_FIRST, on);
-    game->setTouchDisable(TOUCH_DISABLE_SECOND, on);
-}
+using tutorial_board::board;
+using tutorial_board::setBothTouchDisable;
 
 UIManager* ui() { return UIManager::PeekInstance(); }
 

@@ -211,6 +211,17 @@ void TutorialActionHomeStep::addKeptArrow(platform::Node* target, float scale, i
     if (m_pArrow && m_pArrow->parent()) m_keptArrow = m_pArrow;
 }
 
+void TutorialActionHomeStep::queueButtonLesson(const std::vector<std::string>& texts, UIBaseBtn* (*findButton)()) {
+    UIBaseBtn* button = findButton();
+    if (button && m_pArrow) {
+        queueFirstEvent(kButtonFirstDelay, [this, findButton] {
+            if (m_pArrow) m_pArrow->setVisible(true);
+            setTreeGlobalZ(findButton(), kLiftedZ);
+        });
+    }
+    queueHeldBubbles(this, texts, button, [](bool show) { showHudBack(show); });
+}
+
 void TutorialActionHomeStep::removeLessonParts() {
     // The lesson built only its bubble group and arrow, which the teardown removes and forgets.
     removeFromParent();
@@ -235,14 +246,7 @@ void TutorialActionStartBtnExplain::RunTutorialAction() {
 }
 
 void TutorialActionStartBtnExplain::showTutorialPopup(const std::vector<std::string>& texts) {
-    UIBaseBtn* button = target();
-    if (button && m_pArrow) {
-        queueFirstEvent(kButtonFirstDelay, [this] {
-            if (m_pArrow) m_pArrow->setVisible(true);
-            setTreeGlobalZ(target(), kLiftedZ);
-        });
-    }
-    queueHeldBubbles(this, texts, button, [this](bool show) { showBackBG(show); });
+    queueButtonLesson(texts, &TutorialActionStartBtnExplain::target);
 }
 
 void TutorialActionStartBtnExplain::RunNextTutorialAction() {
@@ -343,14 +347,7 @@ void TutorialActionHomeTaskBtnExplain::RunTutorialAction() {
 }
 
 void TutorialActionHomeTaskBtnExplain::showTutorialPopup(const std::vector<std::string>& texts) {
-    UIBaseBtn* button = target();
-    if (button && m_pArrow) {
-        queueFirstEvent(kButtonFirstDelay, [this] {
-            if (m_pArrow) m_pArrow->setVisible(true);
-            setTreeGlobalZ(target(), kLiftedZ);
-        });
-    }
-    queueHeldBubbles(this, texts, button, [this](bool show) { showBackBG(show); });
+    queueButtonLesson(texts, &TutorialActionHomeTaskBtnExplain::target);
 }
 
 void TutorialActionHomeTaskBtnExplain::RunNextTutorialAction() {

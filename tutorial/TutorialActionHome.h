@@ -56,6 +56,10 @@ protected:
     void addKeptArrow(platform::Node* target, float scale, int direction);
     // Removes the lesson's parts (its bubble group and arrow) and lets go of the arrow.
     void removeLessonParts();
+    // A button lesson's events: when the button (found again by `findButton` when the event runs)
+    // and the arrow exist, the first event shows the arrow and lifts the button; then the bubble
+    // events, held until a touch ends on the button, which fade the HUD's dark back in.
+    void queueButtonLesson(const std::vector<std::string>& texts, UIBaseBtn* (*findButton)());
 
 private:
     platform::Ref<platform::SpriteNode> m_keptArrow;
