@@ -25,6 +25,7 @@
 #include "popups/level/UIStartInfoPopup.h"
 #include "savedata/UserSaveData.h"
 #include "tutorial/TutorialBoardAccess.h"
+#include "tutorial/TutorialLessonState.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/EventManager.h"
 #include "ui/UIManager.h"
@@ -50,16 +51,10 @@ const char* const kItemStepNames[] = {"TutorialActionInGameItem1", "TutorialActi
 const char* const kTouchStepNames[] = {"TutorialActionTouchInGameItem1", "TutorialActionTouchInGameItem2",
                                        "TutorialActionTouchInGameItem3"};
 
-DataInfo* topic(UserSaveData::eDATA_INFO which) {
-    UserSaveData* save = UserSaveData::GetInstance();
-    return save ? save->GetDataInfo(which) : nullptr;
-}
-
-// The state of a feature's lesson: 1 while it is open and its lesson not finished.
-int featureState(DataInfo::eOpenInfo feature) {
-    DataInfo* open = topic(UserSaveData::OPEN_INFO);
-    return open ? open->CheckEventInfo(feature) : 0;
-}
+using tutorial_lesson::featureState;
+using tutorial_lesson::finishFeature;
+using tutorial_lesson::lessonText;
+using tutorial_lesson::topic;
 
 // Uses item N (1 to 3) on a cell through the board's lesson hook.
 template <int N>
@@ -71,15 +66,6 @@ void useItemOnCell(PuzzlePlay& play, int column, int row) {
     } else {
         play.use_tutorial_Item_3(column, row);
     }
-}
-
-void finishFeature(DataInfo::eOpenInfo feature) {
-    if (DataInfo* open = topic(UserSaveData::OPEN_INFO)) open->SetFinishEventInfo(feature, true);
-}
-
-std::string lessonText(int index) {
-    DataInfo* language = topic(UserSaveData::LANGUAGE_INFO);
-    return language ? language->FindLanguageByIndex(index) : std::string();
 }
 
 using tutorial_board::board;

@@ -31,6 +31,7 @@
 #include "savedata/UserSaveData.h"
 #include "tasks/PopupTaskButton.h"
 #include "tasks/UITaskPopup.h"
+#include "tutorial/TutorialLessonState.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/EventManager.h"
 #include "ui/UIBaseBtn.h"
@@ -77,25 +78,10 @@ constexpr float kGiftDelay = 0.5f;
 constexpr int kStartPopupPriority = -2;
 constexpr float kStartPopupDelay = 1.0f;
 
-DataInfo* topic(UserSaveData::eDATA_INFO which) {
-    UserSaveData* save = UserSaveData::GetInstance();
-    return save ? save->GetDataInfo(which) : nullptr;
-}
-
-// 1 while the feature is open and its lesson not finished.
-int featureState(DataInfo::eOpenInfo feature) {
-    DataInfo* open = topic(UserSaveData::OPEN_INFO);
-    return open ? open->CheckEventInfo(feature) : 0;
-}
-
-void finishFeature(DataInfo::eOpenInfo feature) {
-    if (DataInfo* open = topic(UserSaveData::OPEN_INFO)) open->SetFinishEventInfo(feature, true);
-}
-
-std::string lessonText(int index) {
-    DataInfo* language = topic(UserSaveData::LANGUAGE_INFO);
-    return language ? language->FindLanguageByIndex(index) : std::string();
-}
+using tutorial_lesson::featureState;
+using tutorial_lesson::finishFeature;
+using tutorial_lesson::lessonText;
+using tutorial_lesson::topic;
 
 void sendLessonLog(const char* key, const char* value) {
     if (JniManager* jni = JniManager::GetInstance()) {

@@ -13,6 +13,7 @@
 #include "board/PuzzlePlay.h"
 #include "board_still_fixture.h"
 #include "game_fixture.h"
+#include "tutorial_hole.h"
 #include "hud/HudTypes.h"
 #include "platform/action.h"
 #include "platform/clip.h"
@@ -35,22 +36,8 @@ constexpr int kFramesToHold = 60;
 EventManager* queue() { return EventManager::GetInstance(); }
 std::size_t queued() { return queue()->GetEventCount(); }
 
-// The hole's size (the stencil's content size) and its centre in world space.
-struct Hole {
-    bool exists = false;
-    platform::Size size;
-    platform::Vec2 centre;
-};
-Hole holeOf(const TutorialAction* lesson) {
-    Hole hole;
-    platform::ClipNode* clipper = lesson ? lesson->getClipper() : nullptr;
-    platform::Node* stencil = clipper ? clipper->stencil() : nullptr;
-    if (!stencil) return hole;
-    hole.exists = true;
-    hole.size = stencil->contentSize();
-    hole.centre = clipper->stencilToWorld(stencil->position());
-    return hole;
-}
+using tutorial_test::Hole;
+using tutorial_test::holeOf;
 
 // What the lessons are expected to frame: the cell, the offset (times the board's scale) and the
 // size in cells.

@@ -14,6 +14,7 @@
 #include "board_still_fixture.h"
 #include "common/CustomLabel.h"
 #include "game_fixture.h"
+#include "tutorial_hole.h"
 #include "hud/HudTypes.h"
 #include "hud/MainHud.h"
 #include "hud/UIInGameItemHud.h"
@@ -50,22 +51,8 @@ T* filedStep(DataInfo::eOpenInfo feature) {
     return manager ? dynamic_cast<T*>(manager->getTutorialAction(feature)) : nullptr;
 }
 
-// The hole's size (the stencil's content size) and its centre in world space.
-struct Hole {
-    bool exists = false;
-    platform::Size size;
-    platform::Vec2 centre;
-};
-Hole holeOf(const TutorialAction* lesson) {
-    Hole hole;
-    platform::ClipNode* clipper = lesson ? lesson->getClipper() : nullptr;
-    platform::Node* stencil = clipper ? clipper->stencil() : nullptr;
-    if (!stencil) return hole;
-    hole.exists = true;
-    hole.size = stencil->contentSize();
-    hole.centre = clipper->stencilToWorld(stencil->position());
-    return hole;
-}
+using tutorial_test::Hole;
+using tutorial_test::holeOf;
 
 std::vector<std::string> bubbleTexts(const TutorialAction* lesson) {
     std::vector<std::string> texts;
