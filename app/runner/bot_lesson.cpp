@@ -220,8 +220,10 @@ platform::ui::WidgetNode* LessonAnswerer::beforeFrame(const std::function<void(c
     platform::Vec2 point;
     if (!target || !tapPoint(target, point)) return nullptr;
     // Named before the tap: the release may take the step's parts away.
-    const std::string line = "bot: " + lessonName(lesson.feature) + " (tutorial " + std::to_string(lesson.feature) +
-                             ") holds; tapped " + describeLessonWidget(target);
+    const std::string name = lessonName(lesson.feature);
+    const std::string tapped = describeLessonWidget(target);
+    const std::string line =
+        "bot: " + name + " (tutorial " + std::to_string(lesson.feature) + ") holds; tapped " + tapped;
     auto& input = platform::Runtime::instance().input();
     input.touchBegan(kTapTouchId, point);
     if (!target->isHighlighted()) {
@@ -234,6 +236,7 @@ platform::ui::WidgetNode* LessonAnswerer::beforeFrame(const std::function<void(c
     input.touchEnded(kTapTouchId, point);
     ++m_answered;
     m_sinceAnswer = 0;
+    m_lastAnswer = name + ": tapped " + tapped;
     // A tap that released the hold leaves the queue free for the next lesson (a cell lesson may
     // hold again within the next frame); one that did not is not repeated on this hold.
     HeldLesson after;

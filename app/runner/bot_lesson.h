@@ -57,6 +57,8 @@ public:
     platform::ui::WidgetNode* beforeFrame(const std::function<void(const std::string&)>& out);
     // Lessons answered so far.
     int answered() const { return m_answered; }
+    // The last answer in short: "the task button lesson: tapped the task button" ("" before one).
+    const std::string& lastAnswer() const { return m_lastAnswer; }
     // True for kFollowFrames frames after an answer: the lesson's end may start the next lesson
     // (an item lesson hands over to its cell lesson), whose hold begins a few frames later, so the
     // board is not yet the player's.
@@ -75,6 +77,7 @@ private:
     long m_nextTry = 0;     // the held frame from which a press may be tried again
     int m_answered = 0;
     long m_sinceAnswer = -1;  // frames since the last answer; -1 before the first
+    std::string m_lastAnswer;
 };
 
 }  // namespace velmora::runner

@@ -318,7 +318,7 @@ protected:
         if (!heldLesson(lesson)) return false;
         const platform::ui::WidgetNode* start = startButtonOf(popup);
         const int startsBefore = levelStarts();
-        const platform::ui::WidgetNode* tapped = m_lessons.beforeFrame([this](const std::string& line) { say(line); });
+        const platform::ui::WidgetNode* tapped = answerLesson();
         started = tapped && tapped == start;
         if (started) m_levelStartsBeforeLesson = startsBefore;
         return true;
@@ -329,8 +329,14 @@ protected:
     bool answerHeldLesson() {
         HeldLesson lesson;
         if (!heldLesson(lesson)) return false;
-        if (m_lessons.beforeFrame([this](const std::string& line) { say(line); })) restartWait();
+        if (answerLesson()) restartWait();
         return true;
+    }
+    // One look of the lesson rule; an answer is kept in the result. The widget tapped, or null.
+    const platform::ui::WidgetNode* answerLesson() {
+        const platform::ui::WidgetNode* tapped = m_lessons.beforeFrame([this](const std::string& line) { say(line); });
+        if (tapped) m_result.lessons.push_back(m_lessons.lastAnswer());
+        return tapped;
     }
     long waited() const { return m_result.frames - m_waitStart; }
     bool overdue() const { return waited() >= framesFor(m_opt.stepCapSeconds); }

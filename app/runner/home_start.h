@@ -17,6 +17,7 @@
 // to itself accepts. Nothing is random here, so a run replays from its seed.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace velmora::runner {
 
@@ -53,6 +54,9 @@ struct HomeStartResult {
     std::string reason;  // for a stalled run: the step that could not be taken
     long frames = 0;     // frames stepped
     int popupsClosed = 0;
+    // The lessons the bot answered on the way, in order: "the task button lesson: tapped the task
+    // button".
+    std::vector<std::string> lessons;
 };
 
 // Takes the steps from home to a started level, frame by frame. `out` gets one line per step

@@ -32,10 +32,6 @@ namespace {
 // Log lines of a level start: the board's start line, the board's lines that say it failed and
 // the level reader's lines (its "read <file>" lines are not reasons).
 constexpr const char* kStartLine = "[PuzzlePlay] Start_SelectStage ";
-// A lesson's line from the bot: "bot: the task button lesson (tutorial 21) holds; tapped ...".
-constexpr const char* kBotLine = "bot: ";
-constexpr const char* kLessonHolds = " holds; tapped ";
-constexpr const char* kLessonFeature = " (tutorial ";
 constexpr const char* kStartFailedLine = "[PuzzlePlay] Start_SelectStage: ";
 constexpr const char* kReaderLine = "[CMapParser] ";
 constexpr const char* kReaderReadLine = "[CMapParser] read ";
@@ -126,16 +122,7 @@ LevelRunResult runLevels(const LevelRunOptions& opt, const std::function<void(co
     // The home lessons the bot answered on the way from a won level to the next start ("the task
     // button lesson: tapped the task button"), for that level's block.
     std::vector<std::string> homeLessons;
-    bool atHome = false;  // the steps between two levels run
     const std::function<void(const std::string&)> quiet = [&](const std::string& line) {
-        const std::size_t holds = line.find(kLessonHolds);
-        if (atHome && line.compare(0, std::strlen(kBotLine), kBotLine) == 0 && holds != std::string::npos) {
-            const std::size_t begin = std::strlen(kBotLine);
-            const std::size_t named = line.find(kLessonFeature);
-            const std::size_t end = named != std::string::npos && named < holds ? named : holds;
-            homeLessons.push_back(line.substr(begin, end - begin) + ": tapped " +
-                                  line.substr(holds + std::strlen(kLessonHolds)));
-        }
         if (opt.summary) {
             heldBack = line;
         } else {
@@ -237,9 +224,8 @@ LevelRunResult runLevels(const LevelRunOptions& opt, const std::function<void(co
         home.maxFrames = framesLeft();
         home.stopRequested = opt.stopRequested;
         if (won) {
-            atHome = true;
             const HomeStartResult back = goHomeAfterWin(clearsBefore, home, quiet);
-            atHome = false;
+            homeLessons.insert(homeLessons.end(), back.lessons.begin(), back.lessons.end());
             r.frames += back.frames;
             if (back.outcome != HomeStartOutcome::AtHome) {
                 printBlock(blockLines(takeSnapshot()));
@@ -255,9 +241,8 @@ LevelRunResult runLevels(const LevelRunOptions& opt, const std::function<void(co
             closing();
             return r;
         }
-        atHome = true;
         const HomeStartResult started = won ? startFromHome(home, quiet) : retryAfterFailure(home, quiet);
-        atHome = false;
+        homeLessons.insert(homeLessons.end(), started.lessons.begin(), started.lessons.end());
         r.frames += started.frames;
         printBlock(pending);
         if (started.outcome == HomeStartOutcome::OutOfHearts) {
