@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "board/BlockKinds.h"
+#include "board/BoardGeometry.h"
 #include "platform/geometry.h"
 #include "platform/input.h"
 #include "platform/node.h"
@@ -35,65 +37,6 @@ struct HintSpriteRef : platform::Ref<platform::SpriteNode> {
     using Ref::Ref;
     HintSpriteRef() = default;
     operator platform::SpriteNode*() const { return get(); }  // NOLINT: implicit on purpose
-};
-
-// What a cell holds.
-enum ENUM_BLOCK_TYPE : int {
-    BLOCK_EMPTY = 0,
-    BLOCK_COLOR_1 = 1,
-    BLOCK_COLOR_2 = 2,
-    BLOCK_COLOR_3 = 3,
-    BLOCK_COLOR_4 = 4,
-    BLOCK_COLOR_5 = 5,
-    BLOCK_COLOR_6 = 6,
-    BLOCK_BALLOON = 7,
-    BLOCK_DROP_OBJECT_1 = 8,
-    BLOCK_STONE = 9,
-    BLOCK_BUTTERFLY_STONE = 10,
-    BLOCK_AREA_INFECTION = 11,
-    BLOCK_BOX_OBJECT = 12,
-    BLOCK_DROP_OBJECT_2 = 13,
-    BLOCK_DROP_OBJECT_3 = 14,
-    BLOCK_PET_SNACK = 15,
-    BLOCK_PINWHEEL = 16,
-    BLOCK_POST_BOX = 17,
-    BLOCK_PIG = 18,
-    BLOCK_STRONG_BOX = 19,
-    BLOCK_STRONG_BOX_PART = 20,
-    BLOCK_COOKIE_CABINET = 21,
-    BLOCK_COOKIE_CABINET_PART = 22,
-    BLOCK_MAGIC_HAT = 23,
-    BLOCK_BIRD_HOUSE = 24,
-    BLOCK_BIRD_HOUSE_PART = 25,
-    BLOCK_BUSH = 26,
-    BLOCK_BUSH_PART = 27,
-    BLOCK_WHITE_CHOCOLATE = 28,
-    BLOCK_COIN = 31,
-    BLOCK_DYNAMITE_CAKE = 32,
-    BLOCK_DYNAMITE_CAKE_PART = 33,
-    BLOCK_VASE = 34,
-};
-
-// The special kind carried by a block.
-enum ENUM_SPECIAL_BLOCK_TYPE : int {
-    SPECIAL_NONE = 0,
-    SPECIAL_ROW = 1,
-    SPECIAL_COLUMN = 2,
-    SPECIAL_BOMB = 5,
-    SPECIAL_BOTTOM_HIT_1 = 6,
-    SPECIAL_BOTTOM_HIT_2 = 7,
-    SPECIAL_FIVE_MATCH = 8,
-    SPECIAL_FISH = 9,
-};
-
-// The bottom-layer object of a cell.
-enum ENUM_OBJECT_ICE : int {
-    ICE_NONE = 0,
-    ICE_ICE = 1,
-    ICE_WEEDS = 2,
-    ICE_BAD_INFECTION = 3,
-    ICE_GOOD_INFECTION = 4,
-    ICE_HIDDEN_TILE = 5,
 };
 
 // The block layer of one cell.
@@ -385,7 +328,7 @@ public:
     // Removes an effect node from its parent with clean-up.
     void Remove_Delete_Effect(platform::Node* effect);
     // The entrance delay of an object of an area reached during the level.
-    static float EntranceDelay(int col, int row) { return 0.84f - 0.01f * float(col) * float(row); }
+    static float EntranceDelay(int col, int row) { return board_geometry::EntranceDelay(col, row); }
     // Releases a cell's sprite (its touch production ended, removed from its parent).
     void releaseCellSpriteFor(int col, int row);
 
@@ -402,7 +345,9 @@ public:
     platform::Vec2 conver_for_BlockPos(const platform::Vec2& cell) const;
     platform::Vec2 getBlockOriPos_WorldPosition(const BlockType& block) const;
     // The outline frame of a cell by its open edges (top, bottom, left, right); "" for none.
-    static const char* OutlineFrameFor(bool top, bool bottom, bool left, bool right);
+    static const char* OutlineFrameFor(bool top, bool bottom, bool left, bool right) {
+        return board_geometry::OutlineFrameFor(top, bottom, left, right);
+    }
 
     // ---- layer objects of an area -----------------------------------------------------------
     void CreateMapBlock_ForTop();

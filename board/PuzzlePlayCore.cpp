@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/GameManager.h"
+#include "board/BoardCellText.h"
 #include "board/PuzzlePlay.h"
 #include "platform/input.h"
 #include "bridge/JniManager.h"
@@ -196,7 +197,7 @@ void PuzzlePlay::fitToScreen() {
 
 void PuzzlePlay::CreateMapBack() {
     for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kCols; ++c) BlockPos[r][c] = platform::Vec2(float((c - 4) * 76), float((r - 4) * 75));
+        for (int c = 0; c < kCols; ++c) BlockPos[r][c] = board_geometry::CellCentre(c, r);
     }
 }
 
@@ -941,7 +942,6 @@ std::string PuzzlePlay::DebugBoardText() const {
     // box still on the block (0 without a box). Below the grid: one line per big block ("big 19
     // at 3,4 hp 3": kind, anchor column and row, hit points) and one per magic hat ("hat at 2,5
     // hp 2 open", "closed" once it wears its lid).
-    static const char* const kBoxParts[] = {"BoxBottom", "BoxTop", "BoxLine", "BoxRibbon"};
     auto anchoredBig = [this](int col, int row) -> const BigBlockInfo* {
         for (const BigBlockInfo* big : BigBlocks) {
             if (big && !big->CellList.empty() && int(big->CellList.front().x) == col &&
@@ -952,24 +952,20 @@ std::string PuzzlePlay::DebugBoardText() const {
         return nullptr;
     };
     std::string out;
-    char cell[64];
     for (int r = kRows - 1; r >= 0; --r) {
         for (int c = 0; c < kCols; ++c) {
             if (!UseBlock[r][c]) {
-                std::snprintf(cell, sizeof(cell), "%-16s", "--");
-            } else {
-                const BlockType& b = Blocks[r][c];
-                int parts = 0;
-                if (b.TopType == 2 && b.Sprite) {
-                    for (const char* part : kBoxParts) parts += b.Sprite->childByName(part) ? 1 : 0;
-                }
-                const BigBlockInfo* big = anchoredBig(c, r);
-                char text[48];
-                std::snprintf(text, sizeof(text), "%2d.%d:%d.%d.%d/%d.%d", int(b.Type), int(b.Special), b.TopType,
-                              int(IceObjects[r][c].Kind), IceObjects[r][c].Level, big ? big->HitPoint : b.Hp, parts);
-                std::snprintf(cell, sizeof(cell), "%-15s ", text);
+                board_cell_text::AppendOffBoard(out);
+                continue;
             }
-            out += cell;
+            const BlockType& b = Blocks[r][c];
+            int parts = 0;
+            if (b.TopType == 2 && b.Sprite) {
+                for (const char* part : board_cell_text::kBoxParts) parts += b.Sprite->childByName(part) ? 1 : 0;
+            }
+            const BigBlockInfo* big = anchoredBig(c, r);
+            board_cell_text::AppendCell(out, int(b.Type), int(b.Special), b.TopType, int(IceObjects[r][c].Kind),
+                                        IceObjects[r][c].Level, big ? big->HitPoint : b.Hp, parts);
         }
         out += '\n';
     }

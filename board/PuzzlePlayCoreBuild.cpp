@@ -337,53 +337,19 @@ platform::SpriteNode* PuzzlePlay::addBatchSprite(const std::string& frame, int c
     return sprite;
 }
 
-const char* PuzzlePlay::OutlineFrameFor(bool t, bool b, bool l, bool r) {
-    const int mask = (t ? 8 : 0) | (b ? 4 : 0) | (l ? 2 : 0) | (r ? 1 : 0);
-    switch (mask) {
-        case 8: return "1_01.png";
-        case 1: return "1_02.png";
-        case 4: return "1_03.png";
-        case 2: return "1_04.png";
-        case 8 | 1: return "2_01.png";
-        case 4 | 1: return "2_02.png";
-        case 4 | 2: return "2_03.png";
-        case 8 | 2: return "2-04.png";
-        case 4 | 2 | 1: return "3_01.png";
-        case 8 | 4 | 2: return "3_02.png";
-        case 8 | 2 | 1: return "3_03.png";
-        case 8 | 4 | 1: return "3_04.png";
-        case 8 | 4: return "6_01.png";
-        case 2 | 1: return "6_02.png";
-        case 15: return "4_0.png";
-        default: return "";
-    }
-}
-
 void PuzzlePlay::Make_Map_OutLine(int col, int row) {
     if (!cellOk(col, row) || !UseBlock[row][col]) return;
-    const bool top = row == kRows - 1 || !UseBlock[row + 1][col];
-    const bool bottom = row == 0 || !UseBlock[row - 1][col];
-    const bool left = col == 0 || !UseBlock[row][col - 1];
-    const bool right = col == kCols - 1 || !UseBlock[row][col + 1];
-    const char* frame = OutlineFrameFor(top, bottom, left, right);
+    const char* frame = board_geometry::OutlineFrameAt(col, row, [this](int c, int r) { return UseBlock[r][c]; });
     if (!frame[0]) return;
     if (platform::SpriteNode* piece = addBatchSprite(frame, col, row, -1)) TileSprites.push_back(piece);
 }
 
 void PuzzlePlay::Make_Map_OutLine_SideCheck(int col, int row) {
     if (!cellOk(col, row) || !UseBlock[row][col]) return;
-    auto usable = [this](int c, int r) { return MapCellInRange(r, c) && UseBlock[r][c]; };
-    auto exists = [](int c, int r) { return MapCellInRange(r, c); };
-    auto add = [&](const char* frame) {
-        if (platform::SpriteNode* piece = addBatchSprite(frame, col, row, 0)) TileSprites.push_back(piece);
-    };
-    if (exists(col, row - 1) && !usable(col, row - 1)) {
-        if (exists(col - 1, row - 1) && usable(col - 1, row - 1)) add("5_04.png");
-        if (exists(col + 1, row - 1) && usable(col + 1, row - 1)) add("5_01.png");
-    }
-    if (exists(col, row + 1) && !usable(col, row + 1)) {
-        if (exists(col - 1, row + 1) && usable(col - 1, row + 1)) add("5_03.png");
-        if (exists(col + 1, row + 1) && usable(col + 1, row + 1)) add("5_02.png");
+    const board_geometry::InnerCorners corners =
+        board_geometry::InnerCornerFrames(col, row, [this](int c, int r) { return UseBlock[r][c]; });
+    for (int i = 0; i < corners.count; ++i) {
+        if (platform::SpriteNode* piece = addBatchSprite(corners.frames[i], col, row, 0)) TileSprites.push_back(piece);
     }
 }
 

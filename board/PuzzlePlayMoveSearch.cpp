@@ -1,6 +1,7 @@
 // The move search: whether the player can still make a match, and the wiggle of a found move.
 #include "board/PuzzlePlay.h"
 #include "board/PuzzlePlayCells.h"
+#include "board/MovePatterns.h"
 #include "platform/action.h"
 #include "platform/sprite.h"
 
@@ -10,20 +11,9 @@ using board_cells::onBoard;
 
 namespace {
 
-// The sixteen move patterns around a cell: partner, gap and mover as (row, column) offsets.
-struct MovePattern {
-    int pr, pc, gr, gc, mr, mc;
-};
-constexpr MovePattern kMovePatterns[] = {
-    {1, 0, 2, 0, 3, 0},   {1, 0, 2, 0, 2, 1},   {1, 0, 2, 0, 2, -1}, {1, 0, -1, 0, -2, 0},
-    {1, 0, -1, 0, -1, 1}, {1, 0, -1, 0, -1, -1}, {2, 0, 1, 0, 1, -1}, {2, 0, 1, 0, 1, 1},
-    {0, 1, 0, 2, 0, 3},   {0, 1, 0, 2, 1, 2},   {0, 1, 0, 2, -1, 2}, {0, 1, 0, -1, 0, -2},
-    {0, 1, 0, -1, 1, -1}, {0, 1, 0, -1, -1, -1}, {0, 2, 0, 1, -1, 1}, {0, 2, 0, 1, 1, 1},
-};
-
 // The scan reads the board's colours from a copy padded by three cells on every side (the
 // farthest a pattern reaches), so that a pattern reaching past the grid reads "no block".
-constexpr int kPad = 3;
+constexpr int kPad = move_patterns::kReach;
 constexpr int kSpan = PuzzlePlay::kCols + 2 * kPad;
 constexpr int kPaddedCells = (PuzzlePlay::kRows + 2 * kPad) * kSpan;
 constexpr int padded(int row, int col) { return (row + kPad) * kSpan + col + kPad; }
@@ -42,37 +32,23 @@ bool findMove(const PuzzlePlay& p, int found[3][2], int* offBoard) {
                 colour[padded(r, c)] = (unsigned char)b.Type;
         }
     }
-    int off = 0;
-    for (int r = 0; r < PuzzlePlay::kRows; ++r) {
-        for (int c = 0; c < PuzzlePlay::kCols; ++c) {
-            if (!p.UseBlock[r][c]) {
-                ++off;
-                continue;
-            }
-            const int at = padded(r, c);
-            const unsigned char k = colour[at];
-            if (k == 0) continue;
-            // Neighbouring patterns share their partner: one that failed is not read again.
-            int failedPartner = 0;
-            for (const MovePattern& m : kMovePatterns) {
-                const int partner = m.pr * kSpan + m.pc;
-                if (partner == failedPartner) continue;
-                if (colour[at + partner] != k) {
-                    failedPartner = partner;
-                    continue;
-                }
-                if (colour[at + m.mr * kSpan + m.mc] != k) continue;
-                if (!p.isDontMove_Block(r + m.gr, c + m.gc)) continue;
-                if (found) {
-                    found[0][0] = c, found[0][1] = r;
-                    found[1][0] = c + m.pc, found[1][1] = r + m.pr;
-                    found[2][0] = c + m.mc, found[2][1] = r + m.mr;
-                }
-                return true;
-            }
+    auto anchorOk = [&p](int c, int r) { return p.UseBlock[r][c]; };
+    auto colourAt = [&colour](int c, int r) { return int(colour[padded(r, c)]); };
+    auto slotOk = [&p](int c, int r) { return p.isDontMove_Block(r, c); };
+    move_patterns::FoundMove move;
+    if (move_patterns::FindFirstMove(anchorOk, colourAt, slotOk, &move)) {
+        if (found) {
+            for (int i = 0; i < 3; ++i) found[i][0] = move.cell[i][0], found[i][1] = move.cell[i][1];
         }
+        return true;
     }
-    if (offBoard) *offBoard = off;
+    if (offBoard) {
+        int off = 0;
+        for (int r = 0; r < PuzzlePlay::kRows; ++r) {
+            for (int c = 0; c < PuzzlePlay::kCols; ++c) off += p.UseBlock[r][c] ? 0 : 1;
+        }
+        *offBoard = off;
+    }
     return false;
 }
 

@@ -1,0 +1,394 @@
+#pragma once
+// The tutorial demo board: a second, self-contained 9 x 9 match-3 board that lives inside the
+// tutorial popup and replays one short scripted demonstration of a special block or an obstacle.
+//
+// It has its own records, counters and fall loop and shares no state and no rule code with the
+// game board (fall speeds, fixed kinds, swap timing, removal, combinations and the ending all
+// differ); it shares only the pure helpers of board/ (cell geometry, outline pictures, the move
+// pattern table) and the cell codes of board/BlockKinds.h. Its level comes from the level reader's
+// demo set (CMapParser::Parser_map_tuto); it has no input path of its own.
+//
+// Cells are (column, row), column 0 to 8 from the left and row 0 to 8 from the bottom; every grid
+// is indexed [row][column]. Most operations take (column, row); Check_Block_FirstGame and
+// isDontMove_Block take (row, column), as do the cell operations of the magic hat, vase, bird house
+// and bush.
+//
+// Ownership: the popup allocates the board with a plain `new` and keeps it as its child for the
+// rest of the run. Every sprite the board makes is a child of the board (or of one of its nodes)
+// and belongs to the node tree: the cell records hold plain pointers into it, and a record is
+// cleared whenever its sprite leaves. The big-block records are the board's (m_vecBigBlock), as
+// are the frame lists (each frame retained) and the particle maps.
+//
+// Call-backs that outlive the call that scheduled them capture their cell by value.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "board/BlockKinds.h"
+#include "board/BoardGeometry.h"
+#include "platform/frames.h"
+#include "platform/geometry.h"
+#include "platform/node.h"
+#include "platform/object.h"
+#include "platform/sprite.h"
+#include "platform/value.h"
+
+namespace platform {
+class TextItem;
+namespace skel {
+class Atlas;
+class AttachmentLoader;
+class SkeletonData;
+class MixData;
+}  // namespace skel
+}  // namespace platform
+
+struct MapData;
+struct MapDataLight;
+class PuzzlePlaytuto;
+
+// One cell of the block layer; swapped whole when two blocks exchange cells.
+struct BlockTypeTuto {
+    platform::SpriteNode* m_pSprite = nullptr;  // the block's sprite (child of the board); null: empty
+    int m_eBlockType = 0;                       // ENUM_BLOCK_TYPE
+    int m_nTopType = 0;                         // 0 none, 1 web lock ("Spider"), 2 box
+    int m_eSpecialType = 0;                     // ENUM_SPECIAL_BLOCK_TYPE
+    int m_nHp = 0;                              // hit points or stage of an obstacle block
+};
+
+// One cell of the bottom layer.
+struct Object_Ice_TypeTuto {
+    platform::SpriteNode* m_pSprite = nullptr;
+    int m_eIceType = 0;  // ENUM_OBJECT_ICE; 0 none
+    int m_nLevel = 0;    // level or hit points
+};
+
+// A cell-closing object; kind 1 means the cell takes no block. Nothing on the demo board makes one.
+struct TopObjectTuto {
+    platform::Node* m_pSprite = nullptr;
+    int m_nKind = 0;
+};
+
+// One hidden object (statue) of the area. The defaults are the cleared record.
+struct Object_StatueTuto {
+    platform::SpriteNode* m_pSprite = nullptr;  // "hidden_object_1x2.png", "..._2x2.png", "..._2x3.png"
+    int m_nKind = 0;                            // 0 for 1 x 2, 1 for 2 x 2, 2 for 2 x 3
+    int m_nWidth = 1;                           // cells across
+    int m_nHeight = 2;                          // cells up
+    int m_nCol = 0;                             // anchor cell
+    int m_nRow = 0;
+    bool m_bFound = false;                      // uncovered and collected
+};
+
+// The fall record of one cell.
+struct MoveInfoTuto {
+    static constexpr int kIdleGravity = 204;
+    bool m_bMoving = false;
+    float m_fSpeed = 0.f;
+    int m_nGravity = kIdleGravity;  // flow code of the move, 201 to 204; 204 while idle
+    platform::Vec2 m_posTarget;
+};
+
+// One big obstacle covering several cells, owned by the board's m_vecBigBlock.
+class BigBlockInfoTuto {
+public:
+    BigBlockInfoTuto() = default;
+    BigBlockInfoTuto(const BigBlockInfoTuto&) = delete;
+    BigBlockInfoTuto& operator=(const BigBlockInfoTuto&) = delete;
+    // Shrinks a remaining sprite away (back-in ease to 0.2 over 1 s, then removal) and frees the
+    // cell list.
+    virtual ~BigBlockInfoTuto();
+
+    platform::SpriteNode* m_pSprite = nullptr;  // the block's one sprite
+    std::vector<platform::Vec2> m_vecCells;     // covered cells as (column, row), anchor first
+    platform::Vec2 m_posCenter;                 // centre in board coordinates
+    int m_nHp = 0;                              // hit points left
+    int m_nReservedHit = 0;                     // missile hits already aimed at it
+    bool m_bUnusedFlag = false;                 // kept for the record's layout; nothing reads it
+    std::int64_t m_lLastHitTime = 0;            // milliseconds of the last hit attempt
+    int m_eType = 0;                            // ENUM_BLOCK_TYPE of the block
+};
+
+// The cake with dynamite: a big block with eight fuses.
+class DynamiteBlockTuto : public BigBlockInfoTuto {
+public:
+    PuzzlePlaytuto* m_pBoard = nullptr;
+    std::uint8_t m_nState = 0xFF;       // fuses still standing
+    std::uint8_t m_nActionState = 0;    // fuses whose knock-down animation runs
+};
+
+// One gravity arrow (the list is never filled by a demonstration).
+struct ArrowEffectTuto {
+    platform::Node* m_pArrow = nullptr;
+    int m_nCol = 0, m_nRow = 0;
+    int m_nStartCol = 0, m_nStartRow = 0;
+    bool m_bActive = false;
+};
+
+// A property: a member with a virtual getter and setter that only read and store it.
+#define VELMORA_TUTO_PROPERTY(type, name, init)          \
+protected:                                               \
+    type m_##name = init;                                \
+                                                         \
+public:                                                  \
+    virtual type get##name() const { return m_##name; }  \
+    virtual void set##name(type value) { m_##name = value; }
+
+class PuzzlePlaytuto : public platform::Node {
+public:
+    static constexpr int kRows = board_geometry::kRows;
+    static constexpr int kCols = board_geometry::kCols;
+    static constexpr int kColours = 7;  // colour counters, colours 1 to 7
+    // Node action tags on the board and its block sprites.
+    static constexpr int kTagFallStart = 1;        // the single pending start of a fall
+    static constexpr int kTagAreaChange = 777;     // the pending change of area
+    static constexpr int kTagGravityArrows = 1122; // the gravity arrows' next step
+    static constexpr int kTagBombBlink = 123321;   // a bomb waiting for its second blast
+    static constexpr int kTagLaserShake = 12123;   // a block struck by a laser
+    static constexpr float kSoundInterval = 150.f; // ms between two plays of one sound
+
+    PuzzlePlaytuto();
+    ~PuzzlePlaytuto() override;
+    const char* typeName() const override { return "PuzzlePlaytuto"; }
+
+    // ---- properties (slot order) --------------------------------------------------------------
+    VELMORA_TUTO_PROPERTY(bool, IsCanBreakMagicHat, true)
+    VELMORA_TUTO_PROPERTY(int, MapIndex, 1)
+    VELMORA_TUTO_PROPERTY(int, MapSubIndex, 0)
+    VELMORA_TUTO_PROPERTY(int, Score, 0)
+    VELMORA_TUTO_PROPERTY(int, BreakIceObject, 0)
+    VELMORA_TUTO_PROPERTY(int, BreakIceInfectionObject, 0)
+    VELMORA_TUTO_PROPERTY(int, BreakStoneInfectionObject, 0)
+    VELMORA_TUTO_PROPERTY(int, BreakDropObject_1, 0)
+    VELMORA_TUTO_PROPERTY(int, BreakDropObject_2, 0)
+    VELMORA_TUTO_PROPERTY(int, BreakDropObject_3, 0)
+    VELMORA_TUTO_PROPERTY(int, BreakBoxObject_1, 0)
+    VELMORA_TUTO_PROPERTY(int, InfectionFillMap, 0)
+    VELMORA_TUTO_PROPERTY(int, BreakSpecialLineHeight, 0)
+    VELMORA_TUTO_PROPERTY(int, BreakSpecialLineWidth, 0)
+    VELMORA_TUTO_PROPERTY(int, BreakSpecialBoom, 0)
+    VELMORA_TUTO_PROPERTY(int, BreakSpecialFiveCrash, 0)
+    VELMORA_TUTO_PROPERTY(int, BreakSpecialFish, 0)
+    VELMORA_TUTO_PROPERTY(int, BreakButterFly, 0)
+    VELMORA_TUTO_PROPERTY(int, UseItemCount_1, 0)
+    VELMORA_TUTO_PROPERTY(int, UseItemCount_2, 0)
+    VELMORA_TUTO_PROPERTY(int, UseItemCount_3, 0)
+    VELMORA_TUTO_PROPERTY(int, UseItemCount_4, 0)
+    VELMORA_TUTO_PROPERTY(int, DeleteBlockCount, 0)
+    VELMORA_TUTO_PROPERTY(int, BubbleShotPoint, 0)
+    VELMORA_TUTO_PROPERTY(int, SelectMissionIndex, 0)
+    VELMORA_TUTO_PROPERTY(int, UserMoveCount, 0)
+    VELMORA_TUTO_PROPERTY(bool, IsEnddingAction, false)
+    VELMORA_TUTO_PROPERTY(bool, IsEnddingCrash, false)
+    VELMORA_TUTO_PROPERTY(int, UseItemIndex, 0)
+    VELMORA_TUTO_PROPERTY(int, TutoIndex, 0)
+    VELMORA_TUTO_PROPERTY(bool, IsRetry, false)
+    VELMORA_TUTO_PROPERTY(bool, Moving, false)
+    VELMORA_TUTO_PROPERTY(bool, IsMakeEnding, false)
+    VELMORA_TUTO_PROPERTY(bool, IsStatueAction, false)
+
+public:
+    // ---- state and life cycle (PuzzlePlaytutoState.cpp) -------------------------------------------
+    // Fits the board to the screen, resets the cells, lays out the cell centres, loads the frame
+    // lists, makes the start label, installs the key listener and the per-frame schedules, reads
+    // the two rocket particle files. Run once, right after construction.
+    void initPuzzle();
+    void CreateMapBack();
+    void Create_Animations();
+    // Below 1 nothing; otherwise clears the board, zeroes the level counters and reads demo level
+    // `stage` into the level reader's demo set (Remake_Game builds it).
+    void Start_SelectStage(int stage);
+    // Builds the current level's first area with the pop-in and sets the start-done flag.
+    void Remake_Game();
+    // Fades out and drops every piece of the board, then empties the texture cache.
+    void ClearMap();
+    // Hides the area's pictures and shrinks every block away; returns the time it takes.
+    float SubMap_ChangeAction();
+    void setting_MoveInfo_Speed_Init();
+    // Moves left: the header's move limit minus UserMoveCount; 0 without a header.
+    int getMoveCount() const;
+    // The unreached start path.
+    void Remake_Game_Reset();
+    void CreateAction_Start();
+    void run_Go_InGame();
+    void run_Go_InGame_MustStart();
+    void CreateAction_Step1();
+    void CreateAction2_End();
+    void CreateAction_End();
+    void setting_tutorial_Off();
+    void setting_tutorial();
+    void BackLight_Action(const platform::Color3B& colour, float duration);
+    void update(float dt) override;  // the per-frame hook: nothing
+    void onKeyPressed(int code);
+    void onKeyReleased(int code);
+    void Use_Item_Mode_Change(int item);
+    bool Skip_tutorial();
+
+    // ---- building (PuzzlePlaytutoBuild.cpp, PuzzlePlaytutoBuildLayers.cpp) -----------------------
+    void FirstSetting_UseBlock();
+    void FirstSetting_UseBlock_For_Maptool();
+    void CreateMapObject_Stone_ActionPlay();
+    void CreateMapObject_Stone();
+    void CreateMapObject_Stone_Crash_ActionPlay();
+    void CreateMapObject_Stone_Crash();
+    void CreateMapObject_Stone_Butterfly_Action();
+    void CreateMapObject_Stone_Butterfly();
+    void CreateMapBlock_ActionPlay();
+    void CreateMapBlock();
+    void Make_Map_OutLine(int col, int row);
+    void Make_Map_OutLine_SideCheck(int col, int row);
+    void CreateMapBlock_ForTop();
+    void CreateMapObject_Ice_ActionPlay();
+    void CreateMapObject_Ice();
+    void CreateMapObject_Statue();
+    void CreateConnection_IN_Image();
+    void CreateObjectOutGate_Image();
+    // The resting look of a block: scale 0.5 and, for a bomb waiting for its second blast, its blink.
+    void Make_Block_Action(BlockTypeTuto& cell);
+    // The world position of the cell holding the record's sprite; the zero point when none does.
+    platform::Vec2 getBlockOriPos_WorldPosition(const BlockTypeTuto& cell) const;
+    void setting_Color();
+    void Make_GoodInfection_Effect(platform::Node* node);
+    void CreateMapObject_Hole();
+    void CreateMapObject_TopLine();
+    void CreateMapObject_TopLine_ActionPlay();
+    void Check_Hole_Direction(int col, int row);
+
+    // ---- big blocks (PuzzlePlaytutoBigBlocks.cpp) ---------------------------------------------------
+    bool Make_Big_Block(ENUM_BLOCK_TYPE type, int col, int row, platform::Node* parent);
+
+    // ---- the fixed obstacles (PuzzlePlaytutoFixedObstacles.cpp) -------------------------------------
+    // Adds the wings a pinwheel sprite lacks, one per colour in play.
+    void Make_PinWheel_Wing_setting(platform::Node* pinwheel);
+
+    // ---- possible moves, hints and shuffles (PuzzlePlaytutoHints.cpp) ---------------------------------
+    bool Find_Match_Possible_Block();
+    bool Find_Match_Possible_Block_For_Serch();
+    bool Find_Match_Possible_Block_forStart();
+    bool Find_SpecialBlock_For_Serch();
+    // The start-board check: shuffles away ready lines and boards without a move. True when the
+    // board passed without a shuffle in this call.
+    bool Check_Start_Blocks();
+    bool Check_Block_FirstGame(int row, int col);
+    void Suffle_Start_Blocks();
+    void Suffle_Normal_Block();
+    void Suffle_CallBack();
+    void MatchAble_Action(BlockTypeTuto& cell);
+    void MatchAble_Action_AllStop();
+    void MatchAble_Action_Stop(platform::Node* sprite);
+    void Play_Arrow_Effect();
+    void Play_Arrow_Effect_NextTarget();
+    void Remove_Arrow_Effect();
+    void setting_Dark_BackGround(bool on, float duration, float delay);
+    // The cell belongs to the board, is not closed and holds a block a swap may move.
+    bool isDontMove_Block(int row, int col) const;
+
+    // ---- the turn (filled in by the falling and swap files) -------------------------------------------
+    void tick_for_moving(float dt);
+    void MatchCheck_Normal();
+
+    // ---- reading the level -------------------------------------------------------------------------
+    // The demo set's header, or null; the current area (MapSubIndex), or null.
+    static MapDataLight* tutoHeader();
+    MapData* currentArea() const;
+    // The cells as the runner's --print-board prints them: one line per row, top row first.
+    std::string DebugBoardText() const;
+
+    // ---- cell grids [row][column] ------------------------------------------------------------------
+    BlockTypeTuto m_Block[kRows][kCols];
+    Object_Ice_TypeTuto m_Ice[kRows][kCols];
+    TopObjectTuto m_TopObject[kRows][kCols];
+    bool m_bUseBlock[kRows][kCols] = {};
+    bool m_bTargetCell[kRows][kCols] = {};
+    bool m_bMoveLock[kRows][kCols] = {};
+    bool m_bStoneHit[kRows][kCols] = {};
+    bool m_bStoneHit2[kRows][kCols] = {};
+    bool m_bMatchChecked[kRows][kCols] = {};
+    bool m_bIceAction[kRows][kCols] = {};
+    MoveInfoTuto m_MoveInfo[kRows][kCols];
+    platform::Vec2 m_posCell[kRows + 1][kCols + 1];  // ten per row; the tenth entries stay unused
+
+    // ---- lists (the nodes are the node tree's) --------------------------------------------------
+    std::vector<platform::SpriteNode*> m_vecMapTile;
+    std::vector<platform::SpriteNode*> m_vecConnectImage;
+    std::vector<platform::SpriteNode*> m_vecOutGateImage;
+    std::vector<platform::Ref<platform::SpriteNode>> m_vecMatchAble;  // retained while listed
+    std::vector<Object_StatueTuto> m_vecStatue;
+    std::vector<BigBlockInfoTuto*> m_vecBigBlock;  // owning
+    std::vector<ArrowEffectTuto*> m_vecArrowEffect;  // owning
+    int m_nArrowStep = 0;
+
+    // ---- single nodes and resources -----------------------------------------------------------------
+    platform::TextItem* m_pStartLabel = nullptr;
+    platform::SpriteNode* m_pHandSprite = nullptr;
+    platform::SpriteNode* m_pLogoSprite[24] = {};
+    platform::Node* m_pEndingNode = nullptr;
+    struct FiveMatchSpine {
+        platform::skel::Atlas* atlas = nullptr;
+        platform::skel::AttachmentLoader* loader = nullptr;
+        platform::skel::SkeletonData* data = nullptr;
+        platform::skel::MixData* mix = nullptr;
+    } m_FiveMatchSpine;
+    platform::ValueMap m_mapRocketParticle1;  // "Particles/roket_effect.plist"
+    platform::ValueMap m_mapRocketParticle2;  // "img/particles/roket_effect_2.plist"
+    using FrameList = std::vector<platform::Ref<platform::Frame>>;
+    FrameList m_vecLightCircleFrame;
+    FrameList m_vecWaterShortFrame;
+    FrameList m_vecBombFrame;
+    FrameList m_vecMoveCircleFrame;
+    FrameList m_vecInfectBadFrame;
+    FrameList m_vecItemIconFrame;
+    FrameList m_vecFrameC;  // the laser frames; nothing fills it
+
+    // ---- counters and flags ---------------------------------------------------------------------------
+    int m_nBreakBlock[kColours] = {};
+    int m_nBreakBlockAfter[kColours] = {};
+    int m_nBreakBoxObject_1After = 0;
+    int m_nBreakDropObjectAfter[3] = {};
+    int m_nBlockKindCount = 0;
+    int m_SelectPos[2] = {};
+    int m_MovePos[4] = {};
+    int m_nMoveDirection = 0;
+    int m_ChangePos[4] = {};
+    int m_TapPos[2] = {100, 100};
+    int m_eRelayBlockType = 0;
+    int m_eRelaySpecialType = 0;
+    platform::SpriteNode* m_pSelectSprite = nullptr;
+    platform::SpriteNode* m_pSelectSprite2 = nullptr;
+    bool m_bComboAction = false;
+    bool m_bShuffleMatchCheck = false;
+    bool m_bBadInfectionCleared = false;
+    bool m_bEndingSpecialMake = false;
+    bool m_bStoneCrashed = false;
+    bool m_bGoodInfection = false;
+    bool m_bThreeLineCrash = false;
+    int m_nDeleteScore = kBaseDeleteScore;
+    int m_nShuffleCount = 0;
+    int m_nShuffleBudget = 0;
+    bool m_bStartActionDone = false;
+    bool m_bTouchLock = false;
+    int m_nRemainMoveCount = 0;
+    platform::Node* m_pTutorialNode1 = nullptr;
+    platform::Node* m_pTutorialNode2 = nullptr;
+    platform::Node* m_pTutorialNode3 = nullptr;
+    platform::Node* m_pTutorialNode4 = nullptr;
+    platform::Node* m_pTutorialNode5 = nullptr;
+    platform::Node* m_pTutorialNode6 = nullptr;
+    platform::Node* m_pTutorialNode7 = nullptr;
+    // Written and read by one role each.
+    platform::Color3B m_colorBlock[9];
+    int m_nColorIndex = 0;
+    std::vector<platform::Node*> m_vecBonusLine;
+    bool m_bEndingBlast = false;
+    float m_fEndingBlastDelay = 0.f;
+
+    static constexpr int kBaseDeleteScore = 10;
+
+private:
+    // The resets shared by Start_SelectStage, Remake_Game and Remake_Game_Reset.
+    void resetLevelCounters();
+    // One cell reset as initPuzzle does it (the sprites are not removed).
+    void resetCellRecords(bool useBlock);
+};
+
+#undef VELMORA_TUTO_PROPERTY
