@@ -43,5 +43,3 @@ MapData* PuzzlePlaytuto::currentArea() const {
     CMapParser* parser = CMapParser::_sm_SharedMapParser;
     return parser ? parser->getMapDataTuto(m_MapSubIndex) : nullptr;
 }
-
-std::string PuzzlePlaytuto::DebugBoardText() const { return std::string(); }
