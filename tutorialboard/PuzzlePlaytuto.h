@@ -389,6 +389,15 @@ private:
     void resetLevelCounters();
     // One cell reset as initPuzzle does it (the sprites are not removed).
     void resetCellRecords(bool useBlock);
+
+    // ---- state and life cycle: helpers and members of PuzzlePlaytutoState.cpp ------------------
+    // Clears every cell's matched flag.
+    void clearMatchChecked();
+    // The random colour mission of the unreached start path: a colour in play that no colour
+    // mission names, in SelectMissionIndex (0 without a header or without such a colour).
+    void pickMissionColour();
+    int m_nStartAreaCount = 0;   // areas built by CreateAction_Start
+    float m_fStartScale = 1.f;   // the board's scale when CreateAction_Start ran
 };
 
 #undef VELMORA_TUTO_PROPERTY
