@@ -179,7 +179,8 @@ void PuzzlePlaytuto::initPuzzle() {
 
     // 2. The cells; 3. the level.
     resetCellRecords(true);
-    if (UserSaveData* save = UserSaveData::GetInstance()) m_MapIndex = save->Find_Now_MapIndex();
+    UserSaveData* save = UserSaveData::GetInstance();
+    if (save) m_MapIndex = save->Find_Now_MapIndex();
 
     // 4, 5. The cell centres and the frame lists.
     CreateMapBack();
@@ -188,7 +189,6 @@ void PuzzlePlaytuto::initPuzzle() {
     // 6. The start label (its text row is never filled: it stays empty unless a table is loaded).
     GameManager* game = GameManager::PeekInstance();
     const std::string text = game ? game->getText_at_Index(kStartTextRow) : std::string();
-    UserSaveData* save = UserSaveData::PeekInstance();
     DataInfo* language = save ? save->GetDataInfo(UserSaveData::LANGUAGE_INFO) : nullptr;
     const std::string font = language ? language->GetFontName() : std::string();
     m_pStartLabel = platform::TextItem::createSystem(text, font, kStartLabelFontSize,
