@@ -491,8 +491,12 @@ TEST_F(DemoBoardStateTest, ClearMapFadesThePiecesOutDropsStatuesAndBigBlocksAtOn
     b->ClearMap();
     for (const auto& sprite : fading) EXPECT_EQ(sprite->runningActionCount(), 1);
 
-    step(30);  // the fade-outs have run 29 frames: under 0.5 s
-    for (const auto& sprite : fading) EXPECT_EQ(sprite->parent(), b);
+    step(30);  // the fade-outs have run 29 frames: under 0.5 s, all still waiting
+    for (const auto& sprite : fading) {
+        EXPECT_EQ(sprite->parent(), b);
+        EXPECT_EQ(sprite->opacity(), 255);
+        EXPECT_EQ(sprite->scaleX(), 1.f);
+    }
     step(43);  // 1.2 s: the longest wait (under 1 s) and the 0.2 s shrink are over
     for (const auto& sprite : fading) {
         EXPECT_EQ(sprite->parent(), nullptr);
