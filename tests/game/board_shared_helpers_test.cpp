@@ -78,7 +78,8 @@ protected:
         return "";
     }
 
-    // The time after which the demo board's block on a cell shows (frame resolution).
+    // The time after which the demo board's block on a cell shows, to the frame: an action's clock
+    // starts in the frame after it is run, so a piece shows one or two frames past its delay.
     float demoShownAfter(int col, int row) {
         for (int f = 1; f <= 60; ++f) {
             step(1);
@@ -134,7 +135,7 @@ TEST_F(BoardSharedHelpersTest, BothBoardsPlaceTimeAndOutlineCellsAlike) {
         const float delay = PuzzlePlay::EntranceDelay(col, row);
         const float shown = demoShownAfter(col, row);
         EXPECT_GE(shown, delay - 1e-4f);
-        EXPECT_LE(shown, delay + platform::kFrameDt + 1e-4f);
+        EXPECT_LE(shown, delay + 2 * platform::kFrameDt + 1e-4f);
     }
 }
 

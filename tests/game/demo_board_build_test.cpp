@@ -446,7 +446,11 @@ TEST_F(DemoBoardBuildTest, TopCodesPutBoxesAndWebsOnTheBlock) {
     };
     useAll(1);
     for (int i = 0; i < 6; ++i) put(area().TopLayer, i, 0, cases[i].code);
+    put(area().BlockLayer, 6, 0, 63);  // a special under a box waits for its pop-in small
+    put(area().TopLayer, 6, 0, 110);
     rebuild();
+    EXPECT_FLOAT_EQ(block(6, 0).m_pSprite->scaleX(), 0.2f);
+    EXPECT_EQ(block(6, 0).m_nTopType, 2);
     const std::vector<std::string> all = {"BoxBottom", "BoxTop", "BoxLine", "BoxRibbon", "Spider"};
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(cases[i].code);
@@ -466,6 +470,15 @@ TEST_F(DemoBoardBuildTest, TopCodesPutBoxesAndWebsOnTheBlock) {
     platform::Node* web = block(4, 0).m_pSprite->childByName("Spider");
     EXPECT_FLOAT_EQ(web->scaleX(), 2.0f);
     EXPECT_EQ(web->localZOrder(), 10);
+
+    // The resting look of a boxed block only sets its scale, even for a waiting bomb.
+    BlockTypeTuto& boxed = board()->m_Block[0][2];
+    boxed.m_eSpecialType = 6;
+    boxed.m_pSprite->stopActions();
+    boxed.m_pSprite->setScale(0.3f);
+    board()->Make_Block_Action(boxed);
+    EXPECT_FLOAT_EQ(boxed.m_pSprite->scaleX(), 0.5f);
+    EXPECT_EQ(boxed.m_pSprite->runningActionCountByTag(PuzzlePlaytuto::kTagBombBlink), 0);
 }
 
 TEST_F(DemoBoardBuildTest, BlockActionRestsTheBlockAndBlinksAWaitingBomb) {
@@ -664,6 +677,8 @@ TEST_F(DemoBoardBuildTest, PopInDelaysFillFromTheUpperRight) {
         Cell cell;
         float delay;
     } cases[] = {{{2, 3}, 0.78f}, {{5, 7}, 0.49f}, {{8, 8}, 0.20f}, {{4, 4}, 0.68f}, {{0, 6}, 0.84f}, {{7, 0}, 0.84f}};
+    // Each block shows in the first or second frame past its delay (an action's clock starts in
+    // the frame after it is run).
     float shownAt[6] = {-1, -1, -1, -1, -1, -1};
     for (int f = 1; f <= 60; ++f) {
         step(1);
@@ -676,7 +691,7 @@ TEST_F(DemoBoardBuildTest, PopInDelaysFillFromTheUpperRight) {
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(testing::Message() << cases[i].cell.col << "," << cases[i].cell.row);
         EXPECT_GE(shownAt[i], cases[i].delay - 1e-4f);
-        EXPECT_LE(shownAt[i], cases[i].delay + platform::kFrameDt + 1e-4f);
+        EXPECT_LE(shownAt[i], cases[i].delay + 2 * platform::kFrameDt + 1e-4f);
     }
     step(60);
     EXPECT_NEAR(block(2, 3).m_pSprite->scaleX(), 0.5f, 1e-4);
