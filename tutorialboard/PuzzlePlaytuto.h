@@ -384,6 +384,36 @@ public:
 
     static constexpr int kBaseDeleteScore = 10;
 
+    // ---- building helpers (PuzzlePlaytutoBuild.cpp, PuzzlePlaytutoBuildLayers.cpp) ---------------
+    // The first build's colour balance: given the drawn colour (0-based) and the counts of this
+    // pass, the first colour whose count is at least 2 below the drawn one's, else the drawn one;
+    // adds 1 to the count of the colour taken. `kinds` colours are looked at (1 to 7).
+    static int BalancedColour(int drawn, int counts[kColours], int kinds);
+    // The bubble of the stage-7 demonstration on a plain block: a "Bubble" child that wobbles for
+    // ever. The first build and the refill both add it.
+    void Make_Block_Bubble(platform::Node* block);
+    // A sprite of the builders (a missing frame is logged and gives null).
+    static platform::SpriteNode* makeBuildSprite(const std::string& frame);
+    // After `delay`: shown and scaled to `scale` over 0.5 s with a back-out ease; `hide` hides the
+    // piece until then, a piece left visible only settles.
+    static void popInPiece(platform::Node* piece, float delay, float scale, bool hide);
+    // Logs the visible and window sizes, as the obstacle and top passes do first.
+    static void logBuildScreenSizes();
+
+private:
+    // A cell the builders fill: it belongs to the board and is not closed.
+    bool isBuildCell(int col, int row) const;
+    // The block pass of both builds (tiles, outline, then the cell's block-layer code).
+    void buildBlockLayer(bool rebuild);
+    void buildBlockCell(int col, int row, int code, bool rebuild, int colourCounts[kColours]);
+    // Passes of the obstacle layers shared by both builds.
+    void buildDropObjects(bool rebuild);
+    void buildStoneTiles(bool rebuild);
+    void buildButterflies(bool rebuild);
+    void buildBottomLayer(bool rebuild);
+    // Drops the sprite a cell still references before a pass replaces it.
+    void releaseCellSprite(int col, int row);
+
 private:
     // The resets shared by Start_SelectStage, Remake_Game and Remake_Game_Reset.
     void resetLevelCounters();
