@@ -21,7 +21,7 @@ bool allDigits(std::string_view text) {
     return true;
 }
 
-// " at frame N (S s)" for the make line.
+// "at frame N (S s)" for the make line.
 std::string frameText(std::uint64_t frame) {
     char text[64];
     std::snprintf(text, sizeof(text), "at frame %llu (%.2f s)", static_cast<unsigned long long>(frame),
