@@ -25,6 +25,7 @@
 #include "app/runner/bot.h"
 #include "app/runner/board_png.h"
 #include "app/runner/runner_clock.h"
+#include "app/runner/runner_demo.h"
 #include "app/runner/runner_fx.h"
 #include "app/runner/runner_home.h"
 #include "app/runner/home_start.h"
@@ -86,6 +87,9 @@ constexpr std::int64_t kLevelFrame = 2 * 60 + 4;
 constexpr std::int64_t kFxFrame = kLevelFrame;
 // The --home operations come in that frame too, before the --fx calls.
 constexpr std::int64_t kHomeFrame = kLevelFrame;
+// The --demo board is made in that frame too, after the --fx calls: over whatever the title's end
+// and --level have put on the screen.
+constexpr std::int64_t kDemoFrame = kLevelFrame;
 // Log lines of a level start: the board's start line, the board's lines that say it failed and
 // the level reader's lines (its "read <file>" lines are not reasons).
 constexpr const char* kRootLayerLine = "[GameManager] ";
@@ -121,6 +125,7 @@ struct Options {
     std::vector<velmora::runner::FxCall> fx;  // --fx: the overlay shows called, in order
     std::vector<velmora::runner::HomeOp> home;  // --home: the home scene operations, in order
     std::optional<int> tutorial;  // --tutorial: the feature number of the step started once
+    std::optional<int> demo;      // --demo: the demo level built on a bare demo board
 };
 
 // The signal that asked the run to stop (0: none). Set by the handler, read between frames.
@@ -259,6 +264,11 @@ void printHelp() {
         "                    the start show of --level has ended, or without --level 1 s after\n"
         "                    the title has ended; one line says when (\"tutorial: ...\");\n"
         "                    not with --bot\n"
+        "  --demo N          once the title has ended, make a bare demo board (no popup) at\n"
+        "                    the centre of the screen and build demo level N (1 to 9999) on\n"
+        "                    it; one line says what was built (\"demo: ...\"); --print-board\n"
+        "                    then prints the demo board's cells; with --level both run; not\n"
+        "                    with --bot\n"
         "  --trace           print one line per special fired and per combination:\n"
         "                      trace <frame>: <operation> <col>,<row> [<col2>,<row2>] delay <s>\n"
         "  --print-board     print the board's 9 x 9 cells at the end\n"
@@ -281,7 +291,8 @@ void printHelp() {
         "  velmora --save-dir \"$(mktemp -d)\" --clears 0 --home view:1 --seconds 15 --journal\n"
         "  velmora --save-dir \"$(mktemp -d)\" --set CurrentTaskLevel=2 --home build:0 --seconds 15 --journal\n"
         "  velmora --save-dir \"$(mktemp -d)\" --set StarCount=3 --dump-save\n"
-        "  velmora --save-dir \"$(mktemp -d)\" --clears 2 --level 3 --tutorial 29 --seconds 14 --dump-tree");
+        "  velmora --save-dir \"$(mktemp -d)\" --clears 2 --level 3 --tutorial 29 --seconds 14 --dump-tree\n"
+        "  velmora --save-dir \"$(mktemp -d)\" --demo 1 --seconds 4 --print-board --dump-tree");
 }
 
 void sayError(const std::string& reason) { std::fprintf(stderr, "velmora: %s\n", reason.c_str()); }
@@ -392,6 +403,11 @@ Options parseArgs(int argc, char** argv) {
             std::string error;
             if (!velmora::runner::parseTutorialFeature(value(i), feature, error)) usageError(error);
             o.tutorial = feature;
+        } else if (a == "--demo") {
+            int level = 0;
+            std::string error;
+            if (!velmora::runner::parseDemoLevel(value(i), level, error)) usageError(error);
+            o.demo = level;
         } else if (a == "--trace") {
             o.trace = true;
         } else if (a == "--print-board") {
@@ -412,6 +428,7 @@ Options parseArgs(int argc, char** argv) {
     if (o.bot && !o.script.empty()) usageError("--bot plays by itself; it does not take --script");
     if (o.levels > 0 && !o.bot) usageError("--levels needs --bot");
     if (o.tutorial && o.bot) usageError("--tutorial is for a run without --bot: the bot's play makes no call for it");
+    if (o.demo && o.bot) usageError("--demo is for a run without --bot: the bot's play has no use for the demo board");
     if (o.levels > 0 && o.level > 0) usageError("--levels plays the next levels from where the save stands; it does not take --level");
     return o;
 }
@@ -492,7 +509,12 @@ PuzzlePlay* currentBoard() {
 }
 
 // --print-board: the cells, or what stands in for them when no level is on the board.
-void printBoard() {
+void printBoard(const velmora::runner::DemoBoard* demo) {
+    if (demo) {
+        // With --demo the demo board is the one shown.
+        std::fputs(demo->boardText().c_str(), stdout);
+        return;
+    }
     PuzzlePlay* board = currentBoard();
     if (!board || !velmora::runner::levelLoaded(*board)) {
         std::puts("(no level loaded: the board is empty)");
@@ -748,6 +770,8 @@ int Run::execute() {
     bool openingOver = false;
     std::optional<velmora::runner::TutorialCall> tutorial;
     if (m_opt.tutorial) tutorial.emplace(*m_opt.tutorial, m_opt.level > 0);
+    std::optional<velmora::runner::DemoBoard> demo;
+    if (m_opt.demo) demo.emplace(*m_opt.demo);
     for (std::int64_t f = 0; f < loopFrames && !rt.hasEnded() && !stopRequested(); ++f) {
         while (next < m_script.size() && m_script[next].frame <= f) inject(m_script[next++]);
         if (m_opt.level > 0 && !levelStarted && f >= kLevelFrame) {
@@ -784,6 +808,7 @@ int Run::execute() {
             for (const velmora::runner::FxCall& call : m_opt.fx) std::puts(velmora::runner::runFxCallInGame(call).c_str());
             fxCalled = true;
         }
+        if (demo && !demo->made() && f >= kDemoFrame) std::puts(demo->make(rt.frameIndex()).c_str());
         if (levelStarted && !m_opt.bot && !openingOver) {
             PuzzlePlay* board = currentBoard();
             if (!board || velmora::runner::botBoardState(*board) != velmora::runner::BotBoardState::Busy) {
@@ -812,6 +837,10 @@ int Run::execute() {
     }
     if (!m_opt.fx.empty() && !fxCalled && !stopRequested()) {
         sayError("the run ended before the --fx calls could be made (give more --seconds)");
+    }
+    if (demo && !demo->made() && !stopRequested()) {
+        sayError("the run ended before the demo board of demo level " + std::to_string(demo->level()) +
+                 " could be made (give more --seconds)");
     }
     int status = kExitClean;
     if (m_opt.bot && m_opt.level == 0 && ran > kLevelFrame && !rt.hasEnded() && !stopRequested()) {
@@ -873,7 +902,7 @@ int Run::execute() {
         while (next < m_script.size() && !rt.hasEnded()) inject(m_script[next++]);
     }
 
-    if (m_opt.printBoard) printBoard();
+    if (m_opt.printBoard) printBoard(demo ? &*demo : nullptr);
     // With --levels the pictures were written at each level end.
     if (!m_opt.boardPng.empty() && m_opt.levels == 0) writeEndPicture(m_opt.boardPng);
     if (m_opt.dumpTree) {
