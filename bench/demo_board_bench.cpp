@@ -8,28 +8,25 @@
 // stripes, where no swap makes a line and no special stands, so every cell tries its patterns.
 // Figures: the time per iteration (target: under 5 microseconds) and allocs_per_search (target: 0).
 //
-// BM_DemoRemakeGame: one Remake_Game of the level's first area per iteration; between iterations
-// (not timed) ClearMap and the frames its fade-outs take, so every build starts from an empty
-// board. Figure: the time per iteration (target: under 2 milliseconds).
+// BM_DemoRemakeGame: one Remake_Game per iteration of the level's first area opened to all 81 cells
+// with random colours (so the start check may shuffle); between iterations (not timed) ClearMap and
+// the frames its fade-outs take, so every build starts from an empty board. Figure: the time per iteration (target: under 2 milliseconds).
 #include <benchmark/benchmark.h>
 
+// The counter that frame_alloc_bench.cpp's counting operator new bumps for the whole binary.
+#include "tests/platform/counting_allocator_counter.h"
 #include "bench/bench_board.h"
 
-#include <atomic>
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 
 #include "app/GameManager.h"
 #include "level/CMapParser.h"
+#include "level/MapData.h"
 #include "platform/testing/harness.h"
 #include "tutorialboard/PuzzlePlaytuto.h"
-
-// The process-wide allocation counter of tests/platform/counting_allocator.h. frame_alloc_bench.cpp
-// includes that header, which replaces operator new for the whole binary (a second inclusion
-// would define it twice), so this file names only the counter it bumps.
-namespace counting_allocator {
-inline std::atomic<std::uint64_t> g_allocations{0};
-}  // namespace counting_allocator
 
 namespace {
 
@@ -87,9 +84,9 @@ void BM_DemoMoveSearchNoMove(benchmark::State& state) {
     std::uint64_t allocations = 0;
     std::uint64_t searches = 0;
     for (auto _ : state) {
-        const std::uint64_t before = counting_allocator::g_allocations.load(std::memory_order_relaxed);
+        const std::uint64_t before = counting_allocator::allocations();
         benchmark::DoNotOptimize(board->Find_Match_Possible_Block());
-        allocations += counting_allocator::g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += counting_allocator::allocations() - before;
         ++searches;
     }
     state.counters["allocs_per_search"] =
@@ -101,6 +98,9 @@ void BM_DemoRemakeGame(benchmark::State& state) {
     std::unique_ptr<platform::test::Harness> harness;
     PuzzlePlaytuto* board = makeDemoBoard(state, harness);
     if (!board) return;
+    MapData* area = board->currentArea();
+    std::fill(std::begin(area->MaskLayer), std::end(area->MaskLayer), std::uint8_t(1));
+    std::fill(std::begin(area->BlockLayer), std::end(area->BlockLayer), std::uint8_t(0));
     for (auto _ : state) {
         board->Remake_Game();
         state.PauseTiming();

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/GameManager.h"
+#include "board/BoardActions.h"
 #include "board/BoardCellText.h"
 #include "board/PuzzlePlay.h"
 #include "platform/input.h"
@@ -49,8 +50,6 @@ constexpr float kSingleAreaWait = 0.1f;
 constexpr float kHintShowAfter = 2.5f;
 constexpr float kHintHideAfter = 3.6f;
 constexpr float kStalledFallWait = 0.15f;
-constexpr float kVanishStep = 0.07f;
-constexpr float kVanishFade = 0.5f;
 constexpr int kPopupFailure = 3;
 constexpr int kPopupOnLevel30 = 35;
 constexpr int kLevelWithPopup35 = 30;
@@ -696,16 +695,12 @@ float PuzzlePlay::SubMap_ChangeAction() {
         for (int c = 0; c < kCols; ++c) {
             platform::SpriteNode* sprite = Blocks[r][c].Sprite;
             if (!sprite) continue;
-            const float wait = float(r + c) * kVanishStep;
+            const float wait = board_actions::VanishDelay(c, r);
             longest = std::max(longest, wait);
-            sprite->run(act::sequence({
-                act::wait(wait),
-                act::together({act::fadeOut(kVanishFade),
-                               act::sequence({act::scaleTo(0.1f, 0.6f), act::scaleTo(0.4f, 0.f)})}),
-            }));
+            sprite->run(board_actions::AreaChangeVanish(wait));
         }
     }
-    return longest + kVanishFade;
+    return longest + board_actions::kVanishFade;
 }
 
 void PuzzlePlay::Remake_Game() {

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdio>
 
+#include "board/BoardActions.h"
 #include "board/PuzzlePlay.h"
 #include "fx/FxManager.h"
 #include "level/CMapParser.h"
@@ -270,8 +271,7 @@ void PuzzlePlay::Make_Block_Action(BlockType& block) {
     if (block.TopType == 1 && sprite->childByName("Spider")) return;
     if (block.Special == SPECIAL_BOTTOM_HIT_1 || block.Special == SPECIAL_BOTTOM_HIT_2) {
         sprite->stopActionByTag(kTagSpecialBlink);
-        platform::Action* blink = act::forever(
-            act::sequence({act::wait(0.f), act::tintTo(0.2f, 255, 255, 255), act::tintTo(0.2f, 50, 50, 50)}));
+        platform::Action* blink = board_actions::SecondBlastBlink();
         blink->setTag(kTagSpecialBlink);
         sprite->run(blink);
     }

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <string>
 
+#include "board/BoardActions.h"
 #include "level/CMapParser.h"
 #include "level/MapData.h"
 #include "platform/action.h"
@@ -56,9 +57,6 @@ constexpr float kFrontFadeOut = 0.3f;
 constexpr float kFrontHold = 0.5f;
 constexpr float kFrontFadeIn = 0.2f;
 constexpr float kFrontRest = 0.2f;
-
-// The blink of a bomb waiting for its second blast.
-constexpr float kBlinkTint = 0.2f;
 
 // The big blocks of the block layer and the cell codes they cover.
 struct BigBlockCode {
@@ -454,8 +452,7 @@ void PuzzlePlaytuto::Make_Block_Action(BlockTypeTuto& cell) {
     if (cell.m_nTopType == 1 && sprite->childByName("Spider")) return;
     if (cell.m_eSpecialType == SPECIAL_BOTTOM_HIT_1 || cell.m_eSpecialType == SPECIAL_BOTTOM_HIT_2) {
         if (sprite->actionByTag(kTagBombBlink)) sprite->stopActionByTag(kTagBombBlink);
-        platform::Action* blink = act::forever(act::sequence(
-            {act::wait(0.f), act::tintTo(kBlinkTint, 255, 255, 255), act::tintTo(kBlinkTint, 50, 50, 50)}));
+        platform::Action* blink = board_actions::SecondBlastBlink();
         blink->setTag(kTagBombBlink);
         sprite->run(blink);
     }

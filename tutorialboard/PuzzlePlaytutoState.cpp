@@ -19,6 +19,7 @@
 #include <cstdio>
 
 #include "app/GameManager.h"
+#include "board/BoardActions.h"
 #include "level/CMapParser.h"
 #include "level/MapData.h"
 #include "platform/action.h"
@@ -66,13 +67,6 @@ constexpr float kLeaveDelayMin = 0.5f;
 constexpr float kLeaveDelayMax = 1.0f;
 constexpr float kLeaveFade = 0.1f;
 constexpr float kLeaveShrink = 0.2f;
-
-// ---- the area change --------------------------------------------------------------------------------
-constexpr float kVanishStep = 0.07f;    // per step of row + column
-constexpr float kVanishFade = 0.5f;
-constexpr float kVanishSwell = 0.1f;
-constexpr float kVanishSwellScale = 0.6f;
-constexpr float kVanishShrink = 0.4f;
 
 // ---- timings of the start ---------------------------------------------------------------------------
 constexpr float kArrowEffectWait = 1.0f;
@@ -377,16 +371,12 @@ float PuzzlePlaytuto::SubMap_ChangeAction() {
         for (int c = 0; c < kCols; ++c) {
             platform::SpriteNode* sprite = m_Block[r][c].m_pSprite;
             if (!sprite) continue;
-            const float wait = float(r + c) * kVanishStep;
+            const float wait = board_actions::VanishDelay(c, r);
             longest = std::max(longest, wait);
-            sprite->run(act::sequence({
-                act::wait(wait),
-                act::together({act::fadeOut(kVanishFade), act::sequence({act::scaleTo(kVanishSwell, kVanishSwellScale),
-                                                                          act::scaleTo(kVanishShrink, 0.f)})}),
-            }));
+            sprite->run(board_actions::AreaChangeVanish(wait));
         }
     }
-    return longest + kVanishFade;
+    return longest + board_actions::kVanishFade;
 }
 
 void PuzzlePlaytuto::setting_MoveInfo_Speed_Init() {

@@ -6,7 +6,7 @@
 
 #include "board/BoardGeometry.h"
 #include "board/PuzzlePlay.h"
-#include "game_fixture.h"
+#include "demo_board_fixture.h"
 #include "level/CMapParser.h"
 #include "level/MapData.h"
 #include "platform/runtime.h"
@@ -20,41 +20,19 @@ struct Cell {
     int row;
 };
 
-class BoardSharedHelpersTest : public velmora::test::GameFixture {
+class BoardSharedHelpersTest : public velmora::test::DemoBoardFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(bootGame());
         runToTitleEnd();
         m_parser = CMapParser::_sm_SharedMapParser;
         ASSERT_NE(m_parser, nullptr);
-        m_demo = new PuzzlePlaytuto();
-        runtime().runningScene()->addChild(m_demo);
-        m_demo->initPuzzle();
-        // The cell centres as the demo board's start-up layout lays them out.
-        for (int r = 0; r < 9; ++r) {
-            for (int c = 0; c < 9; ++c) m_demo->m_posCell[r][c] = board_geometry::CellCentre(c, r);
-        }
-    }
-    void TearDown() override {
-        if (m_demo) {
-            m_demo->removeFromParentAndCleanup(true);
-            m_demo->release();
-            m_demo = nullptr;
-        }
-        if (m_parser) {
-            m_parser->m_vecMapDataTuto.clear();
-            m_parser->m_pMapDataLightTuto.reset();
-        }
-        GameFixture::TearDown();
+        m_demo = makeDemoBoard();
     }
 
     // Builds a demo area of plain blocks on the used cells and returns the demo board.
     PuzzlePlaytuto* buildDemo(const std::vector<Cell>& used) {
-        m_parser->m_vecMapDataTuto.clear();
-        m_parser->m_vecMapDataTuto.push_back(std::make_unique<MapData>());
-        m_parser->m_pMapDataLightTuto = std::make_unique<MapDataLight>();
-        m_parser->m_pMapDataLightTuto->Block_Kind_Count = 5;
-        MapData& area = *m_parser->m_vecMapDataTuto[0];
+        MapData& area = installDemoArea(5);
         for (const Cell& c : used) {
             area.MaskLayer[MapCellIndex(c.row, c.col)] = 1;
             area.BlockLayer[MapCellIndex(c.row, c.col)] = 1;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "board/BoardGeometry.h"
-#include "game_fixture.h"
+#include "demo_board_fixture.h"
 #include "level/CMapParser.h"
 #include "level/MapData.h"
 #include "platform/action.h"
@@ -30,36 +30,15 @@ struct Cell {
     int row;
 };
 
-class DemoBoardBuildTest : public velmora::test::GameFixture {
+class DemoBoardBuildTest : public velmora::test::DemoBoardFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(bootGame());
         runToTitleEnd();
         m_parser = CMapParser::_sm_SharedMapParser;
         ASSERT_NE(m_parser, nullptr);
-        m_parser->m_vecMapDataTuto.clear();
-        m_parser->m_vecMapDataTuto.push_back(std::make_unique<MapData>());
-        m_parser->m_pMapDataLightTuto = std::make_unique<MapDataLight>();
-        header().Block_Kind_Count = 5;
-        m_board = new PuzzlePlaytuto();
-        runtime().runningScene()->addChild(m_board);
-        m_board->initPuzzle();
-        // The cell centres as the start-up layout lays them out.
-        for (int r = 0; r < 9; ++r) {
-            for (int c = 0; c < 9; ++c) m_board->m_posCell[r][c] = board_geometry::CellCentre(c, r);
-        }
-    }
-    void TearDown() override {
-        if (m_board) {
-            m_board->removeFromParentAndCleanup(true);
-            m_board->release();
-            m_board = nullptr;
-        }
-        if (m_parser) {
-            m_parser->m_vecMapDataTuto.clear();
-            m_parser->m_pMapDataLightTuto.reset();
-        }
-        GameFixture::TearDown();
+        installDemoArea(5);
+        m_board = makeDemoBoard();
     }
 
     PuzzlePlaytuto* board() { return m_board; }

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "board/BoardGeometry.h"
-#include "game_fixture.h"
+#include "demo_board_fixture.h"
 #include "level/CMapParser.h"
 #include "level/MapData.h"
 #include "platform/action.h"
@@ -35,13 +35,11 @@ struct Cell {
     int col, row;
 };
 
-class DemoBoardHintsTest : public GameFixture {
+class DemoBoardHintsTest : public DemoBoardFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(bootGame());
-        m_board = new PuzzlePlaytuto();
-        game()->addChild(m_board);
-        m_board->release();  // the scene holds it now
+        m_board = makeDemoBoard(false);
         for (int r = 0; r < kRows; ++r) {
             for (int c = 0; c < kCols; ++c) {
                 m_board->m_posCell[r][c] = board_geometry::CellCentre(c, r);
@@ -340,18 +338,31 @@ TEST_F(DemoBoardHintsTest, StartCheckShufflesReadyLinesButNotBalloonLines) {
 
 // Past 30 passes the next check rebuilds the block layer from the level's current area: every block
 // sprite leaves the board, the records are cleared before the first-build makers run, and the pass
-// count starts again from 0.
+// count starts again from 0. Demo level 1 has fixed colours on its 7 x 7 cells, so the rebuilt board
+// holds exactly the level's blocks (the passes after the rebuild only move them about).
 TEST_F(DemoBoardHintsTest, MoreThanThirtyPassesRebuildTheBlockLayer) {
     ASSERT_TRUE(CMapParser::_sm_SharedMapParser->Parser_map_tuto(1));
-    ASSERT_NE(board().currentArea(), nullptr);
+    const MapData* area = board().currentArea();
+    ASSERT_NE(area, nullptr);
     platform::random::seed(7);
     fillSixColoursNoMove(/*withSprites=*/true);
     for (int col : {0, 1, 2}) put(col, 0, 1, 0, 0, true);
     auto old = heldSprites();
     ASSERT_EQ(old.size(), std::size_t(kRows * kCols));
+    board().FirstSetting_UseBlock();
+    std::map<int, int> levelCounts;
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            const int i = MapCellIndex(r, c);
+            ++levelCounts[area->MaskLayer[i] ? area->BlockLayer[i] : 0];
+        }
+    }
     board().m_nShuffleCount = 31;
 
     EXPECT_FALSE(board().Check_Start_Blocks());
+
+    EXPECT_EQ(typeCounts(), levelCounts);
+    EXPECT_LT(board().m_nShuffleCount, 31);
 
     for (const auto& s : old) EXPECT_EQ(s->parent(), nullptr);
     for (int r = 0; r < kRows; ++r) {
@@ -362,8 +373,6 @@ TEST_F(DemoBoardHintsTest, MoreThanThirtyPassesRebuildTheBlockLayer) {
             EXPECT_TRUE(std::none_of(old.begin(), old.end(), [now](const auto& s) { return s.get() == now; }));
         }
     }
-    // Without the reset the count would go on from 31; one check makes at most 200 passes.
-    EXPECT_LE(board().m_nShuffleCount, 200);
 }
 
 // A board on which no arrangement gives a move (two blocks of one colour among stones) ends after

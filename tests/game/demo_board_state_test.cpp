@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game_fixture.h"
+#include "demo_board_fixture.h"
 #include "level/CMapParser.h"
 #include "level/MapData.h"
 #include "platform/action.h"
@@ -39,7 +39,7 @@ struct CountedBigBlock : BigBlockInfoTuto {
     int* m_deletions;
 };
 
-class DemoBoardStateTest : public velmora::test::GameFixture {
+class DemoBoardStateTest : public velmora::test::DemoBoardFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(bootGame());
@@ -47,19 +47,10 @@ protected:
     }
     void TearDown() override {
         platform::assets::setDenyList({});
-        GameFixture::TearDown();
+        DemoBoardFixture::TearDown();
     }
 
     static CMapParser* parser() { return CMapParser::_sm_SharedMapParser; }
-
-    // A board made as the popup makes it, in the running scene so that its actions run.
-    PuzzlePlaytuto* makeBoard(bool init = true) {
-        auto* board = new PuzzlePlaytuto();
-        runtime().runningScene()->addChild(board);
-        board->release();
-        if (init) board->initPuzzle();
-        return board;
-    }
 
     // A sprite on the board, as a builder leaves one.
     static SpriteNode* putSprite(PuzzlePlaytuto* board, const char* frame = "block_basic0001.png") {
@@ -132,7 +123,7 @@ protected:
 };
 
 TEST_F(DemoBoardStateTest, ConstructionLeavesAZeroBoardWithItsFewExceptions) {
-    PuzzlePlaytuto* b = makeBoard(false);
+    PuzzlePlaytuto* b = makeDemoBoard(false);
     EXPECT_TRUE(b->getIsCanBreakMagicHat());
     EXPECT_EQ(b->getMapIndex(), 1);
     EXPECT_EQ(b->m_nDeleteScore, 10);
@@ -160,7 +151,7 @@ TEST_F(DemoBoardStateTest, ConstructionLeavesAZeroBoardWithItsFewExceptions) {
 
 TEST_F(DemoBoardStateTest, InitPuzzleLaysOutTheCellsTheFramesAndTheSchedules) {
     UserSaveData* save = UserSaveData::GetInstance();
-    PuzzlePlaytuto* b = makeBoard(false);
+    PuzzlePlaytuto* b = makeDemoBoard(false);
     b->m_Block[3][3].m_eBlockType = 4;
     b->m_bMatchChecked[2][2] = b->m_bMoveLock[1][1] = true;
     b->m_MoveInfo[5][5].m_bMoving = true;
@@ -265,7 +256,7 @@ TEST_F(DemoBoardStateTest, TheFitFollowsTheGapsBetweenTheWindowAndTheVisibleArea
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         runtime().setFrameSize(c.width, c.height);
         ASSERT_EQ(runtime().visibleSize(), platform::Size(c.width, c.height));
-        PuzzlePlaytuto* b = makeBoard(false);
+        PuzzlePlaytuto* b = makeDemoBoard(false);
         b->setScale(0.5f);
         const std::size_t mark = logMark();
         b->initPuzzle();
@@ -295,7 +286,7 @@ TEST_F(DemoBoardStateTest, TheFitFollowsTheGapsBetweenTheWindowAndTheVisibleArea
 
 TEST_F(DemoBoardStateTest, AFrameTheCacheDeniesIsLeftOutOfItsList) {
     platform::assets::setDenyList({"eff_bomb_b_1.png", "eff_light_circle0005.png"});
-    PuzzlePlaytuto* b = makeBoard();
+    PuzzlePlaytuto* b = makeDemoBoard();
     EXPECT_TRUE(b->m_vecBombFrame.empty());
     ASSERT_EQ(b->m_vecLightCircleFrame.size(), 11u);
     EXPECT_EQ(b->m_vecLightCircleFrame[3]->name(), "eff_light_circle0004.png");
@@ -331,7 +322,7 @@ TEST_F(DemoBoardStateTest, EachEntryPointResetsItsOwnShareOfTheState) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PuzzlePlaytuto* b = makeBoard();
+        PuzzlePlaytuto* b = makeDemoBoard();
         dirty(b);
         c.call(b);
         EXPECT_EQ(countersZero(b), c.countersZero);
@@ -364,7 +355,7 @@ TEST_F(DemoBoardStateTest, StartSelectStageBelowOneDoesNothing) {
     const MapDataLight headerBefore = *parser()->getMapDataLightTuto();
     for (int stage : {0, -3}) {
         SCOPED_TRACE(stage);
-        PuzzlePlaytuto* b = makeBoard();
+        PuzzlePlaytuto* b = makeDemoBoard();
         dirty(b);
         SpriteNode* sprite = putBlock(b, 4, 4);
         b->Start_SelectStage(stage);
@@ -382,7 +373,7 @@ TEST_F(DemoBoardStateTest, StartSelectStageBelowOneDoesNothing) {
 
 TEST_F(DemoBoardStateTest, StartSelectStageClearsTheBoardAndReadsTheDemoLevel) {
     ASSERT_TRUE(parser()->Parser_map_tuto(2));
-    PuzzlePlaytuto* b = makeBoard();
+    PuzzlePlaytuto* b = makeDemoBoard();
     dirty(b);
     SpriteNode* sprite = putBlock(b, 4, 4);
     b->Start_SelectStage(3);
@@ -407,7 +398,7 @@ TEST_F(DemoBoardStateTest, StartSelectStageClearsTheBoardAndReadsTheDemoLevel) {
 
 TEST_F(DemoBoardStateTest, RemakeGamePurgesUnusedTexturesAndSetsTheStartDoneFlag) {
     ASSERT_TRUE(parser()->Parser_map_tuto(1));
-    PuzzlePlaytuto* b = makeBoard();
+    PuzzlePlaytuto* b = makeDemoBoard();
     platform::TextureStore& store = platform::textureStore();
     ASSERT_NE(store.addImage("Img/test/unheld.png"), nullptr);
     Ref<SpriteNode> held = SpriteNode::createWithFile("Img/test/held.png");
@@ -423,7 +414,7 @@ TEST_F(DemoBoardStateTest, RemakeGamePurgesUnusedTexturesAndSetsTheStartDoneFlag
 }
 
 TEST_F(DemoBoardStateTest, ClearMapFadesThePiecesOutDropsStatuesAndBigBlocksAtOnce) {
-    PuzzlePlaytuto* b = makeBoard();
+    PuzzlePlaytuto* b = makeDemoBoard();
     std::vector<Ref<SpriteNode>> fading;
     SpriteNode* block = putBlock(b, 2, 3);
     block->run(act::forever(act::rotateBy(1.f, 90.f)));
@@ -508,7 +499,7 @@ TEST_F(DemoBoardStateTest, ClearMapFadesThePiecesOutDropsStatuesAndBigBlocksAtOn
 }
 
 TEST_F(DemoBoardStateTest, ClearMapOnAnEmptyBoardOnlyEmptiesTheTextureCache) {
-    PuzzlePlaytuto* b = makeBoard();
+    PuzzlePlaytuto* b = makeDemoBoard();
     const std::size_t children = b->childCount();
     ASSERT_NE(platform::textureStore().addImage("Img/test/unheld.png"), nullptr);
     b->ClearMap();
@@ -534,7 +525,7 @@ TEST_F(DemoBoardStateTest, TheAreaChangeTakesTheLargestDelayPlusHalfASecond) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);
-        PuzzlePlaytuto* b = makeBoard();
+        PuzzlePlaytuto* b = makeDemoBoard();
         std::vector<SpriteNode*> sprites;
         for (const auto& [col, row] : c.cells) sprites.push_back(putBlock(b, col, row));
         SpriteNode* tile = putSprite(b, "tile_basic_a.png");
@@ -565,7 +556,7 @@ TEST_F(DemoBoardStateTest, TheUnreachedStartSendsNoAnalyticsAndPicksAColourThatI
     header->Target_Type = {1, 2, 0};
     header->Block_Kind_Count = 3;
     const std::size_t sent = javaCalls("FirebaseAnalyticsSendLog").size();
-    PuzzlePlaytuto* b = makeBoard();
+    PuzzlePlaytuto* b = makeDemoBoard();
     for (int run = 0; run < 8; ++run) {
         b->m_nBlockKindCount = 3;
         b->m_bStartActionDone = false;
@@ -604,7 +595,7 @@ TEST_F(DemoBoardStateTest, TheUnreachedStartSendsNoAnalyticsAndPicksAColourThatI
 
 TEST_F(DemoBoardStateTest, SmallOperations) {
     ASSERT_TRUE(parser()->Parser_map_tuto(1));
-    PuzzlePlaytuto* b = makeBoard();
+    PuzzlePlaytuto* b = makeDemoBoard();
     parser()->m_pMapDataLightTuto->Move_Count = 20;
     b->setUserMoveCount(5);
     EXPECT_EQ(b->getMoveCount(), 15);
@@ -648,7 +639,7 @@ TEST_F(DemoBoardStateTest, SmallOperations) {
 // else.
 TEST_F(DemoBoardStateTest, TheDestructorReleasesWhatTheBoardOwns) {
     ASSERT_TRUE(parser()->Parser_map_tuto(1));
-    PuzzlePlaytuto* b = makeBoard();
+    PuzzlePlaytuto* b = makeDemoBoard();
     b->Start_SelectStage(1);
     b->Remake_Game();
     putBlock(b, 4, 4);

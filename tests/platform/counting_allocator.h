@@ -6,7 +6,6 @@
 // Include this header in exactly ONE source file of a binary: it replaces the global operator new
 // and delete there. Under AddressSanitizer the sanitizer keeps its own operator new (and its
 // checks); its allocation hook does the counting instead, and also sees plain malloc calls.
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,24 +19,7 @@
 #endif
 #endif
 
-namespace counting_allocator {
-
-inline std::atomic<std::uint64_t> g_allocations{0};
-
-// Allocations made by the process so far.
-inline std::uint64_t allocations() { return g_allocations.load(std::memory_order_relaxed); }
-
-inline void count() { g_allocations.fetch_add(1, std::memory_order_relaxed); }
-
-// Allocations made while `fn` runs.
-template <class Fn>
-std::uint64_t during(Fn&& fn) {
-    const std::uint64_t before = allocations();
-    fn();
-    return allocations() - before;
-}
-
-}  // namespace counting_allocator
+#include "counting_allocator_counter.h"
 
 #if defined(VELMORA_COUNT_WITH_SANITIZER_HOOK)
 

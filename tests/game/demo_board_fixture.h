@@ -1,0 +1,48 @@
+#pragma once
+// A booted game with a bare demo board, as the tutorial popup makes one: a plain allocation added to
+// the running scene (which then holds the only reference) and initPuzzle, so the cell centres, the
+// frame lists and the schedules are those of the real start-up. The demo set of the level reader
+// can be filled directly with one area and a header; the fixture empties it again at the end.
+#include <memory>
+
+#include "game_fixture.h"
+#include "level/CMapParser.h"
+#include "level/MapData.h"
+#include "platform/runtime.h"
+#include "tutorialboard/PuzzlePlaytuto.h"
+
+namespace velmora::test {
+
+class DemoBoardFixture : public GameFixture {
+protected:
+    void TearDown() override {
+        if (CMapParser* parser = CMapParser::_sm_SharedMapParser) {
+            parser->m_vecMapDataTuto.clear();
+            parser->m_pMapDataLightTuto.reset();
+        }
+        GameFixture::TearDown();
+    }
+
+    // A demo board in the running scene; with `init` its start-up has run.
+    static PuzzlePlaytuto* makeDemoBoard(bool init = true) {
+        auto* board = new PuzzlePlaytuto();
+        platform::Runtime::instance().runningScene()->addChild(board);
+        board->release();  // the scene holds it now
+        if (init) board->initPuzzle();
+        return board;
+    }
+
+    // Replaces the reader's demo set by one empty area (every cell off the board, no codes) and a
+    // header with `colours` colours in play; returns the area to fill.
+    static MapData& installDemoArea(int colours = 5) {
+        CMapParser* parser = CMapParser::_sm_SharedMapParser;
+        parser->m_vecMapDataTuto.clear();
+        parser->m_vecMapDataTuto.push_back(std::make_unique<MapData>());
+        parser->m_pMapDataLightTuto = std::make_unique<MapDataLight>();
+        parser->m_pMapDataLightTuto->Block_Kind_Count = colours;
+        return *parser->m_vecMapDataTuto.front();
+    }
+    static MapDataLight& demoHeader() { return *CMapParser::_sm_SharedMapParser->m_pMapDataLightTuto; }
+};
+
+}  // namespace velmora::test
