@@ -28,6 +28,7 @@
 #include "board/BoardGeometry.h"
 #include "platform/frames.h"
 #include "platform/geometry.h"
+#include "platform/input.h"
 #include "platform/node.h"
 #include "platform/object.h"
 #include "platform/sprite.h"
@@ -283,9 +284,124 @@ public:
     // The cell belongs to the board, is not closed and holds a block a swap may move.
     bool isDontMove_Block(int row, int col) const;
 
-    // ---- the turn (filled in by the falling and swap files) -------------------------------------------
-    void tick_for_moving(float dt);
+    // ---- the scripted moves (PuzzlePlaytutoScripts.cpp) ---------------------------------------------
+    // Swaps cell (c1, r1) into (c2, r2) as a player's move: the swap starts on the old records, which
+    // are exchanged right after it, before any of its call-backs runs.
+    void Tutorial_MoveBlock(int c1, int r1, int c2, int r2);
+    // Fires the special of cell (c, r) at once; nothing on a cell with a web or a box.
+    void Tutorial_Touched(int c, int r);
+    // The collect flight of `count` pictures from a world point; returns its time (0 until the popup's
+    // flights land).
+    float Make_GetAction(const std::string& frame, const platform::Vec2& world, int mode, int count);
+
+    // ---- swaps and match detection (PuzzlePlaytutoMatch.cpp, PuzzlePlaytutoSpecialMake.cpp,
+    //      PuzzlePlaytutoTouch.cpp) -------------------------------------------------------------------
+    void Action_BlockChange(BlockTypeTuto& destination, BlockTypeTuto& moving, int col, int row);
+    void EndAction_BlockChange();
+    // Judges the board after a swap (and after a shuffle).
     void MatchCheck_Normal();
+    void Check_Block(int row, int col);
+    void Check_Block_for_Square(int row, int col);
+    void init_BlockMatchChecked();
+    void MatchCheck_AfterMove();
+    void Make_SpecialBlockInfo(BlockTypeTuto& cell, int shapeCode, int unused1, int unused2, int noFlash, bool unused3);
+    void Make_SpecialBlock_Action(int type, int col, int row, int targetCol, int targetRow);
+    void Make_Effect_Blocks(int col, int row);
+    void Checking_BlockMove(const platform::Vec2& ignored);
+    bool isPossible_MoveBlock(const BlockTypeTuto& cell) const;
+    bool isPossible_MatchPossibleBlock(const BlockTypeTuto& cell) const;
+    bool isPossible_NormalBlock(const BlockTypeTuto& cell) const;
+    bool TouchBegin_CheckPuzzle(const platform::Touch& touch);
+    bool TouchMove_CheckPuzzle(const platform::Touch& touch);
+    bool TouchEnd_CheckPuzzle(const platform::Touch& touch);
+    // Turns a random plain block into a random special (a debug aid).
+    void Cheat_Make_Block();
+
+    // ---- falling, connections and refill (PuzzlePlaytutoFall.cpp, PuzzlePlaytutoRefill.cpp) ---------
+    // One frame of the motion; nothing while Moving is false.
+    void tick_for_moving(float dt);
+    void BlockMove_EmptyPos();
+    void setMovingFlag(bool moving);
+    bool setting_Moving_Block(MapData* area, int col, int row, bool continuing);
+    bool Check_Before_Blocked(int col, int row);
+    bool ConnectPoint_Moving(int col, int row);
+    bool CreateBlock_ConnectPoint_forMoving();
+    bool CreateBlock_CreatePoint_forMoving();
+    void CreateBlock_EmptyPos();
+    bool CreateBlock_CreatePoint();
+    bool CreateBlock_ConnectPoint();
+    void MoveTime_at_EmptyBlock();
+    void Check_MoveBlock_for_Gravity(int col, int row);
+    void Action_BlockBounce_201(platform::Node* block);
+    void Action_BlockBounce_202(platform::Node* block);
+    void Action_BlockBounce_203(platform::Node* block);
+    void Action_BlockBounce_204(platform::Node* block);
+
+    // ---- block removal and neighbour hits (PuzzlePlaytutoRemoval.cpp) --------------------------------
+    void Delete_Block_Action(int col, int row, float delay);
+    void Delete_Block_None_Action(int col, int row, float ignored);
+    void Delete_Block_Action_Skip(int col, int row, float ignored);
+    // End of a removal: one hit on the cell's bottom layer. The cell travels by value.
+    void Delay_RemoveBlock(platform::Node* block, int col, int row);
+    void Delete_Block(platform::Node* block);
+    void Remove_Delete_Effect(platform::Node* node);
+    void CrashBlock_at_Point(int col, int row, float delay);
+    void Check_BlockAround_Crash(int col, int row, float delay, bool active);
+    bool isPossible_CrashBlock(const BlockTypeTuto& cell) const;
+    void setBlockMoveAction_Lock(int col, int row, bool lock);
+    void Create_Delete_Effect(platform::Node* node);
+    void DelayAction_BitmapFont(platform::Node* label);
+    void Remove_Score_Font(platform::Node* node);
+    void Create_Score_Font(platform::Node* node, float value, int kind);
+    void Create_Score_Font(platform::Node* node, int value, float delay, int kind);
+
+    // ---- calls of later steps (the least they must do today) -----------------------------------------
+    // Specials (PuzzlePlaytutoSpecials.cpp): bit 0 of the result says a special fired.
+    int SpecialBlock_Crash(BlockTypeTuto& cell, int col, int row, float delay);
+    void Boom_Crash_Part2();
+    void Boom_Crash_Part2_Big();
+    // Combinations (PuzzlePlaytutoCombos.cpp).
+    void CrashAction_Equal_Equal();
+    void CrashAction_Equal_Normal();
+    void CrashAction_Equal_WH();
+    void CrashAction_Equal_Boom();
+    void CrashAction_WH_Boom();
+    void CrashAction_WH_WH();
+    void CrashAction_Boom_Boom();
+    void CrashAction_Square_Square();
+    // The five-match effect (PuzzlePlaytutoFiveMatch.cpp).
+    void Make_SpineEffect_FiveMatch(const platform::Vec2& position);
+    // Ice, stones and infections (PuzzlePlaytutoIceStones.cpp).
+    void Crash_Ice_Object(Object_Ice_TypeTuto& ice);
+    void Create_Fill_Infection_Object(int col, int row, int mode);
+    void setting_StoneCrashHistory(int col, int row, bool on);
+    bool Crash_Stone_Play();
+    void Check_Statues_GetAble();
+    void ObjectCheck_Stone_1Type();
+    void Create_Stone_Infection_Object();
+    void Create_Ice_Infection_Object();
+    void Crash_Stone_Infection_Object(int col, int row, int mode, float delay);
+    void Crash_Stone_Object_Delay(int col, int row, int mode, float delay);
+    // Break bursts (PuzzlePlaytutoBreakBursts.cpp).
+    void CreateEffect_InfectIceCrash(const platform::Vec2& position);
+    // Balloons, boxes and webs (PuzzlePlaytutoBalloonsBoxes.cpp).
+    void CrashAction_Balloon(int col, int row);
+    void CrashObject_Box(int col, int row);
+    // Takes the web lock off cell (col, row) (its "Spider" child); the block stays.
+    void removeWebLock(int col, int row, bool withSound);
+    // Big blocks (PuzzlePlaytutoBigBlocks.cpp).
+    void CrashBigBox_at_Point(ENUM_BLOCK_TYPE type, int col, int row, ENUM_BLOCK_TYPE hitKind);
+    // Fixed obstacles (PuzzlePlaytutoFixedObstacles.cpp).
+    void Action_For_MagicHat(int row, int col);
+    void Action_For_Vase(int row, int col, float delay);
+    bool Update_PinWheel_Wing_setting(BlockTypeTuto& cell, int colour, bool inRandomOrder);
+    // Mission counters (PuzzlePlaytutoMissions.cpp).
+    void UpCount_BreakClock();
+    void UpCount_BreakClock_2();
+    void UpCount_BreakClock_3();
+    // The end check and the last area's ending (PuzzlePlaytutoEnding.cpp).
+    bool is_EndGame_Check();
+    void runLastAreaEnding();
 
     // ---- reading the level -------------------------------------------------------------------------
     // The demo set's header, or null; the current area (MapSubIndex), or null.

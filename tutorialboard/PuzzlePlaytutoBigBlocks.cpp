@@ -29,3 +29,6 @@ bool PuzzlePlaytuto::Make_Big_Block(ENUM_BLOCK_TYPE type, int col, int row, plat
                   col, row);
     return false;
 }
+
+// Hits on big blocks come with the big blocks themselves.
+void PuzzlePlaytuto::CrashBigBox_at_Point(ENUM_BLOCK_TYPE, int, int, ENUM_BLOCK_TYPE) {}

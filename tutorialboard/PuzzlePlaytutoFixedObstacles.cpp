@@ -39,3 +39,8 @@ void PuzzlePlaytuto::Make_PinWheel_Wing_setting(platform::Node* pinwheel) {
         pinwheel->addChild(wing, k + kWingZBase);
     }
 }
+
+// The magic hat, the vase and the pinwheel's colour hits come with their demonstrations.
+void PuzzlePlaytuto::Action_For_MagicHat(int, int) {}
+void PuzzlePlaytuto::Action_For_Vase(int, int, float) {}
+bool PuzzlePlaytuto::Update_PinWheel_Wing_setting(BlockTypeTuto&, int, bool) { return false; }
