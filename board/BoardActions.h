@@ -4,6 +4,7 @@
 // Each builder returns a new action for the caller to tag and run; nothing here knows a board
 // class or touches a cell record.
 #include "platform/action.h"
+#include "platform/geometry.h"
 
 namespace board_actions {
 
@@ -34,6 +35,33 @@ inline platform::Action* SecondBlastBlink() {
     namespace act = platform::act;
     return act::forever(
         act::sequence({act::wait(0.f), act::tintTo(kBlinkTint, 255, 255, 255), act::tintTo(kBlinkTint, 50, 50, 50)}));
+}
+
+// ---- the post box struck where it stands ------------------------------------------------------------
+// A squash with a dip of 5, a pause, then a stretch and two settles back to `rest` while it hops up
+// 15 and drops back to `centre` (the caller puts the sprite on `centre` at `rest` first).
+inline platform::Action* PostBoxBounce(const platform::Vec2& centre, float rest) {
+    namespace act = platform::act;
+    return act::sequence(
+        {act::together({act::scaleBy(0.05f, 1.1f, 0.9f), act::moveBy(0.05f, platform::Vec2(0.f, -5.f))}),
+         act::wait(0.05f),
+         act::together({act::sequence({act::scaleBy(0.1f, 0.8f, 1.2f), act::scaleTo(0.05f, rest),
+                                       act::scaleBy(0.05f, 1.1f, 0.9f), act::scaleTo(0.05f, rest)}),
+                        act::sequence({act::moveBy(0.1f, platform::Vec2(0.f, 15.f)), act::wait(0.05f),
+                                       act::moveTo(0.05f, centre)})})});
+}
+
+// ---- the sparks of a blast on one cell ---------------------------------------------------------------
+constexpr float kBlastSparkTurn = 120.f;  // the first spark turns this way, the second the other
+constexpr float kBlastSparkScale = 0.25f; // the scale a spark starts at
+
+// From kBlastSparkScale: a turn by `turn` and a growth to 0.75 over 0.5 s while it fades out over
+// the last 0.2 s; then the spark removes itself.
+inline platform::Action* BlastSpark(float turn) {
+    namespace act = platform::act;
+    return act::sequence({act::together({act::rotateBy(0.5f, turn), act::scaleTo(0.5f, 0.75f),
+                                         act::sequence({act::wait(0.3f), act::fadeOut(0.2f)})}),
+                          act::removeSelf()});
 }
 
 }  // namespace board_actions

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/GameManager.h"
+#include "board/BoardActions.h"
 #include "board/PuzzlePlay.h"
 #include "common/SoundManager.h"
 #include "fx/FxManager.h"
@@ -221,13 +222,7 @@ static void hitPostBox(PuzzlePlay& board, int col, int row, MapDataLight* head) 
             const platform::Vec2 centre = board.BlockPos[row][col];
             s->setPosition(centre);
             s->setScale(kBlockScale);
-            s->run(act::sequence(
-                {act::together({act::scaleBy(0.05f, 1.1f, 0.9f), act::moveBy(0.05f, platform::Vec2(0.f, -5.f))}),
-                 act::wait(0.05f),
-                 act::together({act::sequence({act::scaleBy(0.1f, 0.8f, 1.2f), act::scaleTo(0.05f, kBlockScale),
-                                               act::scaleBy(0.05f, 1.1f, 0.9f), act::scaleTo(0.05f, kBlockScale)}),
-                                act::sequence({act::moveBy(0.1f, platform::Vec2(0.f, 15.f)), act::wait(0.05f),
-                                               act::moveTo(0.05f, centre)})})}));
+            s->run(board_actions::PostBoxBounce(centre, kBlockScale));
         }
         board.BreakMailBoxCount_After += 1;
         if (FxManager* fx = FxManager::PeekInstance()) {
@@ -492,16 +487,14 @@ void PuzzlePlay::CrashBlock_at_Point(int col, int row, float delay) {
         b.Type == BLOCK_DYNAMITE_CAKE_PART) {
         if (BigBlockInfo* big = getBigBlockInfo_at_MapPos(col, row)) centre = big->CenterPos;
     }
-    for (float turn : {120.f, -120.f}) {
+    for (float turn : {board_actions::kBlastSparkTurn, -board_actions::kBlastSparkTurn}) {
         platform::SpriteNode* flare = platform::SpriteNode::createWithFrameName("eff_bomb_f_3.png");
         if (!flare) break;
         flare->setPosition(centre + platform::Vec2(0.f, 5.f));
         flare->setBlend(platform::blend::kOneMinusDstColor, platform::blend::kOne);
-        flare->setScale(0.25f);
+        flare->setScale(board_actions::kBlastSparkScale);
         addChild(flare, kZFlare);
-        flare->run(act::sequence({act::together({act::rotateBy(0.5f, turn), act::scaleTo(0.5f, 0.75f),
-                                                 act::sequence({act::wait(0.3f), act::fadeOut(0.2f)})}),
-                                  act::removeSelf()}));
+        flare->run(board_actions::BlastSpark(turn));
     }
     Delete_Block_Action(col, row, delay);
 }

@@ -273,8 +273,14 @@ public:
     // there, and `done` runs `delay` + kBalloonCallBackSeconds after the call, then
     // actionEndForBalloon(col, row) `delay` + kBalloonEndSeconds after it. Without `done` the end
     // comes kBalloonEndWithoutCallBackSeconds after the call, whatever the delay.
+    //
+    // `asker` is the board whose balloon bursts. The end step frees (col, row) only on the game
+    // board; a burst of the tutorial demo board touches no cell of the game board (the demo board
+    // frees its own cell in its call-back).
+    enum class BalloonBoard { kGame, kDemo };
     void MakeEffectForBalloon(const std::vector<platform::Vec2>& points, int col, int row,
-                              const platform::Vec2& centre, float delay, Callback done);
+                              const platform::Vec2& centre, float delay, Callback done,
+                              BalloonBoard asker = BalloonBoard::kGame);
     static constexpr float kBalloonCallBackSeconds = 0.8f;
     static constexpr float kBalloonEndSeconds = 1.0f;
     static constexpr float kBalloonEndWithoutCallBackSeconds = 0.8f;
@@ -283,16 +289,16 @@ public:
     // eight rubber shreds at 0.9 s and the paper particle at 0.9 s; then `done` at
     // `callBackDelay` + 0.2 and actionEndForBalloon 0.2 s later (without `done`: the end at 0.8 s).
     void makeExploreForBalloon(int col, int row, const platform::Vec2& worldPoint, float skeletonDelay,
-                               float callBackDelay, Callback done);
+                               float callBackDelay, Callback done, BalloonBoard asker = BalloonBoard::kGame);
     // `pieces` shreds at `point` (a layer point) on m_nZOrderHigh with global z 20001; piece i
     // shows frame `prefix` + two digits of (i / perFrame + 1) + ".png" after `delay`, flies up to
     // 100 units each way in 0.5 s while it flutters (possibly mirrored) and fades, and goes 0.05 s
     // later. A perFrame of 0 or less makes nothing (logged).
     void makeFragmentForBalloon(const std::string& prefix, int perFrame, int pieces, float delay,
                                 const platform::Vec2& point);
-    // The end of a balloon explosion: lowers the effect count by 1 and clears the busy flag of
-    // the board's cell (col, row).
-    void actionEndForBalloon(int col, int row);
+    // The end of a balloon explosion: lowers the effect count by 1 and, for a burst of the game
+    // board, clears the busy flag of its cell (col, row).
+    void actionEndForBalloon(int col, int row, BalloonBoard asker = BalloonBoard::kGame);
 
     // A thrown block (magic hat, bird house): `source` and `cell` are world points. The block of
     // `frame` starts at the source at opacity 0 and scale 0.1 (hat) or 0 (bird house), local z

@@ -7,7 +7,9 @@
 // Invariants:
 // - a balloon explosion raises m_nCurrentEffectCount by exactly one when it starts and
 //   actionEndForBalloon lowers it by exactly one, which also clears the busy flag of that
-//   explosion's own cell; so the count is the number of groups still bursting;
+//   explosion's own cell on the game board when the game board asked for it (a burst of the
+//   tutorial demo board leaves the game board alone); so the count is the number of groups still
+//   bursting;
 // - the board's call-backs run exactly once each, at their stated moment, on this layer or on
 //   the thrown block: a missing picture skips only that picture, never a call-back, the counter
 //   or the freeing of a cell;
@@ -254,7 +256,8 @@ void flyThrownBlock(FxManager& fx, const ThrowLook& look, const platform::Vec2& 
 // ---- the balloon explosion ----------------------------------------------------------------------
 
 void FxManager::MakeEffectForBalloon(const std::vector<platform::Vec2>& points, int col, int row,
-                                     const platform::Vec2& centre, float delay, Callback done) {
+                                     const platform::Vec2& centre, float delay, Callback done,
+                                     BalloonBoard asker) {
     if (SoundManager* sound = SoundManager::GetInstance()) {
         sound->PlaySoundEffect(kBalloonSound, kBalloonSoundIntervalMs, false);
     }
@@ -263,7 +266,7 @@ void FxManager::MakeEffectForBalloon(const std::vector<platform::Vec2>& points, 
         // Nothing would be timed: the cell must not stay busy for ever.
         platform::log("[FxManager] MakeEffectForBalloon: the layer is not in the running scene; the show ends at once");
         if (done) done();
-        actionEndForBalloon(col, row);
+        actionEndForBalloon(col, row, asker);
         return;
     }
     const float wait = nonNegative(delay);
@@ -278,11 +281,12 @@ void FxManager::MakeEffectForBalloon(const std::vector<platform::Vec2>& points, 
         balloon->run(act::sequence(
             {act::wait(wait), act::show(), act::moveTo(kBalloonGatherSeconds, gather), act::removeSelf()}));
     }
-    makeExploreForBalloon(col, row, centre, kExplosionSkeletonDelay, wait + kExplosionCallBackDelay, std::move(done));
+    makeExploreForBalloon(col, row, centre, kExplosionSkeletonDelay, wait + kExplosionCallBackDelay, std::move(done),
+                          asker);
 }
 
 void FxManager::makeExploreForBalloon(int col, int row, const platform::Vec2& worldPoint, float skeletonDelay,
-                                      float callBackDelay, Callback done) {
+                                      float callBackDelay, Callback done, BalloonBoard asker) {
     const platform::Vec2 at = toLocal(worldPoint);
     if (SpineManager* spines = SpineManager::getInstance()) {
         spines->MakeSpine_Delay(kExplosionFolder, kExplosionName, this, m_nZOrderMiddle, at, kExplosionScale,
@@ -310,7 +314,7 @@ void FxManager::makeExploreForBalloon(int col, int row, const platform::Vec2& wo
     makeFragmentForBalloon(kShredPrefix, kShredsPerFrame, kShreds, kShredDelay, at);
     const platform::Vec2 paper = toWorld(at);
     run(act::sequence({act::wait(kPaperDelay), act::call([this, paper] { makeParticleForBalloon(paper); })}));
-    auto end = [this, col, row] { actionEndForBalloon(col, row); };
+    auto end = [this, col, row, asker] { actionEndForBalloon(col, row, asker); };
     if (done) {
         run(act::sequence({act::wait(nonNegative(callBackDelay + kExplosionCallBackLead)), act::call(std::move(done)),
                            act::wait(kExplosionEndAfterCallBack), act::call(std::move(end))}));
@@ -361,12 +365,14 @@ void FxManager::makeFragmentForBalloon(const std::string& prefix, int perFrame, 
     }
 }
 
-void FxManager::actionEndForBalloon(int col, int row) {
+void FxManager::actionEndForBalloon(int col, int row, BalloonBoard asker) {
     if (m_nCurrentEffectCount > 0) {
         --m_nCurrentEffectCount;
     } else {
         platform::log("[FxManager] actionEndForBalloon: no effect is counted; the count stays 0");
     }
+    // The demo board's cells are its own: the same (col, row) on the game board is another cell.
+    if (asker != BalloonBoard::kGame) return;
     GameManager* game = GameManager::PeekInstance();
     if (PuzzlePlay* board = game ? game->getPuzzlePlay() : nullptr) {
         board->setBlockMoveAction_Lock(col, row, false);

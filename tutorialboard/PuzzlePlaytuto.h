@@ -355,6 +355,15 @@ public:
     void Create_Score_Font(platform::Node* node, float value, int kind);
     void Create_Score_Font(platform::Node* node, int value, float delay, int kind);
 
+    // ---- block removal and neighbour hits: the pure rules (PuzzlePlaytutoRemoval.cpp) -------------
+    // The anchor code of the big block that a hit on a cell of `type` strikes (19, 21, 24, 26, 28 or
+    // 32), or 0 when it strikes none. `byMatch`: the hit of a match next to the cell, which leaves
+    // the strong box (19, 20) and the white chocolate (28) alone.
+    static int BigBlockAnchorFor(int type, bool byMatch);
+    // The mission slot a removed cookie flies to: 5, 6 or 7 for the first of the game level's three
+    // missions that is the cookie's (kind 160), else 5; 5 as well while no game level was read.
+    static int CookieMissionSlot(const MapDataLight* header);
+
     // ---- calls of later steps (the least they must do today) -----------------------------------------
     // Specials (PuzzlePlaytutoSpecials.cpp): bit 0 of the result says a special fired.
     int SpecialBlock_Crash(BlockTypeTuto& cell, int col, int row, float delay);

@@ -133,6 +133,31 @@ TEST_F(FxObjectEffectsTest, WithoutACallBackTheCellIsFreedPointEightAfterTheCall
     }
 }
 
+TEST_F(FxObjectEffectsTest, ADemoBoardBurstLeavesTheGameBoardsBusyCellBusy) {
+    // With and without a call-back: the demo board's cell (3, 5) is not the game board's (3, 5).
+    for (bool withCallBack : {true, false}) {
+        SCOPED_TRACE(withCallBack);
+        PuzzlePlay* b = board();
+        b->BlockMoveLock[5][3] = true;
+        int called = 0;
+        FxManager::Callback done;
+        if (withCallBack) done = [&called] { ++called; };
+        fx()->MakeEffectForBalloon({cellWorld(2, 5)}, 3, 5, cellWorld(3, 5), 0.f, std::move(done),
+                                   FxManager::BalloonBoard::kDemo);
+        EXPECT_EQ(fx()->getCurrentEffectCount(), 1);
+        step(framesFor(FxManager::kBalloonEndSeconds) + 30);
+        EXPECT_EQ(called, withCallBack ? 1 : 0);
+        EXPECT_EQ(fx()->getCurrentEffectCount(), 0) << "the burst still counts while it runs and ends";
+        EXPECT_TRUE(b->BlockMoveLock[5][3]);
+        b->BlockMoveLock[5][3] = false;
+    }
+    // The same burst asked by the game board frees its cell, as before.
+    board()->BlockMoveLock[5][3] = true;
+    fx()->MakeEffectForBalloon({}, 3, 5, cellWorld(3, 5), 0.f, [] {});
+    step(framesFor(FxManager::kBalloonEndSeconds));
+    EXPECT_FALSE(board()->BlockMoveLock[5][3]);
+}
+
 TEST_F(FxObjectEffectsTest, TwoGroupsOfOneTurnCountTwoThenOneThenNoneAndEachFreesItsOwnCell) {
     PuzzlePlay* b = board();
     b->BlockMoveLock[1][1] = true;
