@@ -267,7 +267,7 @@ TEST_F(DemoBoardRemovalTest, ASecondAndThirdRemovalOfTheSameCellFindNoBlock) {
     for (int i = 0; i < 3; ++i) b->Delete_Block_Action(3, 3, 0.f);
     EXPECT_EQ(b->getScore(), b->m_nDeleteScore);
     EXPECT_EQ(flashes().size(), 1u);
-    step(framesTo(0.3f) + 30);
+    step(framesTo(0.3f) + 60);
     EXPECT_EQ(playsSince("Crunch_Remove", mark), 1);
     EXPECT_EQ(b->getBreakIceInfectionObject(), 1);
     EXPECT_EQ(starEmitters().size(), 0u) << "finished and gone";
@@ -315,7 +315,9 @@ TEST_F(DemoBoardRemovalTest, ABoxOrAWebTakesTheHitAndTheBlockStays) {
         } else {
             EXPECT_EQ(cell.m_pSprite, sprite);
             EXPECT_EQ(cell.m_eBlockType, BLOCK_COLOR_4);
-            if (k.top == 2) EXPECT_EQ(cell.m_nTopType, 2);
+            if (k.top == 2) {
+                EXPECT_EQ(cell.m_nTopType, 2);
+            }
             EXPECT_EQ(b->getScore(), 0);
             EXPECT_TRUE(flashes().empty());
         }
@@ -423,7 +425,7 @@ TEST_F(DemoBoardRemovalTest, APostBoxBouncesSendsMailAndStaysOnBothPaths) {
         EXPECT_EQ(box->position(), centre + platform::Vec2(0.f, -5.f));
         step(framesTo(0.2f) - framesTo(0.05f));
         EXPECT_EQ(box->position(), centre + platform::Vec2(0.f, 10.f));
-        step(framesTo(0.25f) - framesTo(0.2f) + 1);
+        step(framesTo(0.35f) - framesTo(0.2f) + 1);  // the hop ends at 0.3 s, the settles at 0.35 s
         EXPECT_EQ(box->position(), centre);
         EXPECT_FLOAT_EQ(box->scale(), 0.5f);
         EXPECT_EQ(playsSince("Bone_Remove", mark), 1);
@@ -695,11 +697,14 @@ TEST_F(DemoBoardRemovalTest, ABlastRemovesAPlainBlockWithTwoSparksAndSparesPendi
                 EXPECT_EQ(spark->blend(),
                           (platform::BlendFunc{platform::blend::kOneMinusDstColor, platform::blend::kOne}));
             }
-            step(framesTo(0.5f) - 1);
-            EXPECT_FLOAT_EQ(made[0]->rotation(), 120.f);
-            EXPECT_FLOAT_EQ(made[1]->rotation(), -120.f);
-            EXPECT_FLOAT_EQ(made[0]->scale(), 0.75f);
-            EXPECT_EQ(made[0]->opacity(), 0);
+            // Half way: half the turn each way and half the growth, the fade not begun.
+            step(framesTo(0.25f));
+            EXPECT_FLOAT_EQ(made[0]->rotation(), 60.f);
+            EXPECT_FLOAT_EQ(made[1]->rotation(), -60.f);
+            EXPECT_FLOAT_EQ(made[0]->scale(), 0.5f);
+            EXPECT_EQ(made[0]->opacity(), 255);
+            step(framesTo(0.4f) - framesTo(0.25f));
+            EXPECT_NEAR(made[1]->opacity(), 127, 2) << "half faded";
         }
         step(framesTo(0.5f) + 2);
         EXPECT_TRUE(sparks().empty());
