@@ -17,6 +17,7 @@
 #include "tutorialboard/PuzzlePlaytuto.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "app/GameManager.h"
 #include "board/BoardActions.h"
@@ -152,8 +153,8 @@ platform::Action* flashAction(float delay, bool withSound) {
     bright.push_back(act::fadeTo(kFlashFadeTime, 255));
     bright.push_back(act::wait(kFlashHoldTime));
     bright.push_back(act::removeSelf());
-    return act::together({act::sequence(bright), act::sequence({act::wait(delay), act::ease(EaseKind::BackIn,
-                                                                                          act::scaleTo(kShrinkTime, 0.f))})});
+    platform::Action* shrink = act::sequence({act::wait(delay), act::ease(EaseKind::BackIn, act::scaleTo(kShrinkTime, 0.f))});
+    return act::together({act::sequence(bright), shrink});
 }
 
 // A sprite that leaves on its own: after `delay` the shrink, then the removal.
