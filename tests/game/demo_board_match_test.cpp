@@ -28,6 +28,7 @@ namespace act = platform::act;
 
 constexpr int kRows = PuzzlePlaytuto::kRows;
 constexpr int kCols = PuzzlePlaytuto::kCols;
+constexpr float kBlockSize = 100.f;  // a test block's content: 50 x 50 points at rest
 constexpr const char* kCheckStart = "match bug log :: MatchCheck_Normal 1";
 
 struct Cell {
@@ -59,6 +60,7 @@ protected:
         b.m_eSpecialType = special;
         b.m_nTopType = top;
         b.m_pSprite = platform::SpriteNode::create();
+        b.m_pSprite->setContentSize(platform::Size(kBlockSize, kBlockSize));
         b.m_pSprite->setPosition(m_board->m_posCell[row][col]);
         b.m_pSprite->setScale(0.5f);
         m_board->addChild(b.m_pSprite, 10);
@@ -221,9 +223,9 @@ TEST_F(DemoBoardMatchTest, PlainSwapThatLinesUpNothingGoesBack) {
     EXPECT_EQ(board().runningActionCount(), 1);
     step(framesUntil(0.1f) - 1);
     EXPECT_EQ(board().runningActionCount(), 1);
-    EXPECT_FLOAT_EQ(mover->scale(), 0.6f);  // the moved block swells on its way back too
     step(1);
     EXPECT_EQ(board().runningActionCount(), 0);
+    EXPECT_FLOAT_EQ(mover->scale(), 0.6f);  // the moved block swells on its way back too
     step(framesUntil(0.2f));
     EXPECT_EQ(mover->position(), home6);
     EXPECT_EQ(other->position(), home5);
@@ -322,6 +324,18 @@ TEST_F(DemoBoardMatchTest, ShapesMakeTheirSpecial) {
         {"row of three crossed by a column of five",
          {{3, 4}, {5, 4}, {4, 2}, {4, 3}, {4, 4}, {4, 5}, {4, 6}},
          {4, 4},
+         8,
+         "block_spe.png",
+         200},
+        {"row of three crossed by a column of four from its middle",
+         {{2, 2}, {3, 2}, {4, 2}, {3, 3}, {3, 4}, {3, 5}},
+         {3, 2},
+         5,
+         "block_bomb0000.png",
+         100},
+        {"row of three crossed by a column of five from its end",
+         {{2, 2}, {3, 2}, {4, 2}, {4, 3}, {4, 4}, {4, 5}, {4, 6}},
+         {2, 2},
          8,
          "block_spe.png",
          200},
@@ -456,13 +470,13 @@ TEST_F(DemoBoardMatchTest, SpecialGoesToTheSwappedCellElseARandomCellWithoutSpec
     // The second swap cell counts as well; the first listed cell that is a swap cell wins.
     clearCells();
     putAll({{2, 4}, {3, 4}, {4, 4}, {5, 4}}, 1);
-    setSwapCells({8, 8}, {5, 4});
-    board().m_MovePos[0] = 4;
-    board().m_MovePos[1] = 4;
+    setSwapCells({5, 4}, {3, 4});
     board().Check_Block(4, 2);
     ASSERT_EQ(specials().size(), 1u);
-    EXPECT_EQ(specials()[0].col, 4);
-    EXPECT_EQ(board().m_MovePos[2], 5);  // the pair not used is kept
+    EXPECT_EQ(specials()[0].col, 3);
+    EXPECT_EQ(board().m_MovePos[0], 5);  // the pair not used is kept
+    EXPECT_EQ(board().m_MovePos[2], 0);
+    EXPECT_EQ(board().m_MovePos[3], 0);
 }
 
 TEST_F(DemoBoardMatchTest, ColumnShapeUnderAWebMakesNothingButARowShapeDoes) {
@@ -550,10 +564,10 @@ TEST_F(DemoBoardMatchTest, CheckBlockAtTheEdges) {
 
 TEST_F(DemoBoardMatchTest, NewSpecialTakesTheBadInfectionUnderIt) {
     putAll({{2, 4}, {3, 4}, {4, 4}, {5, 4}}, 1);
-    platform::SpriteNode* infection = platform::SpriteNode::create();
-    board().addChild(infection, 1);
+    const platform::Ref<platform::SpriteNode> infection = platform::SpriteNode::create();
+    board().addChild(infection.get(), 1);
     Object_Ice_TypeTuto& ice = board().m_Ice[4][3];
-    ice.m_pSprite = infection;
+    ice.m_pSprite = infection.get();
     ice.m_eIceType = ICE_BAD_INFECTION;
     ice.m_nLevel = 1;
     setSwapCells({3, 4}, {8, 8});
@@ -583,14 +597,14 @@ TEST_F(DemoBoardMatchTest, ThreeBalloonsBurstIntoTheChosenCell) {
 // ---- making the special --------------------------------------------------------------------------------
 
 TEST_F(DemoBoardMatchTest, UnionFlashBlinksFiveTimesUnlessLeftOut) {
-    platform::SpriteNode* old = put(4, 4, 2);
+    const platform::Ref<platform::SpriteNode> old = put(4, 4, 2);
     board().Make_SpecialBlockInfo(at(4, 4), 2, 0, 0, 0, false);
     EXPECT_EQ(old->parent(), nullptr);
     platform::SpriteNode* picture = at(4, 4).m_pSprite;
-    ASSERT_NE(picture, old);
+    ASSERT_NE(picture, old.get());
     EXPECT_EQ(soundCount("Special"), 1);
-    platform::SpriteNode* flash = childSprite(picture, "eff_union.png");
-    ASSERT_NE(flash, nullptr);
+    const platform::Ref<platform::SpriteNode> flash = childSprite(picture, "eff_union.png");
+    ASSERT_TRUE(flash);
     EXPECT_EQ(flash->localZOrder(), 10000);
     EXPECT_FLOAT_EQ(flash->scale(), 2.f);
     step(1);
@@ -609,22 +623,22 @@ TEST_F(DemoBoardMatchTest, UnionFlashBlinksFiveTimesUnlessLeftOut) {
     platform::SpriteNode* spark = childSprite(at(5, 5).m_pSprite, "eff_block_bomb.png");
     ASSERT_NE(spark, nullptr);
     EXPECT_EQ(spark->localZOrder(), 1);
-    step(1);
+    step(framesUntil(0.1f));
     EXPECT_TRUE(spark->isVisible());
-    step(12);
+    step(framesUntil(0.3f) - framesUntil(0.1f));
     EXPECT_FALSE(spark->isVisible());
-    step(12);
+    step(framesUntil(0.5f) - framesUntil(0.3f));
     EXPECT_TRUE(spark->isVisible());
 }
 
 TEST_F(DemoBoardMatchTest, EveryCallPopsTheSpriteEvenWithoutAShape) {
     for (int code : {1, 4, 0, 6}) {
         SCOPED_TRACE(testing::Message() << "shape code " << code);
-        platform::SpriteNode* old = put(4, 4, 3);
+        const platform::Ref<platform::SpriteNode> old = put(4, 4, 3);
         board().setScore(0);
         board().Make_SpecialBlockInfo(at(4, 4), code, 0, 0, 1, false);
         const bool makes = code >= 1 && code <= 5;
-        EXPECT_EQ(at(4, 4).m_pSprite == old, !makes);
+        EXPECT_EQ(at(4, 4).m_pSprite == old.get(), !makes);
         EXPECT_EQ(at(4, 4).m_eSpecialType != 0, makes);
         if (!makes) {
             EXPECT_EQ(board().getScore(), 0);
@@ -679,10 +693,12 @@ TEST_F(DemoBoardMatchTest, GatherCopiesFlyIntoTheSpecialCell) {
         SCOPED_TRACE(k.frame);
         board().Make_SpecialBlock_Action(k.type, 2, 4, 4, 4);
         board().Make_SpecialBlock_Action(k.type, 4, 4, 4, 4);
-        std::vector<platform::SpriteNode*> copies = boardSprites(k.frame);
-        ASSERT_EQ(copies.size(), 2u);
-        platform::SpriteNode* other = copies[0]->localZOrder() == 11 ? copies[0] : copies[1];
-        platform::SpriteNode* own = other == copies[0] ? copies[1] : copies[0];
+        const std::vector<platform::SpriteNode*> found = boardSprites(k.frame);
+        ASSERT_EQ(found.size(), 2u);
+        // Held here: the copies take themselves off the board when they arrive.
+        const std::vector<platform::Ref<platform::SpriteNode>> copies(found.begin(), found.end());
+        const platform::Ref<platform::SpriteNode> other = found[0]->localZOrder() == 11 ? found[0] : found[1];
+        const platform::Ref<platform::SpriteNode> own = other.get() == found[0] ? found[1] : found[0];
         EXPECT_EQ(other->localZOrder(), 11);
         EXPECT_EQ(own->localZOrder(), 12);
         EXPECT_EQ(other->position(), board().m_posCell[4][2]);
@@ -693,7 +709,9 @@ TEST_F(DemoBoardMatchTest, GatherCopiesFlyIntoTheSpecialCell) {
         EXPECT_EQ(other->position(), board().m_posCell[4][2]);
         step(framesUntil(0.25f) - framesUntil(0.05f));
         EXPECT_EQ(other->position(), board().m_posCell[4][4]);
-        for (platform::SpriteNode* s : copies) s->removeFromParent();
+        for (const auto& s : copies) {
+            if (s->parent()) s->removeFromParent();
+        }
     }
 }
 
@@ -792,7 +810,7 @@ TEST_F(DemoBoardMatchTest, MatchCheckEndsWithTheFallOrTheShufflesFall) {
     EXPECT_NE(board().actionByTag(PuzzlePlaytuto::kTagFallStart), nullptr);
 }
 
-TEST_F(DemoBoardMatchTest, SwappedSpecialFiresFromTheDestinationFirst) {
+TEST_F(DemoBoardMatchTest, SwappedSpecialCountsAsActivityAndKeepsTheSwap) {
     // The stubbed dispatcher fires nothing, but asking it to counts as activity: the swap stays.
     put(5, 4, 1, 2);
     put(6, 4, 2, 1);
