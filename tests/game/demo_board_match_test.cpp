@@ -732,6 +732,29 @@ TEST_F(DemoBoardMatchTest, SwapHighlightOnlyOnColours1To6) {
     }
 }
 
+TEST_F(DemoBoardMatchTest, CheatTurnsTheOnlyPlainBlockIntoASpecialAndGivesUpOnABoardWithoutOne) {
+    clearCells();
+    put(2, 7, BLOCK_STONE);
+    put(6, 1, 4, 0, 1);  // webbed: not a candidate
+    const std::size_t mark = logMark();
+    board().Cheat_Make_Block();  // returns: no cell can ever be drawn
+    EXPECT_TRUE(specials().empty());
+    EXPECT_TRUE(hasLog("[PuzzlePlaytuto] Cheat_Make_Block: no plain block to turn into a special", mark));
+
+    put(5, 3, 4);
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+        platform::random::seed(seed);
+        at(5, 3).m_eSpecialType = 0;
+        board().Cheat_Make_Block();
+        const std::vector<Cell> made = specials();
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0].col, 5);
+        EXPECT_EQ(made[0].row, 3);
+        const int special = at(5, 3).m_eSpecialType;
+        EXPECT_TRUE(special == 1 || special == 2 || special == 5 || special == 8) << special;
+    }
+}
+
 // ---- the fall start -------------------------------------------------------------------------------
 
 TEST_F(DemoBoardMatchTest, FallStartAfterTheCheck) {
