@@ -317,6 +317,12 @@ public:
     // Turns a random plain block into a random special (a debug aid).
     void Cheat_Make_Block();
 
+    // ---- swaps and match detection: helper of PuzzlePlaytutoMatch.cpp ----------------------------------
+    // The fall start that ends a match check: after a fired special (bit 0 of `fireResult`) a pending
+    // start (tag kTagFallStart) is kept and otherwise BlockMove_EmptyPos follows after 0.4 s; without
+    // one the pending start is replaced by BlockMove_EmptyPos after 0.3 s.
+    void scheduleFallAfterMatch(int fireResult);
+
     // ---- falling, connections and refill (PuzzlePlaytutoFall.cpp, PuzzlePlaytutoRefill.cpp) ---------
     // One frame of the motion; nothing while Moving is false.
     void tick_for_moving(float dt);
