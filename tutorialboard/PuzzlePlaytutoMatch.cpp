@@ -181,14 +181,17 @@ void burstBalloons(PuzzlePlaytuto& p, int col, int row, const std::vector<platfo
     p.setting_MoveInfo_Speed_Init();
     p.m_bMoveLock[row][col] = true;
     const platform::Vec2 centre = p.toWorld(p.m_posCell[row][col]);
-    PuzzlePlaytuto* board = &p;
+    // The burst's call-back keeps the board alive until it has run.
+    platform::Ref<PuzzlePlaytuto> board(&p);
     FxManager* fx = FxManager::GetInstance();
     if (!fx) {
         platform::log("[PuzzlePlaytuto] no effect layer for the balloon burst at (%d, %d)", col, row);
         p.CrashAction_Balloon(col, row);
         return;
     }
-    fx->MakeEffectForBalloon(from, col, row, centre, 0.f, [board, col, row] { board->CrashAction_Balloon(col, row); });
+    // Asked by the demo board: the effect frees no cell of the game board.
+    fx->MakeEffectForBalloon(from, col, row, centre, 0.f, [board, col, row] { board->CrashAction_Balloon(col, row); },
+                             FxManager::BalloonBoard::kDemo);
 }
 
 // A bad infection under a new special goes with it.
