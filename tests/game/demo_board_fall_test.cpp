@@ -554,17 +554,24 @@ TEST_F(DemoBoardFallTest, AJumpExchangesTheRecordsKeepsTheSpeedAndPlacesTheBlock
     EXPECT_FALSE(board().ConnectPoint_Moving(2, 0));
 }
 
-TEST_F(DemoBoardFallTest, ABlockLandingOnAnEntryJumpsWithoutABounce) {
+TEST_F(DemoBoardFallTest, ABlockReachingAnEntryJumpsInTheSameFrameWithItsSpeedAndWithoutABounce) {
     area().ConnectPoint = {{0, 4, 0, 0, 6, 8}};
     useOnly({{4, 1}, {4, 0}, {6, 8}, {6, 7}});
     put(6, 7, 2);
     SpriteNode* sprite = put(4, 1, 1);
+    // It lands on (4, 1) in this frame, goes on into the entry and jumps after the visit.
+    travelling(4, 1, centre(4, 1) + Vec2(0.f, 1.f), 800.f);
     board().setMoving(true);
-    for (int i = 0; i < 40 && at(6, 8).m_pSprite != sprite; ++i) tick();
+    tick();
     ASSERT_EQ(at(6, 8).m_pSprite, sprite);
+    EXPECT_EQ(at(4, 0).m_eBlockType, 0);
     EXPECT_EQ(sounds("Block Drop"), 0);
     EXPECT_TRUE(fall(6, 8).m_bMoving);
-    EXPECT_GT(fall(6, 8).m_fSpeed, 600.f);  // the speed of one cell's fall, kept
+    EXPECT_FLOAT_EQ(fall(6, 8).m_fSpeed, 800.f + 800.f / 50.f + 20.f);
+    EXPECT_FALSE(fall(4, 0).m_bMoving);
+    ASSERT_GT(tickUntilSettled(), 0);
+    EXPECT_EQ(sprite->position(), centre(6, 8));
+    EXPECT_EQ(sounds("Block Drop"), 1);  // the landing at the exit
 }
 
 TEST_F(DemoBoardFallTest, TheJumpsFromTheEntriesGrowTheBlockInFromSmall) {
