@@ -27,6 +27,24 @@ inline platform::Vec2 CellCentre(int col, int row) {
 
 inline float EntranceDelay(int col, int row) { return kEntranceBase - kEntranceStep * float(col) * float(row); }
 
+// Flow codes of a cell (the level's gravity grid): where the blocks in it move next.
+constexpr int kFlowLeft = 201;   // toward column 0
+constexpr int kFlowRight = 202;  // toward column 8
+constexpr int kFlowUp = 203;     // toward row 8
+constexpr int kFlowDown = 204;   // toward row 0
+
+// Where a new block entering a cell starts: the cell's centre shifted against the cell's flow by
+// half the sprite's size (its width across, its height up and down); from above for a code that
+// names no direction.
+inline platform::Vec2 EntryPoint(const platform::Vec2& centre, const platform::Size& size, int flow) {
+    switch (flow) {
+        case kFlowLeft: return platform::Vec2(centre.x + size.width * 0.5f, centre.y);
+        case kFlowRight: return platform::Vec2(centre.x - size.width * 0.5f, centre.y);
+        case kFlowUp: return platform::Vec2(centre.x, centre.y - size.height * 0.5f);
+        default: return platform::Vec2(centre.x, centre.y + size.height * 0.5f);
+    }
+}
+
 // The outline piece of a used cell by its open edges (an edge is open when the neighbour across
 // it is off the grid or not used); "" when no edge is open. "2-04.png" has a hyphen on purpose:
 // that is the sheet's name for the piece.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "board/BoardGeometry.h"
 #include "board/PuzzlePlay.h"
 #include "fx/FxManager.h"
 #include "level/CMapParser.h"
@@ -43,13 +44,7 @@ constexpr std::size_t kMaxPathSteps = 101;
 
 // Where a block entering a cell starts: half its size upstream of the centre, against the flow.
 platform::Vec2 entryPoint(const platform::Vec2& centre, const platform::SpriteNode& sprite, int flow) {
-    const platform::Size size = sprite.contentSize();
-    switch (flow) {
-        case MAP_GRAVITY_LEFT: return {centre.x + size.width * 0.5f, centre.y};
-        case MAP_GRAVITY_RIGHT: return {centre.x - size.width * 0.5f, centre.y};
-        case MAP_GRAVITY_UP: return {centre.x, centre.y - size.height * 0.5f};
-        default: return {centre.x, centre.y + size.height * 0.5f};
-    }
+    return board_geometry::EntryPoint(centre, sprite.contentSize(), flow);
 }
 
 // The create point's weight map: the first entry (ascending codes, keys and weights of at least

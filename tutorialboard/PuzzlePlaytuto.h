@@ -559,6 +559,41 @@ private:
     void pickMissionColour();
     int m_nStartAreaCount = 0;   // areas built by CreateAction_Start
     float m_fStartScale = 1.f;   // the board's scale when CreateAction_Start ran
+
+protected:
+    // ---- falling, connections, refill and the cascade step: helpers of PuzzlePlaytutoFall.cpp,
+    //      PuzzlePlaytutoRefill.cpp and PuzzlePlaytutoCascade.cpp ---------------------------------
+    // A block that never moves and never feeds a cell: empty, stone tile, butterfly stone, area
+    // infection, pinwheel, post box, strong box and its covered cells, or any block under a web lock
+    // or a box. Every other block (the types above 20 among them) falls.
+    static bool isFixedFallBlock(const BlockTypeTuto& cell);
+    // How a block that jumps through a connection arrives at the exit.
+    enum class JumpArrival {
+        AtRest,     // it came to rest on the entry: resting look, 0.1 s scale to 0.5, fall record
+        Entering,   // the refill's jump from an entry: as AtRest, but growing from 0.1
+        Sliding,    // the older jump: 0.1 s move to the centre and scale to 0.5, no fall record
+    };
+    // The jump of the entry's block to the empty exit of a same-area connection: the records are
+    // exchanged whole and the sprite stands half its height against the exit's flow.
+    void jumpThroughConnection(int entryCol, int entryRow, int exitCol, int exitRow, JumpArrival arrival);
+    // A new block of a drawn colour in the empty cell (col, row), standing half its size against
+    // `flow` at `scale`, on the board at z 10. `redraw` applies the stage-3 rule, `bubble` the draw of
+    // the stage-7 bubble. Returns the sprite (null when its frame is missing; the record then holds
+    // the type without a sprite).
+    platform::SpriteNode* makeRefillBlock(int col, int row, int flow, bool redraw, bool bubble, float scale);
+    // The refill of both versions: every empty create point, then every empty cross-area exit of
+    // the previous area. With `withFallRecord` the blocks fall in under their cells' fall records,
+    // otherwise they slide in at once. True when any block was made.
+    bool refillCells(bool withFallRecord);
+    // The comeback of a block at the end of its fall: a squash and a small push along the cell's
+    // flow (nothing for a code other than 201 to 204).
+    void runLandingBounce(platform::Node* sprite, int flow, const platform::Vec2& centre);
+    // The end of a settled turn after the spreads, given the end check's verdict: the move search
+    // and the reset of the delete score, the change to the next area, or the last area's ending.
+    void finishSettledTurn(bool missionsMet);
+    // The lowest row whose block could fall into an empty cell under flow up or down, as
+    // MoveTime_at_EmptyBlock last found it (-1: none). Nothing reads it.
+    int m_nLowestFeedRow = -1;
 };
 
 #undef VELMORA_TUTO_PROPERTY
