@@ -354,6 +354,7 @@ TEST_F(DemoBoardMatchTest, ShapesMakeTheirSpecial) {
         put(0, 8, 1);  // an unrelated block that takes no part
         setSwapCells(k.swapped, {0, 8});
         board().setScore(0);
+        board().m_nDeleteScore = PuzzlePlaytuto::kBaseDeleteScore;
         board().MatchCheck_Normal();
 
         const std::vector<Cell> made = specials();
@@ -367,8 +368,9 @@ TEST_F(DemoBoardMatchTest, ShapesMakeTheirSpecial) {
         EXPECT_EQ(special.m_pSprite->frameName(), k.frame);
         EXPECT_EQ(special.m_pSprite->localZOrder(), 10);
         EXPECT_EQ(special.m_pSprite->position(), board().m_posCell[k.swapped.row][k.swapped.col]);
-        EXPECT_EQ(board().getScore(), k.score);
-        // Every other cell of the shape goes; the special's own cell stays.
+        // The special's score, and the delete score for every other cell of the shape, which goes.
+        EXPECT_EQ(board().getScore(), k.score + (static_cast<int>(k.cells.size()) - 1) * PuzzlePlaytuto::kBaseDeleteScore);
+        // The special's own cell stays.
         EXPECT_FALSE(board().m_bMatchChecked[k.swapped.row][k.swapped.col]);
         EXPECT_EQ(matchedCount(), static_cast<int>(k.cells.size()) - 1);
         // The used swap cell is spent, the other one is kept.
@@ -400,8 +402,10 @@ TEST_F(DemoBoardMatchTest, ThreeInALineMakesNothingAndTheCheckPlaysItsMatchEndin
     EXPECT_TRUE(hasLog("match bug log :: MatchCheck_Normal 5", mark));
     EXPECT_TRUE(hasLog("match bug log :: MatchCheck_Normal 5.5 0, 0", mark));
     EXPECT_FALSE(hasLog("match bug log :: MatchCheck_Normal 4", mark));
-    // The records are not swapped back: the line's cells keep their blocks for the removal.
-    EXPECT_EQ(at(2, 4).m_eBlockType, 2);
+    // Nothing is swapped back: the removal has emptied the line's cells at once, and the blocks
+    // outside the line keep their cells.
+    for (int col : {2, 3, 4}) EXPECT_EQ(at(col, 4).m_eBlockType, 0);
+    EXPECT_EQ(at(0, 0).m_eBlockType, 5);
     EXPECT_EQ(at(8, 8).m_eBlockType, 6);
     board().m_pTutorialNode4 = nullptr;
 }
@@ -417,6 +421,7 @@ TEST_F(DemoBoardMatchTest, SquareWithAnExtensionMakesOneFishOverItsLineOfThree) 
         putAll(cells, 4);
         setSwapCells({8, 8}, {8, 7});  // no swap cell in the shape: a random cell takes the fish
         board().setScore(0);
+        board().m_nDeleteScore = PuzzlePlaytuto::kBaseDeleteScore;
         board().MatchCheck_Normal();
         const std::vector<Cell> made = specials();
         ASSERT_EQ(made.size(), 1u);
@@ -425,7 +430,8 @@ TEST_F(DemoBoardMatchTest, SquareWithAnExtensionMakesOneFishOverItsLineOfThree) 
         bool inShape = false;
         for (const Cell& x : cells) inShape = inShape || (x.col == made[0].col && x.row == made[0].row);
         EXPECT_TRUE(inShape);
-        EXPECT_EQ(board().getScore(), 50);
+        // The fish's 50 and the delete score of each of the four cells that go.
+        EXPECT_EQ(board().getScore(), 50 + 4 * PuzzlePlaytuto::kBaseDeleteScore);
         EXPECT_EQ(matchedCount(), 4);
         board().stopActions();
     }
