@@ -576,6 +576,9 @@ protected:
     // The jump of the entry's block to the empty exit of a same-area connection: the records are
     // exchanged whole and the sprite stands half its height against the exit's flow.
     void jumpThroughConnection(int entryCol, int entryRow, int exitCol, int exitRow, JumpArrival arrival);
+    // Every same-area connection of the current area whose exit is empty and whose entry holds a
+    // movable block jumps that block, arriving as asked; true when any jumped.
+    bool jumpEntriesToEmptyExits(JumpArrival arrival);
     // A new block of a drawn colour in the empty cell (col, row), standing half its size against
     // `flow` at `scale`, on the board at z 10. `redraw` applies the stage-3 rule, `bubble` the draw of
     // the stage-7 bubble. Returns the sprite (null when its frame is missing; the record then holds

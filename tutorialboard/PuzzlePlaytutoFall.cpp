@@ -382,7 +382,7 @@ bool PuzzlePlaytuto::ConnectPoint_Moving(int col, int row) {
     return false;
 }
 
-bool PuzzlePlaytuto::CreateBlock_ConnectPoint_forMoving() {
+bool PuzzlePlaytuto::jumpEntriesToEmptyExits(JumpArrival arrival) {
     MapData* area = currentArea();
     if (!area) return false;
     bool jumped = false;
@@ -391,11 +391,13 @@ bool PuzzlePlaytuto::CreateBlock_ConnectPoint_forMoving() {
         if (!inGrid(link.SourceCol, link.SourceRow) || !inGrid(link.TargetCol, link.TargetRow)) continue;
         if (m_Block[link.TargetRow][link.TargetCol].m_eBlockType != BLOCK_EMPTY) continue;
         if (isFixedFallBlock(m_Block[link.SourceRow][link.SourceCol])) continue;
-        jumpThroughConnection(link.SourceCol, link.SourceRow, link.TargetCol, link.TargetRow, JumpArrival::Entering);
+        jumpThroughConnection(link.SourceCol, link.SourceRow, link.TargetCol, link.TargetRow, arrival);
         jumped = true;
     }
     return jumped;
 }
+
+bool PuzzlePlaytuto::CreateBlock_ConnectPoint_forMoving() { return jumpEntriesToEmptyExits(JumpArrival::Entering); }
 
 // ---- operations no flow calls ---------------------------------------------------------------------
 

@@ -123,17 +123,4 @@ bool PuzzlePlaytuto::CreateBlock_CreatePoint_forMoving() { return refillCells(tr
 
 bool PuzzlePlaytuto::CreateBlock_CreatePoint() { return refillCells(false); }
 
-bool PuzzlePlaytuto::CreateBlock_ConnectPoint() {
-    MapData* area = currentArea();
-    if (!area) return false;
-    bool jumped = false;
-    for (const MapConnectPoint& link : area->ConnectPoint) {
-        if (link.SourceArea != link.TargetArea) continue;
-        if (!inGrid(link.SourceCol, link.SourceRow) || !inGrid(link.TargetCol, link.TargetRow)) continue;
-        if (m_Block[link.TargetRow][link.TargetCol].m_eBlockType != BLOCK_EMPTY) continue;
-        if (isFixedFallBlock(m_Block[link.SourceRow][link.SourceCol])) continue;
-        jumpThroughConnection(link.SourceCol, link.SourceRow, link.TargetCol, link.TargetRow, JumpArrival::Sliding);
-        jumped = true;
-    }
-    return jumped;
-}
+bool PuzzlePlaytuto::CreateBlock_ConnectPoint() { return jumpEntriesToEmptyExits(JumpArrival::Sliding); }

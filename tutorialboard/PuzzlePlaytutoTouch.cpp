@@ -38,20 +38,6 @@ using board_geometry::inGrid;
 
 bool isColourOrBalloon(int type) { return type >= BLOCK_COLOR_1 && type <= BLOCK_BALLOON; }
 
-// The obstacles that never move.
-bool isFixedType(int type) {
-    switch (type) {
-        case BLOCK_STONE:
-        case BLOCK_BUTTERFLY_STONE:
-        case BLOCK_AREA_INFECTION:
-        case BLOCK_PINWHEEL:
-        case BLOCK_POST_BOX:
-        case BLOCK_STRONG_BOX:
-        case BLOCK_STRONG_BOX_PART: return true;
-        default: return false;
-    }
-}
-
 // The guided stages accept every cell and every direction: the demonstrations never touch the
 // board, so no step of theirs needs refusing.
 bool guidedStepAccepts(int /*stage*/, int /*step*/) { return true; }
@@ -60,8 +46,11 @@ bool guidedStepAccepts(int /*stage*/, int /*step*/) { return true; }
 
 // ---- predicates ---------------------------------------------------------------------------------------
 
+// The fall's fixed blocks are exactly these obstacles, an empty cell and a covered block; an empty
+// cell without a cover counts as movable here.
 bool PuzzlePlaytuto::isPossible_MoveBlock(const BlockTypeTuto& cell) const {
-    return !isFixedType(cell.m_eBlockType) && cell.m_nTopType != kTopWeb && cell.m_nTopType != kTopBox;
+    if (cell.m_nTopType == kTopWeb || cell.m_nTopType == kTopBox) return false;
+    return cell.m_eBlockType == BLOCK_EMPTY || !isFixedFallBlock(cell);
 }
 
 bool PuzzlePlaytuto::isPossible_MatchPossibleBlock(const BlockTypeTuto& cell) const {
