@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "board/BoardGeometry.h"
 #include "demo_board_fixture.h"
@@ -137,13 +138,13 @@ TEST_F(DemoBoardScriptsTest, ASwapWithoutTwoSpritesOrOutsideTheGridChangesNothin
         const char* name;
         bool moverSprite, otherSprite;
         int c1, r1, c2, r2;
-        bool logged;
+        const char* logged;  // the line said, or none
     } cases[] = {
-        {"no sprite on the mover", false, true, 6, 4, 5, 4, false},
-        {"no sprite on the destination", true, false, 6, 4, 5, 4, false},
-        {"no sprite on either", false, false, 6, 4, 5, 4, false},
-        {"a column past the grid", true, true, 9, 4, 5, 4, true},
-        {"a row below the grid", true, true, 6, 4, 5, -1, true},
+        {"no sprite on the mover", false, true, 6, 4, 5, 4, nullptr},
+        {"no sprite on the destination", true, false, 6, 4, 5, 4, nullptr},
+        {"no sprite on either", false, false, 6, 4, 5, 4, nullptr},
+        {"a column past the grid", true, true, 9, 4, 5, 4, "[PuzzlePlaytuto] Tutorial_MoveBlock: no cell pair 9 4 -> 5 4"},
+        {"a row below the grid", true, true, 6, 4, 5, -1, "[PuzzlePlaytuto] Tutorial_MoveBlock: no cell pair 6 4 -> 5 -1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,9 +162,12 @@ TEST_F(DemoBoardScriptsTest, ASwapWithoutTwoSpritesOrOutsideTheGridChangesNothin
         EXPECT_TRUE(textOf(at(5, 4)) == other);
         EXPECT_EQ(board().runningActionCount(), boardActions);
         for (const BlockTypeTuto* b : {&at(6, 4), &at(5, 4)}) {
-            if (b->m_pSprite) EXPECT_EQ(b->m_pSprite->runningActionCount(), 0);
+            if (b->m_pSprite) {
+                EXPECT_EQ(b->m_pSprite->runningActionCount(), 0);
+            }
         }
-        EXPECT_EQ(hasLog("[PuzzlePlaytuto] Tutorial_MoveBlock: no cell pair", mark), c.logged);
+        EXPECT_EQ(logStartingWith("[PuzzlePlaytuto] Tutorial_MoveBlock", mark),
+                  c.logged ? std::vector<std::string>{c.logged} : std::vector<std::string>{});
         step(30);
         EXPECT_TRUE(textOf(at(6, 4)) == mover) << "nothing comes later either";
         EXPECT_TRUE(textOf(at(5, 4)) == other);
@@ -183,13 +187,13 @@ TEST_F(DemoBoardScriptsTest, ATapUnderAWebOrABoxOrOutsideTheGridDoesNothing) {
         const char* name;
         int top, special;
         int col, row;
-        bool logged;
+        const char* logged;  // the line said, or none
     } cases[] = {
-        {"a row clearer under a web", 1, 1, 4, 4, false},
-        {"a bomb under a box", 2, 5, 4, 4, false},
-        {"a plain block under a box", 2, 0, 4, 4, false},
-        {"a column past the grid", 0, 1, 9, 4, true},
-        {"a row below the grid", 0, 1, 4, -1, true},
+        {"a row clearer under a web", 1, 1, 4, 4, nullptr},
+        {"a bomb under a box", 2, 5, 4, 4, nullptr},
+        {"a plain block under a box", 2, 0, 4, 4, nullptr},
+        {"a column past the grid", 0, 1, 9, 4, "[PuzzlePlaytuto] Tutorial_Touched: no cell 9 4"},
+        {"a row below the grid", 0, 1, 4, -1, "[PuzzlePlaytuto] Tutorial_Touched: no cell 4 -1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,7 +214,8 @@ TEST_F(DemoBoardScriptsTest, ATapUnderAWebOrABoxOrOutsideTheGridDoesNothing) {
         EXPECT_EQ(board().getScore(), score);
         EXPECT_EQ(board().getUserMoveCount(), moves);
         expectNothingNoted();
-        EXPECT_EQ(hasLog("[PuzzlePlaytuto] Tutorial_Touched: no cell", mark), c.logged);
+        EXPECT_EQ(logStartingWith("[PuzzlePlaytuto] Tutorial_Touched", mark),
+                  c.logged ? std::vector<std::string>{c.logged} : std::vector<std::string>{});
         sprite->removeFromParent();
         at(4, 4) = BlockTypeTuto();
     }
