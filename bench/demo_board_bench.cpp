@@ -17,8 +17,8 @@
 // (sprites gone, records cleared) with Moving set and every fall record idle, so each block above
 // the hole starts or continues its fall. Between iterations (not timed) the records, the sprites'
 // places and scales are put back, sprites the frame made leave and the frame's actions stop, so
-// every iteration is that same first frame. Figure: the time per iteration (target: under 20
-// microseconds).
+// every iteration is that same first frame. Figures: the time per iteration (target: under 20
+// microseconds) and falling_columns, the columns that frame sets falling (9).
 //
 // BM_DemoMatchCheckFullBoard: one MatchCheck_Normal of a full board of three colours in diagonal
 // stripes (no line, no square, no special), so every cell runs the line and the square detection,
@@ -201,6 +201,16 @@ void BM_DemoFallFrameAllColumns(benchmark::State& state) {
     board->setMoving(true);
     auto snapshot = std::make_unique<FallSnapshot>();
     snapshot->take(*board);
+    // The columns whose blocks the measured frame sets falling (9 when every column falls).
+    board->tick_for_moving(kFrameTime);
+    int falling = 0;
+    for (int c = 0; c < PuzzlePlaytuto::kCols; ++c) {
+        bool moving = false;
+        for (int r = 0; r < PuzzlePlaytuto::kRows; ++r) moving = moving || board->m_MoveInfo[r][c].m_bMoving;
+        falling += moving ? 1 : 0;
+    }
+    state.counters["falling_columns"] = falling;
+    snapshot->restore(*board);
     for (auto _ : state) {
         board->tick_for_moving(kFrameTime);
         state.PauseTiming();

@@ -24,6 +24,8 @@ constexpr int kRows = PuzzlePlaytuto::kRows;
 constexpr int kCols = PuzzlePlaytuto::kCols;
 // The swap's moves last 0.2 s: 12 frames, and one for the first step.
 constexpr int kSwapFrames = 13;
+// Its first scales last 0.1 s: 6 frames, and one for the first step.
+constexpr int kHalfSwapFrames = 7;
 // Values the tests leave in the noted cells, so a call that notes nothing shows.
 const int kSelectBefore[2] = {7, 7};
 const int kMoveBefore[4] = {1, 2, 3, 4};
@@ -106,8 +108,8 @@ TEST_F(DemoBoardScriptsTest, SwapNotesTheCellsAndExchangesTheRecordsBeforeAnyCal
 }
 
 // The swap is played on the records as they stood: the mover's sprite goes over to the other
-// cell's place and the other sprite comes back to the mover's, and the swap notes the starting cell
-// it read from the starting cell noted before it. The swap's animation is the swap operation's; on
+// cell's place in front of it (scale 0.6, then 0.5) and the other sprite comes back to the mover's
+// (0.4, then 0.5), and the swap takes its starting cell from the one noted before it. The swap's animation is the swap operation's; on
 // a board where it plays nothing there is nothing to see.
 TEST_F(DemoBoardScriptsTest, TheMoversSpriteGoesToTheOtherCell) {
     platform::SpriteNode* mover = put(6, 4, 1);
@@ -122,7 +124,14 @@ TEST_F(DemoBoardScriptsTest, TheMoversSpriteGoesToTheOtherCell) {
     const int changePos[4] = {5, 4, 6, 4};
     EXPECT_TRUE(std::equal(std::begin(changePos), std::end(changePos), board().m_ChangePos))
         << "the swap read the starting cell noted before it";
-    step(kSwapFrames);
+    EXPECT_EQ(mover->localZOrder(), 11) << "the mover, not above the other, passes in front";
+    EXPECT_EQ(other->localZOrder(), 10);
+    step(kHalfSwapFrames);
+    EXPECT_NEAR(mover->scaleX(), 0.6f, 0.01f) << "the mover grows on its way over";
+    EXPECT_NEAR(other->scaleX(), 0.4f, 0.01f) << "the other shrinks on its way back";
+    step(kSwapFrames - kHalfSwapFrames);
+    EXPECT_NEAR(mover->scaleX(), 0.5f, 0.01f);
+    EXPECT_NEAR(other->scaleX(), 0.5f, 0.01f);
     EXPECT_NEAR(mover->position().x, to.x, 0.01f);
     EXPECT_NEAR(mover->position().y, to.y, 0.01f);
     EXPECT_NEAR(other->position().x, from.x, 0.01f);
