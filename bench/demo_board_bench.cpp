@@ -11,6 +11,20 @@
 // BM_DemoRemakeGame: one Remake_Game per iteration of the level's first area opened to all 81 cells
 // with random colours (so the start check may shuffle); between iterations (not timed) ClearMap and
 // the frames its fade-outs take, so every build starts from an empty board. Figure: the time per iteration (target: under 2 milliseconds).
+//
+// BM_DemoFallFrameAllColumns: one tick_for_moving frame (1/60 s) while every column falls: the
+// first area opened to all 81 cells and built, its pop-in run out, then the bottom row emptied
+// (sprites gone, records cleared) with Moving set and every fall record idle, so each block above
+// the hole starts or continues its fall. Between iterations (not timed) the records, the sprites'
+// places and scales are put back, sprites the frame made leave and the frame's actions stop, so
+// every iteration is that same first frame. Figures: the time per iteration (target: under 20
+// microseconds) and falling_columns, the columns that frame sets falling (9).
+//
+// BM_DemoMatchCheckFullBoard: one MatchCheck_Normal of a full board of three colours in diagonal
+// stripes (no line, no square, no special), so every cell runs the line and the square detection,
+// with no swap pair noted: the check ends by scheduling the fall, which replaces the pending one
+// and never comes due (no frame runs but one per thousand checks, to let the stopped ones go).
+// Figure: the time per iteration (target: under 20 microseconds).
 #include <benchmark/benchmark.h>
 
 // The counter that frame_alloc_bench.cpp's counting operator new bumps for the whole binary.
@@ -21,6 +35,8 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <unordered_set>
+#include <vector>
 
 #include "app/GameManager.h"
 #include "level/CMapParser.h"
@@ -34,6 +50,11 @@ constexpr int kDemoLevel = 1;
 constexpr float kPopupScale = 0.9f;
 // ClearMap's fade-outs end within 1.2 s.
 constexpr int kClearFrames = 80;
+// The pop-in of a build ends within 1.4 s.
+constexpr int kBuildFrames = 90;
+constexpr float kFrameTime = 1.f / 60.f;
+// Match checks between two frames that let the stopped fall starts go.
+constexpr int kChecksPerFrame = 1000;
 
 // The game booted, a bare demo board on it with the demo level read; null (the benchmark marked
 // skipped) when the game did not boot or the level did not read.
@@ -111,5 +132,122 @@ void BM_DemoRemakeGame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DemoRemakeGame)->Iterations(50)->Unit(benchmark::kMicrosecond);
+
+// The board's cell records and its sprites' places, taken once and put back after each frame.
+struct FallSnapshot {
+    struct Piece {
+        platform::Node* node;
+        platform::Vec2 position;
+        float scaleX, scaleY;
+    };
+    BlockTypeTuto blocks[PuzzlePlaytuto::kRows][PuzzlePlaytuto::kCols];
+    MoveInfoTuto moves[PuzzlePlaytuto::kRows][PuzzlePlaytuto::kCols];
+    bool locks[PuzzlePlaytuto::kRows][PuzzlePlaytuto::kCols];
+    std::vector<Piece> pieces;
+    std::unordered_set<platform::Node*> children;
+
+    void take(PuzzlePlaytuto& board) {
+        std::copy(&board.m_Block[0][0], &board.m_Block[0][0] + PuzzlePlaytuto::kRows * PuzzlePlaytuto::kCols, &blocks[0][0]);
+        std::copy(&board.m_MoveInfo[0][0], &board.m_MoveInfo[0][0] + PuzzlePlaytuto::kRows * PuzzlePlaytuto::kCols,
+                  &moves[0][0]);
+        std::copy(&board.m_bMoveLock[0][0], &board.m_bMoveLock[0][0] + PuzzlePlaytuto::kRows * PuzzlePlaytuto::kCols,
+                  &locks[0][0]);
+        pieces.clear();
+        children.clear();
+        for (platform::Node* child : board.children()) {
+            pieces.push_back({child, child->position(), child->scaleX(), child->scaleY()});
+            children.insert(child);
+        }
+    }
+
+    void restore(PuzzlePlaytuto& board) const {
+        std::vector<platform::Node*> extra;
+        for (platform::Node* child : board.children()) {
+            if (!children.count(child)) extra.push_back(child);
+        }
+        for (platform::Node* child : extra) child->removeFromParent();
+        for (const Piece& piece : pieces) {
+            piece.node->stopActions();
+            piece.node->setPosition(piece.position);
+            piece.node->setScaleX(piece.scaleX);
+            piece.node->setScaleY(piece.scaleY);
+        }
+        board.stopActions();
+        std::copy(&blocks[0][0], &blocks[0][0] + PuzzlePlaytuto::kRows * PuzzlePlaytuto::kCols, &board.m_Block[0][0]);
+        std::copy(&moves[0][0], &moves[0][0] + PuzzlePlaytuto::kRows * PuzzlePlaytuto::kCols, &board.m_MoveInfo[0][0]);
+        std::copy(&locks[0][0], &locks[0][0] + PuzzlePlaytuto::kRows * PuzzlePlaytuto::kCols, &board.m_bMoveLock[0][0]);
+        board.setMoving(true);
+    }
+};
+
+void BM_DemoFallFrameAllColumns(benchmark::State& state) {
+    std::unique_ptr<platform::test::Harness> harness;
+    PuzzlePlaytuto* board = makeDemoBoard(state, harness);
+    if (!board) return;
+    MapData* area = board->currentArea();
+    std::fill(std::begin(area->MaskLayer), std::end(area->MaskLayer), std::uint8_t(1));
+    std::fill(std::begin(area->BlockLayer), std::end(area->BlockLayer), std::uint8_t(0));
+    board->Remake_Game();
+    harness->step(kBuildFrames);
+    board->stopActions();
+    for (int c = 0; c < PuzzlePlaytuto::kCols; ++c) {
+        BlockTypeTuto& bottom = board->m_Block[0][c];
+        if (bottom.m_pSprite) bottom.m_pSprite->removeFromParent();
+        bottom = BlockTypeTuto();
+    }
+    for (auto& row : board->m_MoveInfo) {
+        for (MoveInfoTuto& move : row) move = MoveInfoTuto();
+    }
+    board->setMoving(true);
+    auto snapshot = std::make_unique<FallSnapshot>();
+    snapshot->take(*board);
+    // The columns whose blocks the measured frame sets falling (9 when every column falls).
+    board->tick_for_moving(kFrameTime);
+    int falling = 0;
+    for (int c = 0; c < PuzzlePlaytuto::kCols; ++c) {
+        bool moving = false;
+        for (int r = 0; r < PuzzlePlaytuto::kRows; ++r) moving = moving || board->m_MoveInfo[r][c].m_bMoving;
+        falling += moving ? 1 : 0;
+    }
+    state.counters["falling_columns"] = falling;
+    snapshot->restore(*board);
+    for (auto _ : state) {
+        board->tick_for_moving(kFrameTime);
+        state.PauseTiming();
+        snapshot->restore(*board);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DemoFallFrameAllColumns)->Unit(benchmark::kMicrosecond);
+
+void BM_DemoMatchCheckFullBoard(benchmark::State& state) {
+    std::unique_ptr<platform::test::Harness> harness;
+    PuzzlePlaytuto* board = makeDemoBoard(state, harness);
+    if (!board) return;
+    for (int r = 0; r < PuzzlePlaytuto::kRows; ++r) {
+        for (int c = 0; c < PuzzlePlaytuto::kCols; ++c) {
+            board->m_bUseBlock[r][c] = true;
+            board->m_bMoveLock[r][c] = false;
+            board->m_bMatchChecked[r][c] = false;
+            board->m_TopObject[r][c] = TopObjectTuto();
+            BlockTypeTuto& b = board->m_Block[r][c];
+            b.m_eBlockType = 1 + (c + 2 * r) % 3;
+            b.m_nTopType = 0;
+            b.m_eSpecialType = 0;
+        }
+    }
+    std::fill(std::begin(board->m_ChangePos), std::end(board->m_ChangePos), 0);
+    std::fill(std::begin(board->m_MovePos), std::end(board->m_MovePos), 0);
+    int checks = 0;
+    for (auto _ : state) {
+        board->MatchCheck_Normal();
+        if (++checks % kChecksPerFrame == 0) {
+            state.PauseTiming();
+            harness->step(1);
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_DemoMatchCheckFullBoard)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -126,6 +126,7 @@ struct Options {
     std::vector<velmora::runner::HomeOp> home;  // --home: the home scene operations, in order
     std::optional<int> tutorial;  // --tutorial: the feature number of the step started once
     std::optional<int> demo;      // --demo: the demo level built on a bare demo board
+    std::optional<velmora::runner::DemoMove> demoMove;  // --demo-move: the move made on it
 };
 
 // The signal that asked the run to stop (0: none). Set by the handler, read between frames.
@@ -269,6 +270,13 @@ void printHelp() {
         "                    it; one line says what was built (\"demo: ...\"); --print-board\n"
         "                    then prints the demo board's cells; with --level both run; not\n"
         "                    with --bot\n"
+        "  --demo-move C1,R1,C2,R2 / --demo-move C,R\n"
+        "                    with --demo N: 2.0 s after the build, swap cell (C1, R1) into\n"
+        "                    (C2, R2), or tap (C, R), as the tutorial popup's scripts do\n"
+        "                    (cells as (column, row) from the bottom left, each 0 to 8); one\n"
+        "                    line says the move (\"demo: swap ...\"); with --print-board, the\n"
+        "                    board at every settle (each end of a fall after the move, under\n"
+        "                    \"demo board: demo level N, settle K ...\") and at the end\n"
         "  --trace           print one line per special fired and per combination:\n"
         "                      trace <frame>: <operation> <col>,<row> [<col2>,<row2>] delay <s>\n"
         "  --print-board     print the board's 9 x 9 cells at the end\n"
@@ -292,7 +300,8 @@ void printHelp() {
         "  velmora --save-dir \"$(mktemp -d)\" --set CurrentTaskLevel=2 --home build:0 --seconds 15 --journal\n"
         "  velmora --save-dir \"$(mktemp -d)\" --set StarCount=3 --dump-save\n"
         "  velmora --save-dir \"$(mktemp -d)\" --clears 2 --level 3 --tutorial 29 --seconds 14 --dump-tree\n"
-        "  velmora --save-dir \"$(mktemp -d)\" --demo 1 --seconds 4 --print-board --dump-tree");
+        "  velmora --save-dir \"$(mktemp -d)\" --demo 1 --seconds 4 --print-board --dump-tree\n"
+        "  velmora --save-dir \"$(mktemp -d)\" --demo 1 --demo-move 4,5,4,4 --seconds 8 --print-board --journal");
 }
 
 void sayError(const std::string& reason) { std::fprintf(stderr, "velmora: %s\n", reason.c_str()); }
@@ -408,6 +417,12 @@ Options parseArgs(int argc, char** argv) {
             std::string error;
             if (!velmora::runner::parseDemoLevel(value(i), level, error)) usageError(error);
             o.demo = level;
+        } else if (a == "--demo-move") {
+            const std::string text = value(i);
+            velmora::runner::DemoMove move;
+            std::string error;
+            if (!velmora::runner::parseDemoMove(text, move, error)) usageError("--demo-move " + text + ": " + error);
+            o.demoMove = move;
         } else if (a == "--trace") {
             o.trace = true;
         } else if (a == "--print-board") {
@@ -428,6 +443,7 @@ Options parseArgs(int argc, char** argv) {
     if (o.bot && !o.script.empty()) usageError("--bot plays by itself; it does not take --script");
     if (o.levels > 0 && !o.bot) usageError("--levels needs --bot");
     if (o.tutorial && o.bot) usageError("--tutorial is for a run without --bot: the bot's play makes no call for it");
+    if (o.demoMove && !o.demo) usageError("--demo-move needs --demo N: the move is made on the demo board");
     if (o.demo && o.bot) usageError("--demo is for a run without --bot: the bot's play has no use for the demo board");
     if (o.levels > 0 && o.level > 0) usageError("--levels plays the next levels from where the save stands; it does not take --level");
     return o;
@@ -771,7 +787,7 @@ int Run::execute() {
     std::optional<velmora::runner::TutorialCall> tutorial;
     if (m_opt.tutorial) tutorial.emplace(*m_opt.tutorial, m_opt.level > 0);
     std::optional<velmora::runner::DemoBoard> demo;
-    if (m_opt.demo) demo.emplace(*m_opt.demo);
+    if (m_opt.demo) demo.emplace(*m_opt.demo, m_opt.demoMove);
     for (std::int64_t f = 0; f < loopFrames && !rt.hasEnded() && !stopRequested(); ++f) {
         while (next < m_script.size() && m_script[next].frame <= f) inject(m_script[next++]);
         if (m_opt.level > 0 && !levelStarted && f >= kLevelFrame) {
@@ -824,6 +840,7 @@ int Run::execute() {
         rt.stepFrames(1);
         ++ran;
         watchStoreFlushes();
+        if (demo) std::fputs(demo->afterFrame(rt.frameIndex(), m_opt.printBoard).c_str(), stdout);
     }
     if (m_opt.level > 0 && !levelStarted && !stopRequested()) {
         sayError("the run ended before level " + std::to_string(m_opt.level) + " could start (give more --seconds)");
@@ -841,6 +858,10 @@ int Run::execute() {
     if (demo && !demo->made() && !stopRequested()) {
         sayError("the run ended before the demo board of demo level " + std::to_string(demo->level()) +
                  " could be made (give more --seconds)");
+    }
+    if (demo && demo->board() && demo->move() && !demo->moveMade() && !stopRequested()) {
+        sayError("the run ended before the demo move (" + velmora::runner::describeDemoMove(*demo->move()) +
+                 ") could be made (give more --seconds)");
     }
     int status = kExitClean;
     if (m_opt.bot && m_opt.level == 0 && ran > kLevelFrame && !rt.hasEnded() && !stopRequested()) {
