@@ -98,15 +98,7 @@ protected:
     // A block with a sprite resting at its cell's centre (an old sprite leaves the board).
     SpriteNode* put(int col, int row, int type, int special = 0, int top = 0) {
         clear(col, row);
-        BlockTypeTuto& b = at(col, row);
-        b.m_eBlockType = type;
-        b.m_eSpecialType = special;
-        b.m_nTopType = top;
-        b.m_pSprite = SpriteNode::createWithFrameName("block_basic0001.png");
-        b.m_pSprite->setPosition(centre(col, row));
-        b.m_pSprite->setScale(0.5f);
-        m_board->addChild(b.m_pSprite, 10);
-        return b.m_pSprite;
+        return putDemoBlock(m_board, col, row, type, special, top);
     }
     void clear(int col, int row) {
         BlockTypeTuto& b = at(col, row);

@@ -9,6 +9,7 @@
 #include "level/CMapParser.h"
 #include "level/MapData.h"
 #include "platform/runtime.h"
+#include "platform/sprite.h"
 #include "tutorialboard/PuzzlePlaytuto.h"
 
 namespace velmora::test {
@@ -43,6 +44,31 @@ protected:
         return *parser->m_vecMapDataTuto.front();
     }
     static MapDataLight& demoHeader() { return *CMapParser::_sm_SharedMapParser->m_pMapDataLightTuto; }
+
+    // Puts a block record in cell (col, row) as the builders leave one, replacing what was there (an
+    // old sprite leaves the board): type, special, top kind and hit points, and a sprite of `frame`
+    // at the cell centre, scale 0.5, local z `z` (an empty frame gives a bare sprite, a null frame
+    // no sprite). Returns the sprite.
+    static platform::SpriteNode* putDemoBlock(PuzzlePlaytuto* board, int col, int row, int type, int special = 0,
+                                              int top = 0, int hp = 0, const char* frame = kDemoBlockFrame,
+                                              int z = kDemoBlockZ) {
+        BlockTypeTuto& b = board->m_Block[row][col];
+        if (b.m_pSprite && b.m_pSprite->parent()) b.m_pSprite->removeFromParent();
+        b = BlockTypeTuto();
+        b.m_eBlockType = type;
+        b.m_eSpecialType = special;
+        b.m_nTopType = top;
+        b.m_nHp = hp;
+        if (!frame) return nullptr;
+        b.m_pSprite = frame[0] ? platform::SpriteNode::createWithFrameName(frame) : platform::SpriteNode::create();
+        if (!b.m_pSprite) return nullptr;
+        b.m_pSprite->setPosition(board->m_posCell[row][col]);
+        b.m_pSprite->setScale(0.5f);
+        board->addChild(b.m_pSprite, z);
+        return b.m_pSprite;
+    }
+    static constexpr const char* kDemoBlockFrame = "block_basic0001.png";
+    static constexpr int kDemoBlockZ = 10;
 };
 
 }  // namespace velmora::test

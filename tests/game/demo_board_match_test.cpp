@@ -53,18 +53,9 @@ protected:
 
     // A block with a sprite at its cell centre (z 10, as the builders put blocks).
     platform::SpriteNode* put(int col, int row, int type, int special = 0, int top = 0) {
-        BlockTypeTuto& b = at(col, row);
-        if (b.m_pSprite) b.m_pSprite->removeFromParent();
-        b = BlockTypeTuto();
-        b.m_eBlockType = type;
-        b.m_eSpecialType = special;
-        b.m_nTopType = top;
-        b.m_pSprite = platform::SpriteNode::create();
-        b.m_pSprite->setContentSize(platform::Size(kBlockSize, kBlockSize));
-        b.m_pSprite->setPosition(m_board->m_posCell[row][col]);
-        b.m_pSprite->setScale(0.5f);
-        m_board->addChild(b.m_pSprite, 10);
-        return b.m_pSprite;
+        platform::SpriteNode* sprite = putDemoBlock(m_board, col, row, type, special, top, 0, "");
+        sprite->setContentSize(platform::Size(kBlockSize, kBlockSize));
+        return sprite;
     }
     // Every cell empty, unmatched, not busy and bare underneath; the cells stay on the board.
     void clearCells() {

@@ -47,18 +47,8 @@ protected:
     // A block of `type` in the cell as a builder leaves it: on the board at its cell centre, z 10,
     // scale 0.5.
     SpriteNode* put(int col, int row, int type, int top = 0, const char* frame = kBlockFrame) {
-        SpriteNode* sprite = SpriteNode::createWithFrameName(frame);
+        SpriteNode* sprite = putDemoBlock(m_board, col, row, type, 0, top, 0, frame, kZBlock);
         EXPECT_NE(sprite, nullptr) << frame;
-        if (!sprite) return nullptr;
-        sprite->setPosition(m_board->m_posCell[row][col]);
-        sprite->setScale(0.5f);
-        m_board->addChild(sprite, kZBlock);
-        BlockTypeTuto& cell = m_board->m_Block[row][col];
-        cell.m_pSprite = sprite;
-        cell.m_eBlockType = type;
-        cell.m_nTopType = top;
-        cell.m_eSpecialType = 0;
-        cell.m_nHp = 0;
         m_board->m_bUseBlock[row][col] = true;
         return sprite;
     }

@@ -62,19 +62,7 @@ protected:
     // A block with a sprite at its cell's centre (or without a sprite).
     platform::SpriteNode* put(int col, int row, int type, int special = 0, int top = 0, int hp = 0,
                               bool withSprite = true) {
-        BlockTypeTuto& b = at(col, row);
-        b = BlockTypeTuto();
-        b.m_eBlockType = type;
-        b.m_eSpecialType = special;
-        b.m_nTopType = top;
-        b.m_nHp = hp;
-        if (withSprite) {
-            b.m_pSprite = platform::SpriteNode::create();
-            b.m_pSprite->setPosition(m_board->m_posCell[row][col]);
-            b.m_pSprite->setScale(0.5f);
-            m_board->addChild(b.m_pSprite);
-        }
-        return b.m_pSprite;
+        return putDemoBlock(m_board, col, row, type, special, top, hp, withSprite ? "" : nullptr, 0);
     }
 
     void expectNothingNoted() {
@@ -118,9 +106,8 @@ TEST_F(DemoBoardScriptsTest, TheMoversSpriteGoesToTheOtherCell) {
     const platform::Vec2 to = other->position();
 
     board().Tutorial_MoveBlock(6, 4, 5, 4);
-    if (mover->runningActionCount() == 0 && other->runningActionCount() == 0) {
-        GTEST_SKIP() << "the swap plays no animation on this build";
-    }
+    ASSERT_GT(mover->runningActionCount(), 0);
+    ASSERT_GT(other->runningActionCount(), 0);
     const int changePos[4] = {5, 4, 6, 4};
     EXPECT_TRUE(std::equal(std::begin(changePos), std::end(changePos), board().m_ChangePos))
         << "the swap read the starting cell noted before it";
