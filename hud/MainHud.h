@@ -26,10 +26,12 @@
 #include "platform/ui_button.h"
 
 namespace platform {
+namespace skel {
 class Atlas;
 class AttachmentLoader;
 class MixData;
 class SkeletonData;
+}  // namespace skel
 struct Touch;
 }  // namespace platform
 
@@ -190,18 +192,18 @@ public:
 
     // ---- skeleton resources (plain accessors; nothing sets them) -----------------------------
 #define MAINHUD_SKELETON_SLOT(Name)                                                            \
-    virtual platform::Atlas* get##Name##_atlas() const { return m_p##Name##Atlas; }              \
-    virtual void set##Name##_atlas(platform::Atlas* p) { m_p##Name##Atlas = p; }                 \
-    virtual platform::AttachmentLoader* get##Name##_AttachmentLoader() const {                   \
+    virtual platform::skel::Atlas* get##Name##_atlas() const { return m_p##Name##Atlas; }              \
+    virtual void set##Name##_atlas(platform::skel::Atlas* p) { m_p##Name##Atlas = p; }                 \
+    virtual platform::skel::AttachmentLoader* get##Name##_AttachmentLoader() const {                   \
         return m_p##Name##AttachmentLoader;                                                      \
     }                                                                                            \
-    virtual void set##Name##_AttachmentLoader(platform::AttachmentLoader* p) {                   \
+    virtual void set##Name##_AttachmentLoader(platform::skel::AttachmentLoader* p) {                   \
         m_p##Name##AttachmentLoader = p;                                                         \
     }                                                                                            \
-    virtual platform::SkeletonData* get##Name##_SkeletonData() const { return m_p##Name##SkeletonData; } \
-    virtual void set##Name##_SkeletonData(platform::SkeletonData* p) { m_p##Name##SkeletonData = p; }   \
-    virtual platform::MixData* get##Name##_StateData() const { return m_p##Name##StateData; }    \
-    virtual void set##Name##_StateData(platform::MixData* p) { m_p##Name##StateData = p; }
+    virtual platform::skel::SkeletonData* get##Name##_SkeletonData() const { return m_p##Name##SkeletonData; } \
+    virtual void set##Name##_SkeletonData(platform::skel::SkeletonData* p) { m_p##Name##SkeletonData = p; }   \
+    virtual platform::skel::MixData* get##Name##_StateData() const { return m_p##Name##StateData; }    \
+    virtual void set##Name##_StateData(platform::skel::MixData* p) { m_p##Name##StateData = p; }
     MAINHUD_SKELETON_SLOT(HiddenObj_1)
     MAINHUD_SKELETON_SLOT(HiddenObj_2)
     MAINHUD_SKELETON_SLOT(HiddenObj_3)
@@ -282,22 +284,22 @@ private:
     platform::SpriteNode* m_pFrontBackBG = nullptr;       // child of the HUD
     CustomLabel* m_pBlinkLabel = nullptr;                 // child of the HUD
 
-    platform::Atlas* m_pHiddenObj_1Atlas = nullptr;
-    platform::AttachmentLoader* m_pHiddenObj_1AttachmentLoader = nullptr;
-    platform::SkeletonData* m_pHiddenObj_1SkeletonData = nullptr;
-    platform::MixData* m_pHiddenObj_1StateData = nullptr;
-    platform::Atlas* m_pHiddenObj_2Atlas = nullptr;
-    platform::AttachmentLoader* m_pHiddenObj_2AttachmentLoader = nullptr;
-    platform::SkeletonData* m_pHiddenObj_2SkeletonData = nullptr;
-    platform::MixData* m_pHiddenObj_2StateData = nullptr;
-    platform::Atlas* m_pHiddenObj_3Atlas = nullptr;
-    platform::AttachmentLoader* m_pHiddenObj_3AttachmentLoader = nullptr;
-    platform::SkeletonData* m_pHiddenObj_3SkeletonData = nullptr;
-    platform::MixData* m_pHiddenObj_3StateData = nullptr;
-    platform::Atlas* m_pBBokAtlas = nullptr;
-    platform::AttachmentLoader* m_pBBokAttachmentLoader = nullptr;
-    platform::SkeletonData* m_pBBokSkeletonData = nullptr;
-    platform::MixData* m_pBBokStateData = nullptr;
+    platform::skel::Atlas* m_pHiddenObj_1Atlas = nullptr;
+    platform::skel::AttachmentLoader* m_pHiddenObj_1AttachmentLoader = nullptr;
+    platform::skel::SkeletonData* m_pHiddenObj_1SkeletonData = nullptr;
+    platform::skel::MixData* m_pHiddenObj_1StateData = nullptr;
+    platform::skel::Atlas* m_pHiddenObj_2Atlas = nullptr;
+    platform::skel::AttachmentLoader* m_pHiddenObj_2AttachmentLoader = nullptr;
+    platform::skel::SkeletonData* m_pHiddenObj_2SkeletonData = nullptr;
+    platform::skel::MixData* m_pHiddenObj_2StateData = nullptr;
+    platform::skel::Atlas* m_pHiddenObj_3Atlas = nullptr;
+    platform::skel::AttachmentLoader* m_pHiddenObj_3AttachmentLoader = nullptr;
+    platform::skel::SkeletonData* m_pHiddenObj_3SkeletonData = nullptr;
+    platform::skel::MixData* m_pHiddenObj_3StateData = nullptr;
+    platform::skel::Atlas* m_pBBokAtlas = nullptr;
+    platform::skel::AttachmentLoader* m_pBBokAttachmentLoader = nullptr;
+    platform::skel::SkeletonData* m_pBBokSkeletonData = nullptr;
+    platform::skel::MixData* m_pBBokStateData = nullptr;
 
     int m_nLastSetHudMode = -1;
 };

@@ -290,9 +290,29 @@ public:
     void Tutorial_MoveBlock(int c1, int r1, int c2, int r2);
     // Fires the special of cell (c, r) at once; nothing on a cell with a web or a box.
     void Tutorial_Touched(int c, int r);
-    // The collect flight of `count` pictures from a world point; returns its time (0 until the popup's
-    // flights land).
+    // The hand shows a swipe from (c1, r1) to (c2, r2) / a tap on (c, r). The hand is made on first
+    // use (z 2200 by a swipe, 1500 by a tap) and kept for the rest of the run.
+    void Tutorial_MoveHand(int c1, int r1, int c2, int r2);
+    void Tutorial_TouchHand(int c, int r);
+
+    // ---- the collect flights (PuzzlePlaytutoFlights.cpp) ---------------------------------------------
+    // The collect flight of `count` pictures from a world point; returns the flight time of the last
+    // picture (0 and nothing made for a count below 1).
     float Make_GetAction(const std::string& frame, const platform::Vec2& world, int mode, int count);
+    // The tinted variant (no flow calls it): hidden until `delay`.
+    float Make_GetAction(const std::string& frame, const platform::Color3B& colour, const platform::Vec2& world,
+                         int mode, int count, float delay);
+    // The collect animation of an uncovered statue; returns its time.
+    float Make_GetStatue_Action(const std::string& frame, const platform::Vec2& world, int mode, int count,
+                                float delay);
+    // A freed butterfly flutters out and back (`unused` is not read); returns 1.6.
+    float Make_GetButterfly_Action(const platform::Vec2& point, int unused, float delay);
+    // The end of a collect flight: scale 1.4, removed on the next frame. Nothing for a null node.
+    void Effect_ActionImage(platform::Node* node);
+    // Removes a node from its parent and stops its actions. Nothing for a null node.
+    void Delete_ActionImage(platform::Node* node);
+    // The light-circle ending of a flight (no flow calls it).
+    void Effect_ActionImage2(platform::Node* first, platform::Node* second);
 
     // ---- swaps and match detection (PuzzlePlaytutoMatch.cpp, PuzzlePlaytutoSpecialMake.cpp,
     //      PuzzlePlaytutoTouch.cpp) -------------------------------------------------------------------

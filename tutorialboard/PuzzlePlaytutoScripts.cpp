@@ -57,5 +57,5 @@ void PuzzlePlaytuto::Tutorial_Touched(int c, int r) {
     SpecialBlock_Crash(cell, c, r, kTapFireDelay);
 }
 
-// The flights come with the tutorial popup; until then a removed piece flies nowhere.
-float PuzzlePlaytuto::Make_GetAction(const std::string&, const platform::Vec2&, int, int) { return 0.f; }
+void PuzzlePlaytuto::Tutorial_MoveHand(int, int, int, int) {}
+void PuzzlePlaytuto::Tutorial_TouchHand(int, int) {}

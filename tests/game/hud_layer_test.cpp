@@ -552,7 +552,7 @@ TEST_F(HudLayerTest, SmallAccessorsStoreWhatTheyAreGivenAndStubsAnswerTheirConst
         expectSkeletonKind(hud, states, 3, &marks[3]);
     }
     // Each kind kept its own: the atlas set first is still there.
-    EXPECT_EQ(hud->getHiddenObj_1_atlas(), reinterpret_cast<platform::Atlas*>(&marks[0]));
+    EXPECT_EQ(hud->getHiddenObj_1_atlas(), reinterpret_cast<platform::skel::Atlas*>(&marks[0]));
     hud->setHiddenObj_1_atlas(nullptr);
     EXPECT_EQ(hud->getHiddenObj_1_atlas(), nullptr);
 

@@ -221,7 +221,9 @@ TEST_F(LanguageInfoTest, ShippedTableHoldsTheTextsTheGameUses) {
                            13, 17, 37, 123, 125, 127, 130, 131, 132, 160, 161, 210, 211, 212, 213, 214,
                            242, 243, 252,
                            // the tutorial lessons and the stage lessons' balloons
-                           71, 72, 73, 74, 141, 145, 146, 150, 151, 152, 153};
+                           71, 72, 73, 74, 141, 145, 146, 150, 151, 152, 153,
+                           // the tutorial popup's OK and its demonstrations' text lines
+                           53, 60, 62, 65, 67, 68};
     for (const char* lang : LanguageInfo::kLanguageCodes) {
         platform::store().setString("LanguageInfo", lang);
         DataInfo* topic = make("en");

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kLastRegularSample = 21;
 constexpr int kBonusLevel = 30;
-const int kDemoLevels[] = {1, 2, 3, 4, 5, 7, 12};
+const int kDemoLevels[] = {1, 2, 3, 4, 5, 6, 7, 12};
 const int kPresetLevels[] = {3, 9, 15};
 
 // Every sample level, in order.
@@ -293,7 +293,7 @@ TEST_F(SampleLevels, PresetsAndDemosRead) {
         checkArea(*m_parser->getMapDataTuto(0), demo, 0, m_parser->m_vecMapDataTuto.size());
         EXPECT_NE(m_parser->getMapDataLightTuto()->TargetTypeAt(0), 0);
     }
-    EXPECT_FALSE(m_parser->Parser_map_tuto(6)) << "no demo 6";
+    EXPECT_FALSE(m_parser->Parser_map_tuto(8)) << "no demo 8";
     EXPECT_TRUE(m_harness->messageBoxes().empty());
 }
 

@@ -138,7 +138,7 @@ TEST_F(RunnerDemoMoveTest, TheMovesLineSaysWhatTheMoveDid) {
     } cases[] = {
         {"a tap", 1, {true, 4, 4, 0, 0}, 0, "demo: tap (4, 4) "},
         {"a tap under a box", 1, {true, 4, 4, 0, 0}, 2, "demo: tap (4, 4) "},
-        {"a swap on an empty board", 6, {false, 4, 5, 4, 4}, 0, "demo: swap (4, 5) into (4, 4) "},
+        {"a swap on an empty board", 8, {false, 4, 5, 4, 4}, 0, "demo: swap (4, 5) into (4, 4) "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,7 +152,7 @@ TEST_F(RunnerDemoMoveTest, TheMovesLineSaysWhatTheMoveDid) {
             for (int f = 0; f <= kFramesBeforeMove && line.empty(); ++f) line = frame(demo);
             expected = c.said + atFrame(runtime().frameIndex());
             if (c.top) expected += ": a web or a box lies on the block, nothing fires";
-            if (c.level == 6) expected += ": a cell without a block, nothing moves";
+            if (c.level == 8) expected += ": a cell without a block, nothing moves";
             EXPECT_EQ(line, expected + "\n");
             EXPECT_TRUE(demo.moveMade());
         }
@@ -166,10 +166,10 @@ TEST_F(RunnerDemoMoveTest, TheMovesLineSaysWhatTheMoveDid) {
 // After the move, each time the board's Moving goes from true to false the board is printed under
 // "demo board: demo level N, settle K at frame F (S s)"; a fall still running prints nothing, a
 // fall that ended before the move is no settle, and without --print-board the settle is counted
-// but not printed. (Demo level 6 builds nothing, so no fall of the board's own comes between the
+// but not printed. (Demo level 8 builds nothing, so no fall of the board's own comes between the
 // falls set here.)
 TEST_F(RunnerDemoMoveTest, EachEndOfAFallAfterTheMoveIsPrintedAsASettle) {
-    DemoBoard demo(6, DemoMove{false, 4, 5, 4, 4});
+    DemoBoard demo(8, DemoMove{false, 4, 5, 4, 4});
     demo.make(runtime().frameIndex());
     PuzzlePlaytuto* board = demo.board();
     ASSERT_NE(board, nullptr);
@@ -189,7 +189,7 @@ TEST_F(RunnerDemoMoveTest, EachEndOfAFallAfterTheMoveIsPrintedAsASettle) {
         EXPECT_EQ(frame(demo), "") << "still falling";
         board->setMoving(false);
         const std::string printed = frame(demo);
-        EXPECT_EQ(printed, "demo board: demo level 6, settle " + std::to_string(settle) + " " +
+        EXPECT_EQ(printed, "demo board: demo level 8, settle " + std::to_string(settle) + " " +
                                atFrame(runtime().frameIndex()) + "\n" + board->DebugBoardText());
         EXPECT_EQ(frame(demo), "") << "a board at rest prints once";
         EXPECT_EQ(demo.settles(), settle);

@@ -137,11 +137,11 @@ void RunnerDemoBoardTest::checkBoardStands() {
 // board) and --print-board says so in its heading.
 TEST_F(RunnerDemoBoardTest, ALevelWithoutAnAreaBuildsNothing) {
     ASSERT_NO_FATAL_FAILURE(bootToDemoFrame());
-    ASSERT_NO_FATAL_FAILURE(readDemoSet(6));
-    ASSERT_EQ(CMapParser::_sm_SharedMapParser->getMapDataTuto(0), nullptr) << "there is no demo level 6";
-    DemoBoard demo(6);
+    ASSERT_NO_FATAL_FAILURE(readDemoSet(8));
+    ASSERT_EQ(CMapParser::_sm_SharedMapParser->getMapDataTuto(0), nullptr) << "there is no demo level 8";
+    DemoBoard demo(8);
     const std::string line = demo.make(runtime().frameIndex());
-    EXPECT_EQ(line.rfind("demo: demo level 6 gives no area (maps/tuto_6_mid.txt is missing or holds none); nothing "
+    EXPECT_EQ(line.rfind("demo: demo level 8 gives no area (maps/tuto_8_mid.txt is missing or holds none); nothing "
                          "is built on the bare demo board at frame ",
                          0),
               0u)
@@ -158,7 +158,7 @@ TEST_F(RunnerDemoBoardTest, ALevelWithoutAnAreaBuildsNothing) {
         for (int c = 0; c < PuzzlePlaytuto::kCols; ++c) empty += kOffBoard;
         empty += '\n';
     }
-    EXPECT_EQ(demo.boardText(), "demo board: demo level 6 (no area: nothing built)\n" + empty);
+    EXPECT_EQ(demo.boardText(), "demo board: demo level 8 (no area: nothing built)\n" + empty);
 }
 
 // With --level the level plays on the game board as without --demo, and the demo set the demo
