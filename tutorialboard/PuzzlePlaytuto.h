@@ -314,6 +314,101 @@ public:
     // The light-circle ending of a flight (no flow calls it).
     void Effect_ActionImage2(platform::Node* first, platform::Node* second);
 
+    // ---- firing specials: the dispatcher (PuzzlePlaytutoSpecials.cpp) -----------------------------------
+    // Fires `cell` (the record of (col, row)); 1 when a special of kind 1, 2, 5, 8 or 9 fired, else 0.
+    int SpecialBlock_Crash(BlockTypeTuto& cell, int col, int row, float delay);
+    // The end-bonus dispatcher: the same results.
+    int SpecialBlock_Crash_EndingAction(BlockTypeTuto& cell, int col, int row, float delay);
+    // The hit of a waiting bomb's cell (kinds 6 and 7) and of a bomb's centre: the bottom layer of
+    // (col, row) is hit, and a bad infection left there is taken off.
+    void crashBottomLayerOfSpecial(int col, int row);
+    // Ends a colour clear, a combination or a relay.
+    void EqualBlock_Crash_End();
+    void EqualBlock_Crash(BlockTypeTuto& cell, int col, int row);
+    void EqualCrash_Crash(int col, int row, int type);
+    void CreateEffect_Equal_NormalSprite(int col, int row);
+    void Wave_Width(int col, int row);
+    void Wave_Height(int col, int row);
+    void CreateEffect_LineBoomCrash(const platform::Vec2& position, float delay);
+    // Builds a shake and runs nothing on the demo board.
+    void Action_Quake();
+
+    // ---- firing specials: the row and column clears (PuzzlePlaytutoLineClear.cpp) ----------------------
+    void Width_Crash_OneLine(int col, int row, float delay);
+    void Height_Crash_OneLine(int col, int row, float delay);
+    void Width_Crash_OneLine_EndingAction(int col, int row, float delay);
+    void Height_Crash_OneLine_EndingAction(int col, int row, float delay);
+    // Start a row / column clear at a cell; return when the clear ends.
+    float Width_Crash(int col, int row, float delay);
+    float Height_Crash(int col, int row, float delay, int unused = 0);
+    float Width_Crash_EndingAction(int col, int row, float delay);
+    float Height_Crash_EndingAction(int col, int row, float delay);
+    // One step of a travelling clear; the cell is passed by value.
+    void Left_Crash_Action(int col, int row);
+    void Right_Crash_Action(int col, int row);
+    void Up_Crash_Action(int col, int row);
+    void Down_Crash_Action(int col, int row);
+    void Width_Crash_ThreeLine(int col, int row, float delay);
+    void Height_Crash_ThreeLine(int col, int row, float delay);
+
+    // ---- firing specials: the rockets and comets (PuzzlePlaytutoStripes.cpp) ---------------------------
+    void Create_Eff_Stripe(int col, int row, int vertical, float delay, bool unused = false);
+    void Create_Eff_Stripe2(int col, int row, int unused, float delay);
+    void Create_Eff_Stripe_WB(int col, int row, int vertical, float delay);
+
+    // ---- firing specials: the bomb (PuzzlePlaytutoBomb.cpp) --------------------------------------------
+    void Boom_Crash_Part1(int col, int row, int radius, float delay);
+    void Boom_Crash_Part2();
+    void Boom_Crash_Part2_Big();
+    void Boom_Crash_ShockWaveAction(BlockTypeTuto& cell, const platform::Vec2& position, int direction);
+    void Create_Eff_Boom(int col, int row, float size, ENUM_BLOCK_TYPE unused = BLOCK_EMPTY);
+
+    // ---- mission counters, items and the bubble gun (PuzzlePlaytutoMissions.cpp,
+    //      PuzzlePlaytutoItems.cpp, PuzzlePlaytutoBubbleGun.cpp) -------------------------------------------
+    void UpCount_BreakIceBlock();
+    void UpCount_BreakButterFly();
+    void UpCount_BreakClock();
+    void UpCount_BreakClock_2();
+    void UpCount_BreakClock_3();
+    void UpCount_BreakBoxKey();
+    void UpCount_BreakBlock1();
+    void UpCount_BreakBlock2();
+    void UpCount_BreakBlock3();
+    void UpCount_BreakBlock4();
+    void UpCount_BreakBlock5();
+    void UpCount_BreakBlock6();
+    void UpCount_BreakBlock7();
+    void UpCount_Statue_Object();
+    int getIceBlockCount(ENUM_OBJECT_ICE kind) const;
+    int GetIceBlockCountType1() const;
+    int getUseBlockCount() const;
+    int getBlockCount(ENUM_BLOCK_TYPE type, ENUM_SPECIAL_BLOCK_TYPE special) const;
+    int getStatueCount(int kind) const;
+    int getStatueCount_EndCheck() const;
+    int getBigBoxCount_at_BoxType(ENUM_BLOCK_TYPE type) const;
+    void setting_Mission_Info();
+    void getBlock_forMission(int col, int row, float delay);
+    // Appends the cells (x = column, y = row) that serve a mission kind.
+    void FindBlockPos_at_MissionType(int missionKind, std::vector<platform::Vec2>& out);
+    void Make_ItemUseAction_1();
+    void Make_ItemUseAction_2();
+    void Make_ItemUseAction_3();
+    void Play_Item_Action_1();
+    void Play_Item_Action_2();
+    void Play_Item_Action_3();
+    void Shot_BubbleGun();
+    void Serch_CrashBlock_for_BubbleGun();
+    // The landings of a shot or a fish missile; the cell is passed by value.
+    void Delay_Remove_Block_at_BubbleGun(int col, int row);
+    void Delay_Remove_Block_at_BubbleGun_Fish(int col, int row);
+    void Delay_Remove_Block_at_BubbleGun_Width(int col, int row);
+    void Delay_Remove_Block_at_BubbleGun_Height(int col, int row);
+    void Delay_Remove_Block_at_BubbleGun_Boom(int col, int row);
+    void Delay_Remove_Block_at_BubbleGun_Equal(int col, int row);
+    // Clears the demo board's own bubble-gun flag (never the game's).
+    void End_Action_BubbleGun();
+    bool m_bBubbleGunAction = false;
+
     // ---- swaps and match detection (PuzzlePlaytutoMatch.cpp, PuzzlePlaytutoSpecialMake.cpp,
     //      PuzzlePlaytutoTouch.cpp) -------------------------------------------------------------------
     void Action_BlockChange(BlockTypeTuto& destination, BlockTypeTuto& moving, int col, int row);
@@ -391,10 +486,7 @@ public:
     static int CookieMissionSlot(const MapDataLight* header);
 
     // ---- calls of later steps (the least they must do today) -----------------------------------------
-    // Specials (PuzzlePlaytutoSpecials.cpp): bit 0 of the result says a special fired.
-    int SpecialBlock_Crash(BlockTypeTuto& cell, int col, int row, float delay);
-    void Boom_Crash_Part2();
-    void Boom_Crash_Part2_Big();
+    // Specials: see "firing specials" above.
     // Combinations (PuzzlePlaytutoCombos.cpp).
     void CrashAction_Equal_Equal();
     void CrashAction_Equal_Normal();
@@ -404,8 +496,10 @@ public:
     void CrashAction_WH_WH();
     void CrashAction_Boom_Boom();
     void CrashAction_Square_Square();
-    // The five-match effect (PuzzlePlaytutoFiveMatch.cpp).
+    // The five-match effect and the fish missile (PuzzlePlaytutoFiveMatch.cpp).
     void Make_SpineEffect_FiveMatch(const platform::Vec2& position);
+    void Serch_CrashBlock_for_Fish(BlockTypeTuto& cell, int unused, float delay);
+    void FiveMatchBlock_Action(ENUM_BLOCK_TYPE colour, const platform::Vec2& from);
     // Ice, stones and infections (PuzzlePlaytutoIceStones.cpp).
     void Crash_Ice_Object(Object_Ice_TypeTuto& ice);
     void Create_Fill_Infection_Object(int col, int row, int mode);
@@ -417,8 +511,10 @@ public:
     void Create_Ice_Infection_Object();
     void Crash_Stone_Infection_Object(int col, int row, int mode, float delay);
     void Crash_Stone_Object_Delay(int col, int row, int mode, float delay);
+    void Check_Fill_Infection_Object(int col, int row, int mode);
     // Break bursts (PuzzlePlaytutoBreakBursts.cpp).
     void CreateEffect_InfectIceCrash(const platform::Vec2& position);
+    void CreateEffect_LockCrash(const platform::Vec2& position);
     // Balloons, boxes and webs (PuzzlePlaytutoBalloonsBoxes.cpp).
     void CrashAction_Balloon(int col, int row);
     void CrashObject_Box(int col, int row);
@@ -430,10 +526,7 @@ public:
     void Action_For_MagicHat(int row, int col);
     void Action_For_Vase(int row, int col, float delay);
     bool Update_PinWheel_Wing_setting(BlockTypeTuto& cell, int colour, bool inRandomOrder);
-    // Mission counters (PuzzlePlaytutoMissions.cpp).
-    void UpCount_BreakClock();
-    void UpCount_BreakClock_2();
-    void UpCount_BreakClock_3();
+    // Mission counters: see "mission counters, items and the bubble gun" above.
     // The end check and the last area's ending (PuzzlePlaytutoEnding.cpp).
     bool is_EndGame_Check();
     void runLastAreaEnding();

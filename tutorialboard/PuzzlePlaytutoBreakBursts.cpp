@@ -3,3 +3,4 @@
 
 // The bursts come with the obstacle demonstrations.
 void PuzzlePlaytuto::CreateEffect_InfectIceCrash(const platform::Vec2&) {}
+void PuzzlePlaytuto::CreateEffect_LockCrash(const platform::Vec2&) {}

@@ -3,3 +3,6 @@
 
 // The skeleton effect comes with the five-match demonstration.
 void PuzzlePlaytuto::Make_SpineEffect_FiveMatch(const platform::Vec2&) {}
+// The fish missile and the colour clear come with their demonstrations.
+void PuzzlePlaytuto::Serch_CrashBlock_for_Fish(BlockTypeTuto&, int, float) {}
+void PuzzlePlaytuto::FiveMatchBlock_Action(ENUM_BLOCK_TYPE, const platform::Vec2&) {}

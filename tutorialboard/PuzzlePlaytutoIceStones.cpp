@@ -15,3 +15,4 @@ void PuzzlePlaytuto::Create_Stone_Infection_Object() {}
 void PuzzlePlaytuto::Create_Ice_Infection_Object() {}
 void PuzzlePlaytuto::Crash_Stone_Infection_Object(int, int, int, float) {}
 void PuzzlePlaytuto::Crash_Stone_Object_Delay(int, int, int, float) {}
+void PuzzlePlaytuto::Check_Fill_Infection_Object(int, int, int) {}
