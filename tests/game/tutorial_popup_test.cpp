@@ -305,7 +305,7 @@ TEST_F(TutorialPopupTest, TheLoopMakesEachMoveClearsAndRebuildsAtItsTimes) {
          {swapAt(2.0f, 3, 5, 4, 5), swapAt(4.0f, 4, 4, 4, 3), clearAt(7.0f), rebuildAt(8.5f),
           swapAt(10.5f, 3, 5, 4, 5)}},
         {5, false, {swapAt(2.0f, 4, 5, 4, 4), clearAt(6.0f), rebuildAt(7.5f), swapAt(9.5f, 4, 5, 4, 4)}},
-        // The hand and the move of level 4 share one sequence, and so do the second ones.
+        // Level 4 runs each hand and its move in one sequence; the moves keep the same times.
         {4, false,
          {swapAt(2.0f, 5, 5, 4, 5), swapAt(4.0f, 4, 4, 4, 3), clearAt(8.0f), rebuildAt(9.5f),
           swapAt(11.5f, 5, 5, 4, 5)}},
