@@ -390,7 +390,7 @@ TEST_F(TutorialPopupTest, EveryScriptMakesItsMoveAndClearsAfterItsDelay) {
         board->ClearMap();
         board->Remake_Game();
         markCells();
-        (popup->*row.script)();
+        std::invoke(row.script, *popup);
         if (row.tap) {
             EXPECT_TRUE(cellsMarked()) << "a tap notes no cells";
         } else {
