@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -48,8 +50,11 @@ void expectAt(const Node* node, const Vec2& p, float tolerance = 0.01f) {
 
 class DemoBoardFlightsTest : public DemoBoardFixture {
 protected:
+    // The options of the boot; the default, the shipped assets.
+    virtual GameBootOptions bootOptions() const { return GameBootOptions(); }
+
     void SetUp() override {
-        ASSERT_TRUE(bootGame());
+        ASSERT_TRUE(bootGame(bootOptions()));
         m_board = makeDemoBoard();
         // A plain transform, so that a world point's board point is known.
         m_board->setScale(1.f);
@@ -414,12 +419,30 @@ TEST_F(DemoBoardFlightsTest, AStatueWithoutSkeletonKeepsItsBurstSparklesSoundAnd
     }
 }
 
+// The shipped assets give the statue skeletons no size; these tests give each its own, ahead of
+// the shipped lines (the first matching line wins).
+class DemoBoardStatueSkeletonTest : public DemoBoardFlightsTest {
+protected:
+    GameBootOptions bootOptions() const override {
+        std::ifstream in(std::string(VELMORA_ASSETS_DIR) + "/assets.manifest", std::ios::binary);
+        const std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        GameBootOptions options;
+        options.assetOverrides["assets.manifest"] =
+            "skeleton Img/play/spine/object/hidden_object_1x2 anims normal=1.0 content 120 200\n"
+            "skeleton Img/play/spine/object/hidden_object_2x2 anims animation=1.0,normal=1.0 content 200 200\n"
+            "skeleton Img/play/spine/object/hidden_object_2x3 anims normal=1.0 content 200 300\n" +
+            shipped;
+        return options;
+    }
+};
+
 // With skeletons in the holders the statue's name picks its skeleton and base scale m (1x2 and 2x2:
 // 1.4, 2x3: 1.3, any other or a missing name: the first skeleton at 1.0). The skeleton plays
 // "normal" once, stands hidden at the point with scale (1.3, 0.1) and the burst at its centre; after
 // the delay it shows, squashes to (m - 0.2, m + 0.2) in 0.3 s while it slides 50 away from the
-// nearer screen edge, and it is gone by the returned time.
-TEST_F(DemoBoardFlightsTest, AStatueSkeletonComesFromTheHolderOfItsKind) {
+// nearer screen edge, the sparkles stand around its point by half its size, and it is back at its
+// point and gone once both its squash and its flight have ended.
+TEST_F(DemoBoardStatueSkeletonTest, AStatueSkeletonComesFromTheHolderOfItsKind) {
     fillHolders(true);
     FxManager* fx = FxManager::PeekInstance();
     const struct {
@@ -462,7 +485,15 @@ TEST_F(DemoBoardFlightsTest, AStatueSkeletonComesFromTheHolderOfItsKind) {
         ASSERT_EQ(bursts.size(), 1u);
         expectAt(bursts[0], Vec2(statue->contentSize().width / 2.f, statue->contentSize().height / 2.f));
         EXPECT_TRUE(spritesOf(made, "eff_hidden_explo_0001.png").empty()) << "the burst rides on the skeleton";
-        EXPECT_EQ(spritesOf(made, "eff_hidden_explo_0003.png").size(), 4u);
+        // The sparkles stand around the point by half the skeleton's size.
+        const std::vector<SpriteNode*> sparkles = spritesOf(made, "eff_hidden_explo_0003.png");
+        ASSERT_EQ(sparkles.size(), 4u);
+        const Vec2 e(statue->contentSize().width / 2.f, statue->contentSize().height / 2.f);
+        ASSERT_GT(e.x, 0.f);
+        expectAt(sparkles[0], p + e + Vec2(-20.f, -10.f));
+        expectAt(sparkles[1], Vec2(p.x - e.x + 10.f, p.y - e.y + 40.f));
+        expectAt(sparkles[2], Vec2(p.x + e.x - 10.f, p.y - e.y + 20.f));
+        expectAt(sparkles[3], p + Vec2(0.f, -30.f));
 
         step(framesFor(0.5f));
         EXPECT_TRUE(statue->isVisible());
@@ -472,6 +503,7 @@ TEST_F(DemoBoardFlightsTest, AStatueSkeletonComesFromTheHolderOfItsKind) {
         EXPECT_NEAR(statue->position().x - p.x, c.slide, 0.01f);
         step(framesFor(std::max(t, 0.5f + 1.75f)) - framesFor(0.8f) + 2);
         EXPECT_EQ(statue->parent(), nullptr);
+        expectAt(statue.get(), p);  // its curve brought it back
         for (Node* n : madeSince(before)) n->removeFromParent();
     }
 }
