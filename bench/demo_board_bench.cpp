@@ -25,6 +25,13 @@
 // with no swap pair noted: the check ends by scheduling the fall, which replaces the pending one
 // and never comes due (no frame runs but one per thousand checks, to let the stopped ones go).
 // Figure: the time per iteration (target: under 20 microseconds).
+//
+// BM_DemoPopupLevel1Loop: popup 1, the tutorial popup, opened as the runner's --demo-popup 1 opens
+// it (a later launch on a fresh save dir on disk, at home once the title has ended, the idle game
+// board's level number set to 1), then 60 simulated seconds of its level-1 loop per iteration (the
+// hand, the swap, the clear and the rebuild, every 5.5 s) with the whole game stepping headless.
+// Figure: sim_seconds_per_wall_second, simulated seconds per wall second (target: at least
+// 2,000).
 #include <benchmark/benchmark.h>
 
 // The counter that frame_alloc_bench.cpp's counting operator new bumps for the whole binary.
@@ -38,11 +45,19 @@
 #include <unordered_set>
 #include <vector>
 
+#include <fstream>
+#include <string>
+
 #include "app/GameManager.h"
+#include "app/runner/runner_demo_popup.h"
 #include "level/CMapParser.h"
 #include "level/MapData.h"
+#include "platform/boot.h"
+#include "platform/log.h"
 #include "platform/testing/harness.h"
 #include "tutorialboard/PuzzlePlaytuto.h"
+#include "ui/UIBasePopup.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -55,6 +70,11 @@ constexpr int kBuildFrames = 90;
 constexpr float kFrameTime = 1.f / 60.f;
 // Match checks between two frames that let the stopped fall starts go.
 constexpr int kChecksPerFrame = 1000;
+// The popup loop: one iteration is this much game time, at 60 frames a second.
+constexpr double kLoopSeconds = 60.0;
+constexpr int kLoopFrames = 60 * 60;
+// Frames from the boot to the runner's frame for --demo-popup (the title ends in frame 122).
+constexpr int kFramesToPopup = bench_board::kRunnerLevelFrame - 1;
 
 // The game booted, a bare demo board on it with the demo level read; null (the benchmark marked
 // skipped) when the game did not boot or the level did not read.
@@ -249,5 +269,64 @@ void BM_DemoMatchCheckFullBoard(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DemoMatchCheckFullBoard)->Unit(benchmark::kMicrosecond);
+
+// The first node of type T under `node` (itself included), or null.
+template <class T>
+T* findUnder(platform::Node* node) {
+    if (!node) return nullptr;
+    if (auto* found = dynamic_cast<T*>(node)) return found;
+    for (platform::Node* child : node->children()) {
+        if (T* found = findUnder<T>(child)) return found;
+    }
+    return nullptr;
+}
+
+void BM_DemoPopupLevel1Loop(benchmark::State& state) {
+    bench_board::DiskSaveDir saveDir;
+    if (saveDir.path().empty()) {
+        state.SkipWithError("no save dir could be made on disk");
+        return;
+    }
+    // A save that has launched before: the title ends at home.
+    platform::BootOptions where;
+    where.writableDir = saveDir.path();
+    {
+        std::ofstream store(platform::storeFilePath(where), std::ios::binary | std::ios::trunc);
+        store << "bool\t" << GameManager::kKeyFirstOpened << "\ttrue\n";
+        if (!store) {
+            state.SkipWithError("the save could not be written");
+            return;
+        }
+    }
+    std::unique_ptr<platform::test::Harness> harness = bench_board::bootGame(1, saveDir.path());
+    if (!harness) {
+        state.SkipWithError("the game did not boot");
+        return;
+    }
+    harness->step(kFramesToPopup);
+    velmora::runner::DemoPopupCall call(1);
+    const std::string line = call.open(platform::Runtime::instance().frameIndex());
+    if (!call.opened() || call.closed()) {
+        state.SkipWithError(line.c_str());
+        return;
+    }
+    if (!findUnder<PuzzlePlaytuto>(call.popup())) {
+        state.SkipWithError("popup 1 hosts no demo board");
+        return;
+    }
+    for (auto _ : state) {
+        harness->step(kLoopFrames);
+        state.PauseTiming();
+        platform::logging::clearJournal();
+        state.ResumeTiming();
+    }
+    if (!UIManager::GetInstance()->IsOpenPopup(POPUP_TUTORIAL)) {
+        state.SkipWithError("popup 1 closed during the loop");
+        return;
+    }
+    state.counters["sim_seconds_per_wall_second"] =
+        benchmark::Counter(kLoopSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DemoPopupLevel1Loop)->UseRealTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,10 +1,12 @@
 #pragma once
-// Block-sprite animations that the match-3 board and the tutorial demo board play alike.
+// Block-sprite animations that the match-3 board and the tutorial demo board play alike, and the
+// swing-out curve that the flights of the demo board and of the effect layer share.
 //
 // Each builder returns a new action for the caller to tag and run; nothing here knows a board
 // class or touches a cell record.
 #include "platform/action.h"
 #include "platform/geometry.h"
+#include "platform/random.h"
 
 namespace board_actions {
 
@@ -62,6 +64,37 @@ inline platform::Action* BlastSpark(float turn) {
     return act::sequence({act::together({act::rotateBy(0.5f, turn), act::scaleTo(0.5f, 0.75f),
                                          act::sequence({act::wait(0.3f), act::fadeOut(0.2f)})}),
                           act::removeSelf()});
+}
+
+// ---- the swing-out curve of a flight -------------------------------------------------------------------
+// A flying picture swings out along a cubic Bezier curve whose control points lie to one side of a
+// point L: the first `reach` beside L, the second a further `further` out and `rise` higher. The
+// three integers are drawn from the shared random generator, in that order.
+constexpr int kSwingReachMin = 60, kSwingReachMax = 200;
+constexpr int kSwingFarMin = 50, kSwingFarMax = 150;
+constexpr int kSwingRiseMin = 100, kSwingRiseMax = 250;
+
+struct SwingDraws {
+    int reach = 0;
+    int further = 0;
+    int rise = 0;
+};
+
+// The three draws of one curve, in their order.
+inline SwingDraws DrawSwing() {
+    SwingDraws d;
+    d.reach = platform::random::randInt(kSwingReachMin, kSwingReachMax);
+    d.further = platform::random::randInt(kSwingFarMin, kSwingFarMax);
+    d.rise = platform::random::randInt(kSwingRiseMin, kSwingRiseMax);
+    return d;
+}
+
+// The control points beside `from`: to its right when `right`, else to its left.
+inline void SwingControls(const platform::Vec2& from, bool right, const SwingDraws& d, platform::Vec2& c1,
+                          platform::Vec2& c2) {
+    const float side = right ? 1.f : -1.f;
+    c1 = platform::Vec2(from.x + side * float(d.reach), from.y);
+    c2 = platform::Vec2(from.x + side * float(d.reach + d.further), from.y + float(d.rise));
 }
 
 }  // namespace board_actions

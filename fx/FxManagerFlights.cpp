@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "board/BoardActions.h"
 #include "common/SoundManager.h"
 #include "fx/FxManager.h"
 #include "level/CMapParser.h"
@@ -47,7 +48,8 @@ constexpr int kMailKind = 162;
 constexpr int kCoinKind = 177;
 
 // The pop-and-curve flight: t = randReal(1.0, 1.2) x 0.5; the picture swells to 1.5 in t, then
-// settles to 0.8 in t + 0.2 while it hops 35 high once in t; the curve's draws.
+// settles to 0.8 in t + 0.2 while it hops 35 high once in t; then the curve's draws
+// (board_actions::DrawSwing).
 constexpr const char* kColourIconPrefix = "icon_block000";
 constexpr const char* kColourIconSuffix = ".png";
 constexpr const char* kBalloonIcon = "icon_block_special_balloon.png";
@@ -59,9 +61,6 @@ constexpr float kPopTimeUnit = 0.5f;
 constexpr float kPopScale = 1.5f;
 constexpr float kPopSettleScale = 0.8f;
 constexpr float kPopHopHeight = 35.f;
-constexpr int kSwingMin = 60, kSwingMax = 200;           // r1
-constexpr int kSwingFarMin = 50, kSwingFarMax = 150;     // r2
-constexpr int kSwingRiseMin = 100, kSwingRiseMax = 250;  // r3
 
 // The coin: local z, start scale below the given one, swell above it, curve and sound.
 constexpr float kCoinZ = 2100.f;
@@ -178,17 +177,9 @@ void callBackAfter(FxManager& fx, float seconds, FxManager::Callback done) {
     fx.run(act::sequence({act::wait(nonNegative(seconds)), act::call(std::move(done))}));
 }
 
-// The curve's control points away from the target's side: to the right of L when `right`.
-void swingControls(const Vec2& from, bool right, int r1, int r2, int r3, Vec2& c1, Vec2& c2) {
-    const float side = right ? 1.f : -1.f;
-    c1 = Vec2(from.x + side * float(r1), from.y);
-    c2 = Vec2(from.x + side * float(r1 + r2), from.y + float(r3));
-}
-
 // The pop-and-curve flight shared by the colour and object flights.
 void popAndCurve(FxManager& fx, const Vec2& worldPos, const std::string& icon, int kind, float scale,
                  FxManager::Callback done, float delay, const char* what) {
-    using platform::random::randInt;
     using platform::random::randReal;
     if (!fx.isRunning()) {
         platform::log("[FxManager] %s: the layer is not in the running scene; the flight ends at once", what);
@@ -200,9 +191,7 @@ void popAndCurve(FxManager& fx, const Vec2& worldPos, const std::string& icon, i
     const Vec2 to = done ? missionTarget(fx, kind) : from;
     const float wait = nonNegative(delay);
     const float t = randReal(kPopTimeMin, kPopTimeMax) * kPopTimeUnit;
-    const int r1 = randInt(kSwingMin, kSwingMax);
-    const int r2 = randInt(kSwingFarMin, kSwingFarMax);
-    const int r3 = randInt(kSwingRiseMin, kSwingRiseMax);
+    const board_actions::SwingDraws swing = board_actions::DrawSwing();
 
     platform::SpriteNode* picture = platform::SpriteNode::createWithFrameName(icon);
     if (!picture) {
@@ -211,7 +200,7 @@ void popAndCurve(FxManager& fx, const Vec2& worldPos, const std::string& icon, i
         return;
     }
     Vec2 c1 = from, c2 = from;
-    if (done) swingControls(from, from.x > to.x, r1, r2, r3, c1, c2);
+    if (done) board_actions::SwingControls(from, from.x > to.x, swing, c1, c2);
     fx.addChild(picture);
     picture->setScale(scale);
     picture->setGlobalZOrder(kFlightGlobalZ);
@@ -507,13 +496,10 @@ float FxManager::MakeEffectGetMissionForButterfly(int missionKind, const Vec2& w
 // ---- statues --------------------------------------------------------------------------------
 
 float FxManager::MakeGetMissionForStatue(int missionKind, const Vec2& worldPos, float, Callback) {
-    using platform::random::randInt;
     using platform::random::randReal;
     playSound(kStatueSound);
     const float t = randReal(kStatueTimeMin, kStatueTimeMax);
-    const int r1 = randInt(kSwingMin, kSwingMax);
-    const int r2 = randInt(kSwingFarMin, kSwingFarMax);
-    const int r3 = randInt(kSwingRiseMin, kSwingRiseMax);
+    const board_actions::SwingDraws swing = board_actions::DrawSwing();
     const float arrival = kStatueFlightLead + t / 3.f + t / 2.f;
     if (!isRunning()) {
         platform::log("[FxManager] MakeGetMissionForStatue: the layer is not in the running scene; nothing flies");
@@ -553,7 +539,7 @@ float FxManager::MakeGetMissionForStatue(int missionKind, const Vec2& worldPos, 
         act::wait(0.85f),
     });
     Vec2 c1, c2;
-    swingControls(from, worldPos.x > to.x, r1, r2, r3, c1, c2);
+    board_actions::SwingControls(from, worldPos.x > to.x, swing, c1, c2);
     platform::Action* flight = act::sequence(
         {act::wait(t * 0.5f),
          act::together({act::sequence({act::wait(kStatueFlightLead), act::scaleTo(t / 3.f, kStatueEndScale)}),

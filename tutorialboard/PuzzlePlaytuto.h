@@ -302,10 +302,13 @@ public:
     // The tinted variant (no flow calls it): hidden until `delay`.
     float Make_GetAction(const std::string& frame, const platform::Color3B& colour, const platform::Vec2& world,
                          int mode, int count, float delay);
-    // The collect animation of an uncovered statue; returns its time.
+    // The collect animation of an uncovered statue; returns its time. With the HUD's skeleton
+    // holder of its kind empty no skeleton is made: the burst (on the board at the statue's point),
+    // the sparkles, the "Boing" and the time stay.
     float Make_GetStatue_Action(const std::string& frame, const platform::Vec2& world, int mode, int count,
                                 float delay);
-    // A freed butterfly flutters out and back (`unused` is not read); returns 1.6.
+    // A freed butterfly flutters out and back (`unused` is not read); returns 1.6. With the HUD's
+    // butterfly holder empty nothing is shown, but the "Boing" and the time stay.
     float Make_GetButterfly_Action(const platform::Vec2& point, int unused, float delay);
     // The end of a collect flight: scale 1.4, removed on the next frame. Nothing for a null node.
     void Effect_ActionImage(platform::Node* node);

@@ -26,6 +26,7 @@
 #include "app/runner/board_png.h"
 #include "app/runner/runner_clock.h"
 #include "app/runner/runner_demo.h"
+#include "app/runner/runner_demo_popup.h"
 #include "app/runner/runner_fx.h"
 #include "app/runner/runner_home.h"
 #include "app/runner/home_start.h"
@@ -90,6 +91,8 @@ constexpr std::int64_t kHomeFrame = kLevelFrame;
 // The --demo board is made in that frame too, after the --fx calls: over whatever the title's end
 // and --level have put on the screen.
 constexpr std::int64_t kDemoFrame = kLevelFrame;
+// --demo-popup opens popup 1 in that frame too, where --demo would make its board.
+constexpr std::int64_t kDemoPopupFrame = kDemoFrame;
 // Log lines of a level start: the board's start line, the board's lines that say it failed and
 // the level reader's lines (its "read <file>" lines are not reasons).
 constexpr const char* kRootLayerLine = "[GameManager] ";
@@ -127,6 +130,7 @@ struct Options {
     std::optional<int> tutorial;  // --tutorial: the feature number of the step started once
     std::optional<int> demo;      // --demo: the demo level built on a bare demo board
     std::optional<velmora::runner::DemoMove> demoMove;  // --demo-move: the move made on it
+    std::optional<int> demoPopup;  // --demo-popup: the level number popup 1 is opened on
 };
 
 // The signal that asked the run to stop (0: none). Set by the handler, read between frames.
@@ -277,6 +281,14 @@ void printHelp() {
         "                    line says the move (\"demo: swap ...\"); with --print-board, the\n"
         "                    board at every settle (each end of a fall after the move, under\n"
         "                    \"demo board: demo level N, settle K ...\") and at the end\n"
+        "  --demo-popup N    at home, once the title has ended, set the idle game board's\n"
+        "                    level number to N (1 to 999999) and open popup 1, the tutorial\n"
+        "                    popup, which builds demonstration level N and loops its script\n"
+        "                    until its OK (design point (780, 90)) closes it; one line says it\n"
+        "                    opened (\"demo-popup: ...\"), one more when it closed (at once for\n"
+        "                    a level without an area). Needs a later launch (e.g. --clears 0);\n"
+        "                    not with --level, --bot, --demo, --basket above 0 or --fx 10, since\n"
+        "                    its close starts the level's start items\n"
         "  --trace           print one line per special fired and per combination:\n"
         "                      trace <frame>: <operation> <col>,<row> [<col2>,<row2>] delay <s>\n"
         "  --print-board     print the board's 9 x 9 cells at the end\n"
@@ -301,7 +313,8 @@ void printHelp() {
         "  velmora --save-dir \"$(mktemp -d)\" --set StarCount=3 --dump-save\n"
         "  velmora --save-dir \"$(mktemp -d)\" --clears 2 --level 3 --tutorial 29 --seconds 14 --dump-tree\n"
         "  velmora --save-dir \"$(mktemp -d)\" --demo 1 --seconds 4 --print-board --dump-tree\n"
-        "  velmora --save-dir \"$(mktemp -d)\" --demo 1 --demo-move 4,5,4,4 --seconds 8 --print-board --journal");
+        "  velmora --save-dir \"$(mktemp -d)\" --demo 1 --demo-move 4,5,4,4 --seconds 8 --print-board --journal\n"
+        "  velmora --save-dir \"$(mktemp -d)\" --clears 0 --demo-popup 5 --seconds 20 --journal --dump-tree");
 }
 
 void sayError(const std::string& reason) { std::fprintf(stderr, "velmora: %s\n", reason.c_str()); }
@@ -423,6 +436,11 @@ Options parseArgs(int argc, char** argv) {
             std::string error;
             if (!velmora::runner::parseDemoMove(text, move, error)) usageError("--demo-move " + text + ": " + error);
             o.demoMove = move;
+        } else if (a == "--demo-popup") {
+            int level = 0;
+            std::string error;
+            if (!velmora::runner::parseDemoPopupLevel(value(i), level, error)) usageError(error);
+            o.demoPopup = level;
         } else if (a == "--trace") {
             o.trace = true;
         } else if (a == "--print-board") {
@@ -446,6 +464,20 @@ Options parseArgs(int argc, char** argv) {
     if (o.demoMove && !o.demo) usageError("--demo-move needs --demo N: the move is made on the demo board");
     if (o.demo && o.bot) usageError("--demo is for a run without --bot: the bot's play has no use for the demo board");
     if (o.levels > 0 && o.level > 0) usageError("--levels plays the next levels from where the save stands; it does not take --level");
+    if (o.demoPopup) {
+        // Popup 1's close starts the level's start items: the runner opens it at home, with no
+        // level in play, no start booster in use and basket stack 0.
+        if (o.level > 0) usageError("--demo-popup opens popup 1 at home with no level in play; it does not take --level");
+        if (o.bot) usageError("--demo-popup is for a run without --bot: the bot's play has no use for popup 1");
+        if (o.demo) usageError("--demo-popup and --demo each build a demo board; give one of them");
+        if (o.basket && *o.basket > 0)
+            usageError("--demo-popup opens popup 1 with basket stack 0 (its close starts the start items); it does not take --basket above 0");
+        const bool boosterDraw = std::any_of(o.fx.begin(), o.fx.end(), [](const velmora::runner::FxCall& c) {
+            return c.overlay == FxManager::FX_ADS_BOOSTER;
+        });
+        if (boosterDraw)
+            usageError("--demo-popup opens popup 1 with no start booster in use; it does not take --fx 10, which puts two in use");
+    }
     return o;
 }
 
@@ -759,6 +791,11 @@ int Run::execute() {
     installJournals();
     // A later launch's title ends at home, where the daily reward may open.
     const bool laterLaunch = platform::store().getBool(GameManager::kKeyFirstOpened, false);
+    // A first launch's title ends in level 1, never at home, where popup 1 is opened.
+    if (m_opt.demoPopup && !laterLaunch) {
+        return notStarted("--demo-popup opens popup 1 at home, and this save's first launch plays level 1 instead "
+                          "(give a later launch, e.g. --clears 0)");
+    }
     auto& rt = platform::Runtime::instance();
     if (!rt.launch(velmora::runner::makeApplication())) {
         const std::string why = lastLogLine("[AppDelegate] ");
@@ -788,6 +825,8 @@ int Run::execute() {
     if (m_opt.tutorial) tutorial.emplace(*m_opt.tutorial, m_opt.level > 0);
     std::optional<velmora::runner::DemoBoard> demo;
     if (m_opt.demo) demo.emplace(*m_opt.demo, m_opt.demoMove);
+    std::optional<velmora::runner::DemoPopupCall> demoPopup;
+    if (m_opt.demoPopup) demoPopup.emplace(*m_opt.demoPopup);
     for (std::int64_t f = 0; f < loopFrames && !rt.hasEnded() && !stopRequested(); ++f) {
         while (next < m_script.size() && m_script[next].frame <= f) inject(m_script[next++]);
         if (m_opt.level > 0 && !levelStarted && f >= kLevelFrame) {
@@ -825,6 +864,7 @@ int Run::execute() {
             fxCalled = true;
         }
         if (demo && !demo->made() && f >= kDemoFrame) std::puts(demo->make(rt.frameIndex()).c_str());
+        if (demoPopup && !demoPopup->tried() && f >= kDemoPopupFrame) std::puts(demoPopup->open(rt.frameIndex()).c_str());
         if (levelStarted && !m_opt.bot && !openingOver) {
             PuzzlePlay* board = currentBoard();
             if (!board || velmora::runner::botBoardState(*board) != velmora::runner::BotBoardState::Busy) {
@@ -841,6 +881,7 @@ int Run::execute() {
         ++ran;
         watchStoreFlushes();
         if (demo) std::fputs(demo->afterFrame(rt.frameIndex(), m_opt.printBoard).c_str(), stdout);
+        if (demoPopup) std::fputs(demoPopup->afterFrame(rt.frameIndex()).c_str(), stdout);
     }
     if (m_opt.level > 0 && !levelStarted && !stopRequested()) {
         sayError("the run ended before level " + std::to_string(m_opt.level) + " could start (give more --seconds)");
@@ -858,6 +899,10 @@ int Run::execute() {
     if (demo && !demo->made() && !stopRequested()) {
         sayError("the run ended before the demo board of demo level " + std::to_string(demo->level()) +
                  " could be made (give more --seconds)");
+    }
+    if (demoPopup && !demoPopup->tried() && !stopRequested()) {
+        sayError("the run ended before popup 1 could be opened on demo level " + std::to_string(demoPopup->level()) +
+                 " (give more --seconds)");
     }
     if (demo && demo->board() && demo->move() && !demo->moveMade() && !stopRequested()) {
         sayError("the run ended before the demo move (" + velmora::runner::describeDemoMove(*demo->move()) +

@@ -40,23 +40,27 @@ std::string frameText(std::uint64_t frame) {
     return text;
 }
 
-// The level reader's demo set holds a first area.
-bool demoSetHasArea() {
-    const CMapParser* parser = CMapParser::_sm_SharedMapParser;
-    return parser && parser->getMapDataTuto(0) != nullptr;
-}
-
 }  // namespace
 
-bool parseDemoLevel(std::string_view text, int& level, std::string& error) {
+bool parseDigitsInRange(std::string_view text, int first, int last, int& number) {
     std::int64_t n = 0;
-    if (!allDigits(text) || !parseWholeNumber(text, n) || n < kFirstDemoLevel || n > kLastDemoLevel) {
+    if (!allDigits(text) || !parseWholeNumber(text, n) || n < first || n > last) return false;
+    number = static_cast<int>(n);
+    return true;
+}
+
+bool parseDemoLevel(std::string_view text, int& level, std::string& error) {
+    if (!parseDigitsInRange(text, kFirstDemoLevel, kLastDemoLevel, level)) {
         error = "--demo takes a demo level number from " + std::to_string(kFirstDemoLevel) + " to " +
                 std::to_string(kLastDemoLevel);
         return false;
     }
-    level = static_cast<int>(n);
     return true;
+}
+
+bool demoSetHasArea() {
+    const CMapParser* parser = CMapParser::_sm_SharedMapParser;
+    return parser && parser->getMapDataTuto(0) != nullptr;
 }
 
 bool parseDemoMove(std::string_view text, DemoMove& move, std::string& error) {

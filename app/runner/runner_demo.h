@@ -45,9 +45,17 @@ struct DemoMove {
     int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
 };
 
+// Reads a run of decimal digits (no sign, blank or other character) naming a whole number from
+// `first` to `last`. False for any other text, `number` then untouched. The demo level options
+// share it, each with its own range and line.
+bool parseDigitsInRange(std::string_view text, int first, int last, int& number);
+
 // Reads a run of decimal digits naming a demo level from 1 to 9999. False with `error` (one line,
 // naming the option) for any other text.
 bool parseDemoLevel(std::string_view text, int& level, std::string& error);
+
+// The level reader's demo set holds a first area (a demo level read into it gives one).
+bool demoSetHasArea();
 
 // Reads "C1,R1,C2,R2" (a swap) or "C,R" (a tap): runs of decimal digits joined by single commas,
 // each from 0 to 8. False with `error` (one line; the caller names the option and the text) for

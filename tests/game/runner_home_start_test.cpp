@@ -3,6 +3,7 @@
 // popup's start, and the stalls of steps that cannot be taken; and the way home after a won level
 // when the success popup's go-home cannot be tapped.
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "ui/EventManager.h"
 #include "ui/UIBasePopup.h"
 #include "ui/UIManager.h"
+#include "ui/UIStandardPopup.h"
 
 namespace {
 
@@ -31,8 +33,34 @@ constexpr const char* kClosedReward = "bot: closed the popup UIDailyRewardPopup 
 constexpr const char* kTappedHome = "bot: tapped the start button at home";
 constexpr const char* kTappedStart13 = "bot: tapped start on the level start popup (level 13)";
 
+// A popup with a board but no close button, which a tap outside never closes: nothing the bot
+// may tap closes it.
+class UnclosablePopup : public UIStandardPopup {
+public:
+    UnclosablePopup() : UIStandardPopup("a_board.png", /*rectCollision=*/false) {}
+    const char* typeName() const override { return "UnclosablePopup"; }
+
+    static UIBasePopup* make() {
+        auto* popup = new (std::nothrow) UnclosablePopup();
+        if (!popup) return nullptr;
+        if (!popup->init()) {
+            popup->release();
+            return nullptr;
+        }
+        popup->autorelease();
+        return popup;
+    }
+};
+// The popup number the unclosable popup stands in for while a test installs it.
+constexpr ePOPUPTYPE kUnclosableNumber = POPUP_TUTORIAL;
+
 class RunnerHomeStartTest : public velmora::test::GameFixture {
 protected:
+    void TearDown() override {
+        UIManager::setPopupMakerForTest(kUnclosableNumber, nullptr);
+        GameFixture::TearDown();
+    }
+
     static DataInfo* topic(UserSaveData::eDATA_INFO type) { return UserSaveData::GetInstance()->GetDataInfo(type); }
 
     // A later launch that has cleared `clears` levels, just after the title's end; `reward`: the
@@ -156,8 +184,12 @@ TEST_F(RunnerHomeStartTest, AStepThatCannotBeTakenStallsWithItsReasonInBoundedFr
          [] { topic(UserSaveData::HEART_INFO)->SetHeartCount(0); }, HomeStartOptions(),
          "level 13 did not start: the popup UIHeartLackPopup opened instead", {kTappedHome, kTappedStart13}},
         {"a popup without a close button that an outside tap does not close", false,
-         [this] { ASSERT_NE(openShown(POPUP_TUTORIAL), nullptr); }, HomeStartOptions(),
-         "the popup UITutorialPopup could not be closed within 10 s (it shows no close button and a tap outside its "
+         [this] {
+             UIManager::setPopupMakerForTest(kUnclosableNumber, &UnclosablePopup::make);
+             ASSERT_NE(openShown(kUnclosableNumber), nullptr);
+         },
+         HomeStartOptions(),
+         "the popup UnclosablePopup could not be closed within 10 s (it shows no close button and a tap outside its "
          "board does not close it)",
          {}},
         {"popups that keep opening", true,
