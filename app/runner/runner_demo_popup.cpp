@@ -2,6 +2,8 @@
 #include "app/runner/runner_demo_popup.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/GameManager.h"
 #include "app/runner/runner_demo.h"

@@ -14,6 +14,7 @@
 // nothing. It holds one reference to the popup it opened (the manager keeps its own in its cache)
 // and reports each of its events once: the open, then either the close at once or, when the popup
 // leaves the open list after it was shown, that close. It draws nothing from any generator.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
