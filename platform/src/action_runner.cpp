@@ -80,6 +80,7 @@ void ActionRunner::add(Action* action, Node* target) {
     m_targets[ti].entries.push_back(Entry{action, target, frame, m_seq++, false});
     ++m_targets[ti].live;
     ++m_live;
+    ++target->m_heldActions;
 }
 
 void ActionRunner::stopEntry(std::size_t ti, std::size_t ei) {
@@ -89,6 +90,7 @@ void ActionRunner::stopEntry(std::size_t ti, std::size_t ei) {
     Action* action = e.action;
     --m_targets[ti].live;
     --m_live;
+    --e.target->m_heldActions;
     m_dirty = true;
     ActionAccess::setHeld(action, false);
     // The action being stepped finishes its step first; the runner calls its stop() after it.

@@ -425,11 +425,13 @@ Action* Node::actionByTag(int tag) const {
 }
 
 int Node::runningActionCount() const {
+    if (m_heldActions == 0) return 0;
     ActionRunner* r = runnerOrNull();
     return r ? r->count(this) : 0;
 }
 
 int Node::runningActionCountByTag(int tag) const {
+    if (m_heldActions == 0 && tag != kNoTag) return 0;
     ActionRunner* r = runnerOrNull();
     return r ? r->countByTag(this, tag) : 0;
 }

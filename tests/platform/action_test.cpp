@@ -465,6 +465,43 @@ TEST_F(ActionStopping, CallBacksStopAndRunActionsOnOtherNodes) {
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "a same step", "b2"}));
 }
 
+TEST_F(ActionStopping, ANodesCountsFollowEveryWayItsActionsStartAndEnd) {
+    // The node keeps the count of its held actions; each way an action leaves (its end, a stop
+    // by tag, a stop of all, a stop inside its own call-back, removal with cleanup) must lower it,
+    // or a later query on the idle node would answer from a stale count.
+    Node* other = addNode();
+    Action* tagged = act::wait(1.f);
+    tagged->setTag(7);
+    node->run(tagged);
+    node->run(wait(0.05f));
+    node->run(sequence({call([this] { node->stopActionsByTag(8); })}));
+    Action* self = sequence({wait(0.05f), call([&] { other->stopActions(); }), wait(1.f)});
+    other->run(self);
+    EXPECT_EQ(node->runningActionCount(), 3);
+    EXPECT_EQ(node->runningActionCountByTag(7), 1);
+    EXPECT_EQ(other->runningActionCount(), 1);
+    step(6);  // the short wait and the call ended; the call-back stopped its own sequence
+    EXPECT_EQ(node->runningActionCount(), 1);
+    EXPECT_EQ(other->runningActionCount(), 0);
+    EXPECT_EQ(other->runningActionCountByTag(7), 0);
+    node->stopActionsByTag(7);
+    EXPECT_EQ(node->runningActionCount(), 0);
+    EXPECT_EQ(node->runningActionCountByTag(7), 0);
+    // Started again after all ended, and removed with cleanup.
+    Action* again = act::wait(1.f);
+    again->setTag(7);
+    node->run(again);
+    EXPECT_EQ(node->runningActionCountByTag(7), 1);
+    node->retain();
+    node->removeFromParent();
+    EXPECT_EQ(node->runningActionCount(), 0);
+    scene->addChild(node);
+    node->release();
+    node->run(act::wait(1.f));
+    EXPECT_EQ(node->runningActionCount(), 1);
+    EXPECT_EQ(runner().totalRunning(), 1u);
+}
+
 TEST_F(ActionStopping, ShutdownWithActionsStillRunningReleasesEverything) {
     Node* loose = Node::create();
     loose->run(act::forever(act::moveBy(0.1f, Vec2(1.f, 1.f))));

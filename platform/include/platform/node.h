@@ -198,7 +198,12 @@ protected:
     bool detachChild(std::size_t index, bool doCleanup);
 
 private:
+    friend class ActionRunner;
     void insertChild(Node* child, int z);
+
+    // Actions the runtime's runner holds for this node (kept by the runner), so that the
+    // queries on a node without actions answer without a lookup in the runner.
+    int m_heldActions = 0;
 
     mutable std::vector<Node*> m_children;
     Node* m_parent = nullptr;
