@@ -371,6 +371,9 @@ public:
     bool startItemOnSelectedCell();
     // The end of every item effect: the selection and the touch lock are cleared.
     void finishItemUse();
+    // Schedules the fall (BlockMove_EmptyPos) after `wait` as the pending fall (tag kTagFallStart),
+    // ending the effect (EqualBlock_Crash_End) first when asked.
+    void runTaggedFall(float wait, bool endEffectFirst);
     // The shot's test of one mission slot: true when the kind's cells are worth aiming at.
     bool bubbleGunSearchesKind(int kind, int target) const;
     // The drop-object part of the search (kinds 30 to 32): per unaimed drop object the cell one

@@ -6,8 +6,9 @@
 // - the demo board keeps a bubble-gun flag of its own (m_bBubbleGunAction); the end of a shot
 //   clears that one and never writes the game's state;
 // - the landings carry their cell by value; a cell off the grid is logged and changes nothing;
-// - a landing clears the cell's target flag before it hits the cell, and leaves at most one pending
-//   fall (tag kTagFallStart) of its own;
+// - a landing clears the cell's target flag before it hits the cell; the shot's landing and the
+//   line landings replace a pending fall (tag kTagFallStart) by their own, the blast landing adds
+//   its own beside it;
 // - the flight's random offsets are drawn between the smaller and the larger of their bounds, so a
 //   target above the board's origin is as valid as one below it;
 // - every sound plays with the 150 ms guard and keeps no id.
@@ -113,9 +114,7 @@ void PuzzlePlaytuto::Delay_Remove_Block_at_BubbleGun(int col, int row) {
     stopActionsByTag(kTagFallStart);
     platform::log("stopAllActions Point :: 13");
     run(act::sequence({act::wait(kStoneWait), act::call([this] { Crash_Stone_Play(); })}));
-    platform::Action* fall = act::sequence({act::wait(kFallWait), act::call([this] { BlockMove_EmptyPos(); })});
-    fall->setTag(kTagFallStart);
-    run(fall);
+    runTaggedFall(kFallWait, false);
 }
 
 // The fish missile's landing is the shot's.
@@ -132,10 +131,7 @@ void PuzzlePlaytuto::Delay_Remove_Block_at_BubbleGun_Width(int col, int row) {
     stopActionsByTag(kTagFallStart);
     platform::log("stopAllActions Point :: 13");
     Width_Crash(col, row, 0.f);
-    platform::Action* fall = act::sequence({act::wait(kLineFallWait), act::call([this] { EqualBlock_Crash_End(); }),
-                                            act::call([this] { BlockMove_EmptyPos(); })});
-    fall->setTag(kTagFallStart);
-    run(fall);
+    runTaggedFall(kLineFallWait, true);
 }
 
 void PuzzlePlaytuto::Delay_Remove_Block_at_BubbleGun_Height(int col, int row) {
@@ -149,10 +145,7 @@ void PuzzlePlaytuto::Delay_Remove_Block_at_BubbleGun_Height(int col, int row) {
     stopActionsByTag(kTagFallStart);
     platform::log("stopAllActions Point :: 13");
     Height_Crash(col, row, 0.f);
-    platform::Action* fall = act::sequence({act::wait(kLineFallWait), act::call([this] { EqualBlock_Crash_End(); }),
-                                            act::call([this] { BlockMove_EmptyPos(); })});
-    fall->setTag(kTagFallStart);
-    run(fall);
+    runTaggedFall(kLineFallWait, true);
 }
 
 void PuzzlePlaytuto::Delay_Remove_Block_at_BubbleGun_Boom(int col, int row) {
@@ -164,13 +157,19 @@ void PuzzlePlaytuto::Delay_Remove_Block_at_BubbleGun_Boom(int col, int row) {
     CrashBlock_at_Point(col, row, 0.f);
     playSound("Explosion");
     Boom_Crash_Part1(col, row, kOwnRadius, 0.f);
-    platform::Action* fall = act::sequence({act::wait(kBlastFallWait), act::call([this] { EqualBlock_Crash_End(); }),
-                                            act::call([this] { BlockMove_EmptyPos(); })});
-    fall->setTag(kTagFallStart);
-    run(fall);
+    runTaggedFall(kBlastFallWait, true);
 }
 
 void PuzzlePlaytuto::Delay_Remove_Block_at_BubbleGun_Equal(int, int) {}
+
+void PuzzlePlaytuto::runTaggedFall(float wait, bool endEffectFirst) {
+    std::vector<platform::Action*> steps{act::wait(wait)};
+    if (endEffectFirst) steps.push_back(act::call([this] { EqualBlock_Crash_End(); }));
+    steps.push_back(act::call([this] { BlockMove_EmptyPos(); }));
+    platform::Action* fall = act::sequence(steps);
+    fall->setTag(kTagFallStart);
+    run(fall);
+}
 
 void PuzzlePlaytuto::End_Action_BubbleGun() { m_bBubbleGunAction = false; }
 

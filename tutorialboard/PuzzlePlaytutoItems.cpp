@@ -171,21 +171,15 @@ bool PuzzlePlaytuto::startItemOnSelectedCell() {
         }
     }
     m_bTouchLock = true;
-    auto fallAfter = [this](float seconds) {
-        platform::Action* fall = act::sequence({act::wait(seconds), act::call([this] { EqualBlock_Crash_End(); }),
-                                                act::call([this] { BlockMove_EmptyPos(); })});
-        fall->setTag(kTagFallStart);
-        run(fall);
-    };
     switch (item) {
         case kHammer:
             run(act::sequence({act::wait(kHammerEffectAt), act::call([this] { Play_Item_Action_1(); })}));
-            fallAfter(kHammerFallAt);
+            runTaggedFall(kHammerFallAt, true);
             Make_ItemUseAction_1();
             break;
         case kCross:
             run(act::sequence({act::wait(kCrossEffectAt), act::call([this] { Play_Item_Action_2(); })}));
-            fallAfter(kCrossFallAt);
+            runTaggedFall(kCrossFallAt, true);
             Make_ItemUseAction_2();
             break;
         default:

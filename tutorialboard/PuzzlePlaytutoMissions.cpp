@@ -55,15 +55,18 @@ constexpr int kButterflyKind = 150;
 constexpr std::size_t kMissionSlots = 3;
 constexpr int kColourMissionLimit = 10;
 
-// The panel refresh after a counter rose; nothing without a HUD.
+// The panel refresh after a counter rose; nothing without a HUD. A counter never makes the UI
+// layer: a flight may land while the game is closing.
 void refreshMissionPanel() {
-    UIManager* ui = UIManager::GetInstance();
+    UIManager* ui = UIManager::PeekInstance();
     MainHud* hud = ui ? ui->getMainHud() : nullptr;
     if (hud) hud->Update_MissionCount();
 }
 
-void lowerInFlight(int& count) {
-    if (count > 0) count -= 1;
+// One landing: the counter rises, the count still in flight falls but not below 0.
+void countLanding(int& counter, int& inFlight) {
+    counter += 1;
+    if (inFlight > 0) inFlight -= 1;
 }
 
 // A colour block of types 1 to 6 with nothing on top.
@@ -110,58 +113,33 @@ void PuzzlePlaytuto::UpCount_BreakButterFly() {
 }
 
 void PuzzlePlaytuto::UpCount_BreakClock() {
-    m_BreakDropObject_1 += 1;
-    lowerInFlight(m_nBreakDropObjectAfter[0]);
+    countLanding(m_BreakDropObject_1, m_nBreakDropObjectAfter[0]);
     refreshMissionPanel();
 }
 
 void PuzzlePlaytuto::UpCount_BreakClock_2() {
-    m_BreakDropObject_2 += 1;
-    lowerInFlight(m_nBreakDropObjectAfter[1]);
+    countLanding(m_BreakDropObject_2, m_nBreakDropObjectAfter[1]);
     refreshMissionPanel();
 }
 
 void PuzzlePlaytuto::UpCount_BreakClock_3() {
-    m_BreakDropObject_3 += 1;
-    lowerInFlight(m_nBreakDropObjectAfter[2]);
+    countLanding(m_BreakDropObject_3, m_nBreakDropObjectAfter[2]);
     refreshMissionPanel();
 }
 
 void PuzzlePlaytuto::UpCount_BreakBoxKey() {
-    m_BreakBoxObject_1 += 1;
-    lowerInFlight(m_nBreakBoxObject_1After);
+    countLanding(m_BreakBoxObject_1, m_nBreakBoxObject_1After);
     refreshMissionPanel();
 }
 
 // The colour counters refresh no panel: their flights would start from getBlock_forMission.
-void PuzzlePlaytuto::UpCount_BreakBlock1() {
-    m_nBreakBlock[0] += 1;
-    lowerInFlight(m_nBreakBlockAfter[0]);
-}
-void PuzzlePlaytuto::UpCount_BreakBlock2() {
-    m_nBreakBlock[1] += 1;
-    lowerInFlight(m_nBreakBlockAfter[1]);
-}
-void PuzzlePlaytuto::UpCount_BreakBlock3() {
-    m_nBreakBlock[2] += 1;
-    lowerInFlight(m_nBreakBlockAfter[2]);
-}
-void PuzzlePlaytuto::UpCount_BreakBlock4() {
-    m_nBreakBlock[3] += 1;
-    lowerInFlight(m_nBreakBlockAfter[3]);
-}
-void PuzzlePlaytuto::UpCount_BreakBlock5() {
-    m_nBreakBlock[4] += 1;
-    lowerInFlight(m_nBreakBlockAfter[4]);
-}
-void PuzzlePlaytuto::UpCount_BreakBlock6() {
-    m_nBreakBlock[5] += 1;
-    lowerInFlight(m_nBreakBlockAfter[5]);
-}
-void PuzzlePlaytuto::UpCount_BreakBlock7() {
-    m_nBreakBlock[6] += 1;
-    lowerInFlight(m_nBreakBlockAfter[6]);
-}
+void PuzzlePlaytuto::UpCount_BreakBlock1() { countLanding(m_nBreakBlock[0], m_nBreakBlockAfter[0]); }
+void PuzzlePlaytuto::UpCount_BreakBlock2() { countLanding(m_nBreakBlock[1], m_nBreakBlockAfter[1]); }
+void PuzzlePlaytuto::UpCount_BreakBlock3() { countLanding(m_nBreakBlock[2], m_nBreakBlockAfter[2]); }
+void PuzzlePlaytuto::UpCount_BreakBlock4() { countLanding(m_nBreakBlock[3], m_nBreakBlockAfter[3]); }
+void PuzzlePlaytuto::UpCount_BreakBlock5() { countLanding(m_nBreakBlock[4], m_nBreakBlockAfter[4]); }
+void PuzzlePlaytuto::UpCount_BreakBlock6() { countLanding(m_nBreakBlock[5], m_nBreakBlockAfter[5]); }
+void PuzzlePlaytuto::UpCount_BreakBlock7() { countLanding(m_nBreakBlock[6], m_nBreakBlockAfter[6]); }
 
 // ---- the statue collection ----------------------------------------------------------------------
 

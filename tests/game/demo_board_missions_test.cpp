@@ -8,8 +8,10 @@
 // the records, the flags, the scheduled actions and the sounds around those calls.
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameManager.h"
@@ -17,7 +19,9 @@
 #include "level/CMapParser.h"
 #include "level/MapData.h"
 #include "platform/action.h"
+#include "platform/action_runner.h"
 #include "platform/input.h"
+#include "platform/render.h"
 #include "platform/sprite.h"
 #include "tutorialboard/PuzzlePlaytuto.h"
 
@@ -527,10 +531,17 @@ TEST_F(DemoBoardMissionsTest, TheLandingsWithALineOrABlastEndTheirEffectBeforeTh
         EXPECT_EQ(b->m_Block[5][5].m_pSprite, nullptr);
         EXPECT_EQ(countLog("stopAllActions Point :: 13", mark), k.stopsPendingFall ? 1 : 0);
         EXPECT_EQ(b->runningActionCountByTag(PuzzlePlaytuto::kTagFallStart), k.stopsPendingFall ? 1 : 2);
+        platform::Action* own = nullptr;
+        for (platform::Action* a : runtime().actions().actionsOf(b)) {
+            if (a->tag() == PuzzlePlaytuto::kTagFallStart && a != old) own = a;
+        }
+        ASSERT_NE(own, nullptr);
+        EXPECT_FLOAT_EQ(own->duration(), k.fallAt);
         step(framesTo(k.fallAt) - 1);
         EXPECT_EQ(fallStarts(mark), 0);
         step(1);
-        EXPECT_EQ(fallStarts(mark), 1) << "the fall at " << k.fallAt << " s";
+        // The line clears start a fall of their own at the same time.
+        EXPECT_GE(fallStarts(mark), 1) << "the fall at " << k.fallAt << " s";
         if (k.sound) {
             EXPECT_EQ(playsSince(k.sound, since), 1);
         }
@@ -833,7 +844,13 @@ TEST_F(DemoLevelMovesTest, TheBombDemosSecondSwapMovesTheBombItMade) {
     step(120);  // the second swap comes 2.0 s after the first
     const bool onSecondSwap =
         b->m_Block[4][4].m_eSpecialType == SPECIAL_BOMB || b->m_Block[3][4].m_eSpecialType == SPECIAL_BOMB;
-    EXPECT_TRUE(onSecondSwap) << b->DebugBoardText();
+    ASSERT_TRUE(onSecondSwap) << b->DebugBoardText();
+    // The second swap moves the bomb, so the match check fires it instead of swapping back.
+    const std::size_t mark = logMark();
+    b->Tutorial_MoveBlock(4, 4, 4, 3);
+    step(30);
+    EXPECT_TRUE(hasLog("match bug log :: MatchCheck_Normal 5", mark));
+    EXPECT_FALSE(hasLog("stopAllActions Point :: 14", mark)) << "no swap back";
 }
 
 }  // namespace
