@@ -2,11 +2,15 @@
 // and the fish's hit on its four neighbours.
 //
 // Every timed step here captures the cells it needs by value, so a step that is cancelled (its
-// sprite removed, its tag replaced, the board cleared) leaves nothing behind.
+// sprite removed, its tag replaced, the board cleared) leaves nothing behind. The explosion's
+// layers and the shock wave's table are shared with the demo board (board/BombLayers.h,
+// board/BlastShockWave.h).
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
+#include "board/BlastShockWave.h"
+#include "board/BombLayers.h"
 #include "board/PuzzlePlay.h"
 #include "board/PuzzlePlayCells.h"
 #include "fx/FxManager.h"
@@ -19,6 +23,15 @@
 namespace act = platform::act;
 using platform::act::EaseKind;
 
+using blast_shock_wave::borderPushCodes;
+using blast_shock_wave::pushedCell;
+using blast_shock_wave::pushOffset;
+using bomb_layers::BoomPiece;
+using bomb_layers::kPieces;
+using bomb_layers::kUnderlayLayer;
+using bomb_layers::kZBoomPicture;
+using bomb_layers::kZBoomUnderlay;
+using bomb_layers::layerTimeline;
 using board_cells::onBoard;
 
 using board_cells::isDropObject;
@@ -27,8 +40,6 @@ namespace {
 
 constexpr int kExplosionCue = 12;
 constexpr int kTagQuake = 2312;
-constexpr int kZBoomPicture = 10000;
-constexpr int kZBoomUnderlay = 7999;
 constexpr int kZStreak = 10000;
 constexpr int kZDebris = 2100;
 constexpr float kFallAfterBlast = 0.5f;
@@ -41,26 +52,6 @@ bool blastSkips(ENUM_BLOCK_TYPE t) { return t == BLOCK_EMPTY || isDropObject(t);
 
 bool isStoneKind(ENUM_BLOCK_TYPE t) {
     return t == BLOCK_STONE || t == BLOCK_BUTTERFLY_STONE || t == BLOCK_AREA_INFECTION;
-}
-
-// The offset by which the shock wave pushes a block standing at place `code` outside the square.
-platform::Vec2 pushOffset(int code) {
-    static const float kOffsets[12][2] = {{-10, 5},  {-15, 0}, {-10, -5}, {-5, -10}, {0, -15}, {5, -10},
-                                          {10, -5},  {15, 0},  {10, 5},   {5, 10},   {0, 15},  {-5, 10}};
-    if (code < 0 || code > 11) return platform::Vec2(0.f, 0.f);
-    return platform::Vec2(kOffsets[code][0], kOffsets[code][1]);
-}
-
-// The neighbour cell that shock-wave code `code` names, seen from the border cell (col, row).
-void pushedCell(int code, int col, int row, int& nc, int& nr) {
-    nc = col;
-    nr = row;
-    switch (code) {
-        case 0: case 1: case 2: nc = col - 1; break;     // left
-        case 3: case 4: case 5: nr = row - 1; break;     // below
-        case 6: case 7: case 8: nc = col + 1; break;     // right
-        default: nr = row + 1; break;                    // above
-    }
 }
 
 // The top layer takes the hit of a blast: true when the cell has one (the block then stays).
@@ -79,34 +70,8 @@ bool hitTopLayer(PuzzlePlay& board, int col, int row) {
 // The shock waves of a block removed at (col, row), on the border of the square of radius r
 // around (cc, cr); each pushed neighbour must lie on the board.
 void pushOutside(PuzzlePlay& board, int col, int row, int cc, int cr, int r) {
-    const int dc = col - cc;
-    const int dr = row - cr;
     int codes[2] = {-1, -1};
-    if (dc == -r) {
-        if (dr == r) {
-            codes[0] = 11;
-            codes[1] = 0;
-        } else if (dr == -r) {
-            codes[0] = 2;
-            codes[1] = 3;
-        } else {
-            codes[0] = 1;
-        }
-    } else if (dc == r) {
-        if (dr == -r) {
-            codes[0] = 5;
-            codes[1] = 6;
-        } else if (dr == r) {
-            codes[0] = 8;
-            codes[1] = 9;
-        } else {
-            codes[0] = 7;
-        }
-    } else if (dr == r) {
-        codes[0] = 10;
-    } else if (dr == -r) {
-        codes[0] = 4;
-    }
+    borderPushCodes(col - cc, row - cr, r, codes);
     for (int code : codes) {
         if (code < 0) continue;
         int nc = 0;
@@ -185,15 +150,6 @@ void endSecondBlast(PuzzlePlay& board) {
     platform::log("stopAllActions Point :: 22");
     board.fnPuzzlePlayCheckAction(kFallAfterBlast, true);
 }
-
-// One sprite of the explosion picture.
-struct BoomPiece {
-    const char* frame;
-    float startScale;  // times S
-    bool shown;
-    int opacity;
-    bool blended;
-};
 
 }  // namespace
 
@@ -275,71 +231,13 @@ void PuzzlePlay::Create_Eff_Boom(int col, int row, float scale, ENUM_BLOCK_TYPE)
     const float S = scale + 0.3f;
     const platform::Vec2 at = BlockPos[row][col];
 
-    static const BoomPiece kPieces[] = {
-        {"eff_bomb_a_1.png", 0.36f, true, 255, false},  {"eff_bomb_a_2.png", 0.36f, true, 255, true},
-        {"eff_bomb_b_1.png", 0.56f, false, 255, false}, {"eff_bomb_b_2.png", 0.56f, false, 255, true},
-        {"eff_bomb_c_1.png", 0.63f, false, 0, false},   {"eff_bomb_c_2.png", 0.76f, false, 130, true},
-        {"eff_bomb_c_3.png", 1.22f, false, 191, true},  {"eff_bomb_d_1.png", 1.f, false, 255, false},
-        {"eff_bomb_d_2.png", 1.f, false, 255, true},    {"eff_bomb_d_3.png", 1.f, false, 255, true},
-        {"eff_bomb_e_1.png", 0.65f, false, 25, false},  {"eff_bomb_e_2.png", 0.4f, false, 145, true},
-        {"eff_bomb_f_1.png", 1.f, false, 255, false},   {"eff_bomb_f_3.png", 0.66f, false, 255, true},
-        {"eff_bomb_g_4.png", 0.8f, false, 255, true},
-    };
-    // The timelines, in the order of kPieces.
-    const auto timeline = [S](int i) -> platform::Action* {
-        switch (i) {
-            case 0:
-            case 1: return act::sequence({act::scaleTo(0.07f, 0.82f), act::scaleTo(0.1167f, S)});
-            case 2:
-            case 3: return act::sequence({act::wait(0.0933f), act::show(), act::scaleTo(0.14f, S), act::wait(0.0933f)});
-            case 4:
-                return act::sequence({act::wait(0.1633f), act::show(),
-                                      act::together({act::scaleTo(0.1867f, S), act::fadeTo(0.21f, 255)}),
-                                      act::fadeTo(0.0233f, 0)});
-            case 5:
-                return act::sequence({act::wait(0.1633f), act::show(),
-                                      act::together({act::fadeTo(0.28f, 255), act::scaleTo(0.1633f, S * 1.22f)}),
-                                      act::fadeTo(0.0467f, 0), act::wait(0.0233f)});
-            case 6:
-                return act::sequence(
-                    {act::wait(0.1633f), act::show(), act::scaleTo(0.1633f, S * 1.22f), act::wait(0.3033f)});
-            case 7:
-            case 8:
-            case 9: {
-                const float to = i == 7 ? S * 1.13f : S * 1.27f;
-                return act::sequence(
-                    {act::wait(0.3967f), act::show(),
-                     act::together({act::sequence({act::wait(0.1167f), act::fadeTo(0.07f, 0)}), act::scaleTo(0.1867f, to)})});
-            }
-            case 10:
-            case 11: {
-                const float to = i == 10 ? S : S * 1.09f;
-                const float d = i == 10 ? 0.3033f : 0.5133f;
-                return act::sequence(
-                    {act::wait(0.28f), act::show(),
-                     act::together({act::sequence({act::fadeTo(0.1867f, 255), act::wait(0.07f), act::fadeTo(0.2567f, 0)}),
-                                    act::scaleTo(d, to)})});
-            }
-            case 12: return act::sequence({act::wait(0.35f), act::show(), act::scaleTo(0.35f, 0.f)});
-            case 13:
-                return act::sequence({act::wait(0.35f), act::show(),
-                                      act::together({act::scaleTo(0.35f, S),
-                                                     act::sequence({act::wait(0.35f), act::fadeTo(0.525f, 0)}),
-                                                     act::sequence({act::wait(0.0933f), act::rotateTo(0.5367f, 40.f)})})});
-            default:
-                return act::sequence({act::wait(0.455f), act::show(),
-                                      act::together({act::scaleTo(0.1867f, S), act::fadeTo(0.3267f, 0),
-                                                     act::rotateTo(0.35f, 15.f)})});
-        }
-    };
-
     int index = 0;
     for (const BoomPiece& piece : kPieces) {
         const int i = index++;
         platform::SpriteNode* s = platform::SpriteNode::createWithFrameName(piece.frame);
         if (!s) {
             // Only the underlay may be missing from a sheet; any other gap is worth a line.
-            if (i != 13) platform::log("[PuzzlePlay] Create_Eff_Boom: no frame %s", piece.frame);
+            if (i != kUnderlayLayer) platform::log("[PuzzlePlay] Create_Eff_Boom: no frame %s", piece.frame);
             continue;
         }
         s->setPosition(at);
@@ -347,8 +245,8 @@ void PuzzlePlay::Create_Eff_Boom(int col, int row, float scale, ENUM_BLOCK_TYPE)
         s->setVisible(piece.shown);
         s->setOpacity(static_cast<std::uint8_t>(piece.opacity));
         if (piece.blended) s->setBlend(platform::blend::kOneMinusDstColor, platform::blend::kOne);
-        addChild(s, i == 13 ? kZBoomUnderlay : kZBoomPicture);
-        s->run(act::sequence({timeline(i), act::removeSelf()}));
+        addChild(s, i == kUnderlayLayer ? kZBoomUnderlay : kZBoomPicture);
+        s->run(act::sequence({layerTimeline(i, S), act::removeSelf()}));
     }
     fnSoundControllAtIndex(kExplosionCue);
 }

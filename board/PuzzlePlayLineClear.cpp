@@ -6,11 +6,15 @@
 // its node removed) leaves nothing behind. A sweep also notes the board's clear count when a step
 // is scheduled: a step that comes due after the board was cleared for another level or area does
 // nothing, so an old sweep never strikes the new board.
+//
+// The rockets' frames and flights and the comets' emitter are shared with the demo board
+// (board/StripeEffects.h).
 #include <algorithm>
 
 #include "app/GameManager.h"
 #include "board/PuzzlePlay.h"
 #include "board/PuzzlePlayCells.h"
+#include "board/StripeEffects.h"
 #include "fx/FxManager.h"
 #include "platform/action.h"
 #include "platform/log.h"
@@ -22,6 +26,17 @@
 namespace act = platform::act;
 
 using board_cells::onBoard;
+using stripe_effects::kDirectionColumn;
+using stripe_effects::kDirectionRow;
+using stripe_effects::kEmitterFlight;
+using stripe_effects::kEmitterHold;
+using stripe_effects::kEmitterLead;
+using stripe_effects::kFlightLength;
+using stripe_effects::kRocketFlight;
+using stripe_effects::kRocketScale;
+using stripe_effects::kZEmitter;
+using stripe_effects::kZRocket;
+using stripe_effects::Rocket;
 
 using board_cells::isDropObject;
 
@@ -40,22 +55,10 @@ constexpr int kFillColumn = 101;
 constexpr int kSwooshCue = 9;
 constexpr int kSwoosherCue = 18;
 
-// Stripe effects.
-constexpr int kDirectionRow = 0;
-constexpr int kDirectionColumn = 1;
-constexpr int kZRocket = 10000;
+// Stripe effects (the rockets' and comets' own numbers are in board/StripeEffects.h).
 constexpr int kZTrail = 9999;
-constexpr int kZEmitter = 10000;
-constexpr float kFlightLength = 1400.f;
-constexpr float kRocketOffset = 10.f;
-constexpr float kRocketScale = 0.5f;
-constexpr float kRocketFlight = 0.9f;
 constexpr float kTrailHold = 0.5f;
-constexpr float kEmitterLead = 0.2f;
-constexpr float kEmitterFlight = 1.1f;
-constexpr float kEmitterHold = 0.5f;
 constexpr const char* kTrailTexture = "streak_1.png";
-constexpr const char* kEmitterTexture = "Particles/Mission_Starbubble.png";
 
 enum class SweepDir { Left, Right, Up, Down };
 
@@ -130,40 +133,7 @@ void hitStartCell(PuzzlePlay& board, int col, int row, float delay, int fillMode
 }
 
 // A particle emitter of the three-line stripe, built in code.
-platform::ParticleNode* makeStripeEmitter() {
-    platform::ParticleNode* p = platform::ParticleNode::createEmpty(50);
-    if (!p) return nullptr;
-    p->setTotalParticles(50);
-    p->setDuration(platform::ParticleNode::kDurationInfinity);
-    p->setBlend(platform::blend::kSrcAlpha, platform::blend::kOne);
-    if (!p->setTexture(kEmitterTexture)) platform::log("[PuzzlePlay] no texture %s", kEmitterTexture);
-    p->setEmitterMode(platform::ParticleNode::EmitterMode::Gravity);
-    p->setGravity(platform::Vec2(0.f, 0.f));
-    p->setSpeed(106.f);
-    p->setSpeedVar(61.f);
-    p->setRadialAccel(0.f);
-    p->setRadialAccelVar(0.f);
-    p->setTangentialAccel(0.f);
-    p->setTangentialAccelVar(0.f);
-    p->setLife(1.0f);
-    p->setLifeVar(0.2f);
-    p->setEmissionRate(50.f / 1.0f);
-    p->setAngle(90.f);
-    p->setAngleVar(180.f);
-    p->setPosVar(platform::Vec2(20.f, 22.f));
-    p->setStartSize(23.f);
-    p->setStartSizeVar(10.f);
-    p->setEndSize(12.f);
-    p->setEndSizeVar(0.f);
-    p->setStartColor(platform::Color4F(1.f, 1.f, 1.f, 1.f));
-    p->setStartColorVar(platform::Color4F(0.f, 0.f, 0.f, 0.3f));
-    p->setEndColor(platform::Color4F(1.f, 1.f, 1.f, 0.f));
-    p->setEndColorVar(platform::Color4F(0.f, 0.f, 0.f, 0.f));
-    p->setStartSpin(90.f);
-    p->setStartSpinVar(180.f);
-    p->setAutoRemoveOnFinish(true);
-    return p;
-}
+platform::ParticleNode* makeStripeEmitter() { return stripe_effects::makeCometEmitter(stripe_effects::kComet, "PuzzlePlay"); }
 
 }  // namespace
 
@@ -354,22 +324,9 @@ void PuzzlePlay::Create_Eff_Stripe(int col, int row, int direction, float delay,
     }
     const platform::Vec2 centre = BlockPos[row][col];
     const float reach = kFlightLength * scale();
-    struct Rocket {
-        const char* frame;
-        platform::Vec2 start;
-        platform::Vec2 target;
-    };
     const bool alongRow = direction == kDirectionRow;
-    const Rocket rockets[2] = {
-        alongRow ? Rocket{"block_vec_rocket0005.png", centre + platform::Vec2(kRocketOffset, 0.f),
-                          centre + platform::Vec2(reach, 0.f)}
-                 : Rocket{"block_vec_rocket0001.png", centre + platform::Vec2(0.f, kRocketOffset),
-                          centre + platform::Vec2(0.f, reach)},
-        alongRow ? Rocket{"block_vec_rocket0004.png", centre - platform::Vec2(kRocketOffset, 0.f),
-                          centre - platform::Vec2(reach, 0.f)}
-                 : Rocket{"block_vec_rocket0002.png", centre - platform::Vec2(0.f, kRocketOffset),
-                          centre - platform::Vec2(0.f, reach)},
-    };
+    Rocket rockets[2];
+    stripe_effects::rocketPair(centre, alongRow, reach, rockets);
     // The rocket narrows while it leaves, then stretches along its flight.
     const float firstX = alongRow ? 0.2f : 0.6f;
     const float firstY = alongRow ? 0.6f : 0.2f;

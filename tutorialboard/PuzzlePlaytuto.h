@@ -368,6 +368,20 @@ public:
 
     // ---- mission counters, items and the bubble gun (PuzzlePlaytutoMissions.cpp,
     //      PuzzlePlaytutoItems.cpp, PuzzlePlaytutoBubbleGun.cpp) -------------------------------------------
+    // Starts the chosen item (UseItemIndex 1 to 3) on m_SelectPos: touches locked, the effect and
+    // the fall scheduled, the icon shown. False (logged, nothing locked) for another item, a cell
+    // off the grid, or item 3 on a cell without a colour block or under a cover.
+    bool startItemOnSelectedCell();
+    // The end of every item effect: the selection and the touch lock are cleared.
+    void finishItemUse();
+    // Schedules the fall (BlockMove_EmptyPos) after `wait` as the pending fall (tag kTagFallStart),
+    // ending the effect (EqualBlock_Crash_End) first when asked.
+    void runTaggedFall(float wait, bool endEffectFirst);
+    // The shot's test of one mission slot: true when the kind's cells are worth aiming at.
+    bool bubbleGunSearchesKind(int kind, int target) const;
+    // The drop-object part of the search (kinds 30 to 32): per unaimed drop object the cell one
+    // gravity step ahead, or every exit of the area when there is no step.
+    void appendDropObjectWays(std::vector<platform::Vec2>& out);
     void UpCount_BreakIceBlock();
     void UpCount_BreakButterFly();
     void UpCount_BreakClock();

@@ -1,6 +1,6 @@
 // The demo board's touch path and cell predicates: the touch start that selects a block, the drag
-// that swaps it with its neighbour (Checking_BlockMove), the touch end's double-tap fire, and the
-// tests of what a cell's block may do.
+// that swaps it with its neighbour (Checking_BlockMove), the touch end's double-tap fire or start of
+// the chosen item, and the tests of what a cell's block may do.
 //
 // The board installs no touch listener, so only a caller that forwards touches reaches the handlers;
 // the demonstrations move blocks through their scripts. The touch points are read in the board's
@@ -151,10 +151,11 @@ bool PuzzlePlaytuto::TouchMove_CheckPuzzle(const platform::Touch& touch) {
 bool PuzzlePlaytuto::TouchEnd_CheckPuzzle(const platform::Touch&) {
     if (m_bTouchLock) return false;
     if (m_pSelectSprite2 && m_UseItemIndex != 0) {
-        // The in-game items come with the item demonstrations; the chosen cell stays selected.
-        platform::log("[PuzzlePlaytuto] TouchEnd_CheckPuzzle: item %d on (%d, %d) is not used on the demo board yet",
-                      m_UseItemIndex, m_SelectPos[0], m_SelectPos[1]);
-        return true;
+        // The chosen item is used on the selected cell; a refused item leaves nothing selected.
+        if (startItemOnSelectedCell()) return true;
+        m_pSelectSprite2 = nullptr;
+        m_SelectPos[0] = m_SelectPos[1] = 0;
+        return false;
     }
     m_pSelectSprite = nullptr;
     m_pSelectSprite2 = nullptr;

@@ -777,7 +777,8 @@ TEST_F(DemoBoardFallTest, EveryFourthRemovalOfAPassRaisesTheDeleteScoreByFive) {
     struct Case {
         int removals, deleteScore;
     };
-    const Case cases[] = {{1, 10}, {3, 10}, {4, 15}, {5, 15}, {8, 20}, {9, 20}};
+    // From the third removal on, the row clearer among them fires, and its start adds 5 of its own.
+    const Case cases[] = {{1, 10}, {3, 15}, {4, 20}, {5, 20}, {8, 25}, {9, 25}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.removals);
         clearAll();

@@ -831,7 +831,8 @@ TEST_F(DemoBoardMatchTest, MatchCheckEndsWithTheFallOrTheShufflesFall) {
 }
 
 TEST_F(DemoBoardMatchTest, SwappedSpecialCountsAsActivityAndKeepsTheSwap) {
-    // The stubbed dispatcher fires nothing, but asking it to counts as activity: the swap stays.
+    // The destination's special fires (and only that one); the firing counts as activity: the swap
+    // stays.
     put(5, 4, 1, 2);
     put(6, 4, 2, 1);
     setSwapCells({5, 4}, {6, 4});
@@ -839,7 +840,10 @@ TEST_F(DemoBoardMatchTest, SwappedSpecialCountsAsActivityAndKeepsTheSwap) {
     board().MatchCheck_Normal();
     EXPECT_EQ(board().getUserMoveCount(), 1);
     EXPECT_EQ(soundCount("Confirm Bubbles"), 1);
-    EXPECT_EQ(at(5, 4).m_eBlockType, 1);
+    EXPECT_EQ(board().getBreakSpecialLineHeight(), 1);
+    EXPECT_EQ(board().getBreakSpecialLineWidth(), 0);
+    EXPECT_EQ(at(6, 4).m_eBlockType, 2);
+    EXPECT_EQ(at(6, 4).m_eSpecialType, 1);
 }
 
 // ---- the touch path ------------------------------------------------------------------------------------

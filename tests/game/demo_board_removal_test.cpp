@@ -671,14 +671,24 @@ TEST_F(DemoBoardRemovalTest, ABlastRemovesAPlainBlockWithTwoSparksAndSparesPendi
         b->m_bStoneHit[1][7] = k.stoneHitPending;
         b->m_bMoveLock[1][7] = true;
         b->setScore(0);
+        b->setBreakSpecialLineHeight(0);
+        b->setBreakSpecialBoom(0);
         b->CrashBlock_at_Point(7, 1, 0.f);
         EXPECT_FALSE(b->m_bMoveLock[1][7]);
-        EXPECT_EQ(cellEmpty(b->m_Block[1][7]), k.blockGoes);
-        EXPECT_EQ(b->getScore(), k.blockGoes ? b->m_nDeleteScore : 0);
+        // A special fires through its dispatcher, which decides what becomes of its cell.
+        const bool fires = k.special != SPECIAL_NONE;
+        if (fires) {
+            EXPECT_EQ(b->getBreakSpecialLineHeight() + b->getBreakSpecialBoom(), 1);
+        } else {
+            EXPECT_EQ(cellEmpty(b->m_Block[1][7]), k.blockGoes);
+            EXPECT_EQ(b->getScore(), k.blockGoes ? b->m_nDeleteScore : 0);
+        }
         const auto made = sparks();
         if (!k.blockGoes) {
             EXPECT_TRUE(made.empty());
-            EXPECT_EQ(b->m_Block[1][7].m_eSpecialType, k.special);
+            if (!fires) {
+                EXPECT_EQ(b->m_Block[1][7].m_eSpecialType, k.special);
+            }
         } else {
             ASSERT_EQ(made.size(), 2u);
             for (SpriteNode* spark : made) {
@@ -698,7 +708,9 @@ TEST_F(DemoBoardRemovalTest, ABlastRemovesAPlainBlockWithTwoSparksAndSparesPendi
         }
         step(framesTo(0.5f) + 2);
         EXPECT_TRUE(sparks().empty());
-        EXPECT_EQ(sprite->parent() == nullptr, k.blockGoes);
+        if (!fires) {
+            EXPECT_EQ(sprite->parent() == nullptr, k.blockGoes);
+        }
         if (sprite->parent()) sprite->removeFromParentAndCleanup(true);
         b->m_Block[1][7] = BlockTypeTuto();
         b->m_bStoneHit[1][7] = false;
