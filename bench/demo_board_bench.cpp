@@ -55,6 +55,7 @@
 #include "platform/boot.h"
 #include "platform/log.h"
 #include "platform/testing/harness.h"
+#include "bench/demo_board_snapshot.h"
 #include "tutorialboard/PuzzlePlaytuto.h"
 #include "ui/UIBasePopup.h"
 #include "ui/UIManager.h"
@@ -153,53 +154,6 @@ void BM_DemoRemakeGame(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoRemakeGame)->Iterations(50)->Unit(benchmark::kMicrosecond);
 
-// The board's cell records and its sprites' places, taken once and put back after each frame.
-struct FallSnapshot {
-    struct Piece {
-        platform::Node* node;
-        platform::Vec2 position;
-        float scaleX, scaleY;
-    };
-    BlockTypeTuto blocks[PuzzlePlaytuto::kRows][PuzzlePlaytuto::kCols];
-    MoveInfoTuto moves[PuzzlePlaytuto::kRows][PuzzlePlaytuto::kCols];
-    bool locks[PuzzlePlaytuto::kRows][PuzzlePlaytuto::kCols];
-    std::vector<Piece> pieces;
-    std::unordered_set<platform::Node*> children;
-
-    void take(PuzzlePlaytuto& board) {
-        std::copy(&board.m_Block[0][0], &board.m_Block[0][0] + PuzzlePlaytuto::kRows * PuzzlePlaytuto::kCols, &blocks[0][0]);
-        std::copy(&board.m_MoveInfo[0][0], &board.m_MoveInfo[0][0] + PuzzlePlaytuto::kRows * PuzzlePlaytuto::kCols,
-                  &moves[0][0]);
-        std::copy(&board.m_bMoveLock[0][0], &board.m_bMoveLock[0][0] + PuzzlePlaytuto::kRows * PuzzlePlaytuto::kCols,
-                  &locks[0][0]);
-        pieces.clear();
-        children.clear();
-        for (platform::Node* child : board.children()) {
-            pieces.push_back({child, child->position(), child->scaleX(), child->scaleY()});
-            children.insert(child);
-        }
-    }
-
-    void restore(PuzzlePlaytuto& board) const {
-        std::vector<platform::Node*> extra;
-        for (platform::Node* child : board.children()) {
-            if (!children.count(child)) extra.push_back(child);
-        }
-        for (platform::Node* child : extra) child->removeFromParent();
-        for (const Piece& piece : pieces) {
-            piece.node->stopActions();
-            piece.node->setPosition(piece.position);
-            piece.node->setScaleX(piece.scaleX);
-            piece.node->setScaleY(piece.scaleY);
-        }
-        board.stopActions();
-        std::copy(&blocks[0][0], &blocks[0][0] + PuzzlePlaytuto::kRows * PuzzlePlaytuto::kCols, &board.m_Block[0][0]);
-        std::copy(&moves[0][0], &moves[0][0] + PuzzlePlaytuto::kRows * PuzzlePlaytuto::kCols, &board.m_MoveInfo[0][0]);
-        std::copy(&locks[0][0], &locks[0][0] + PuzzlePlaytuto::kRows * PuzzlePlaytuto::kCols, &board.m_bMoveLock[0][0]);
-        board.setMoving(true);
-    }
-};
-
 void BM_DemoFallFrameAllColumns(benchmark::State& state) {
     std::unique_ptr<platform::test::Harness> harness;
     PuzzlePlaytuto* board = makeDemoBoard(state, harness);
@@ -219,7 +173,7 @@ void BM_DemoFallFrameAllColumns(benchmark::State& state) {
         for (MoveInfoTuto& move : row) move = MoveInfoTuto();
     }
     board->setMoving(true);
-    auto snapshot = std::make_unique<FallSnapshot>();
+    auto snapshot = std::make_unique<bench_board::DemoBoardSnapshot>();
     snapshot->take(*board);
     // The columns whose blocks the measured frame sets falling (9 when every column falls).
     board->tick_for_moving(kFrameTime);
@@ -231,10 +185,12 @@ void BM_DemoFallFrameAllColumns(benchmark::State& state) {
     }
     state.counters["falling_columns"] = falling;
     snapshot->restore(*board);
+    board->setMoving(true);
     for (auto _ : state) {
         board->tick_for_moving(kFrameTime);
         state.PauseTiming();
         snapshot->restore(*board);
+        board->setMoving(true);
         state.ResumeTiming();
     }
 }

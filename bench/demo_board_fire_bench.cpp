@@ -30,6 +30,7 @@
 #include "level/CMapParser.h"
 #include "level/MapData.h"
 #include "platform/testing/harness.h"
+#include "bench/demo_board_snapshot.h"
 #include "tutorialboard/PuzzlePlaytuto.h"
 
 namespace {
@@ -42,53 +43,6 @@ constexpr int kBombCol = 4, kBombRow = 4, kBombRadius = 2;
 constexpr int kRocketCol = 2, kRocketRow = 7;
 
 using Clock = std::chrono::steady_clock;
-
-// The board's cell records and its pieces as they were, put back after each measured frame.
-struct BoardSnapshot {
-    struct Piece {
-        platform::Node* node;
-        platform::Vec2 position;
-        float scaleX, scaleY;
-        std::uint8_t opacity;
-        bool visible;
-    };
-    BlockTypeTuto blocks[PuzzlePlaytuto::kRows][PuzzlePlaytuto::kCols];
-    std::vector<Piece> pieces;
-    std::unordered_set<platform::Node*> children;
-
-    void take(PuzzlePlaytuto& board) {
-        std::copy(&board.m_Block[0][0], &board.m_Block[0][0] + PuzzlePlaytuto::kRows * PuzzlePlaytuto::kCols,
-                  &blocks[0][0]);
-        pieces.clear();
-        children.clear();
-        for (platform::Node* child : board.children()) {
-            pieces.push_back({child, child->position(), child->scaleX(), child->scaleY(), child->opacity(),
-                              child->isVisible()});
-            children.insert(child);
-        }
-    }
-
-    void restore(PuzzlePlaytuto& board) const {
-        std::vector<platform::Node*> extra;
-        for (platform::Node* child : board.children()) {
-            if (!children.count(child)) extra.push_back(child);
-        }
-        for (platform::Node* child : extra) child->removeFromParent();
-        for (const Piece& piece : pieces) {
-            piece.node->stopActions();
-            piece.node->setPosition(piece.position);
-            piece.node->setScaleX(piece.scaleX);
-            piece.node->setScaleY(piece.scaleY);
-            piece.node->setOpacity(piece.opacity);
-            piece.node->setVisible(piece.visible);
-        }
-        board.stopActions();
-        std::copy(&blocks[0][0], &blocks[0][0] + PuzzlePlaytuto::kRows * PuzzlePlaytuto::kCols, &board.m_Block[0][0]);
-        for (auto& row : board.m_bStoneHit2) std::fill(std::begin(row), std::end(row), false);
-        for (auto& row : board.m_bMoveLock) std::fill(std::begin(row), std::end(row), false);
-        board.setMoving(false);
-    }
-};
 
 void BM_DemoFireFrame(benchmark::State& state) {
     std::unique_ptr<platform::test::Harness> harness = bench_board::bootGame();
@@ -129,7 +83,7 @@ void BM_DemoFireFrame(benchmark::State& state) {
     }
     board->m_mapRocketParticle1 = {{"duration", platform::Value(-1.f)}, {"particleLifespan", platform::Value(0.5f)}};
     board->m_mapRocketParticle2 = {{"duration", platform::Value(-1.f)}, {"particleLifespan", platform::Value(0.3f)}};
-    auto snapshot = std::make_unique<BoardSnapshot>();
+    auto snapshot = std::make_unique<bench_board::DemoBoardSnapshot>();
     snapshot->take(*board);
 
     // One untimed run first for the figures that show what the frame does: the cells the blast
@@ -145,6 +99,7 @@ void BM_DemoFireFrame(benchmark::State& state) {
     state.counters["emptied_cells"] = emptied;
     state.counters["added_nodes"] = static_cast<double>(board->children().size() - before);
     snapshot->restore(*board);
+    board->setMoving(false);
 
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
@@ -153,6 +108,7 @@ void BM_DemoFireFrame(benchmark::State& state) {
         harness->step(1);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         snapshot->restore(*board);
+        board->setMoving(false);
     }
 }
 BENCHMARK(BM_DemoFireFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);

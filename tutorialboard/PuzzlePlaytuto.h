@@ -687,6 +687,10 @@ private:
     // The random colour mission of the unreached start path: a colour in play that no colour
     // mission names, in SelectMissionIndex (0 without a header or without such a colour).
     void pickMissionColour();
+    // Draws a colour from 1 to m_nBlockKindCount again while one of the level's first three colour
+    // missions names it; 0 without a header, or with a log line when every colour in play is a
+    // mission (drawing again would never end). Shared by pickMissionColour and setting_Mission_Info.
+    int drawFreeMissionColour() const;
     int m_nStartAreaCount = 0;   // areas built by CreateAction_Start
     float m_fStartScale = 1.f;   // the board's scale when CreateAction_Start ran
 

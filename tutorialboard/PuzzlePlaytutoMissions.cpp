@@ -17,7 +17,6 @@
 #include "hud/MainHud.h"
 #include "level/MapData.h"
 #include "platform/log.h"
-#include "platform/random.h"
 #include "platform/sprite.h"
 #include "tutorialboard/PuzzlePlaytuto.h"
 #include "ui/UIManager.h"
@@ -50,10 +49,6 @@ constexpr int kGoodInfectionKind = 130;
 constexpr int kStatueKindFirst = 140;
 constexpr int kStatueKindLast = 142;
 constexpr int kButterflyKind = 150;
-
-// The mission colour: the header's first three slots, of which kinds below 10 name colours.
-constexpr std::size_t kMissionSlots = 3;
-constexpr int kColourMissionLimit = 10;
 
 // The panel refresh after a counter rose; nothing without a HUD. A counter never makes the UI
 // layer: a flight may land while the game is closing.
@@ -216,32 +211,9 @@ int PuzzlePlaytuto::getBigBoxCount_at_BoxType(ENUM_BLOCK_TYPE type) const {
 // ---- the mission colour -------------------------------------------------------------------------
 
 void PuzzlePlaytuto::setting_Mission_Info() {
-    const MapDataLight* header = tutoHeader();
-    if (!header) {
-        m_SelectMissionIndex = 0;
-        return;
-    }
-    auto isMission = [header](int colour) {
-        for (std::size_t slot = 0; slot < kMissionSlots; ++slot) {
-            const int kind = header->TargetTypeAt(slot);
-            if (kind < kColourMissionLimit && kind == colour) return true;
-        }
-        return false;
-    };
-    // Drawing again while the colour is a mission would never end when every colour is one.
-    bool free = false;
-    for (int r = 0; r < m_nBlockKindCount && !free; ++r) free = !isMission(r + 1);
-    if (!free) {
-        platform::log("[PuzzlePlaytuto] setting_Mission_Info: no colour of %d is free of the missions",
-                      m_nBlockKindCount);
-        m_SelectMissionIndex = 0;
-        return;
-    }
-    int r = 0;
-    do {
-        r = platform::random::randInt(0, m_nBlockKindCount - 1);
-    } while (isMission(r + 1));
-    m_SelectMissionIndex = r;
+    // The index of the colour (colour - 1); 0 as well when no colour is free or without a header.
+    const int colour = drawFreeMissionColour();
+    m_SelectMissionIndex = colour > 0 ? colour - 1 : 0;
 }
 
 // The colour flights to the panel are not made on the demo board.

@@ -399,12 +399,11 @@ void PuzzlePlaytuto::Remake_Game_Reset() {
     pickMissionColour();
 }
 
-void PuzzlePlaytuto::pickMissionColour() {
+void PuzzlePlaytuto::pickMissionColour() { m_SelectMissionIndex = drawFreeMissionColour(); }
+
+int PuzzlePlaytuto::drawFreeMissionColour() const {
     const MapDataLight* header = tutoHeader();
-    if (!header) {
-        m_SelectMissionIndex = 0;
-        return;
-    }
+    if (!header) return 0;
     auto isMission = [header](int colour) {
         for (std::size_t slot = 0; slot < kMissionSlots; ++slot) {
             const int kind = header->TargetTypeAt(slot);
@@ -412,19 +411,17 @@ void PuzzlePlaytuto::pickMissionColour() {
         }
         return false;
     };
-    // Drawing again while the colour is a mission never ends when every colour in play is one.
     bool any = false;
     for (int colour = 1; colour <= std::max(1, m_nBlockKindCount) && !any; ++colour) any = !isMission(colour);
     if (!any) {
         platform::log("[PuzzlePlaytuto] mission colour: every colour in play is a mission");
-        m_SelectMissionIndex = 0;
-        return;
+        return 0;
     }
     int colour = 0;
     do {
         colour = platform::random::randInt(1, m_nBlockKindCount);
     } while (isMission(colour));
-    m_SelectMissionIndex = colour;
+    return colour;
 }
 
 void PuzzlePlaytuto::CreateAction_Start() {

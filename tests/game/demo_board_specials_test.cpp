@@ -138,7 +138,9 @@ TEST_F(DemoBoardSpecialsTest, TheDispatcherFiresEachKindWithItsCounterResultAndF
         {SPECIAL_COLUMN, true, 1, false, &PuzzlePlaytuto::getBreakSpecialLineHeight, 1, Line::Column, nullptr},
         {SPECIAL_BOMB, false, 1, true, &PuzzlePlaytuto::getBreakSpecialBoom, -1, Line::Unchecked,
          "stopAllActions Point :: 5"},
-        {SPECIAL_BOMB, true, 1, false, &PuzzlePlaytuto::getBreakSpecialBoom, -1, Line::Unchecked, nullptr},
+        // Under a combination the dispatcher leaves the pending fall alone (no "Point :: 5"), but the
+        // blast itself always replaces it with its own.
+        {SPECIAL_BOMB, true, 1, true, &PuzzlePlaytuto::getBreakSpecialBoom, -1, Line::Unchecked, nullptr},
         {SPECIAL_BOTTOM_HIT_1, false, 0, false, nullptr, 0, Line::None, nullptr},
         {SPECIAL_BOTTOM_HIT_2, false, 0, false, nullptr, 0, Line::None, nullptr},
         {SPECIAL_FIVE_MATCH, false, 1, true, &PuzzlePlaytuto::getBreakSpecialFiveCrash, 1, Line::None,
@@ -172,6 +174,10 @@ TEST_F(DemoBoardSpecialsTest, TheDispatcherFiresEachKindWithItsCounterResultAndF
         }
         if (k.stopLog) {
             EXPECT_TRUE(hasLog(k.stopLog, mark));
+        } else if (k.combo) {
+            for (const char* line : {"stopAllActions Point :: 3", "stopAllActions Point :: 4", "stopAllActions Point :: 5"}) {
+                EXPECT_FALSE(hasLog(line, mark)) << line;
+            }
         }
         if (k.special == SPECIAL_FIVE_MATCH) {
             EXPECT_TRUE(b->m_bComboAction) << "set until the end of a colour clear";
@@ -309,7 +315,8 @@ TEST_F(DemoBoardSpecialsTest, TheEndBonusKeepsTheBusyFlagAndItsFishStaysOnItsCel
         if (k.counter) {
             EXPECT_EQ((b->*k.counter)(), 1);
         }
-        if (k.special == SPECIAL_ROW || k.special == SPECIAL_COLUMN) continue;  // the clearer's removal frees it
+        // The clearer's removal, and the blast's of its centre, free the cell.
+        if (k.special == SPECIAL_ROW || k.special == SPECIAL_COLUMN || k.special == SPECIAL_BOMB) continue;
         EXPECT_TRUE(b->m_bMoveLock[3][3]) << "the end bonus keeps the busy flag";
         if (k.special != SPECIAL_FISH) continue;
         EXPECT_EQ(b->m_Block[3][3].m_pSprite, block) << "the fish block is not removed";

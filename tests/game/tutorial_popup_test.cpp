@@ -311,7 +311,7 @@ TEST_F(TutorialPopupTest, TheLoopMakesEachMoveClearsAndRebuildsAtItsTimes) {
           swapAt(11.5f, 5, 5, 4, 5)}},
         {361, true, {swapAt(2.0f, 6, 3, 5, 3), clearAt(5.0f), rebuildAt(6.5f), swapAt(8.5f, 6, 3, 5, 3)}},
         // The tap on (4, 4) 2.0 s after the swap is followed by the clear 3.0 s later.
-        {999999, true, {swapAt(2.0f, 4, 5, 4, 4), clearAt(7.0f), rebuildAt(8.5f), swapAt(10.5f, 4, 5, 4, 4)}},
+        {999999, false, {swapAt(2.0f, 4, 5, 4, 4), clearAt(7.0f), rebuildAt(8.5f), swapAt(10.5f, 4, 5, 4, 4)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
@@ -421,10 +421,11 @@ TEST_F(TutorialPopupTest, TheTextLineTakesTheLevelsRowAndALevelWithoutARowStands
     }
 
     // The 999999 row's text comes with its build.
-    installAfterSelfClose(999999);
-    popup->remake_tutorial();
+    openAt(999999);
     EXPECT_EQ(popup->getTextLabel()->string(), languageRow(62));
-    board->stopActions();
+    step(kSettle);
+    ui->ClosePopup(false);
+    step(kSettle);
 
     openAt(3);
     step(kSettle);
