@@ -504,7 +504,7 @@ public:
 
     // ---- calls of later steps (the least they must do today) -----------------------------------------
     // Specials: see "firing specials" above.
-    // Combinations (PuzzlePlaytutoCombos.cpp).
+    // Combinations and relays (PuzzlePlaytutoCombos.cpp).
     void CrashAction_Equal_Equal();
     void CrashAction_Equal_Normal();
     void CrashAction_Equal_WH();
@@ -513,10 +513,29 @@ public:
     void CrashAction_WH_WH();
     void CrashAction_Boom_Boom();
     void CrashAction_Square_Square();
+    // The lasers of the double five-match from the block at (col, row).
+    void CrashAction_Equal_Equal_infectionAction(int col, int row);
+    // The second halves of the three long combinations.
+    void CrashAction_Equal_Equal_CallBack();
+    void CrashAction_Equal_WH_CallBack();
+    void CrashAction_Equal_Boom_CallBack();
+    // Fire every special of the relay's colour and kind.
+    void Relay_WH_Crash();
+    void Relay_Boom_Crash();
+    // No caller: the first clears m_bComboAction, the others do nothing.
+    void CrashAction_Equal_Normal_CallBack();
+    void CrashAction_WH_Boom_CallBack();
+    void CrashAction_WH_WH_CallBack();
+    void CrashAction_Boom_Boom_CallBack();
+    void CrashAction_Square_Square_CallBack();
     // The five-match effect and the fish missile (PuzzlePlaytutoFiveMatch.cpp).
     void Make_SpineEffect_FiveMatch(const platform::Vec2& position);
     void Serch_CrashBlock_for_Fish(BlockTypeTuto& cell, int unused, float delay);
     void FiveMatchBlock_Action(ENUM_BLOCK_TYPE colour, const platform::Vec2& from);
+    // One laser from `source` to the block of `cell`; it lives max(startDelay + 0.6, lifetime).
+    void CreateEffect_Equal_Lazer(BlockTypeTuto& cell, const platform::Vec2& source, float startDelay, float lifetime);
+    void CBEqualLazerFinish(platform::Node* laser, const platform::Vec2& target);
+    void fnEqualBlackShakeAction(platform::SpriteNode* block);
     // Ice, stones and infections (PuzzlePlaytutoIceStones.cpp).
     void Crash_Ice_Object(Object_Ice_TypeTuto& ice);
     void Create_Fill_Infection_Object(int col, int row, int mode);

@@ -12,3 +12,14 @@ void PuzzlePlaytuto::CrashAction_WH_Boom() {}
 void PuzzlePlaytuto::CrashAction_WH_WH() {}
 void PuzzlePlaytuto::CrashAction_Boom_Boom() {}
 void PuzzlePlaytuto::CrashAction_Square_Square() {}
+void PuzzlePlaytuto::CrashAction_Equal_Equal_infectionAction(int, int) {}
+void PuzzlePlaytuto::CrashAction_Equal_Equal_CallBack() {}
+void PuzzlePlaytuto::CrashAction_Equal_WH_CallBack() {}
+void PuzzlePlaytuto::CrashAction_Equal_Boom_CallBack() {}
+void PuzzlePlaytuto::Relay_WH_Crash() {}
+void PuzzlePlaytuto::Relay_Boom_Crash() {}
+void PuzzlePlaytuto::CrashAction_Equal_Normal_CallBack() {}
+void PuzzlePlaytuto::CrashAction_WH_Boom_CallBack() {}
+void PuzzlePlaytuto::CrashAction_WH_WH_CallBack() {}
+void PuzzlePlaytuto::CrashAction_Boom_Boom_CallBack() {}
+void PuzzlePlaytuto::CrashAction_Square_Square_CallBack() {}

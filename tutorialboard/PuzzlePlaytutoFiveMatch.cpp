@@ -6,3 +6,6 @@ void PuzzlePlaytuto::Make_SpineEffect_FiveMatch(const platform::Vec2&) {}
 // The fish missile and the colour clear come with their demonstrations.
 void PuzzlePlaytuto::Serch_CrashBlock_for_Fish(BlockTypeTuto&, int, float) {}
 void PuzzlePlaytuto::FiveMatchBlock_Action(ENUM_BLOCK_TYPE, const platform::Vec2&) {}
+void PuzzlePlaytuto::CreateEffect_Equal_Lazer(BlockTypeTuto&, const platform::Vec2&, float, float) {}
+void PuzzlePlaytuto::CBEqualLazerFinish(platform::Node*, const platform::Vec2&) {}
+void PuzzlePlaytuto::fnEqualBlackShakeAction(platform::SpriteNode*) {}
