@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/GameManager.h"
+#include "board/ListShuffle.h"
 #include "board/PuzzlePlay.h"
 #include "board/PuzzlePlayCells.h"
 #include "common/SoundManager.h"
@@ -171,12 +172,7 @@ void PuzzlePlay::Serch_CrashBlock_for_BubbleGun() {
         run(act::sequence({act::wait(kEndWaitNoShot), act::call([this] { End_Action_BubbleGun(); })}));
         return;
     }
-    const int last = static_cast<int>(cells.size()) - 1;
-    for (int i = 0; i < kMixSwaps; ++i) {
-        const int a = platform::random::randInt(0, last);
-        const int b = platform::random::randInt(0, last);
-        std::swap(cells[static_cast<std::size_t>(a)], cells[static_cast<std::size_t>(b)]);
-    }
+    board_shuffle::swapShuffleFromOne(cells, kMixSwaps);
     const int col = static_cast<int>(cells.front().x);
     const int row = static_cast<int>(cells.front().y);
     CellFlagA[row][col] = true;

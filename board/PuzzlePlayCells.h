@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/GameManager.h"
+#include "board/ListShuffle.h"
 #include "board/PuzzlePlay.h"
 #include "fx/FxManager.h"
 #include "hud/MainHud.h"
@@ -73,26 +74,8 @@ inline bool flowStep(int flow, int& dc, int& dr) {
     }
 }
 
-// The board's list shuffle: `swaps` times two positions are drawn uniformly from the shared
-// engine (the first, then the second) and swapped when `allowed` holds for the two entries;
-// a list of fewer than `minSize` entries (two by default; the start items draw for a single
-// entry too) is left as it is and draws nothing.
-template <class T, class Allowed>
-void swapShuffle(std::vector<T>& list, int swaps, Allowed allowed, std::size_t minSize = 2) {
-    if (list.empty() || list.size() < minSize) return;
-    const int last = static_cast<int>(list.size()) - 1;
-    for (int i = 0; i < swaps; ++i) {
-        const std::size_t a = static_cast<std::size_t>(platform::random::randInt(0, last));
-        const std::size_t b = static_cast<std::size_t>(platform::random::randInt(0, last));
-        if (allowed(list[a], list[b])) std::swap(list[a], list[b]);
-    }
-}
-
-// The same, every drawn pair swapped.
-template <class T>
-void swapShuffle(std::vector<T>& list, int swaps) {
-    swapShuffle(list, swaps, [](const T&, const T&) { return true; });
-}
+// The list shuffle both boards use (board/ListShuffle.h).
+using board_shuffle::swapShuffle;
 
 // A fragment throw with the board's tuning (the ice and weeds bursts): `waves` times over
 // the `pieces` frames of `format` from a world point at `scale`, drifting by the board's scale;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/GameManager.h"
+#include "board/ListShuffle.h"
 #include "common/SoundManager.h"
 #include "level/MapData.h"
 #include "platform/action.h"
@@ -225,12 +226,7 @@ void PuzzlePlaytuto::Serch_CrashBlock_for_BubbleGun() {
         run(act::sequence({act::wait(kEndWaitNoShot), act::call([this] { End_Action_BubbleGun(); })}));
         return;
     }
-    const int last = static_cast<int>(cells.size()) - 1;
-    for (int i = 0; i < kMixSwaps; ++i) {
-        const int a = platform::random::randInt(0, last);
-        const int b = platform::random::randInt(0, last);
-        std::swap(cells[std::size_t(a)], cells[std::size_t(b)]);
-    }
+    board_shuffle::swapShuffleFromOne(cells, kMixSwaps);
     const int col = int(cells.front().x);
     const int row = int(cells.front().y);
 
