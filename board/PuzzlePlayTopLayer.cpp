@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoxLayers.h"
 #include "board/PuzzlePlay.h"
 #include "common/SoundManager.h"
 #include "fx/FxManager.h"
@@ -39,14 +40,6 @@ constexpr int kBalloonScoreStep = 5;
 
 void playSound(const char* name) {
     if (SoundManager* sound = SoundManager::GetInstance()) sound->PlaySoundEffect(name, kSoundIntervalMs, false);
-}
-
-// A box part that the sprite still carries. The part loses its name as it starts to leave, so a
-// second hit during its exit takes the next part instead of the same one again.
-platform::Node* takePart(platform::SpriteNode* sprite, const char* name) {
-    platform::Node* part = sprite->childByName(name);
-    if (part) part->setName("");
-    return part;
 }
 
 // One fragment piece: a quick rise and a long fall, a sideways drift, a spin and a late fade.
@@ -161,39 +154,17 @@ void PuzzlePlay::CrashObject_Box(int col, int row) {
     if (b.TopType != 2 || !b.Sprite) return;
     platform::SpriteNode* sprite = b.Sprite;
     const platform::Vec2 at = sprite->position();
-    auto removeLater = [this](platform::Node* part) {
-        return act::call([this, part] { Remove_Delete_Effect(part); });
-    };
-
-    if (platform::Node* ribbon = takePart(sprite, "BoxRibbon")) {
-        ribbon->run(act::sequence({act::fadeOut(0.2f), removeLater(ribbon)}));
-        CreateEffect_BoxCrash(at, 3);
-        fnSoundControllAtIndex(kCueRibbon);
+    const box_layers::Taken taken = box_layers::takeOuter(sprite);
+    if (taken.layer != box_layers::Layer::None && taken.layer != box_layers::Layer::Bottom) {
+        platform::Node* part = taken.part;
+        part->run(box_layers::leaveAction(taken, [this, part] { Remove_Delete_Effect(part); }));
+        CreateEffect_BoxCrash(at, static_cast<int>(taken.layer));
+        fnSoundControllAtIndex(taken.layer == box_layers::Layer::Ribbon ? kCueRibbon : kCueBoxPart);
         TurnHit[row][col] = false;
         return;
     }
-    if (platform::Node* line = takePart(sprite, "BoxLine")) {
-        const platform::Vec2 from = line->position();
-        line->run(act::sequence({act::together({act::moveTo(0.4f, platform::Vec2(from.x, 0.f)),
-                                                act::scaleTo(0.4f, 2.0f, 0.1f)}),
-                                 removeLater(line)}));
-        CreateEffect_BoxCrash(at, 2);
-        fnSoundControllAtIndex(kCueBoxPart);
-        TurnHit[row][col] = false;
-        return;
-    }
-    if (platform::Node* top = takePart(sprite, "BoxTop")) {
-        const platform::Vec2 from = top->position();
-        top->run(act::sequence({act::together({act::jumpTo(0.5f, from + platform::Vec2(60.f, 20.f), 60.f, 1),
-                                               act::rotateTo(0.5f, 90.f)}),
-                                removeLater(top)}));
-        CreateEffect_BoxCrash(at, 1);
-        fnSoundControllAtIndex(kCueBoxPart);
-        TurnHit[row][col] = false;
-        return;
-    }
-    if (platform::Node* bottom = takePart(sprite, "BoxBottom")) {
-        Remove_Delete_Effect(bottom);
+    if (taken.layer == box_layers::Layer::Bottom) {
+        Remove_Delete_Effect(taken.part);
         platform::Node* parent = sprite->parent();
         platform::SpriteNode* light = platform::SpriteNode::createWithFrameName("eff_light_circle0001.png");
         if (parent && light) {

@@ -536,21 +536,46 @@ public:
     void CreateEffect_Equal_Lazer(BlockTypeTuto& cell, const platform::Vec2& source, float startDelay, float lifetime);
     void CBEqualLazerFinish(platform::Node* laser, const platform::Vec2& target);
     void fnEqualBlackShakeAction(platform::SpriteNode* block);
-    // Ice, stones and infections (PuzzlePlaytutoIceStones.cpp).
+    // No caller: plays m_vecFrameC on `node` once at 0.03 s a frame, then removes it.
+    void CreateLazerEffectAni(platform::Node* node);
+    // No caller: the first big block covering (col, row), its m_nReservedHit raised by 1; null
+    // when none covers the cell.
+    BigBlockInfoTuto* getBigBlockInfo_at_MapPos_for_Missile(int col, int row);
+    // Ice, hidden tiles, stones, statues and drop-object exits (PuzzlePlaytutoIceStones.cpp).
     void Crash_Ice_Object(Object_Ice_TypeTuto& ice);
-    void Create_Fill_Infection_Object(int col, int row, int mode);
     void setting_StoneCrashHistory(int col, int row, bool on);
     bool Crash_Stone_Play();
     void Check_Statues_GetAble();
     void ObjectCheck_Stone_1Type();
+    void Crash_Stone_Object_Delay(int col, int row, int mode, float delay);
+    // The cells a stone or area-infection hit of `mode` reaches around (col, row), in hit order,
+    // each with its delay; cells off the grid are left out.
+    struct StoneHitCell {
+        int col;
+        int row;
+        float delay;
+    };
+    static std::vector<StoneHitCell> StoneHitCells(int col, int row, int mode, float delay);
+    // Infections, bad, area and good (PuzzlePlaytutoInfections.cpp).
+    void Create_Fill_Infection_Object(int col, int row, int mode);
     void Create_Stone_Infection_Object();
     void Create_Ice_Infection_Object();
     void Crash_Stone_Infection_Object(int col, int row, int mode, float delay);
-    void Crash_Stone_Object_Delay(int col, int row, int mode, float delay);
     void Check_Fill_Infection_Object(int col, int row, int mode);
-    // Break bursts (PuzzlePlaytutoBreakBursts.cpp).
-    void CreateEffect_InfectIceCrash(const platform::Vec2& position);
+    // Break bursts (PuzzlePlaytutoBreakBursts.cpp): fragments of the obstacle at a board point.
+    // The int picks the pictures: the level or hit points left after the hit, or the box layer
+    // (3 ribbon, 2 line, 1 top, 0 bottom).
     void CreateEffect_LockCrash(const platform::Vec2& position);
+    void CreateEffect_IceCrash(const platform::Vec2& position, int levelLeft);
+    void CreateEffect_IceCoverCrash(const platform::Vec2& position, int levelLeft);
+    void CreateEffect_InfectIceCrash(const platform::Vec2& position);
+    void CreateEffect_InfectStoneCrash(const platform::Vec2& position);
+    void CreateEffect_StoneCrash(const platform::Vec2& position, int hpLeft);
+    void CreateEffect_ButterFlyCrash(const platform::Vec2& position, int hpLeft);
+    void CreateEffect_BoxCrash(const platform::Vec2& position, int layer);
+    // The light circle of a break at a board point: additive, m_vecLightCircleFrame once at
+    // 0.05 s a frame, then gone.
+    void CreateEffect_BreakLightCircle(const platform::Vec2& position);
     // Balloons, boxes and webs (PuzzlePlaytutoBalloonsBoxes.cpp).
     void CrashAction_Balloon(int col, int row);
     void CrashObject_Box(int col, int row);

@@ -9,3 +9,5 @@ void PuzzlePlaytuto::FiveMatchBlock_Action(ENUM_BLOCK_TYPE, const platform::Vec2
 void PuzzlePlaytuto::CreateEffect_Equal_Lazer(BlockTypeTuto&, const platform::Vec2&, float, float) {}
 void PuzzlePlaytuto::CBEqualLazerFinish(platform::Node*, const platform::Vec2&) {}
 void PuzzlePlaytuto::fnEqualBlackShakeAction(platform::SpriteNode*) {}
+void PuzzlePlaytuto::CreateLazerEffectAni(platform::Node*) {}
+BigBlockInfoTuto* PuzzlePlaytuto::getBigBlockInfo_at_MapPos_for_Missile(int, int) { return nullptr; }
