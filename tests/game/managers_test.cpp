@@ -12,6 +12,8 @@
 #include "bridge/FaceBookManager.h"
 #include "bridge/JniManager.h"
 #include "bridge/RealTimeDataBaseManager.h"
+#include "common/DebugManager.h"
+#include "common/LabelManager.h"
 #include "common/LayerSingleton.h"
 #include "common/SoundManager.h"
 #include "hud/MainHud.h"
@@ -84,6 +86,8 @@ TEST_F(ManagersTest, LayerSingletonsLogCreateOnceAndSurviveTheirOwner) {
         {"SoundManager", [] { return SoundManager::GetInstance(); }, [] { return SoundManager::DestroyInstance(); }},
         {"UIManager", [] { return UIManager::GetInstance(); }, [] { return UIManager::DestroyInstance(); }},
         {"UserSaveData", [] { return UserSaveData::GetInstance(); }, [] { return UserSaveData::DestroyInstance(); }},
+        {"DebugManager", [] { return DebugManager::GetInstance(); }, [] { return DebugManager::DestroyInstance(); }},
+        {"LabelManager", [] { return LabelManager::GetInstance(); }, [] { return LabelManager::DestroyInstance(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -19,6 +19,7 @@
 #include "ui/EventManager.h"
 #include "ui/UIBaseBtn.h"
 #include "ui/UIManager.h"
+#include "ui/UISpriteButton.h"
 
 namespace {
 
@@ -265,6 +266,30 @@ TEST_F(UIButtonTest, GuardRefusesWhileTheQueueOrAFlightIsBusy) {
     EXPECT_FALSE(b->touchEvent(b, platform::ui::kTouchEnded));
     queue->PopAllEvent();
     EXPECT_TRUE(b->touchEvent(b, platform::ui::kTouchEnded));
+}
+
+TEST_F(UIButtonTest, ThePictureButtonAnswersEveryTouchWithoutTheGuard) {
+    UISpriteButton* b = UISpriteButton::create("btn_normal.png", "", "", ButtonShowFollow::create(),
+                                               platform::ui::TextureSource::Frame);
+    ASSERT_NE(b, nullptr);
+    hud->addChild(b);
+    step();
+    // Its own show and a reward flight both make the base refuse; this button still answers.
+    b->RunShowAction();
+    BaseFx* overlay = FxManager::GetInstance()->GetFx(FxManager::FX_REWARD);
+    ASSERT_NE(overlay, nullptr);
+    platform::Action* flight = act::wait(1.f);
+    flight->setTag(EventManager::kTagReward);
+    overlay->run(flight);
+    step();
+    ASSERT_GT(b->runningActionCountByTag(UIBaseBtn::kButtonActionTag), 0);
+    const int before = tapSounds();
+    EXPECT_FALSE(b->UIBaseBtn::touchEvent(b, platform::ui::kTouchEnded));
+    step(10);
+    EXPECT_TRUE(b->touchEvent(b, platform::ui::kTouchEnded));
+    // Only the base's refused tap sounded.
+    EXPECT_EQ(tapSounds(), before + 1);
+    overlay->stopActions();
 }
 
 // ---- first-open flight ----------------------------------------------------------------------
