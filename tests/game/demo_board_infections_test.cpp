@@ -653,3 +653,69 @@ TEST_F(DemoBoardInfectionsTest, TheLineClearsFillCheckFillsTheCellWhenItsRowOrCo
 }
 
 }  // namespace
+
+// ---- the infection demonstrations ---------------------------------------------------------------------
+
+namespace {
+
+class DemoBoardInfectionLevelsTest : public velmora::test::DemoBoardFixture {
+protected:
+    // Builds demo level `level` on a bare board, plays its scripted swap (4, 5) into (4, 4) once the
+    // pop-in is over and lets the move settle.
+    PuzzlePlaytuto* playDemoMove(int level) {
+        PuzzlePlaytuto* b = makeDemoBoard();
+        step(1);
+        b->Start_SelectStage(level);
+        b->Remake_Game();
+        step(60 * 2);
+        b->Tutorial_MoveBlock(4, 5, 4, 4);
+        step(60 * 3);
+        return b;
+    }
+};
+
+TEST_F(DemoBoardInfectionLevelsTest, TheBadInfectionDemoClearsTheThreeUnderItsMatchAndSpreadsNone) {
+    ASSERT_TRUE(bootGame());
+    PuzzlePlaytuto* b = playDemoMove(181);
+    EXPECT_EQ(b->getBreakIceInfectionObject(), 3);
+    for (int c = 1; c <= 7; ++c) {
+        const bool matched = c >= 3 && c <= 5;
+        EXPECT_EQ(b->m_Ice[4][c].m_eIceType, matched ? ICE_NONE : ICE_BAD_INFECTION) << c;
+    }
+    int bad = 0;
+    for (const auto& row : b->m_Ice) {
+        for (const Object_Ice_TypeTuto& ice : row) bad += ice.m_eIceType == ICE_BAD_INFECTION ? 1 : 0;
+    }
+    EXPECT_EQ(bad, 4) << "no spread in a move that cleared one";
+}
+
+TEST_F(DemoBoardInfectionLevelsTest, TheGoodInfectionDemoFillsTheMatchedLine) {
+    ASSERT_TRUE(bootGame());
+    PuzzlePlaytuto* b = playDemoMove(281);
+    EXPECT_TRUE(b->m_bGoodInfection);
+    int good = 0;
+    for (const auto& row : b->m_Ice) {
+        for (const Object_Ice_TypeTuto& ice : row) good += ice.m_eIceType == ICE_GOOD_INFECTION ? 1 : 0;
+    }
+    EXPECT_EQ(good, 3);
+    for (int c = 3; c <= 5; ++c) {
+        EXPECT_EQ(b->m_Ice[4][c].m_eIceType, ICE_GOOD_INFECTION) << c;
+        EXPECT_TRUE(b->m_bIceAction[4][c]) << c;
+    }
+}
+
+TEST_F(DemoBoardInfectionLevelsTest, TheAreaInfectionDemoPutsItsInfectionsNextToTheMatch) {
+    ASSERT_TRUE(bootGame());
+    PuzzlePlaytuto* b = makeDemoBoard();
+    step(1);
+    b->Start_SelectStage(241);
+    b->Remake_Game();
+    step(60 * 2);
+    // The swap lines up (3, 4), (4, 4) and (5, 4); the infections stand right below them.
+    for (int c = 3; c <= 5; ++c) EXPECT_EQ(b->m_Block[3][c].m_eBlockType, BLOCK_AREA_INFECTION) << c;
+    EXPECT_EQ(b->m_Block[5][4].m_eBlockType, 5);
+    EXPECT_EQ(b->m_Block[4][3].m_eBlockType, 5);
+    EXPECT_EQ(b->m_Block[4][5].m_eBlockType, 5);
+}
+
+}  // namespace
