@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/InfectionSpread.h"
 #include "board/PuzzlePlay.h"
 #include "board/PuzzlePlayCells.h"
 #include "fx/FxManager.h"
@@ -25,31 +26,21 @@ using board_cells::endTouchProduction;
 using board_cells::onBoard;
 using board_cells::pulseMissionIcon;
 using board_cells::removeSprite;
+using board_infection::Cell;
+using board_infection::drawOne;
+using board_infection::spreadCandidates;
 
 namespace {
 
-constexpr const char* kBadInfectionFrame = "map_bottom_infect_bad_10.png";
-constexpr const char* kGoodInfectionFrame = "map_bottom_infect_good.png";
-constexpr const char* kAreaInfectionFrame = "map_area_infect_a.png";
-constexpr int kZBadInfection = 2;
-constexpr int kZGoodInfection = 5;
-constexpr int kZAreaInfection = 20;
+using namespace board_infection::look;
+using namespace board_infection::fill;
+
 // The bad-infection frame list built at start.
 constexpr int kBadInfectionFrames = 9;
-constexpr float kBadInfectionFrameTime = 0.05f;
-// A new infection grows from this scale to 1 with a bouncing ease-out.
-constexpr float kGrowFrom = 0.3f;
-constexpr float kGrowTime = 0.5f;
 // Mission kinds of the three infections.
 constexpr int kMissionBadInfection = 40;
 constexpr int kMissionAreaInfection = 90;
 constexpr int kMissionGoodInfection = 130;
-// Fill modes.
-constexpr int kFillCell = 0;
-constexpr int kFillSquareFirst = 2;
-constexpr int kFillSquareLast = 99;
-constexpr int kFillRow = 100;
-constexpr int kFillColumn = 101;
 
 
 bool isColourOrBalloon(ENUM_BLOCK_TYPE type) { return type >= BLOCK_COLOR_1 && type <= BLOCK_BALLOON; }
@@ -58,32 +49,6 @@ bool isColourOrBalloon(ENUM_BLOCK_TYPE type) { return type >= BLOCK_COLOR_1 && t
 void dropBottomSprite(Object_Ice_Type& ice) {
     if (ice.Sprite && ice.Sprite->parent()) ice.Sprite->removeFromParentAndCleanup(true);
     ice.Sprite = nullptr;
-}
-
-using Cell = std::pair<int, int>;  // column, row
-
-// The spread's candidates: over the sources in row order, each source's neighbours below, left,
-// above and right that pass `takes`; a neighbour of two sources is listed twice.
-template <class IsSource, class Takes>
-std::vector<Cell> spreadCandidates(IsSource isSource, Takes takes) {
-    static constexpr int kAround[4][2] = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};
-    std::vector<Cell> out;
-    for (int row = 0; row < PuzzlePlay::kRows; ++row) {
-        for (int col = 0; col < PuzzlePlay::kCols; ++col) {
-            if (!isSource(col, row)) continue;
-            for (const auto& d : kAround) {
-                const int c = col + d[0];
-                const int r = row + d[1];
-                if (onBoard(c, r) && takes(c, r)) out.emplace_back(c, r);
-            }
-        }
-    }
-    return out;
-}
-
-// One entry of the list, drawn uniformly from the shared generator.
-const Cell& drawOne(const std::vector<Cell>& cells) {
-    return cells[std::size_t(platform::random::randInt(0, int(cells.size()) - 1))];
 }
 
 }  // namespace

@@ -557,11 +557,23 @@ public:
     };
     static std::vector<StoneHitCell> StoneHitCells(int col, int row, int mode, float delay);
     // Infections, bad, area and good (PuzzlePlaytutoInfections.cpp).
+    // Good infection fills by the mode: 0 the cell, 100 its row, 101 its column, 2 to 99 the square
+    // of radius mode - 1; nothing while the board holds no good infection.
     void Create_Fill_Infection_Object(int col, int row, int mode);
+    // Area infection spreads onto one drawn colour block or balloon next to it.
     void Create_Stone_Infection_Object();
+    // Bad infection spreads under one drawn colour block or balloon next to it.
     void Create_Ice_Infection_Object();
+    // Schedules the removal of every area infection that the hit of `mode` reaches (the cells of
+    // StoneHitCells); each one scheduled is counted, even one already waiting.
     void Crash_Stone_Infection_Object(int col, int row, int mode, float delay);
+    // The fill of a line clear's cell: good infection when its row (100) or column (101) holds some.
     void Check_Fill_Infection_Object(int col, int row, int mode);
+    // Takes a bad infection off the bottom record, with its burst, and counts it.
+    void Crash_Ice_Infection_Object(Object_Ice_TypeTuto& ice);
+    // The end of a scheduled area-infection hit: removes the infection of (col, row) when the cell
+    // still holds one. The cell travels by value.
+    void Delay_Remove_InfectBlock(platform::Node* sprite, int col, int row);
     // Break bursts (PuzzlePlaytutoBreakBursts.cpp): fragments of the obstacle at a board point.
     // The int picks the pictures: the level or hit points left after the hit, or the box layer
     // (3 ribbon, 2 line, 1 top, 0 bottom).

@@ -198,14 +198,7 @@ void burstBalloons(PuzzlePlaytuto& p, int col, int row, const std::vector<platfo
 void clearBadInfectionUnder(PuzzlePlaytuto& p, int col, int row) {
     Object_Ice_TypeTuto& ice = p.m_Ice[row][col];
     p.Crash_Ice_Object(ice);
-    if (ice.m_eIceType != ICE_BAD_INFECTION) return;
-    if (ice.m_pSprite) {
-        p.CreateEffect_InfectIceCrash(ice.m_pSprite->position());
-        ice.m_pSprite->removeFromParent();
-    }
-    ice = Object_Ice_TypeTuto();
-    p.m_bBadInfectionCleared = true;
-    p.setBreakIceInfectionObject(p.getBreakIceInfectionObject() + 1);
+    p.Crash_Ice_Infection_Object(ice);
 }
 
 // Every cell of the shape gathers into the chosen cell and hits its neighbours.

@@ -348,16 +348,7 @@ void PuzzlePlaytuto::Delay_RemoveBlock(platform::Node*, int col, int row) {
     if (!board_geometry::inGrid(col, row)) return;
     Object_Ice_TypeTuto& bottom = m_Ice[row][col];
     Crash_Ice_Object(bottom);
-    if (bottom.m_eIceType != ICE_BAD_INFECTION) return;
-    if (bottom.m_pSprite) {
-        CreateEffect_InfectIceCrash(bottom.m_pSprite->position());
-        if (bottom.m_pSprite->parent()) bottom.m_pSprite->removeFromParentAndCleanup(true);
-    }
-    bottom.m_pSprite = nullptr;
-    bottom.m_eIceType = ICE_NONE;
-    bottom.m_nLevel = 0;
-    setBreakIceInfectionObject(getBreakIceInfectionObject() + 1);
-    m_bBadInfectionCleared = true;
+    Crash_Ice_Infection_Object(bottom);
 }
 
 void PuzzlePlaytuto::Delete_Block(platform::Node* block) {
