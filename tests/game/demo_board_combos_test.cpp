@@ -212,33 +212,41 @@ TEST_F(DemoBoardCombosTest, TwoFiveMatchesOnAFullBoardSpreadEveryDelayOnceAndSwe
     fill();
     put(4, 4, 1, SPECIAL_FIVE_MATCH);
     put(5, 4, 2, SPECIAL_FIVE_MATCH);
-    const platform::Color3B dark(10, 20, 30);
+    const platform::Color3B black(0, 0, 0);
     std::vector<SpriteNode*> sprites;
     for (int r = 0; r < 9; ++r) {
         for (int c = 0; c < 9; ++c) {
-            at(c, r).m_pSprite->setColor(dark);
+            at(c, r).m_pSprite->setColor(black);
             sprites.push_back(at(c, r).m_pSprite);
         }
     }
     swapped({4, 4}, {5, 4});
     board().CrashAction_Equal_Equal();
     const int callBackFrame = framesTo(2.5f);
-    std::vector<int> tintFrames(sprites.size(), 0);
+    // Each sprite's delay, read back from the first frame its tint shows and how far the 0.2 s tint
+    // to white had come by then (frame f runs (f - 1) / 60 s after the call).
+    std::vector<double> delays(sprites.size(), -1.0);
     for (int f = 1; f < callBackFrame; ++f) {
         step(1);
         for (std::size_t i = 0; i < sprites.size(); ++i) {
-            if (!tintFrames[i] && !(sprites[i]->color() == dark)) tintFrames[i] = f;
+            if (delays[i] >= 0.0 || sprites[i]->color() == black) continue;
+            delays[i] = (f - 1) / 60.0 - sprites[i]->color().r / 255.0 * 0.2;
         }
         ASSERT_FALSE(cellEmpty(8, 8)) << "frame " << f;
     }
     // Each of the 81 delays k x 2.3 / 81 went to exactly one cell.
-    std::vector<int> expected;
-    for (int k = 1; k <= 81; ++k) expected.push_back(framesTo(laserDelay(k)));
-    std::vector<int> got = tintFrames;
-    std::sort(got.begin(), got.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(got, expected);
-    EXPECT_FALSE(std::is_sorted(tintFrames.begin(), tintFrames.end())) << "the delays were mixed";
+    std::vector<int> slots;
+    for (double d : delays) {
+        const int k = int(std::lround(d / laserDelay(1)));
+        EXPECT_NEAR(d, laserDelay(k), 0.002);
+        slots.push_back(k);
+    }
+    std::vector<int> sorted = slots;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<int> everySlot(81);
+    for (int k = 1; k <= 81; ++k) everySlot[std::size_t(k - 1)] = k;
+    EXPECT_EQ(sorted, everySlot);
+    EXPECT_FALSE(std::is_sorted(slots.begin(), slots.end())) << "the delays were mixed";
 
     step(1);  // the call-back at 2.5 s: every record goes at once, the sprites shrink later
     for (int r = 0; r < 9; ++r) {
@@ -273,7 +281,7 @@ TEST_F(DemoBoardCombosTest, AFiveMatchWithABombTurnsTheBombsColourIntoBombsAndFi
     const Cell plain[] = {{0, 0}, {8, 0}, {0, 8}, {8, 8}};
     for (const Cell& c : plain) put(c.col, c.row, 2);
     put(1, 4, 1);                               // another colour stays
-    put(2, 7, 2, SPECIAL_ROW);                  // a special of that colour is not converted
+    put(3, 1, 2, SPECIAL_ROW);                  // a special of that colour is not converted
     SpriteNode* webbed = put(4, 0, 2, 0, 1);    // covered blocks lose their cover instead
     addPart(webbed, "Spider");
     SpriteNode* boxed = put(4, 8, 2, 0, 2);
@@ -287,7 +295,7 @@ TEST_F(DemoBoardCombosTest, AFiveMatchWithABombTurnsTheBombsColourIntoBombsAndFi
         EXPECT_EQ(at(c.col, c.row).m_pSprite->frameName(), "block_bomb0000.png");
     }
     EXPECT_EQ(at(1, 4).m_eSpecialType, SPECIAL_NONE);
-    EXPECT_EQ(at(2, 7).m_eSpecialType, SPECIAL_ROW);
+    EXPECT_EQ(at(3, 1).m_eSpecialType, SPECIAL_ROW);
     EXPECT_EQ(at(4, 0).m_nTopType, 0);
     EXPECT_EQ(at(4, 0).m_eSpecialType, SPECIAL_NONE);
     EXPECT_EQ(at(4, 8).m_nTopType, 2);
@@ -360,7 +368,7 @@ TEST_F(DemoBoardCombosTest, RelaysFireOnlyTheirColourAndKindAndAlwaysEnd) {
         put(1, 1, 2, SPECIAL_BOMB);
         put(4, 7, 2, SPECIAL_ROW);
         put(7, 4, 2, SPECIAL_COLUMN);
-        put(7, 0, 1, SPECIAL_BOMB);
+        put(0, 6, 1, SPECIAL_BOMB);  // on no line and in no blast of the others
         board().setBreakSpecialBoom(0);
         board().setBreakSpecialLineWidth(0);
         board().setBreakSpecialLineHeight(0);
@@ -371,7 +379,7 @@ TEST_F(DemoBoardCombosTest, RelaysFireOnlyTheirColourAndKindAndAlwaysEnd) {
         EXPECT_EQ(board().getBreakSpecialBoom() + board().getBreakSpecialLineWidth() +
                       board().getBreakSpecialLineHeight(),
                   k.fired);
-        EXPECT_EQ(at(7, 0).m_eSpecialType, SPECIAL_BOMB) << "another colour never fires";
+        EXPECT_EQ(at(0, 6).m_eSpecialType, SPECIAL_BOMB) << "another colour never fires";
         expectEndAfter(0.4f);
         board().stopActions();
         for (int r = 0; r < 9; ++r) {
