@@ -119,6 +119,7 @@ TEST_F(DemoBoardCombosTest, ASwapOfTwoSpecialsStartsItsCombinationAfterItsDelay)
         {"fish and bomb", 9, 1, 5, 2, nullptr, 0.25f, nullptr, 0},
         {"five and fish", 8, 1, 9, 2, nullptr, 0.25f, nullptr, 0},
         {"five and balloon", 8, 1, 0, BLOCK_BALLOON, nullptr, 0.25f, nullptr, 0},
+        {"five and drop object", 8, 1, 0, BLOCK_DROP_OBJECT_1, nullptr, 0.25f, nullptr, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -147,6 +148,26 @@ TEST_F(DemoBoardCombosTest, ASwapOfTwoSpecialsStartsItsCombinationAfterItsDelay)
         board().stopActions();
         step(1);
     }
+}
+
+TEST_F(DemoBoardCombosTest, ABombSwappedWithAClearerFadesBothBlocksUnderItsEffect) {
+    SpriteNode* bomb = put(3, 4, 2, SPECIAL_BOMB);
+    SpriteNode* clearer = put(4, 4, 1, SPECIAL_COLUMN);
+    std::vector<platform::Ref<SpriteNode>> keep{bomb, clearer};
+    const std::size_t mark = logMark();
+    board().Tutorial_MoveBlock(3, 4, 4, 4);
+    EXPECT_TRUE(board().m_bComboAction);
+    // The effect "03" is asked for at once (the sample assets carry no such skeleton).
+    EXPECT_FALSE(logStartingWith("[SpineManager] MakeSpine_Delay: no skeleton Img/play/spine/effect/03", mark).empty());
+    step(framesTo(0.2f) - 1);
+    EXPECT_EQ(bomb->opacity(), 255);
+    EXPECT_EQ(clearer->opacity(), 255);
+    step(1);
+    EXPECT_EQ(bomb->opacity(), 0) << "both fade 0.2 s after the swap";
+    EXPECT_EQ(clearer->opacity(), 0);
+    EXPECT_FALSE(hasLog(std::string(kSwapPairLog) + "CrashAction_WH_Boom", mark));
+    step(framesTo(0.25f) - framesTo(0.2f));
+    EXPECT_EQ(countLog(std::string(kSwapPairLog) + "CrashAction_WH_Boom", mark), 1);
 }
 
 TEST_F(DemoBoardCombosTest, AFiveMatchWithAPlainBlockClearsThatColourFromTheFiveMatch) {
