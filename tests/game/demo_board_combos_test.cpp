@@ -14,6 +14,7 @@
 
 #include "demo_board_fixture.h"
 #include "platform/action.h"
+#include "platform/skeleton.h"
 #include "platform/sprite.h"
 #include "tutorialboard/PuzzlePlaytuto.h"
 
@@ -157,9 +158,22 @@ TEST_F(DemoBoardCombosTest, ABombSwappedWithAClearerFadesBothBlocksUnderItsEffec
     const std::size_t mark = logMark();
     board().Tutorial_MoveBlock(3, 4, 4, 4);
     EXPECT_TRUE(board().m_bComboAction);
-    // The effect "03" is asked for at once (the sample assets carry no such skeleton).
-    EXPECT_FALSE(logStartingWith("[SpineManager] MakeSpine_Delay: no skeleton Img/play/spine/effect/03", mark).empty());
-    step(framesTo(0.2f) - 1);
+    // The skeleton effect "03" waits hidden on the board and shows at 0.15 s.
+    platform::SkeletonNode* effect = nullptr;
+    for (platform::Node* child : board().children()) {
+        auto* skeleton = dynamic_cast<platform::SkeletonNode*>(child);
+        if (skeleton && skeleton->data() && skeleton->data()->path().find("spine/effect/03") != std::string::npos) {
+            effect = skeleton;
+        }
+    }
+    ASSERT_NE(effect, nullptr);
+    platform::Ref<platform::SkeletonNode> holdEffect(effect);
+    EXPECT_EQ(effect->position(), board().m_posCell[4][4]) << "at the destination cell";
+    step(framesTo(0.15f) - 1);
+    EXPECT_FALSE(effect->isVisible());
+    step(1);
+    EXPECT_TRUE(effect->isVisible());
+    step(framesTo(0.2f) - framesTo(0.15f) - 1);
     EXPECT_EQ(bomb->opacity(), 255);
     EXPECT_EQ(clearer->opacity(), 255);
     step(1);
