@@ -394,8 +394,12 @@ TEST_F(DemoBoardIceStonesTest, TheHitModesReachTheirCellsInOrderWithTheirDelays)
     EXPECT_EQ(square[1], (std::vector<float>{2, 2, 0.2f})) << "by columns from the left, rows from the bottom";
     EXPECT_EQ(square[2], (std::vector<float>{2, 3, 0.15f}));
     for (const auto& c : square) {
-        if (c[0] == 6 && c[1] == 2) EXPECT_FLOAT_EQ(c[2], 0.2f);
-        if (c[0] == 3 && c[1] == 4) EXPECT_FLOAT_EQ(c[2], 0.05f);
+        if (c[0] == 6 && c[1] == 2) {
+            EXPECT_FLOAT_EQ(c[2], 0.2f);
+        }
+        if (c[0] == 3 && c[1] == 4) {
+            EXPECT_FLOAT_EQ(c[2], 0.05f);
+        }
     }
     EXPECT_EQ(cells(4, 4, 3, 0.f).size(), 49u);
     EXPECT_EQ(cells(0, 0, 3, 0.f).size(), 16u) << "a corner keeps its quarter";
