@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/runner/runner_demo.h"
 #include "demo_board_fixture.h"
 #include "level/MapData.h"
 #include "platform/random.h"
@@ -597,6 +598,88 @@ TEST_F(DemoBoardIceStonesTest, DropObjectsAtRestOnAnExitLeaveAndTheFallFollows) 
     b->stopActionsByTag(PuzzlePlaytuto::kTagFallStart);
     EXPECT_FALSE(b->ObjectCheck_Stone_1Type()) << "the exits are empty now";
     EXPECT_EQ(b->runningActionCountByTag(PuzzlePlaytuto::kTagFallStart), 0);
+}
+
+// ---- the demonstration levels ----------------------------------------------------------------------------
+
+// The demonstration levels of these obstacles, built from their shipped files on a bare demo board
+// and played with their scripted move: the move reaches the obstacle the level puts for it.
+class DemoObstacleLevelsTest : public GameFixture {
+protected:
+    void boot() {
+        ASSERT_TRUE(bootGame());
+        runToTitleEnd();
+        step(2);
+    }
+};
+
+TEST_F(DemoObstacleLevelsTest, EachScriptedMoveReachesTheObstacleItsLevelPuts) {
+    using velmora::runner::DemoBoard;
+    using velmora::runner::DemoMove;
+    struct Case {
+        int level;
+        DemoMove move;
+        std::function<void(PuzzlePlaytuto&)> before;  // the obstacle as built
+        std::function<void(PuzzlePlaytuto&)> after;   // once the move has played out
+    };
+    auto countType = [](const PuzzlePlaytuto& b, int type) {
+        int n = 0;
+        for (const auto& row : b.m_Block) {
+            for (const BlockTypeTuto& cell : row) n += cell.m_eBlockType == type ? 1 : 0;
+        }
+        return n;
+    };
+    auto countBottom = [](const PuzzlePlaytuto& b, int kind) {
+        int n = 0;
+        for (const auto& row : b.m_Ice) {
+            for (const Object_Ice_TypeTuto& cell : row) n += cell.m_eIceType == kind ? 1 : 0;
+        }
+        return n;
+    };
+    const std::vector<Case> cases = {
+        {141, {false, 4, 5, 4, 4},
+         [&](PuzzlePlaytuto& b) { EXPECT_EQ(countType(b, BLOCK_BUTTERFLY_STONE), 3); },
+         [&](PuzzlePlaytuto& b) {
+             // The two one-hit stones beside the match are freed; every butterfly is either
+             // counted or still standing.
+             EXPECT_GE(b.getBreakButterFly(), 2);
+             EXPECT_EQ(b.getBreakButterFly() + countType(b, BLOCK_BUTTERFLY_STONE), 3);
+         }},
+        {201, {false, 4, 4, 5, 4},
+         [&](PuzzlePlaytuto& b) { EXPECT_EQ(countType(b, BLOCK_DROP_OBJECT_1), 1); },
+         [&](PuzzlePlaytuto& b) {
+             EXPECT_EQ(countType(b, BLOCK_DROP_OBJECT_1), 0) << "it left through its exit";
+             EXPECT_EQ(b.m_nBreakDropObjectAfter[0], 1);
+         }},
+        {321, {true, 4, 4, 0, 0},
+         [&](PuzzlePlaytuto& b) {
+             EXPECT_EQ(b.m_vecStatue.size(), 1u);
+             EXPECT_EQ(countBottom(b, ICE_HIDDEN_TILE), 4);
+         },
+         [&](PuzzlePlaytuto& b) {
+             EXPECT_EQ(countBottom(b, ICE_HIDDEN_TILE), 0);
+             EXPECT_TRUE(b.m_vecStatue.empty()) << "collected and counted";
+             EXPECT_FALSE(b.getIsStatueAction());
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE("demo level " + std::to_string(k.level));
+        if (&k != &cases.front()) harness().teardown();  // each level on a fresh game
+        ASSERT_NO_FATAL_FAILURE(boot());
+        {
+            DemoBoard demo(k.level, k.move);
+            const std::string built = demo.make(runtime().frameIndex());
+            ASSERT_TRUE(demo.built()) << built;
+            k.before(*demo.board());
+            for (int f = 0; f < 60 * 10; ++f) {
+                step(1);
+                demo.afterFrame(runtime().frameIndex(), false);
+            }
+            EXPECT_TRUE(demo.moveMade());
+            EXPECT_GE(demo.settles(), 1);
+            k.after(*demo.board());
+        }
+    }
 }
 
 }  // namespace
