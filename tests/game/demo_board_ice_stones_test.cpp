@@ -31,8 +31,9 @@ constexpr int kCols = PuzzlePlaytuto::kCols;
 constexpr int kTopWeb = 1;
 constexpr int kTopBox = 2;
 
-// The first step of an action comes in the frame after the call, with elapsed time 0.
-int framesTo(float seconds) { return int(std::ceil(double(seconds) * 60.0 - 1e-6)) + 1; }
+// The first step of an action comes in the frame after the call, with elapsed time 0. A float time
+// such as 1.6f lies a hair above its frame count, hence the tolerance.
+int framesTo(float seconds) { return int(std::ceil(double(seconds) * 60.0 - 1e-3)) + 1; }
 
 class DemoBoardIceStonesTest : public DemoBoardFixture {
 protected:
@@ -123,14 +124,15 @@ TEST_F(DemoBoardIceStonesTest, IceOfLevelThreeWearsDownPictureByPictureAndCounts
         int level;
         const char* frame;
     };
-    SpriteNode* previous = first;
+    // Held, so a freed picture's memory cannot come back as the next one.
+    platform::Ref<SpriteNode> previous(first);
     for (const Stage& stage : {Stage{2, "tile_ice_a0002.png"}, Stage{1, "tile_ice_a0001.png"}}) {
         SCOPED_TRACE(stage.frame);
         b->Crash_Ice_Object(ice);
         EXPECT_EQ(ice.m_eIceType, ICE_ICE);
         EXPECT_EQ(ice.m_nLevel, stage.level);
         ASSERT_NE(ice.m_pSprite, nullptr);
-        EXPECT_NE(ice.m_pSprite, previous);
+        EXPECT_NE(ice.m_pSprite, previous.get());
         EXPECT_EQ(ice.m_pSprite->frameName(), stage.frame);
         EXPECT_EQ(ice.m_pSprite->parent(), b);
         EXPECT_EQ(ice.m_pSprite->localZOrder(), 2);
@@ -176,7 +178,7 @@ TEST_F(DemoBoardIceStonesTest, BottomKindsOtherThanIceAndHiddenTilesIgnoreTheHit
 
 TEST_F(DemoBoardIceStonesTest, AHiddenTileOfTwoLayersShowsItsLastLayerThenLeavesWithoutCounting) {
     PuzzlePlaytuto* b = board();
-    SpriteNode* first = putBottom(5, 5, ICE_HIDDEN_TILE, 2, "hidden_tiles_02.png");
+    const platform::Ref<SpriteNode> first(putBottom(5, 5, ICE_HIDDEN_TILE, 2, "hidden_tiles_02.png"));
     Object_Ice_TypeTuto& tile = b->m_Ice[5][5];
     b->Crash_Ice_Object(tile);
     EXPECT_EQ(tile.m_eIceType, ICE_HIDDEN_TILE);
@@ -185,7 +187,7 @@ TEST_F(DemoBoardIceStonesTest, AHiddenTileOfTwoLayersShowsItsLastLayerThenLeaves
     EXPECT_EQ(tile.m_pSprite->frameName(), "hidden_tiles_01.png");
     EXPECT_EQ(tile.m_pSprite->localZOrder(), 2);
     EXPECT_EQ(first->parent(), nullptr);
-    SpriteNode* second = tile.m_pSprite;
+    const platform::Ref<SpriteNode> second(tile.m_pSprite);
 
     b->Crash_Ice_Object(tile);
     EXPECT_EQ(tile.m_eIceType, ICE_NONE);
@@ -303,8 +305,8 @@ TEST_F(DemoBoardIceStonesTest, AStoneHitShowsThePictureOfTheHitPointsLeft) {
     PuzzlePlaytuto* b = board();
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.type) + " hp " + std::to_string(k.hp));
-        SpriteNode* old = put(6, 3, k.type, k.hp);
-        ASSERT_NE(old, nullptr);
+        const platform::Ref<SpriteNode> old(put(6, 3, k.type, k.hp));
+        ASSERT_TRUE(old);
         const int score = b->getScore();
         BlockTypeTuto& cell = b->m_Block[3][6];
         b->Crash_Stone_Object(cell);
@@ -351,7 +353,7 @@ TEST_F(DemoBoardIceStonesTest, TheShimmerCirclesTheDecorationAroundTheStoneCentr
 
 TEST_F(DemoBoardIceStonesTest, TheLastHitOnAButterflyStoneFreesItsButterflyCountedAfterItsFlight) {
     PuzzlePlaytuto* b = board();
-    SpriteNode* old = put(2, 6, BLOCK_BUTTERFLY_STONE, 1);
+    const platform::Ref<SpriteNode> old(put(2, 6, BLOCK_BUTTERFLY_STONE, 1));
     b->Crash_Stone_Object(b->m_Block[6][2]);
     EXPECT_TRUE(cleared(b->m_Block[6][2]));
     EXPECT_EQ(old->parent(), nullptr);
@@ -649,7 +651,8 @@ TEST_F(DemoObstacleLevelsTest, EachScriptedMoveReachesTheObstacleItsLevelPuts) {
          [&](PuzzlePlaytuto& b) { EXPECT_EQ(countType(b, BLOCK_DROP_OBJECT_1), 1); },
          [&](PuzzlePlaytuto& b) {
              EXPECT_EQ(countType(b, BLOCK_DROP_OBJECT_1), 0) << "it left through its exit";
-             EXPECT_EQ(b.m_nBreakDropObjectAfter[0], 1);
+             EXPECT_EQ(b.getBreakDropObject_1(), 1) << "counted once its flight landed";
+             EXPECT_EQ(b.m_nBreakDropObjectAfter[0], 0);
          }},
         {321, {true, 4, 4, 0, 0},
          [&](PuzzlePlaytuto& b) {
