@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/GameManager.h"
+#include "board/ObstacleStages.h"
 #include "board/PuzzlePlay.h"
 #include "board/PuzzlePlayCells.h"
 #include "fx/FxManager.h"
@@ -26,21 +27,9 @@ constexpr int kZBottomObject = 2;
 constexpr int kMissionIce = 20;
 constexpr int kMissionWeeds = 181;
 constexpr int kMissionStatueFirst = 140;
-// The statue sprite's corner lies this far left of and below its bottom-left cell's centre.
-constexpr float kStatueCornerShift = 38.f;
 constexpr float kStatueFade = 0.5f;
 constexpr float kStatueCountLag = 0.1f;
 constexpr float kFlashFrameTime = 0.05f;
-
-// The look of an object left standing after a hit, by kind and the level after the hit.
-const char* stageFrame(ENUM_OBJECT_ICE kind, int level) {
-    switch (kind) {
-        case ICE_ICE: return level == 2 ? "tile_ice_a0002.png" : "tile_ice_a0001.png";
-        case ICE_WEEDS: return level == 2 ? "tile_weeds_02.png" : "tile_weeds_01.png";
-        case ICE_HIDDEN_TILE: return "hidden_tiles_01.png";
-        default: return nullptr;
-    }
-}
 
 // Pulses the mission icon of a kind and refreshes the mission counts.
 void pulseAndRefresh(int kind) {
@@ -59,15 +48,7 @@ bool isStatueCovered(const PuzzlePlay& board, const Object_Statue& statue) {
             if (board.IceObjects[r][c].Kind != ICE_NONE) return true;
             const BlockType& block = board.Blocks[r][c];
             if (block.TopType != 0) return true;
-            switch (block.Type) {
-                case BLOCK_DROP_OBJECT_1:
-                case BLOCK_STONE:
-                case BLOCK_BUTTERFLY_STONE:
-                case BLOCK_AREA_INFECTION:
-                case BLOCK_DROP_OBJECT_2:
-                case BLOCK_DROP_OBJECT_3: return true;
-                default: break;
-            }
+            if (obstacle_stages::blockCoversStatue(block.Type)) return true;
         }
     }
     return false;
@@ -101,7 +82,8 @@ void PuzzlePlay::Crash_Ice_Object(Object_Ice_Type& ice) {
     if (ice.Level >= 1) {
         removeSprite(ice.Sprite);
         if (!parent) return;
-        platform::SpriteNode* stage = platform::SpriteNode::createWithFrameName(stageFrame(kind, ice.Level));
+        platform::SpriteNode* stage =
+            platform::SpriteNode::createWithFrameName(obstacle_stages::bottomStageFrame(kind, ice.Level));
         if (!stage) {
             platform::log("[PuzzlePlay] Crash_Ice_Object: no stage picture for kind %d level %d", int(kind), ice.Level);
             return;
@@ -150,8 +132,8 @@ bool PuzzlePlay::Check_Statues_GetAble() {
         platform::SpriteNode* sprite = statue.Sprite;
         platform::Vec2 centre = BlockPos[statue.Row][statue.Col];
         if (sprite) {
-            centre.x += sprite->contentSize().width * 0.5f - kStatueCornerShift;
-            centre.y += sprite->contentSize().height * 0.5f - kStatueCornerShift;
+            centre.x += sprite->contentSize().width * 0.5f - obstacle_stages::kStatueCornerShift;
+            centre.y += sprite->contentSize().height * 0.5f - obstacle_stages::kStatueCornerShift;
         } else {
             platform::log("[PuzzlePlay] Check_Statues_GetAble: statue at %d %d has no sprite", statue.Col, statue.Row);
         }

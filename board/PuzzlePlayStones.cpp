@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/GameManager.h"
+#include "board/ObstacleStages.h"
 #include "board/PuzzlePlay.h"
 #include "fx/FxManager.h"
 #include "platform/action.h"
@@ -46,28 +47,21 @@ platform::Action* stonePulse() {
 // The look of a stone left standing with `hp` hit points: the tile, or the special stone's base
 // with its decoration.
 platform::SpriteNode* makeStageSprite(ENUM_BLOCK_TYPE type, int hp) {
-    if (type == BLOCK_STONE) {
-        const char* frame = hp == 2 ? "tile_stone_a0003.png" : hp == 1 ? "tile_stone_a0004.png" : "tile_stone_a0002.png";
-        return makeSprite(frame);
-    }
-    platform::SpriteNode* base = makeSprite(hp == 3 || hp == 2 ? "tile_special_01.png" : "tile_special_05.png");
+    if (type == BLOCK_STONE) return makeSprite(obstacle_stages::stoneStageFrame(hp));
+    platform::SpriteNode* base = makeSprite(obstacle_stages::butterflyStageFrame(hp));
     if (!base) return nullptr;
     const platform::Vec2 centre(base->contentSize().width * 0.5f, base->contentSize().height * 0.5f);
-    auto child = [&](const char* name, const char* frame, int z) {
-        platform::SpriteNode* s = makeSprite(frame);
-        if (!s) return s;
-        s->setName(name);
+    int count = 0;
+    const obstacle_stages::Decoration* decorations = obstacle_stages::butterflyDecorations(hp, count);
+    for (int i = 0; i < count; ++i) {
+        const obstacle_stages::Decoration& d = decorations[i];
+        platform::SpriteNode* s = makeSprite(d.frame);
+        if (!s) continue;
+        s->setName(d.name);
         s->setPosition(centre);
-        base->addChild(s, z);
-        return s;
-    };
-    if (hp == 3) {
-        if (platform::SpriteNode* s = child("Sub_4", "tile_special_02.png", 1)) s->run(stonePulse());
-    } else if (hp == 2) {
-        child("Sub_2", "tile_special_03.png", 1);
-        if (platform::SpriteNode* s = child("Sub_3", "tile_special_04.png", 2)) s->run(stoneBlink());
-    } else if (hp == 1) {
-        if (platform::SpriteNode* s = child("Sub_1", "tile_special_06.png", 1)) s->run(stoneBlink());
+        base->addChild(s, d.z);
+        if (d.motion == obstacle_stages::DecorMotion::Blink) s->run(stoneBlink());
+        if (d.motion == obstacle_stages::DecorMotion::Pulse) s->run(stonePulse());
     }
     return base;
 }

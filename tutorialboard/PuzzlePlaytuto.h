@@ -542,12 +542,27 @@ public:
     // when none covers the cell.
     BigBlockInfoTuto* getBigBlockInfo_at_MapPos_for_Missile(int col, int row);
     // Ice, hidden tiles, stones, statues and drop-object exits (PuzzlePlaytutoIceStones.cpp).
+    // One hit on ice or a hidden tile; every other bottom kind is left alone.
     void Crash_Ice_Object(Object_Ice_TypeTuto& ice);
-    void setting_StoneCrashHistory(int col, int row, bool on);
+    // The pending hits of a matched cell: with `withNeighbours` the stone flag and the box flag
+    // of the cell and its four neighbours, otherwise the box flag of the cell alone.
+    void setting_StoneCrashHistory(int col, int row, bool withNeighbours);
+    // Hits every pending stone, butterfly stone or area infection and every pending box, then
+    // clears both flag grids; true when anything was hit.
     bool Crash_Stone_Play();
-    void Check_Statues_GetAble();
-    void ObjectCheck_Stone_1Type();
+    // Collects every statue no longer covered; true when none stays covered.
+    bool Check_Statues_GetAble();
+    // Collects the drop objects at rest on the area's exits; true when any left.
+    bool ObjectCheck_Stone_1Type();
+    // Schedules a hit on every stone of the hit mode's cells that has none pending.
     void Crash_Stone_Object_Delay(int col, int row, int mode, float delay);
+    // One hit on a stone or butterfly stone, at once; other types are left alone.
+    void Crash_Stone_Object(BlockTypeTuto& cell);
+    // The landing of a delayed stone hit on cell (col, row), passed by value: nothing when the cell
+    // no longer holds a stone.
+    void Delay_Remove_StoneBlock(platform::Node* stone, int col, int row);
+    // A freed butterfly flies off from a board point and is counted 1.6 s later.
+    void Create_Butterfly_Effect(const platform::Vec2& point);
     // The cells a stone or area-infection hit of `mode` reaches around (col, row), in hit order,
     // each with its delay; cells off the grid are left out.
     struct StoneHitCell {

@@ -654,6 +654,10 @@ TEST_F(DemoBoardBombTest, SecondBlastsStrikeTheRingOfEveryWaitingBombOfTheirKind
         hold(put(3, 3, BLOCK_COLOR_4, 0, 2));
         hold(put(4, 3, BLOCK_DROP_OBJECT_1));
         b->m_bStoneHit2[3][3] = true;
+        // The centre's stone hits reach the ring and the pass after the blast applies them at once:
+        // stones of three hit points still stand after it.
+        b->m_Block[5][3].m_nHp = 3;
+        b->m_Block[5][5].m_nHp = 3;
         const int sounds = plays(k.sound);
         const std::size_t mark = logMark();
 
@@ -676,8 +680,10 @@ TEST_F(DemoBoardBombTest, SecondBlastsStrikeTheRingOfEveryWaitingBombOfTheirKind
         // object is passed over.
         for (const Cell& c : std::vector<Cell>{{3, 5}, {5, 5}, {5, 3}}) {
             EXPECT_NE(sprite(c.col, c.row), nullptr);
-            EXPECT_TRUE(b->m_bStoneHit2[c.row][c.col]);
+            EXPECT_FALSE(b->m_bStoneHit2[c.row][c.col]) << "the pass after the blast cleared the flags";
         }
+        EXPECT_EQ(b->m_Block[5][3].m_nHp, 2) << "one hit from the centre's stone hits";
+        EXPECT_EQ(b->m_Block[5][5].m_nHp, 2);
         EXPECT_NE(sprite(3, 3), nullptr);
         EXPECT_FALSE(b->m_bStoneHit2[3][3]);
         EXPECT_NE(sprite(4, 3), nullptr);
@@ -689,7 +695,7 @@ TEST_F(DemoBoardBombTest, SecondBlastsStrikeTheRingOfEveryWaitingBombOfTheirKind
                                   (c == 3 && r == 3) || (c == 4 && r == 3);
                 if (kept || (c == 4 && r == 4)) continue;
                 EXPECT_EQ(sprite(c, r), nullptr) << c << "," << r;
-                EXPECT_TRUE(b->m_bStoneHit2[r][c]) << c << "," << r;
+                EXPECT_FALSE(b->m_bStoneHit2[r][c]) << c << "," << r << ": cleared by the pass";
             }
         }
         const int out = 4 + k.radius + 1;
