@@ -136,6 +136,9 @@ public:
     // Leaves the board: out of the list, its cells freed, the record deleted.
     void delete_this();
     bool isAllDynamiteDown() const;
+    // After the last fuse: on `on` (a fuse, or the cake when its fuses are missing) the sparks
+    // grow, and a second later delete_this.
+    void startLeaving(platform::Node* on);
 
     PuzzlePlaytuto* m_pBoard = nullptr;
     std::uint8_t m_nState = 0xFF;       // fuses still standing

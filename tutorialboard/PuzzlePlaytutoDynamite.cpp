@@ -44,9 +44,17 @@ constexpr float kLeaveWait = 1.f;
 
 DynamiteBlockTuto::~DynamiteBlockTuto() {
     if (!m_pSprite) return;
-    // A copy: stopping changes nothing in the list, but it is not ours to hold.
+    // The cake's own sequences (its shake, a leaving without fuses) and every fuse's stop here;
+    // one of them may be the caller of delete_this, which the runner lets finish its step.
+    m_pSprite->stopActions();
     const std::vector<platform::Node*> fuses = m_pSprite->children();
     for (platform::Node* fuse : fuses) fuse->stopActions();
+}
+
+void DynamiteBlockTuto::startLeaving(platform::Node* on) {
+    // The destructor stops this sequence should the record be deleted before it ends.
+    on->run(act::sequence({act::call([this] { change_Spark(); }), act::wait(kLeaveWait),
+                           act::call([this] { delete_this(); })}));
 }
 
 void DynamiteBlockTuto::Init(PuzzlePlaytuto* board) {
@@ -104,6 +112,7 @@ void DynamiteBlockTuto::action(int bit) {
         platform::log("[PuzzlePlaytuto] DynamiteBlockTuto::action: no fuse %d", bit);
         set_State(bit);
         set_ActionState(bit);
+        if (isAllDynamiteDown() && m_pSprite) startLeaving(m_pSprite);
         return;
     }
     fuse->run(act::sequence({act::scaleBy(kSquashTime, kSquashX, kSquashY), act::wait(kHoldTime),
@@ -143,6 +152,7 @@ void DynamiteBlockTuto::change_Texture(platform::SpriteNode* fuse, int bit) {
     platform::SpriteNode* fallen = platform::SpriteNode::createWithFrameName(look.knocked);
     if (!fallen) {
         platform::log("[PuzzlePlaytuto] DynamiteBlockTuto::change_Texture: no sprite frame %s", look.knocked);
+        if (isAllDynamiteDown()) startLeaving(parent);
         return;
     }
     fallen->setAnchorPoint(kFuseAnchor);
@@ -154,10 +164,7 @@ void DynamiteBlockTuto::change_Texture(platform::SpriteNode* fuse, int bit) {
         light->setScale(kSmallSparkScale);
         fallen->addChild(light, 0, kLightName);
     }
-    if (!isAllDynamiteDown()) return;
-    // The destructor stops this sequence should the record be deleted before it ends.
-    fallen->run(act::sequence({act::call([this] { change_Spark(); }), act::wait(kLeaveWait),
-                               act::call([this] { delete_this(); })}));
+    if (isAllDynamiteDown()) startLeaving(fallen);
 }
 
 void DynamiteBlockTuto::change_Spark() {
