@@ -174,7 +174,9 @@ TEST_F(DemoBoardBigBlocksTest, APlaceTheBlockCannotTakeIsRefused) {
         const std::size_t count = board()->m_vecBigBlock.size();
         EXPECT_EQ(board()->Make_Big_Block(ENUM_BLOCK_TYPE(pc.type), pc.col, pc.row, board()), pc.made);
         EXPECT_EQ(board()->m_vecBigBlock.size(), count + (pc.made ? 1 : 0));
-        if (!pc.made) EXPECT_EQ(board()->m_Block[std::min(pc.row, 8)][std::min(pc.col, 8)].m_eBlockType, 0);
+        if (!pc.made) {
+            EXPECT_EQ(board()->m_Block[pc.row][pc.col].m_eBlockType, 0);
+        }
         board()->m_bUseBlock[2][2] = true;
     }
     // A type that is no big block makes nothing and is not refused.
@@ -241,13 +243,14 @@ TEST_F(DemoBoardBigBlocksTest, AStrongBoxWearsDownByStageAndItsFifthHitFreesItsC
 TEST_F(DemoBoardBigBlocksTest, ThrottledKindsRefuseAHitWithin100MsOfTheLastAttempt) {
     struct ThrottleCase {
         int type;
-        int hitsThrottled;  // the first hits that refuse a second one 80 ms later
+        int hits;           // hits that leave the block standing, each followed by a second one
+        int hitsThrottled;  // the first hits that refuse the second one 80 ms later
     };
     const ThrottleCase cases[] = {
-        {BLOCK_STRONG_BOX, 4},
-        {BLOCK_BUSH, 4},
-        {BLOCK_BIRD_HOUSE, 4},
-        {BLOCK_COOKIE_CABINET, 2},  // while at 11 or 10 only
+        {BLOCK_STRONG_BOX, 4, 4},
+        {BLOCK_BUSH, 4, 4},
+        {BLOCK_BIRD_HOUSE, 4, 4},
+        {BLOCK_COOKIE_CABINET, 4, 1},  // only hits that find it at 11 or 10
     };
     for (const ThrottleCase& tc : cases) {
         SCOPED_TRACE(tc.type);
@@ -257,7 +260,7 @@ TEST_F(DemoBoardBigBlocksTest, ThrottledKindsRefuseAHitWithin100MsOfTheLastAttem
         }
         BigBlockInfoTuto* block = make(tc.type, 2, 2);
         ASSERT_NE(block, nullptr);
-        for (int n = 0; n < tc.hitsThrottled + 1; ++n) {
+        for (int n = 0; n < tc.hits; ++n) {
             const int hp = block->m_nHp;
             hit(tc.type, 2, 2);
             ASSERT_EQ(block->m_nHp, hp - 1) << "hit " << n;
@@ -426,10 +429,12 @@ TEST_F(DemoBoardBigBlocksTest, AKindZeroHitTakesAStandingFuseAtRandom) {
     ASSERT_NE(cake, nullptr);
     for (int n = 0; n < 8; ++n) {
         const int before = cake->m_nState;
+        const int falling = cake->m_nActionState;
         hit(BLOCK_DYNAMITE_CAKE, 3, 3, 0);
-        const int taken = cake->m_nActionState;
+        const int taken = cake->m_nActionState & ~falling;
         EXPECT_EQ(__builtin_popcount(taken), 1) << n;
         EXPECT_NE(before & taken, 0) << "a standing fuse";
+        EXPECT_EQ(falling & taken, 0) << "not one already falling";
         step(kFramesBetweenHits);
     }
     EXPECT_EQ(cake->m_nActionState | (0xFF & ~cake->m_nState), 0xFF);
@@ -482,6 +487,9 @@ TEST_F(DemoBoardBigBlocksTest, ACakeClearedWhileItsLastSecondRunsIsNotCalledBack
             board()->m_bUseBlock[r][c] = true;
             putDemoBlock(board(), c, r, 2);
         }
+    }
+    for (int r = 1; r <= 2; ++r) {
+        for (int c = 1; c <= 2; ++c) board()->m_bUseBlock[r][c] = true;
     }
     BigBlockInfoTuto* other = make(BLOCK_STRONG_BOX, 1, 1);
     ASSERT_NE(other, nullptr);
