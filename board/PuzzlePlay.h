@@ -376,8 +376,6 @@ public:
     // Frees the covered cells of a big block that still hold it: sprite removed, record, fall
     // record and missile flag cleared (a break, and the cake's own leaving).
     void clearBigBlockCells(const BigBlockInfo& info);
-    // The hit throttle of the big blocks: a hit less than this after the previous attempt is ignored.
-    static constexpr long long kBigBlockHitThrottleMs = 100;
     // ---- bush, bird house and cookie cabinet (row, column order) ----
     std::vector<platform::Vec2> Get_PossiblePos_Mission20_For_Bush(int row, int col);
     void HideOriginalBlock_For_Bush(int row, int col);

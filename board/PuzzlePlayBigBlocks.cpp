@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "board/BigBlockTables.h"
 #include "board/PuzzlePlay.h"
 #include "board/PuzzlePlayCells.h"
 #include "fx/FxManager.h"
@@ -75,17 +76,6 @@ bool bigShapeFor(ENUM_BLOCK_TYPE kind, int code, BigBlockShape& out) {
         default: return false;
     }
 }
-
-// `format` with one integer field filled in.
-std::string formatted(const char* format, int n) {
-    char text[96];
-    std::snprintf(text, sizeof(text), format, n);
-    return text;
-}
-
-// The frame sequence of a stage: the stage's name ("eff_special_strongbox_03") with the frame
-// number's field appended.
-std::string stageFrames(const char* format, int n) { return formatted(format, n) + "_%02d.png"; }
 
 platform::SpriteNode* makeSprite(const std::string& frame) {
     platform::SpriteNode* sprite = platform::SpriteNode::createWithFrameName(frame);
@@ -259,14 +249,11 @@ bool PuzzlePlay::setting_Bigbox_Sprite_Changer(BigBlockInfo* info, bool, int col
 
     // A blast over several cells reaches the block once per cell in the same instant; those
     // kinds count it once. Every attempt refreshes the time; 0 means never hit.
-    const bool throttled = kind == BLOCK_STRONG_BOX || kind == BLOCK_BIRD_HOUSE || kind == BLOCK_BUSH ||
-                           kind == BLOCK_DYNAMITE_CAKE ||
-                           (kind == BLOCK_COOKIE_CABINET && (before == 10 || before == 11));
-    if (throttled) {
-        const long long now = static_cast<long long>(platform::clock::monotonicMillis());
-        const long long previous = info->LastHitTime;
-        info->LastHitTime = now;
-        if (previous != 0 && now - previous < kBigBlockHitThrottleMs) return false;
+    if (big_block_tables::isThrottledKind(kind, before)) {
+        std::int64_t last = info->LastHitTime;
+        const bool refused = big_block_tables::throttleRefuses(last, platform::clock::monotonicMillis());
+        info->LastHitTime = static_cast<long long>(last);
+        if (refused) return false;
     }
 
     if (kind == BLOCK_DYNAMITE_CAKE) {
@@ -279,16 +266,10 @@ bool PuzzlePlay::setting_Bigbox_Sprite_Changer(BigBlockInfo* info, bool, int col
         return false;
     }
 
-    std::string next;
-    switch (kind) {
-        case BLOCK_STRONG_BOX: next = formatted("block_special_strongbox_%02d.png", 7 - before); break;
-        case BLOCK_COOKIE_CABINET: next = "block_special_cookieoven_01.png"; break;
-        case BLOCK_BIRD_HOUSE: next = "block_special_doughnutoven_01.png"; break;
-        case BLOCK_BUSH: next = formatted("block_special_pinkbox_%02d.png", 7 - before); break;
-        case BLOCK_WHITE_CHOCOLATE: next = formatted("block_special_whitechoco_%02d.png", 5 - before); break;
-        default:
-            platform::log("[PuzzlePlay] setting_Bigbox_Sprite_Changer: no big block of kind %d", int(kind));
-            return false;
+    const std::string next = big_block_tables::stagePicture(kind, before);
+    if (next.empty()) {
+        platform::log("[PuzzlePlay] setting_Bigbox_Sprite_Changer: no big block of kind %d", int(kind));
+        return false;
     }
     if (info->ReservedHits > 0) info->ReservedHits -= 1;
     const int left = before - 1;
@@ -363,7 +344,7 @@ bool PuzzlePlay::setting_Bigbox_Sprite_Changer(BigBlockInfo* info, bool, int col
 
     switch (kind) {
         case BLOCK_STRONG_BOX: {
-            const std::string stage = stageFrames("eff_special_strongbox_%02d", 5 - left);
+            const std::string stage = big_block_tables::hitFragmentFrames(kind, left);
             heavyThrow(below, "eff_special_strongbox_02_%02d.png", kStrongBoxHitWaves);
             if (!broken) {
                 heavyThrow(below, stage, kStrongBoxStageWaves);
@@ -390,7 +371,7 @@ bool PuzzlePlay::setting_Bigbox_Sprite_Changer(BigBlockInfo* info, bool, int col
             break;
         }
         case BLOCK_COOKIE_CABINET: {
-            const std::string stage = stageFrames("eff_special_cookieoven_b_%02d", broken ? 1 : 2);
+            const std::string stage = big_block_tables::hitFragmentFrames(kind, left);
             if (left == 10) {
                 tunedThrow(centre, stage, {1, 1, 1.f, &kBurst, 12.5f, 260.f, 0.f, 0.f});
             } else if (left < 10) {
@@ -469,7 +450,7 @@ bool PuzzlePlay::setting_Bigbox_Sprite_Changer(BigBlockInfo* info, bool, int col
         }
         case BLOCK_WHITE_CHOCOLATE:
             flash(centre, kFlashSmall);
-            tunedThrow(centre, "eff_special_whitechoco_%02d.png", {4, 10, 0.2f, &kQuickPieces, 1.f, 30.f, 10.f, 10.f});
+            tunedThrow(centre, big_block_tables::hitFragmentFrames(kind, left), {4, 10, 0.2f, &kQuickPieces, 1.f, 30.f, 10.f, 10.f});
             if (broken) {
                 tunedThrow(centre, "eff_special_whitechoco_c_%02d.png",
                            {7, 4, 0.5f, &kQuickPieces, 1.f, 70.f, 10.f, 10.f});

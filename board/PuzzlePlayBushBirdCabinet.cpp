@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "board/BigBlockTables.h"
 #include "board/PuzzlePlay.h"
 #include "board/PuzzlePlayCells.h"
 #include "platform/action.h"
@@ -33,18 +34,9 @@ constexpr float kFlyOvershootScale = 1.45f;
 constexpr float kFlySettle = 0.05f;
 constexpr float kFlyHold = 0.05f;
 
-// Birds and their branches on the bird house's picture (x as a share of its width).
-struct BirdPlace {
-    float branchX, branchY;
-    float birdX, birdY;
-    bool flipped;
-};
-constexpr BirdPlace kBirds[] = {
-    {0.25f, 140.f, 0.22f, 70.f, false},
-    {0.5f, 110.f, 0.47f, 55.f, false},
-    {0.75f, 140.f, 0.78f, 70.f, true},
-};
-constexpr int kMaxBirds = 3;
+// Birds and their branches (doors) on the bird house's picture (board/BigBlockTables.h).
+using big_block_tables::kBirdPlaces;
+using big_block_tables::kMaxBirds;
 constexpr const char* kBranchFrame = "block_special_doughnutoven_04_2.png";
 constexpr const char* kBirdFrame = "block_special_doughnutoven_04.png";
 constexpr float kBirdArrival = 0.5f;
@@ -198,11 +190,11 @@ void PuzzlePlay::Make_Bird_For_BirdHouse(int count, platform::SpriteNode* house)
     }
     const float w = house->contentSize().width;
     for (int i = 0; i < count; ++i) {
-        const BirdPlace& place = kBirds[i];
+        const big_block_tables::BirdPlace& place = kBirdPlaces[i];
         const bool newest = i == count - 1;
-        const platform::Vec2 branchAt(place.branchX * w, place.branchY);
+        const platform::Vec2 branchAt(place.doorX * w, place.doorY);
         const platform::Vec2 rest(place.birdX * w, place.birdY);
-        const float across = place.flipped ? -1.f : 1.f;
+        const float across = place.mirrored ? -1.f : 1.f;
 
         if (platform::SpriteNode* branch = platform::SpriteNode::createWithFrameName(kBranchFrame)) {
             branch->setAnchorPoint(platform::Vec2(0.5f, 1.f));

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BigBlockTables.h"
 #include "board/PuzzlePlay.h"
 #include "board/PuzzlePlayCells.h"
 #include "fx/SpineManager.h"
@@ -25,24 +26,10 @@ namespace act = platform::act;
 
 namespace {
 
-// One stick per bit; sticks i and i + 4 share the colour, frames and x offset of row i mod 4.
-struct StickLook {
-    int colour;
-    const char* standing;
-    const char* burnt;
-    float offsetX;
-};
-
-constexpr StickLook kStickLooks[4] = {
-    {3, "block_special_cake_07.png", "block_special_cake_08.png", 40.f},
-    {2, "block_special_cake_05.png", "block_special_cake_06.png", 13.f},
-    {4, "block_special_cake_03.png", "block_special_cake_04.png", -13.f},
-    {1, "block_special_cake_01.png", "block_special_cake_02.png", -40.f},
-};
-
-constexpr int kStickCount = 8;
-constexpr float kLowerRowY = -22.f;
-constexpr float kUpperRowY = 22.f;
+using big_block_tables::fuseIndex;
+using big_block_tables::fuseLook;
+using big_block_tables::FuseLook;
+constexpr int kStickCount = big_block_tables::kFuseCount;
 const platform::Vec2 kStickAnchor(0.5f, 0.f);
 
 constexpr const char* kLightName = "Light";
@@ -56,25 +43,6 @@ constexpr const char* kExplosionFolder = "Img/play/spine/dynamite/";
 constexpr const char* kExplosionName = "dynamite";
 constexpr int kExplosionZ = 10000;
 
-// Index 0..7 of a single stick bit, -1 for anything else.
-int stickIndex(int bit) {
-    for (int i = 0; i < kStickCount; ++i) {
-        if (bit == (1 << i)) return i;
-    }
-    return -1;
-}
-
-// The lower stick's bit of colours 1 to 4 (the upper one is this << 4).
-int lowerBitForColour(int colour) {
-    switch (colour) {
-        case 1: return 8;
-        case 2: return 2;
-        case 3: return 1;
-        case 4: return 4;
-        default: return 0;
-    }
-}
-
 }  // namespace
 
 DynamiteBlock::~DynamiteBlock() = default;
@@ -87,15 +55,15 @@ void DynamiteBlock::Init(PuzzlePlay* board) {
     }
     const platform::Size size = BigSprite->contentSize();
     for (int i = 0; i < kStickCount; ++i) {
-        const StickLook& look = kStickLooks[i % 4];
+        const FuseLook& look = fuseLook(i);
         platform::SpriteNode* stick = platform::SpriteNode::createWithFrameName(look.standing);
         if (!stick) {
             platform::log("[PuzzlePlay] DynamiteBlock::Init: no frame %s", look.standing);
             continue;
         }
         stick->setAnchorPoint(kStickAnchor);
-        stick->setPosition(size.width / 2.f + look.offsetX, size.height / 2.f + (i < 4 ? kLowerRowY : kUpperRowY));
-        BigSprite->addChild(stick, kStickCount - i, std::to_string(1 << i));
+        stick->setPosition(size.width / 2.f + look.offsetX, size.height / 2.f + big_block_tables::fuseOffsetY(i));
+        BigSprite->addChild(stick, big_block_tables::fuseZ(i), std::to_string(1 << i));
     }
 }
 
@@ -117,7 +85,7 @@ bool DynamiteBlock::Crash(ENUM_BLOCK_TYPE colour) {
         platform::random::shuffle(bits);
         taken = bits.back();
     } else {
-        const int lower = lowerBitForColour(c);
+        const int lower = big_block_tables::frontFuseBitForHitKind(c);
         if (lightable(lower)) {
             taken = lower;
         } else if (lightable(lower << 4)) {
@@ -151,7 +119,7 @@ void DynamiteBlock::set_State(int bit) { FuseState = static_cast<unsigned char>(
 void DynamiteBlock::set_ActionState(int bit) { FuseActionState = static_cast<unsigned char>(FuseActionState & ~bit); }
 
 void DynamiteBlock::change_Texture(platform::SpriteNode* stick, int bit) {
-    const int index = stickIndex(bit);
+    const int index = fuseIndex(bit);
     if (!stick || index < 0) {
         platform::log("[PuzzlePlay] DynamiteBlock::change_Texture: no stick %d", bit);
         return;
@@ -167,10 +135,10 @@ void DynamiteBlock::change_Texture(platform::SpriteNode* stick, int bit) {
         return;
     }
 
-    const StickLook& look = kStickLooks[index % 4];
-    platform::SpriteNode* burnt = platform::SpriteNode::createWithFrameName(look.burnt);
+    const FuseLook& look = fuseLook(index);
+    platform::SpriteNode* burnt = platform::SpriteNode::createWithFrameName(look.knocked);
     if (!burnt) {
-        platform::log("[PuzzlePlay] DynamiteBlock::change_Texture: no frame %s", look.burnt);
+        platform::log("[PuzzlePlay] DynamiteBlock::change_Texture: no frame %s", look.knocked);
         return;
     }
     burnt->setAnchorPoint(kStickAnchor);

@@ -21,6 +21,7 @@
 //
 // Call-backs that outlive the call that scheduled them capture their cell by value.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,9 +111,35 @@ public:
     int m_eType = 0;                            // ENUM_BLOCK_TYPE of the block
 };
 
-// The cake with dynamite: a big block with eight fuses.
+// The cake with dynamite: a big block with eight fuses (children of its sprite named "1" to "128"
+// by their bits). A fuse goes from standing to animating to down and never stands up again.
 class DynamiteBlockTuto : public BigBlockInfoTuto {
 public:
+    // Stops every fuse sequence still running (so none calls back into a deleted record), then the
+    // base destructor shrinks the sprite away.
+    ~DynamiteBlockTuto() override;
+
+    // Remembers the board and adds the eight standing fuses to the sprite.
+    void Init(PuzzlePlaytuto* board);
+    // One hit: kind 0 a random standing fuse, 1 to 4 the front fuse of that column or else its back
+    // fuse, any other kind none. True when a fuse started to fall.
+    bool Crash(ENUM_BLOCK_TYPE hitKind);
+    // The knock-down of the fuse named by `bit`.
+    void action(int bit);
+    // Puts the knocked-down picture of the fuse's column in its place with its spark; after the
+    // last fuse, the sparks grow and the cake leaves a second later.
+    void change_Texture(platform::SpriteNode* fuse, int bit);
+    void change_Spark();
+    // Each clears the given bits of its set.
+    void set_State(int bits);
+    void set_ActionState(int bits);
+    // Leaves the board: out of the list, its cells freed, the record deleted.
+    void delete_this();
+    bool isAllDynamiteDown() const;
+    // After the last fuse: on `on` (a fuse, or the cake when its fuses are missing) the sparks
+    // grow, and a second later delete_this.
+    void startLeaving(platform::Node* on);
+
     PuzzlePlaytuto* m_pBoard = nullptr;
     std::uint8_t m_nState = 0xFF;       // fuses still standing
     std::uint8_t m_nActionState = 0;    // fuses whose knock-down animation runs
@@ -255,12 +282,39 @@ public:
     void CreateMapObject_TopLine_ActionPlay();
     void Check_Hole_Direction(int col, int row);
 
-    // ---- big blocks (PuzzlePlaytutoBigBlocks.cpp) ---------------------------------------------------
+    // ---- big blocks (PuzzlePlaytutoBigBlocks.cpp, PuzzlePlaytutoDynamite.cpp) -----------------------
+    // A big block with its anchor (its lowest-left cell) at (col, row); false when it cannot stand
+    // there. Any type that is no big block returns true and makes nothing.
     bool Make_Big_Block(ENUM_BLOCK_TYPE type, int col, int row, platform::Node* parent);
+    // Claims the width x height cells from the anchor, row by row upwards: each gets the invisible
+    // placeholder sprite and the record's type + 1. False at the first cell off the board (the cells
+    // claimed so far keep their new contents).
+    bool init_Make_Big_Block(BigBlockInfoTuto* record, int col, int row, int width, int height,
+                             platform::Node* parent);
+    // One hit on a record; true when it destroyed the block (whose cells are then free).
+    bool setting_Bigbox_Sprite_Changer(BigBlockInfoTuto* record, ENUM_BLOCK_TYPE hitKind);
+    // The first record covering the cell, or null.
+    BigBlockInfoTuto* getBigBlockInfo_at_MapPos(int col, int row);
+    // True when the record covering the cell has fewer reserved hits than hit points.
+    bool IsPossible_CheckHP(int col, int row);
+    // Empties every covered cell that still holds something: sprite removed, record, fall record
+    // and target flag cleared.
+    void freeBigBlockCells(const BigBlockInfoTuto& record);
 
     // ---- the fixed obstacles (PuzzlePlaytutoFixedObstacles.cpp) -------------------------------------
     // Adds the wings a pinwheel sprite lacks, one per colour in play.
     void Make_PinWheel_Wing_setting(platform::Node* pinwheel);
+    // The reactions of the cookie oven, the doughnut oven and the pink box to their hits.
+    void Make_Cookie_For_Cabinet(platform::SpriteNode* oven, int count);
+    void Make_Bird_For_BirdHouse(int count, platform::SpriteNode* oven);
+    std::vector<platform::Vec2> Get_PossiblePos_Mission30_For_BirdHouse();
+    void HideOriginalBlock_For_BirdHouse(int row, int col);
+    void ChangeBlockMissionA_For_BirdHouse(int row, int col);
+    std::vector<platform::Vec2> Get_PossiblePos_Mission20_For_Bush(int row, int col);
+    void MakeBlock_Effect_Bush(const platform::Vec2& from, const platform::Vec2& to, const std::string& frame,
+                               float delay, float scale, std::function<void()> hide, std::function<void()> change);
+    void HideOriginalBlock_For_Bush(int row, int col);
+    void ChangeBlock20_For_Bush(int row, int col);
 
     // ---- possible moves, hints and shuffles (PuzzlePlaytutoHints.cpp) ---------------------------------
     bool Find_Match_Possible_Block();
