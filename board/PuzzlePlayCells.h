@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/GameManager.h"
+#include "board/FragmentThrows.h"
 #include "board/ListShuffle.h"
 #include "board/PuzzlePlay.h"
 #include "fx/FxManager.h"
@@ -88,37 +89,17 @@ inline void throwFragments(FxManager& fx, const platform::Vec2& world, const std
                              0.0f, 10.0f);
 }
 
-// The tuning values t1 to t20 of a tunable fragment throw (FxManager::MakeBreakEffectBigNew).
-struct ThrowTuning {
-    float t[20];
-};
-// The three tuning sets of the board's tunable throws: slow pieces, quick pieces and the single
-// burst. The rise (t2), the drift's upper bound (t18) and the start offsets (t19, t20) are set
-// per throw (TunedThrow); the zeros here are never used.
-constexpr ThrowTuning kSlowPieces = {
-    {1.f, 0.f, 3.f, 1.f, 1.f, 0.7f, 0.1f, 0.4f, 0.08f, 0.2f, 0.6f, 0.8f, 0.9f, 1.0f, 1.0f, 1.2f, 1.f, 0.f, 0.f, 0.f}};
-constexpr ThrowTuning kQuickPieces = {
-    {1.f, 0.f, 8.f, 1.f, 1.f, 0.2f, 0.2f, 0.4f, 0.1f, 0.25f, 0.55f, 0.6f, 0.7f, 1.1f, 1.0f, 1.2f, 15.f, 0.f, 0.f, 0.f}};
-constexpr ThrowTuning kBurst = {
-    {1.f, 0.f, 8.f, 1.f, 1.f, 0.15f, 0.8f, 1.0f, 0.08f, 0.1f, 0.55f, 0.6f, 0.8f, 1.5f, 0.9f, 1.1f, 230.f, 0.f, 0.f, 0.f}};
-
-// One tunable throw: pieces per wave, waves, the piece scale as a factor of the board's, the
-// tuning set and the per-throw values.
-struct TunedThrow {
-    int pieces;
-    int waves;
-    float scale;
-    const ThrowTuning* set;
-    float rise, driftMax, offsetMin, offsetMax;
-};
+// The tunable fragment throws (board/FragmentThrows.h).
+using board_throws::kBurst;
+using board_throws::kQuickPieces;
+using board_throws::kSlowPieces;
+using board_throws::ThrowTuning;
+using board_throws::TunedThrow;
 
 // Starts `th` from a world point with delay 0 and no call-back.
 inline void throwTuned(FxManager& fx, const platform::Vec2& world, const std::string& format, const TunedThrow& th,
                        float boardScale, FxManager::Callback done = nullptr) {
-    const float* t = th.set->t;
-    fx.MakeBreakEffectBigNew(world, format, th.pieces, th.waves, 0.f, boardScale * th.scale, std::move(done), t[0],
-                             th.rise, t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11], t[12], t[13],
-                             t[14], t[15], t[16], th.driftMax, th.offsetMin, th.offsetMax);
+    board_throws::ThrowTuned(fx, world, format, th, boardScale, std::move(done));
 }
 
 // The HUD of the board screen, or null.
