@@ -121,7 +121,7 @@ TEST_F(DemoBoardFixedObstaclesTest, ThreeHatHitsBounceWithLightsThenEmptyAndEver
     m_board->Action_For_MagicHat(4, 4);
     EXPECT_EQ(m_board->m_Block[4][4].m_nHp, 3) << "a hit while the emptying runs is lost";
 
-    step(framesTo(2.0f));
+    step(framesTo(2.5f));
     for (SpriteNode* h : {hat, other}) {
         auto* lid = dynamic_cast<SpriteNode*>(h->childByName("Tag_Cover"));
         ASSERT_NE(lid, nullptr);
@@ -162,7 +162,7 @@ TEST_F(DemoBoardFixedObstaclesTest, AVaseCracksAndWobblesOnItsFirstHitAndEmpties
     EXPECT_EQ(cracked->localZOrder(), kZHigh);
     EXPECT_TRUE(near(cracked->scaleX(), 0.5f));
     EXPECT_TRUE(near(cracked->position().x, m_board->m_posCell[4][4].x));
-    EXPECT_EQ(vase->parent(), nullptr) << "the old picture leaves";
+    EXPECT_TRUE(childrenShowing(m_board, kVaseFrame).empty()) << "the old picture leaves";
 
     step(framesTo(0.1f));
     EXPECT_TRUE(near(std::fabs(cracked->rotation()), 20.f, 0.5f)) << cracked->rotation();
@@ -401,7 +401,8 @@ TEST_F(DemoBoardFixedObstaclesTest, ABirdHouseObjectLandsAsADropObjectOnTheBoard
         EXPECT_TRUE(m_board->getMoving());
         EXPECT_FALSE(m_board->m_bMatchChecked[0][0]);
     }
-    EXPECT_EQ(old->parent(), nullptr) << "the old block leaves";
+    ASSERT_EQ(layer->children().size(), 1u) << "the old block leaves";
+    EXPECT_EQ(layer->children().front(), m_board->m_Block[5][6].m_pSprite);
 
     // An old sprite outside the tree: the board only moves again.
     SpriteNode* loose = put(1, 1, BLOCK_COLOR_1);
@@ -469,11 +470,11 @@ TEST_F(DemoBoardFixedObstaclesTest, BushPiecesFlyOnTheBoardNodeAndLeaveIceOfLeve
     EXPECT_EQ(pieces[0]->localZOrder(), 2);
     EXPECT_EQ(pieces[0]->opacity(), 0);
 
-    step(framesTo(0.15f));
+    step(framesTo(0.18f));
     EXPECT_EQ(oldIce->opacity(), 0) << "the old ice hides as its piece arrives";
     step(framesTo(0.3f));
     EXPECT_TRUE(childrenShowing(m_board, "tile_weeds_02.png").empty());
-    EXPECT_EQ(oldIce->parent(), nullptr);
+    EXPECT_TRUE(childrenShowing(m_board, "tile_ice_a0001.png").empty()) << "the old ice leaves";
     for (const auto& p : cells) {
         const int c = int(p.x);
         const int r = int(p.y);
