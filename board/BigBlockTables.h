@@ -1,8 +1,8 @@
 #pragma once
 // The big blocks' fixed tables, as the match-3 board and the tutorial demo board both use them:
 // which kinds count a hit only 100 ms after the previous attempt, the picture of each stage, the
-// fragment frames of a hit, the three tuning sets of the tunable fragment throws, the cake's eight
-// fuses and the bird house's doors and birds.
+// fragment frames of a hit and the cake's eight fuses. The tunable throws are in
+// board/FragmentThrows.h, the bird house's doors and birds in board/FixedObstacleTables.h.
 //
 // Invariants: the tables hold pictures and numbers only; nothing here knows a board class, reads
 // a clock or makes a node. Each board draws, times and counts with its own records.
@@ -68,53 +68,6 @@ inline std::string hitFragmentFrames(int kind, int hpLeft) {
     }
 }
 
-// ---- the tunable fragment throws ---------------------------------------------------------------
-// The tuning values t1 to t20 of a tunable throw, in the order the effect layer's
-// MakeBreakEffectBigNew takes them.
-struct ThrowTuning {
-    float t[20];
-};
-// The three tuning sets: slow pieces, quick pieces and the single burst. The rise (t2), the
-// drift's upper bound (t18) and the start offsets (t19, t20) are set per throw (TunedThrow); the
-// zeros here are never used.
-constexpr ThrowTuning kSlowPieces = {
-    {1.f, 0.f, 3.f, 1.f, 1.f, 0.7f, 0.1f, 0.4f, 0.08f, 0.2f, 0.6f, 0.8f, 0.9f, 1.0f, 1.0f, 1.2f, 1.f, 0.f, 0.f, 0.f}};
-constexpr ThrowTuning kQuickPieces = {
-    {1.f, 0.f, 8.f, 1.f, 1.f, 0.2f, 0.2f, 0.4f, 0.1f, 0.25f, 0.55f, 0.6f, 0.7f, 1.1f, 1.0f, 1.2f, 15.f, 0.f, 0.f, 0.f}};
-constexpr ThrowTuning kBurst = {
-    {1.f, 0.f, 8.f, 1.f, 1.f, 0.15f, 0.8f, 1.0f, 0.08f, 0.1f, 0.55f, 0.6f, 0.8f, 1.5f, 0.9f, 1.1f, 230.f, 0.f, 0.f, 0.f}};
-
-// One tunable throw: pieces per wave, waves, the piece scale as a factor of the board's, the
-// tuning set and the per-throw values.
-struct TunedThrow {
-    int pieces;
-    int waves;
-    float scale;
-    const ThrowTuning* set;
-    float rise, driftMax, offsetMin, offsetMax;
-};
-// The usual per-throw values of each set.
-constexpr TunedThrow slowThrow(int pieces, int waves, float scale, float rise = 10.f, float offsetMax = 10.f) {
-    return {pieces, waves, scale, &kSlowPieces, rise, 120.f, 0.f, offsetMax};
-}
-constexpr TunedThrow quickThrow(int pieces, int waves, float scale, float rise, float driftMax, float offset = 10.f) {
-    return {pieces, waves, scale, &kQuickPieces, rise, driftMax, offset, offset};
-}
-constexpr TunedThrow burstThrow(int pieces, int waves, float scale) {
-    return {pieces, waves, scale, &kBurst, 12.5f, 260.f, 0.f, 0.f};
-}
-
-// Starts `th` on an effect layer (any type with MakeBreakEffectBigNew) from a world point, with
-// delay 0.
-template <class Fx, class Done>
-inline void throwTuned(Fx& fx, const platform::Vec2& world, const std::string& format, const TunedThrow& th,
-                       float boardScale, Done done) {
-    const float* t = th.set->t;
-    fx.MakeBreakEffectBigNew(world, format, th.pieces, th.waves, 0.f, boardScale * th.scale, std::move(done), t[0],
-                             th.rise, t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11], t[12], t[13],
-                             t[14], t[15], t[16], th.driftMax, th.offsetMin, th.offsetMax);
-}
-
 // ---- the cake's fuses --------------------------------------------------------------------------
 // Fuse i (bit 1 << i) stands in column i mod 4; the front row 0 to 3 is drawn over the back row
 // 4 to 7 (local z 8 - i).
@@ -159,19 +112,5 @@ inline int frontFuseBitForHitKind(int kind) {
         default: return 0;
     }
 }
-
-// ---- the bird house ----------------------------------------------------------------------------
-// Door k and bird k on the house's picture, in the order they appear (x as a share of its width).
-struct BirdPlace {
-    float doorX, doorY;
-    float birdX, birdY;
-    bool mirrored;
-};
-constexpr BirdPlace kBirdPlaces[] = {
-    {0.25f, 140.f, 0.22f, 70.f, false},
-    {0.5f, 110.f, 0.47f, 55.f, false},
-    {0.75f, 140.f, 0.78f, 70.f, true},
-};
-constexpr int kMaxBirds = 3;
 
 }  // namespace big_block_tables

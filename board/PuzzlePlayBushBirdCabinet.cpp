@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "board/BigBlockTables.h"
+#include "board/FixedObstacleTables.h"
 #include "board/PuzzlePlay.h"
 #include "board/PuzzlePlayCells.h"
 #include "platform/action.h"
@@ -26,26 +26,14 @@ constexpr int kZBottomObject = 2;
 constexpr const char* kWeedsFrame = "tile_weeds_02.png";
 constexpr int kBushWeedsLevel = 2;
 
-// The flying piece: the first stage overshoots the end point, the second settles on it.
-constexpr float kFlyFadeIn = 0.1f;
-constexpr float kFlyOut = 0.2f;
-constexpr float kFlyFirstCallback = 0.15f;
-constexpr float kFlyOvershootScale = 1.45f;
-constexpr float kFlySettle = 0.05f;
-constexpr float kFlyHold = 0.05f;
-
-// Birds and their branches (doors) on the bird house's picture (board/BigBlockTables.h).
-using big_block_tables::kBirdPlaces;
-using big_block_tables::kMaxBirds;
-constexpr const char* kBranchFrame = "block_special_doughnutoven_04_2.png";
-constexpr const char* kBirdFrame = "block_special_doughnutoven_04.png";
-constexpr float kBirdArrival = 0.5f;
-constexpr float kBirdStartHeight = 125.f;
+// Birds and their doors on the bird house's picture.
+using fixed_obstacles::kBirdPlaces;
+constexpr int kMaxBirds = fixed_obstacles::kMaxBirds;
+constexpr const char* kBranchFrame = fixed_obstacles::kBirdDoorFrame;
+constexpr const char* kBirdFrame = fixed_obstacles::kBirdFrame;
+constexpr float kBirdArrival = fixed_obstacles::kBirdArrival;
+constexpr float kBirdStartHeight = fixed_obstacles::kBirdStartHeight;
 constexpr float kBirdEaseRate = 2.f;
-
-// The bird house's objects go to at most this many cells; the pool is shuffled this many times.
-constexpr int kBirdHouseTargets = 3;
-constexpr int kBirdHouseShuffles = 100;
 
 // Cookie slots of the cabinet, in the order they fill: x offset from the middle of the picture,
 // slot number (its drawing order is 5 - slot), and the two row heights, lower row first.
@@ -58,11 +46,6 @@ constexpr float kCookieRowHeights[] = {50.f, 120.f};
 constexpr int kMaxCookies = 10;
 constexpr const char* kCookieFrame = "block_special_cookieoven_03.png";
 constexpr const char* kCookieName = "Tag_Cookie";
-
-// A cell that takes no weeds from a neighbouring bush: a post box, a magic hat, another bush.
-bool refusesWeeds(ENUM_BLOCK_TYPE type) {
-    return type == BLOCK_POST_BOX || type == BLOCK_MAGIC_HAT || type == BLOCK_BUSH || type == BLOCK_BUSH_PART;
-}
 
 // A free cell a bird house's object may land on: a plain block, a balloon or nothing.
 bool takesBirdHouseObject(const PuzzlePlay& board, int col, int row) {
@@ -81,14 +64,9 @@ std::vector<platform::Vec2> PuzzlePlay::Get_PossiblePos_Mission20_For_Bush(int r
         platform::log("[PuzzlePlay] Get_PossiblePos_Mission20_For_Bush: no bush fits at %d %d", col, row);
         return cells;
     }
-    for (int r = row - 1; r <= row + 2; ++r) {
-        for (int c = col - 1; c <= col + 2; ++c) {
-            const bool own = (r == row || r == row + 1) && (c == col || c == col + 1);
-            if (!own && (!onBoard(c, r) || !UseBlock[r][c] || refusesWeeds(Blocks[r][c].Type))) continue;
-            cells.push_back(platform::Vec2(float(c), float(r)));
-        }
-    }
-    return cells;
+    return fixed_obstacles::BushSpreadCells(row, col, [this](int c, int r) {
+        return UseBlock[r][c] && !fixed_obstacles::RefusesWeeds(Blocks[r][c].Type);
+    });
 }
 
 void PuzzlePlay::HideOriginalBlock_For_Bush(int row, int col) {
@@ -156,25 +134,7 @@ void PuzzlePlay::MakeBlock_Effect_Bush(const std::string& frame, std::function<v
     piece->setOpacity(0);
     piece->setPosition(start);
     batch->addChild(piece, kZBottomObject);
-
-    // One unit past the end point along the flight, then back onto it.
-    const platform::Vec2 flight = end - start;
-    const float length = flight.length();
-    const platform::Vec2 beyond = length > 0.f ? end + flight / length : end;
-
-    piece->run(act::sequence({
-        act::wait(std::max(0.f, delay)),
-        act::together({
-            act::fadeIn(kFlyFadeIn),
-            act::ease(EaseKind::CubicOut, act::moveTo(kFlyOut, beyond)),
-            act::ease(EaseKind::CubicOut, act::scaleTo(kFlyOut, scale * kFlyOvershootScale)),
-            act::sequence({act::wait(kFlyFirstCallback), act::call(std::move(first))}),
-        }),
-        act::together({act::moveTo(kFlySettle, end), act::scaleTo(kFlySettle, scale)}),
-        act::wait(kFlyHold),
-        act::call(std::move(second)),
-        act::removeSelf(),
-    }));
+    piece->run(fixed_obstacles::BushPieceFlight(start, end, delay, scale, std::move(first), std::move(second)));
 }
 
 // ---- the bird house ---------------------------------------------------------------------------
@@ -190,7 +150,7 @@ void PuzzlePlay::Make_Bird_For_BirdHouse(int count, platform::SpriteNode* house)
     }
     const float w = house->contentSize().width;
     for (int i = 0; i < count; ++i) {
-        const big_block_tables::BirdPlace& place = kBirdPlaces[i];
+        const fixed_obstacles::BirdPlace& place = kBirdPlaces[i];
         const bool newest = i == count - 1;
         const platform::Vec2 branchAt(place.doorX * w, place.doorY);
         const platform::Vec2 rest(place.birdX * w, place.birdY);
@@ -231,21 +191,11 @@ std::vector<platform::Vec2> PuzzlePlay::Get_PossiblePos_Mission30_For_BirdHouse(
         }
     }
 
-    // The highest cells first: three from the top, and the rest of the third one's row, so that
-    // the cells of the last row used can be drawn at random.
-    std::vector<std::pair<int, int>> pool;
-    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
-        if (int(pool.size()) >= kBirdHouseTargets && it->second != pool[kBirdHouseTargets - 1].second) break;
-        pool.push_back(*it);
-    }
-
-    // Only cells of one row trade places: the rows keep their order, the highest first.
-    board_cells::swapShuffle(pool, kBirdHouseShuffles, [](const std::pair<int, int>& a, const std::pair<int, int>& b) {
-        return a.second == b.second;
-    });
+    // The highest cells first, drawn at random within the last row used.
+    const std::vector<std::pair<int, int>> pool = fixed_obstacles::PickBirdHouseCells(candidates);
 
     std::vector<platform::Vec2> targets;
-    for (std::size_t i = 0; i < pool.size() && int(i) < kBirdHouseTargets; ++i) {
+    for (std::size_t i = 0; i < pool.size(); ++i) {
         const int c = pool[i].first;
         const int r = pool[i].second;
         BlockMoveLock[r][c] = true;

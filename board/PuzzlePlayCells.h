@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/GameManager.h"
-#include "board/BigBlockTables.h"
+#include "board/FragmentThrows.h"
 #include "board/ListShuffle.h"
 #include "board/PuzzlePlay.h"
 #include "fx/FxManager.h"
@@ -89,17 +89,17 @@ inline void throwFragments(FxManager& fx, const platform::Vec2& world, const std
                              0.0f, 10.0f);
 }
 
-// The tunable throws' tuning sets and per-throw values (board/BigBlockTables.h).
-using big_block_tables::kBurst;
-using big_block_tables::kQuickPieces;
-using big_block_tables::kSlowPieces;
-using big_block_tables::ThrowTuning;
-using big_block_tables::TunedThrow;
+// The tunable fragment throws (board/FragmentThrows.h).
+using board_throws::kBurst;
+using board_throws::kQuickPieces;
+using board_throws::kSlowPieces;
+using board_throws::ThrowTuning;
+using board_throws::TunedThrow;
 
 // Starts `th` from a world point with delay 0 and no call-back.
 inline void throwTuned(FxManager& fx, const platform::Vec2& world, const std::string& format, const TunedThrow& th,
                        float boardScale, FxManager::Callback done = nullptr) {
-    big_block_tables::throwTuned(fx, world, format, th, boardScale, std::move(done));
+    board_throws::ThrowTuned(fx, world, format, th, boardScale, std::move(done));
 }
 
 // The HUD of the board screen, or null.

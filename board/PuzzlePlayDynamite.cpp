@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/BigBlockTables.h"
+#include "board/CakeSparks.h"
 #include "board/PuzzlePlay.h"
 #include "board/PuzzlePlayCells.h"
 #include "fx/SpineManager.h"
@@ -32,11 +33,9 @@ using big_block_tables::FuseLook;
 constexpr int kStickCount = big_block_tables::kFuseCount;
 const platform::Vec2 kStickAnchor(0.5f, 0.f);
 
-constexpr const char* kLightName = "Light";
-constexpr const char* kSmallSpark = "Particles/spark.plist";
-constexpr const char* kBigSpark = "Particles/spick.plist";
-constexpr float kSmallSparkScale = 0.1f;
-constexpr float kBigSparkScale = 0.2f;
+using cake_sparks::kLightName;
+using cake_sparks::kSmallSpark;
+using cake_sparks::kSmallSparkScale;
 
 constexpr float kExplosionWait = 1.f;
 constexpr const char* kExplosionFolder = "Img/play/spine/dynamite/";
@@ -182,22 +181,7 @@ void DynamiteBlock::change_Texture(platform::SpriteNode* stick, int bit) {
          })}));
 }
 
-void DynamiteBlock::change_Spark() {
-    if (!BigSprite) return;
-    // A copy: the sticks stay, only their children change, but the list is not ours to hold.
-    const std::vector<platform::Node*> sticks = BigSprite->children();
-    for (platform::Node* stick : sticks) {
-        platform::Node* light = stick->childByName(kLightName);
-        if (!light) continue;
-        const platform::Vec2 position = light->position();
-        light->removeFromParentAndCleanup(true);
-        if (platform::ParticleNode* big = platform::ParticleNode::createFromFile(kBigSpark)) {
-            big->setPosition(position);
-            big->setScale(kBigSparkScale);
-            stick->addChild(big, 0);
-        }
-    }
-}
+void DynamiteBlock::change_Spark() { cake_sparks::turnSparksBig(BigSprite); }
 
 void DynamiteBlock::delete_this() {
     if (PuzzlePlay* board = Board) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/FixedObstacleTables.h"
 #include "board/PuzzlePlay.h"
 #include "board/PuzzlePlayCells.h"
 #include "fx/FxManager.h"
@@ -26,8 +27,7 @@ namespace {
 constexpr int kCuePinwheelMatch = 33;  // "Propeller_Match"
 constexpr int kCuePinwheelGet = 34;    // "Propeller_Get"
 constexpr float kRefillDelay = 0.2f;
-constexpr int kShuffleSwaps = 100;
-constexpr int kMaxColours = 6;
+constexpr int kMaxColours = fixed_obstacles::kWingColours;
 
 // An exit point from the level file, as a cell. The level reader drops points off the board, so
 // one here is a fault of whoever filled the area in; it is skipped.
@@ -89,15 +89,9 @@ bool PuzzlePlay::ObjectCheck_Stone_1Type() {
 
 // ---- the pinwheel's wing mask ------------------------------------------------------------------
 
-int PuzzlePlay::calculator_Bin_to_Dex(int n) {
-    if (n < 1 || n > kMaxColours) return 0;
-    return (1 << n) - 1;
-}
+int PuzzlePlay::calculator_Bin_to_Dex(int n) { return fixed_obstacles::FullColourMask(n); }
 
-int PuzzlePlay::calculator_Temp_Bin_to_Dex(int n) {
-    if (n < 1 || n > kMaxColours) return 0;
-    return 1 << (n - 1);
-}
+int PuzzlePlay::calculator_Temp_Bin_to_Dex(int n) { return fixed_obstacles::ColourBit(n); }
 
 int PuzzlePlay::calculator_success_count(int mask) {
     int count = 0;
@@ -156,13 +150,7 @@ bool PuzzlePlay::Update_PinWheel_Wing_setting(BlockType& block, int colour, bool
 
     std::vector<int> candidates;
     if (random && wings > 1) {
-        for (int c = 1; c <= wings; ++c) candidates.push_back(c);
-        const int half = wings / 2;
-        for (int i = 0; i < kShuffleSwaps; ++i) {
-            const int a = platform::random::randInt(0, half - 1);
-            const int b = platform::random::randInt(half, wings - 1);
-            std::swap(candidates[std::size_t(a)], candidates[std::size_t(b)]);
-        }
+        candidates = fixed_obstacles::ShuffledWingOrder(wings);
     } else {
         if (colour < 1 || colour > kMaxColours) {
             platform::log("[PuzzlePlay] Update_PinWheel_Wing_setting: colour %d has no wing", colour);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/FixedObstacleTables.h"
 #include "board/PuzzlePlay.h"
 #include "board/PuzzlePlayCells.h"
 #include "common/SoundManager.h"
@@ -21,81 +22,19 @@ using board_cells::onBoard;
 
 namespace {
 
-constexpr float kHatScale = 0.5f;
-constexpr float kStep = 0.05f;
-constexpr float kGlowFadeSeconds = 0.8f;
+constexpr float kHatScale = fixed_obstacles::kHatScale;
+constexpr float kStep = fixed_obstacles::kHatStep;
 constexpr int kGlowZ = 2101;
 constexpr int kMaxThrow = 3;
 constexpr int kHatMissionKind = 168;
 // The targets are put in random order by this many swaps.
 constexpr int kTargetShuffleSwaps = 100;
 constexpr int kColour6 = 6;
-const char* const kLight1 = "Tag_Light_1";
-const char* const kLight2 = "Tag_Light_2";
-const char* const kLightMove = "Tag_Light_Move";
-const char* const kCover = "Tag_Cover";
+const char* const kCover = fixed_obstacles::kHatCover;
 const char* const kThrownFrame = "block_basic0006.png";
 
-void removeGlows(platform::Node* hat) {
-    for (const char* name : {kLight1, kLight2, kLightMove}) {
-        if (hat->childByName(name)) hat->removeChildByName(name, true);
-    }
-}
-
-// The hat's timelines, once in the board (call-backs included) and once in world space for the
-// glow copy: `unit` scales the distances, `rest` is the resting scale and `home` the resting point.
-struct HatMotion {
-    float unit = 1.f;
-    float rest = kHatScale;
-    platform::Vec2 home;
-
-    platform::Vec2 by(float x, float y) const { return platform::Vec2(x * unit, y * unit); }
-
-    // Scale by 1.1 x 0.9 while moving down by 3.5.
-    platform::Action* squash() const {
-        return act::together({act::scaleBy(kStep, 1.1f, 0.9f), act::moveBy(kStep, by(0.f, -3.5f))});
-    }
-    platform::Action* settle() const {
-        return act::together({act::moveTo(kStep, home), act::scaleTo(kStep, rest)});
-    }
-
-    // 0.45 s: squash, stretch up, come down, squash, settle.
-    platform::Action* wobble() const {
-        return act::sequence({act::wait(kStep), squash(), act::wait(kStep),
-                              act::together({act::scaleBy(kStep, 0.8f, 1.2f),
-                                             act::ease(EaseKind::PowerOut, act::moveBy(kStep, by(0.f, 15.f)))}),
-                              act::scaleTo(kStep, rest), act::ease(EaseKind::PowerIn, act::moveBy(kStep, by(0.f, -10.f))),
-                              squash(), act::wait(kStep), settle()});
-    }
-
-    // The throw: a shake, a squash, the jump (with `atTop` at its height), a squash and the settle;
-    // `atEnd` runs last.
-    platform::Action* throwing(std::vector<platform::Action*> atTop, platform::Action* atEnd) const {
-        std::vector<platform::Action*> steps = {
-            act::wait(kStep),
-            act::together({act::scaleBy(kStep, 1.05f, 0.95f), act::moveBy(kStep, by(0.f, -5.f)),
-                           act::rotateBy(kStep, -5.f)}),
-            act::together({act::scaleTo(kStep, rest), act::moveTo(kStep, home), act::rotateTo(kStep, 0.f)}),
-            act::together({act::scaleBy(kStep, 1.05f, 0.95f), act::moveBy(2.f * kStep, by(0.f, -5.f)),
-                           act::rotateTo(2.f * kStep, 10.f)}),
-            act::together({act::scaleTo(2.f * kStep, rest), act::moveTo(2.f * kStep, home),
-                           act::rotateTo(2.f * kStep, 0.f)}),
-            act::wait(kStep),
-            squash(),
-            act::wait(kStep),
-            act::together({act::scaleBy(2.f * kStep, 0.7f, 1.4f),
-                           act::ease(EaseKind::PowerOut, act::moveBy(2.f * kStep, by(0.f, 25.f)))}),
-        };
-        for (platform::Action* a : atTop) steps.push_back(a);
-        for (platform::Action* a :
-             {act::scaleTo(2.f * kStep, rest), act::ease(EaseKind::PowerIn, act::moveBy(2.f * kStep, by(0.f, -20.f))),
-              act::wait(kStep), squash(), act::wait(kStep), settle()}) {
-            steps.push_back(a);
-        }
-        if (atEnd) steps.push_back(atEnd);
-        return act::sequence(steps);
-    }
-};
+using fixed_obstacles::HatMotion;
+using fixed_obstacles::RemoveHatLights;
 
 }  // namespace
 
@@ -128,24 +67,7 @@ void PuzzlePlay::Action_For_MagicHat(int row, int col) {
     }
 
     if (h == 2 || h == 1) {
-        removeGlows(hat);
-        const std::string look = h == 2 ? "block_special_magichat_02" : "block_special_magichat_03";
-        const platform::Vec2 foot(hat->contentSize().width * 0.5f, 0.f);
-        const std::pair<const char*, std::string> lights[] = {{kLight1, look + ".png"}, {kLight2, look + "_b.png"}};
-        for (const auto& light : lights) {
-            platform::SpriteNode* glow = platform::SpriteNode::createWithFrameName(light.second);
-            if (!glow) {
-                platform::log("[PuzzlePlay] Action_For_MagicHat: no frame %s", light.second.c_str());
-                continue;
-            }
-            const bool first = light.first == kLight1;
-            glow->setAnchorPoint(platform::Vec2(0.5f, 0.f));
-            glow->setPosition(foot);
-            glow->setOpacity(first ? 255 : 0);
-            hat->addChild(glow, 0, light.first);
-            glow->run(act::forever(first ? act::sequence({act::fadeOut(kGlowFadeSeconds), act::fadeIn(kGlowFadeSeconds)})
-                                         : act::sequence({act::fadeIn(kGlowFadeSeconds), act::fadeOut(kGlowFadeSeconds)})));
-        }
+        fixed_obstacles::AddHatLights(hat, h, "[PuzzlePlay] Action_For_MagicHat");
     } else if (h == 0) {
         b.Hp = 3;
         // The colour-6 blocks still wanted: the last colour-6 mission among the first three.
@@ -169,7 +91,7 @@ void PuzzlePlay::Action_For_MagicHat(int row, int col) {
         platform::Action* throwing = motion.throwing(
             {act::call([this, row, col, targets] { CallFunc_Effect_For_MagicHat(row, col, targets); }),
              act::call([this, row, col] { Remove_Effect_For_MagicHat(row, col); })},
-            act::call([this] { Create_Cover_For_MagicHat(); }));
+            {}, act::call([this] { Create_Cover_For_MagicHat(); }));
         throwing->setTag(kTagMagicHatThrow);
         hat->run(throwing);
 
@@ -185,7 +107,7 @@ void PuzzlePlay::Action_For_MagicHat(int row, int col) {
             glow->setPosition(copy.home);
             glow->setScale(copy.rest);
             fx->addChild(glow, kGlowZ);
-            glow->run(copy.throwing({}, act::removeSelf()));
+            glow->run(copy.throwing({}, {}, act::removeSelf()));
         } else {
             platform::log("[PuzzlePlay] Action_For_MagicHat: no glow copy for the throw");
         }
@@ -262,7 +184,7 @@ void PuzzlePlay::HideOriginalBlock_For_MagicHat(int row, int col) {
 
 void PuzzlePlay::Remove_Effect_For_MagicHat(int row, int col) {
     if (!onBoard(col, row)) return;
-    if (platform::SpriteNode* hat = Blocks[row][col].Sprite) removeGlows(hat);
+    if (platform::SpriteNode* hat = Blocks[row][col].Sprite) RemoveHatLights(hat);
 }
 
 void PuzzlePlay::Create_Cover_For_MagicHat() {
@@ -277,7 +199,7 @@ void PuzzlePlay::Create_Cover_For_MagicHat() {
                 platform::log("[PuzzlePlay] Create_Cover_For_MagicHat: no lid frame");
                 continue;
             }
-            removeGlows(hat);
+            RemoveHatLights(hat);
             const platform::Size size = hat->contentSize();
             lid->setPosition(platform::Vec2(size.width * 0.5f, size.height + 100.f));
             lid->setOpacity(0);

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "board/FixedObstacleTables.h"
 #include "board/PuzzlePlay.h"
 #include "board/PuzzlePlayCells.h"
 #include "fx/FxManager.h"
@@ -19,22 +20,20 @@ using board_cells::throwTuned;
 namespace {
 
 // The look of a vase with one hit point left.
-const char* const kCrackedFrame = "block_special_bowl_02.png";
+const char* const kCrackedFrame = fixed_obstacles::kCrackedVaseFrame;
 // The vase's sprite scale on the board.
-constexpr float kVaseScale = 0.5f;
+constexpr float kVaseScale = fixed_obstacles::kVaseScale;
 // The lingering sprite, once vanished, stays this long before it leaves the tree.
-constexpr float kRemoveAfterVanish = 0.3f;
-// The bowl pieces of a hit (slow, 5 x 2 at 0.8 of the board's scale) and of the break (quick,
-// 4 x 1 at half the board's scale).
-constexpr board_cells::TunedThrow kHitThrow = {5, 2, 0.8f, &board_cells::kSlowPieces, 3.f, 120.f, 0.f, 10.f};
-constexpr board_cells::TunedThrow kBreakThrow = {4, 1, 0.5f, &board_cells::kQuickPieces, 4.f, 70.f, 10.f, 10.f};
+constexpr float kRemoveAfterVanish = fixed_obstacles::kVaseRemoveAfterVanish;
+// The bowl pieces of a hit and of the break.
+constexpr board_cells::TunedThrow kHitThrow = board_throws::kVaseHitThrow;
+constexpr board_cells::TunedThrow kBreakThrow = board_throws::kVaseBreakThrow;
 
 // The vase's wobble after a hit that leaves it standing: a swing to one side (s = +1 or -1,
 // even odds from the shared generator), a larger swing back, a small one, then upright.
 platform::Action* wobble() {
     const float s = platform::random::randInt(0, 1) == 1 ? 1.f : -1.f;
-    return act::sequence({act::rotateBy(0.1f, 20.f * s), act::wait(0.075f), act::rotateBy(0.1f, -30.f * s),
-                          act::wait(0.05f), act::rotateBy(0.075f, 12.5f * s), act::rotateTo(0.05f, 0.f)});
+    return fixed_obstacles::VaseWobble(s);
 }
 
 }  // namespace

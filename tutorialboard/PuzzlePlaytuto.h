@@ -301,20 +301,62 @@ public:
     // and target flag cleared.
     void freeBigBlockCells(const BigBlockInfoTuto& record);
 
-    // ---- the fixed obstacles (PuzzlePlaytutoFixedObstacles.cpp) -------------------------------------
+    // ---- the fixed obstacles (PuzzlePlaytutoFixedObstacles.cpp: pinwheel, vase, cabinet;
+    //      PuzzlePlaytutoMagicHat.cpp; PuzzlePlaytutoBirdHouseBush.cpp) ------------------------------
+    // Cell operations of the hat, the vase, the bird house and the bush take (row, column); a cell off
+    // the grid is logged and left alone.
     // Adds the wings a pinwheel sprite lacks, one per colour in play.
     void Make_PinWheel_Wing_setting(platform::Node* pinwheel);
-    // The reactions of the cookie oven, the doughnut oven and the pink box to their hits.
+    // The wing bits: the mask of the lowest n bits (n 1 to 6, else 0); bit k - 1 (k 1 to 6, else 0);
+    // `bits` with bit k - 1 added; true when colour k is in play and its wing is still white (a k
+    // outside 1 to 6 counts as white). No demonstration calls them.
+    static int calculator_Bin_to_Dex(int n);
+    static int calculator_Temp_Bin_to_Dex(int k);
+    static int setHp_for_Add_HP(int bits, int k);
+    bool IsColor_Fill(int k, int bits) const;
+    // Replaces the cell's sprite by one of `frame`, keeping its parent, position, scale and local z;
+    // nothing when the cell has no sprite or the picture cannot be made.
+    void Change_Sprite_For_Vase(int row, int col, const std::string& frame);
+    // `count` cookies (at most 10) on a freshly drawn cookie oven, lower and upper shelf in turn.
     void Make_Cookie_For_Cabinet(platform::SpriteNode* oven, int count);
+    // `count` (1 to 3) doors and birds on a freshly drawn doughnut oven; the last pair arrives.
     void Make_Bird_For_BirdHouse(int count, platform::SpriteNode* oven);
+    // Up to three cells (column, row) for the released objects, each marked busy (m_bMoveLock).
     std::vector<platform::Vec2> Get_PossiblePos_Mission30_For_BirdHouse();
     void HideOriginalBlock_For_BirdHouse(int row, int col);
+    // The landing: the cell holds a drop object (type 8, "object_mission_a.png"), is no longer busy,
+    // and the board moves again (Moving set, every matched flag cleared).
     void ChangeBlockMissionA_For_BirdHouse(int row, int col);
-    std::vector<platform::Vec2> Get_PossiblePos_Mission20_For_Bush(int row, int col);
+    // The cells (column, row) a broken pink box with its anchor at (col, row) spreads ice to.
+    std::vector<platform::Vec2> Get_PossiblePos_Mission20_For_Bush(int row, int col) const;
+    // One flying bush piece on the board node (the demo board's block layer), board points.
     void MakeBlock_Effect_Bush(const platform::Vec2& from, const platform::Vec2& to, const std::string& frame,
                                float delay, float scale, std::function<void()> hide, std::function<void()> change);
     void HideOriginalBlock_For_Bush(int row, int col);
+    // The cell's bottom layer becomes ice of level 2 ("tile_ice_a0002.png").
     void ChangeBlock20_For_Bush(int row, int col);
+    // The magic hat's parts: the brim's global z to 10, the brim's removal, the lights fading away,
+    // the throw of blocks to the listed cells (none on the demo board), the landing of one, and the
+    // lids once hats are no longer hittable.
+    void ChangeZorder_Front_For_MagicHat(platform::SpriteNode* hat);
+    void Remove_Front_For_MagicHat(platform::SpriteNode* hat);
+    void Remove_Effect_For_MagicHat(int row, int col);
+    void CallFunc_Effect_For_MagicHat(int row, int col, const std::vector<platform::Vec2>& cells);
+    void HideOriginalBlock_For_MagicHat(int row, int col);
+    void ChangeBlock6_For_MagicHat(int row, int col);
+    void Create_Cover_For_MagicHat();
+    // Always empty: the demo board's hats throw nothing.
+    std::vector<platform::Vec2> Get_PossibleIndexThrowBlock_For_MagicHat(int count) const;
+    // Cells holding block type 5 with no special kind.
+    int Get_Block6_Count_For_MagicHat() const;
+
+private:
+    // The landing of a thrown object on (col, row): `frame` of `type` replaces the cell's block on the
+    // old sprite's parent and place (the board node and the cell centre when the cell is empty); the
+    // cell is no longer busy and the board moves again.
+    void landThrownBlock(int row, int col, const char* frame, int type);
+
+public:
 
     // ---- possible moves, hints and shuffles (PuzzlePlaytutoHints.cpp) ---------------------------------
     bool Find_Match_Possible_Block();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "board/BigBlockTables.h"
+#include "board/FragmentThrows.h"
 #include "fx/FxManager.h"
 #include "platform/action.h"
 #include "platform/clock.h"
@@ -379,8 +380,8 @@ bool PuzzlePlaytuto::setting_Bigbox_Sprite_Changer(BigBlockInfoTuto* record, ENU
     if (!fx) return broken;
     const float s = scale();
     auto flash = [fx](const Vec2& at, float size) { fx->MakeEffect(at, kFlashFrame, size, nullptr, 0); };
-    auto tuned = [fx, s](const Vec2& at, const std::string& format, const tables::TunedThrow& th) {
-        tables::throwTuned(*fx, at, format, th, s, nullptr);
+    auto tuned = [fx, s](const Vec2& at, const std::string& format, const board_throws::TunedThrow& th) {
+        board_throws::ThrowTuned(*fx, at, format, th, s, nullptr);
     };
     const std::string fragments = tables::hitFragmentFrames(kind, left);
     switch (kind) {
@@ -390,23 +391,23 @@ bool PuzzlePlaytuto::setting_Bigbox_Sprite_Changer(BigBlockInfoTuto* record, ENU
             break;
         case BLOCK_COOKIE_CABINET:
             if (left == kCookiesFromHp) {
-                tuned(centre, fragments, tables::burstThrow(1, 1, 1.f));
+                tuned(centre, fragments, board_throws::burstThrow(1, 1, 1.f));
             } else if (left < kCookiesFromHp) {
                 flash(cookiePoint, kFlashSmall);
-                tuned(cookiePoint, "eff_special_cookieoven_b_05_%02d.png", tables::quickThrow(4, 1, 1.f, 4.f, 50.f));
-                tuned(cookiePoint, "eff_special_cookieoven_b_06_%02d.png", tables::quickThrow(4, 4, 1.f, 1.f, 50.f));
+                tuned(cookiePoint, "eff_special_cookieoven_b_05_%02d.png", board_throws::quickThrow(4, 1, 1.f, 4.f, 50.f));
+                tuned(cookiePoint, "eff_special_cookieoven_b_06_%02d.png", board_throws::quickThrow(4, 4, 1.f, 1.f, 50.f));
             }
             if (broken) {
                 flash(centre, kFlashLarge);
-                tuned(centre, fragments, tables::quickThrow(5, 1, 1.f, 4.f, 150.f, 20.f));
-                tuned(centre, "eff_special_cookieoven_b_04_%02d.png", tables::slowThrow(7, 10, 1.f, 10.f, 30.f));
+                tuned(centre, fragments, board_throws::quickThrow(5, 1, 1.f, 4.f, 150.f, 20.f));
+                tuned(centre, "eff_special_cookieoven_b_04_%02d.png", board_throws::slowThrow(7, 10, 1.f, 10.f, 30.f));
             }
             break;
         case BLOCK_BIRD_HOUSE:
             if (left == kWrappingFoldsAt) fx->MakeBreakEffectWarppingForBirdHouse(wrappingPoint, kWrappingFrame, s);
             if (broken) {
                 record->m_pSprite->removeChildByName(kGlassName, true);
-                tuned(centre, "eff_special_doughnutoven_%02d.png", tables::slowThrow(4, 3, 1.f, 1.f, 30.f));
+                tuned(centre, "eff_special_doughnutoven_%02d.png", board_throws::slowThrow(4, 3, 1.f, 1.f, 30.f));
                 for (const Vec2& target : Get_PossiblePos_Mission30_For_BirdHouse()) {
                     const int col = int(target.x);
                     const int row = int(target.y);
@@ -420,16 +421,16 @@ bool PuzzlePlaytuto::setting_Bigbox_Sprite_Changer(BigBlockInfoTuto* record, ENU
             }
             break;
         case BLOCK_BUSH:
-            if (left == 4) tuned(centre, "eff_special_pinkbox_01_%02d.png", tables::slowThrow(2, 8, 0.7f));
-            if (left >= 1 && left <= 3) tuned(centre, "eff_special_pinkbox_02_%02d.png", tables::slowThrow(6, 8, 0.5f));
-            if (left == 2) tuned(centre, "eff_special_pinkbox_03_%02d.png", tables::slowThrow(5, 1, 1.f));
+            if (left == 4) tuned(centre, "eff_special_pinkbox_01_%02d.png", board_throws::slowThrow(2, 8, 0.7f));
+            if (left >= 1 && left <= 3) tuned(centre, "eff_special_pinkbox_02_%02d.png", board_throws::slowThrow(6, 8, 0.5f));
+            if (left == 2) tuned(centre, "eff_special_pinkbox_03_%02d.png", board_throws::slowThrow(5, 1, 1.f));
             if (!broken) {
                 flash(centre, kFlashSmall);
                 break;
             }
             flash(centre, kFlashLarge);
-            tuned(centre, "eff_special_pinkbox_02_%02d.png", tables::slowThrow(6, 3, 0.5f));
-            tuned(centre, "eff_special_pinkbox_05_%02d.png", tables::quickThrow(8, 2, 0.7f, 4.f, 150.f, 20.f));
+            tuned(centre, "eff_special_pinkbox_02_%02d.png", board_throws::slowThrow(6, 3, 0.5f));
+            tuned(centre, "eff_special_pinkbox_05_%02d.png", board_throws::quickThrow(8, 2, 0.7f, 4.f, 150.f, 20.f));
             if (!record->m_vecCells.empty()) {
                 const Vec2 anchor = record->m_vecCells.front();
                 for (const Vec2& cell : Get_PossiblePos_Mission20_For_Bush(int(anchor.y), int(anchor.x))) {
@@ -445,10 +446,10 @@ bool PuzzlePlaytuto::setting_Bigbox_Sprite_Changer(BigBlockInfoTuto* record, ENU
             break;
         case BLOCK_WHITE_CHOCOLATE:
             flash(centre, kFlashSmall);
-            tuned(centre, fragments, tables::quickThrow(4, 10, 0.2f, 1.f, 30.f));
+            tuned(centre, fragments, board_throws::quickThrow(4, 10, 0.2f, 1.f, 30.f));
             if (broken) {
-                tuned(centre, "eff_special_whitechoco_c_%02d.png", tables::quickThrow(7, 4, 0.5f, 1.f, 70.f));
-                tuned(centre, "eff_special_whitechoco_b_%02d.png", tables::quickThrow(3, 1, 0.5f, 4.f, 70.f));
+                tuned(centre, "eff_special_whitechoco_c_%02d.png", board_throws::quickThrow(7, 4, 0.5f, 1.f, 70.f));
+                tuned(centre, "eff_special_whitechoco_b_%02d.png", board_throws::quickThrow(3, 1, 0.5f, 4.f, 70.f));
             }
             break;
         default: break;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/BigBlockTables.h"
+#include "board/CakeSparks.h"
 #include "platform/action.h"
 #include "platform/log.h"
 #include "platform/particle.h"
@@ -32,11 +33,9 @@ constexpr float kFallTime = 0.1f;
 constexpr float kFallenX = 1.0f;
 constexpr float kFallenY = 0.5f;
 
-constexpr const char* kLightName = "Light";
-constexpr const char* kSmallSpark = "Particles/spark.plist";
-constexpr const char* kBigSpark = "Particles/spick.plist";
-constexpr float kSmallSparkScale = 0.1f;
-constexpr float kBigSparkScale = 0.2f;
+using cake_sparks::kLightName;
+using cake_sparks::kSmallSpark;
+using cake_sparks::kSmallSparkScale;
 constexpr float kSparkBelowTop = 5.f;
 constexpr float kLeaveWait = 1.f;
 
@@ -167,21 +166,7 @@ void DynamiteBlockTuto::change_Texture(platform::SpriteNode* fuse, int bit) {
     if (isAllDynamiteDown()) startLeaving(fallen);
 }
 
-void DynamiteBlockTuto::change_Spark() {
-    if (!m_pSprite) return;
-    const std::vector<platform::Node*> fuses = m_pSprite->children();
-    for (platform::Node* fuse : fuses) {
-        platform::Node* light = fuse->childByName(kLightName);
-        if (!light) continue;
-        const platform::Vec2 position = light->position();
-        light->removeFromParentAndCleanup(true);
-        if (platform::ParticleNode* big = platform::ParticleNode::createFromFile(kBigSpark)) {
-            big->setPosition(position);
-            big->setScale(kBigSparkScale);
-            fuse->addChild(big, 0);
-        }
-    }
-}
+void DynamiteBlockTuto::change_Spark() { cake_sparks::turnSparksBig(m_pSprite); }
 
 void DynamiteBlockTuto::delete_this() {
     if (PuzzlePlaytuto* board = m_pBoard) {

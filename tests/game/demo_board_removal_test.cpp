@@ -350,10 +350,13 @@ TEST_F(DemoBoardRemovalTest, ObstaclesThatStayTakeTheirHitWithoutFlashScoreOrShr
             const BlockTypeTuto& cell = b->m_Block[6][6];
             EXPECT_EQ(cell.m_pSprite, sprite);
             EXPECT_EQ(cell.m_eBlockType, k.type);
-            EXPECT_EQ(cell.m_nHp, 3);
+            // The vase and a hittable hat lose a hit point in their own step; the others keep theirs.
+            const bool ownHit = k.type == BLOCK_VASE || (k.type == BLOCK_MAGIC_HAT && hatBreaks);
+            EXPECT_EQ(cell.m_nHp, ownHit ? 2 : 3);
             EXPECT_EQ(b->getScore(), 0);
             EXPECT_TRUE(flashes().empty());
-            step(framesTo(0.3f) + 2);
+            // Past the hat's bounce and the vase's wobble, which end at their resting scale.
+            step(framesTo(0.5f) + 2);
             EXPECT_EQ(playsSince("Bone_Remove", mark), k.boneSound ? 1 : 0);
             EXPECT_EQ(playsSince("Crunch_Remove", mark), 0);
             EXPECT_EQ(sprite->parent(), b);
@@ -634,6 +637,8 @@ TEST_F(DemoBoardRemovalTest, AMatchBesideObstaclesSoundsOnlyForThoseItHits) {
         step(12);
         SpriteNode* sprite = put(4, 5, k.type);
         ASSERT_NE(sprite, nullptr);
+        // A hat and a vase with hits to spare, so that their own step keeps their picture.
+        if (k.type == BLOCK_MAGIC_HAT || k.type == BLOCK_VASE) b->m_Block[5][4].m_nHp = 3;
         const std::uint64_t mark = frame();
         b->Check_BlockAround_Crash(4, 4, 0.f, true);
         step(2);

@@ -309,7 +309,8 @@ TEST_F(TutorialPopupTest, TheLoopMakesEachMoveClearsAndRebuildsAtItsTimes) {
         {4, false,
          {swapAt(2.0f, 5, 5, 4, 5), swapAt(4.0f, 4, 4, 4, 3), clearAt(8.0f), rebuildAt(9.5f),
           swapAt(11.5f, 5, 5, 4, 5)}},
-        {361, true, {swapAt(2.0f, 6, 3, 5, 3), clearAt(5.0f), rebuildAt(6.5f), swapAt(8.5f, 6, 3, 5, 3)}},
+        {361, false, {swapAt(2.0f, 6, 3, 5, 3), clearAt(5.0f), rebuildAt(6.5f), swapAt(8.5f, 6, 3, 5, 3)}},
+        {121, true, {swapAt(2.0f, 4, 5, 4, 4), clearAt(5.0f), rebuildAt(6.5f), swapAt(8.5f, 4, 5, 4, 4)}},
         // The tap on (4, 4) 2.0 s after the swap is followed by the clear 3.0 s later.
         {999999, false, {swapAt(2.0f, 4, 5, 4, 4), clearAt(7.0f), rebuildAt(8.5f), swapAt(10.5f, 4, 5, 4, 4)}},
     };
