@@ -65,7 +65,7 @@ constexpr float kNoAdsDelay = 2.0f;
 constexpr float kStarFlightDelay = 2.0f;
 constexpr float kStartBtnDelayBefore = 0.5f;
 // What the star flight flies.
-constexpr BaseFx::eGetHomeFxInfo kStarFlightKind = BaseFx::GET_HOME_STAR;
+constexpr BaseFx::eGetHomeFxInfo kStarFlightKind = BaseFx::GET_HOME_FX_STAR;
 // The propeller: the collectible flies home after the reveals' events, before the pass point.
 // Collect kinds 7 to 10 stand for special blocks and fly the item picture, colours the block.
 constexpr int kPriorityPropellerFlight = 4;
@@ -74,7 +74,7 @@ constexpr int kLastSpecialCollectKind = 10;
 // The magic pass: its point flies home after the propeller's flight; a stage collects clears
 // while current and is filled once its progress reaches its condition.
 constexpr int kPriorityMagicPassFlight = 3;
-constexpr BaseFx::eGetHomeFxInfo kMagicPassFlightKind = BaseFx::GET_HOME_MAGIC_PASS_POINT;
+constexpr BaseFx::eGetHomeFxInfo kMagicPassFlightKind = BaseFx::GET_HOME_FX_MAGIC_PASS;
 constexpr long long kSoundIntervalMs = 150;
 
 DataInfo* topic(UserSaveData::eDATA_INFO type) { return UserSaveData::PeekDataInfo(type); }
@@ -360,8 +360,8 @@ void UISuccessPopup::checkPropeller() {
 
     const BaseFx::eGetHomeFxInfo kind =
         period->nCondition >= kFirstSpecialCollectKind && period->nCondition <= kLastSpecialCollectKind
-            ? BaseFx::GET_HOME_PROPELLER_2
-            : BaseFx::GET_HOME_PROPELLER_1;
+            ? BaseFx::GET_HOME_FX_PROPELLER_ITEM
+            : BaseFx::GET_HOME_FX_PROPELLER_BLOCK;
     // Second slot, untagged, no delays and no wait for popups: the overlay then queues the
     // collectible's own show, which waits for the popups.
     EventManager::tEvent flight;
