@@ -6,6 +6,7 @@
 // the root layer's to drop (it keeps the board for the whole run and releases that reference in
 // its destructor); the child reference keeps the board in the tree. Every other code reaches the
 // board through GameManager::getPuzzlePlay and never releases it.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -105,6 +106,13 @@ struct Object_Ice_Type {
     int Level = 0;
 };
 
+// A closed cell (a hole). No level code places one (CreateMapObject_Hole makes nothing), so every
+// entry keeps IsHole 0; a cell with IsHole 1 would take no swap.
+struct Object_Hole_Type {
+    platform::SpriteNode* Sprite = nullptr;  // belongs to the node tree
+    int IsHole = 0;
+};
+
 // The fall state of one cell.
 struct FallingBlock {
     bool IsFalling = false;
@@ -135,6 +143,10 @@ struct tagMISSILEINFO {
 };
 
 // Generated property: a member, a virtual getter and a virtual setter that only stores.
+// The armed in-game item: 0 none, 1 to 3 the item modes of the same numbers, 4 the shuffle.
+// A plain 32-bit number, so the item modes pass into it unchanged.
+using eITEM_LIST = std::int32_t;
+
 #define PUZZLE_PROPERTY(Type, Name, Init)                    \
 public:                                                      \
     Type Name = Init;                                        \
@@ -220,7 +232,7 @@ public:
     PUZZLE_PROPERTY(bool, IsEnddingAquaSplash, false)
     PUZZLE_PROPERTY(bool, UseItemTutorial, false)
     PUZZLE_PROPERTY(int, UseItemIndex, 0)
-    PUZZLE_PROPERTY(int, UseItemNumber, 0)
+    PUZZLE_PROPERTY(eITEM_LIST, UseItemNumber, 0)
     PUZZLE_PROPERTY(int, TutoIndex, 0)
     PUZZLE_PROPERTY(bool, IsRetry, false)
     PUZZLE_PROPERTY(bool, Moving, false)
@@ -341,6 +353,15 @@ public:
     void Create_StartPoint();
     void CreateConnection_IN_Image();
     void CreateObjectOutGate_Image();
+    // Map objects the level files never place: closed cells and top lines. They make nothing;
+    // Check_Hole_Direction only reads the screen sizes. Nothing calls them.
+    void CreateMapObject_Hole();
+    void CreateMapObject_TopLine();
+    void CreateMapObject_TopLine_ActionPlay();
+    void Make_GoodInfection_Effect(platform::Node* node);
+    void Check_Hole_Direction(int col, int row);
+    // The map tool's twin of FirstSetting_UseBlock; nothing in the game calls it.
+    void FirstSetting_UseBlock_For_Maptool();
     platform::Vec2 getWorldPos_at_MapXY(int col, int row) const;
     platform::Vec2 conver_for_BlockPos(const platform::Vec2& cell) const;
     platform::Vec2 getBlockOriPos_WorldPosition(const BlockType& block) const;
@@ -540,7 +561,7 @@ public:
     // The end of the show or the cancel: releases the board and starts a settle.
     void fnSuffleFinish();
     // The shuffle skeleton, a child of the board; null until the first show.
-    platform::Ref<platform::Node> SuffleSkeleton;
+    platform::Ref<platform::Node> ShuffleSpine;
     void Tutorial_MoveBlock(int col1, int row1, int col2, int row2);
     void fnTutorialDelay_SpecialCrash_for_UseItem(int col, int row);
     // ---- tutorial item hooks
@@ -749,6 +770,15 @@ public:
     void Serch_CrashBlock_for_Fish(BlockType& block, int payload, float delay);
     // Makes the missile's node and record at `start` (board space) and schedules its targeting.
     void fnCreateMissile(const platform::Vec2& start, int missileType);
+    // Earlier target searches that nothing calls. The first gathers the cells of every mission
+    // the level lists (any plain block when none has one), mixes them with 100 exchanges, flags
+    // the first in CellFlagA and returns it ((-1, -1) when there is none). The second reserves
+    // one hit on the big block covering a cell and returns it (null when none covers it). The
+    // third returns up to `count` plain colour blocks 1 to 6 with no special and nothing on top,
+    // in random order.
+    platform::Vec2 getTargetPos_Serch_CrashBlock_for_Fish();
+    BigBlockInfo* getBigBlockInfo_at_MapPos_for_Missile(int col, int row);
+    std::vector<platform::Vec2> fnGetCreateSpecialBlockRandomMapPos(int count);
     // Chooses the target and starts the flight.
     void CBMissileTargetSetting(tagMISSILEINFO* missile, const platform::Vec2& start);
     // The candidate target cells for the missile's payload (x = column, y = row).
@@ -820,6 +850,22 @@ public:
 
     // ---- steps of the combinations ------------------------------------------------------------
     void CrashAction_Equal_Equal_CallBack(int col, int row);
+    // The whole-board clear from the cell without its sound cue; the dynamite cake uses
+    // CrashAction_Equal_Equal_CallBack instead, so nothing calls it. The integers stay the caller's.
+    void CrashAction_Dynamite_CallBack(int* col, int* row);
+    // Passes the cell on to CrashAction_Equal_Equal_CallBack; nothing calls it.
+    void CrashAction_Equal_Equal_infectionAction(int col, int row);
+    // A hit at one cell as a removal gives it (its neighbours, the throwing missions, the cell),
+    // then its fall record is reset; frees both integers. Nothing calls it.
+    void Delay_CrashBlock_at_Point(int* col, int* row);
+    // Call-backs of the two-special pairs that do nothing; nothing calls them.
+    void CrashAction_WH_Boom_CallBack() {}
+    void CrashAction_WH_WH_CallBack() {}
+    void CrashAction_Boom_Boom_CallBack() {}
+    void CrashAction_Square_Boom_CallBack() {}
+    void CrashAction_Square_Width_CallBack() {}
+    void CrashAction_Square_Height_CallBack() {}
+    void CrashAction_Square_Square_CallBack() {}
     void CrashAction_Equal_WH_DelayMakeBlock(int pCol, int pRow, int col, int row, ENUM_BLOCK_TYPE colour,
                                              ENUM_SPECIAL_BLOCK_TYPE kind);
     void CrashAction_Equal_Boom_DelayMakeBlock(int pCol, int pRow, int col, int row, ENUM_BLOCK_TYPE colour,
@@ -868,7 +914,7 @@ public:
     bool Find_Match_Possible_Block_forStart();
     // The fallback of the searches: a special with nothing on top stands on the board.
     bool Find_SpecialBlock_For_Serch();
-    // The wiggle of a block that will match (tag kTagHintWiggleA); the sprite joins MatchAbleSprites.
+    // The wiggle of a block that will match (tag kTagHintWiggleA); the sprite joins MatchAbleList.
     void MatchAble_Action(BlockType& block);
     // The shuffle of a board without a move: true when it ended with a move shown, false when the
     // budget ran out (the board settles and the next turn end shuffles again).
@@ -1095,7 +1141,7 @@ public:
     std::vector<platform::SpriteNode*> TileSprites;
     std::vector<platform::SpriteNode*> ConnectionInSprites;
     std::vector<platform::SpriteNode*> OutGateSprites;
-    std::vector<HintSpriteRef> MatchAbleSprites;
+    std::vector<HintSpriteRef> MatchAbleList;
     std::vector<Object_Statue> Statues;
     // Owned; deleted when the board is cleared.
     std::vector<BigBlockInfo*> BigBlocks;
@@ -1106,6 +1152,7 @@ public:
     // Block layer, [row][column]; row 0 is the bottom row.
     BlockType Blocks[kRows][kCols];
     Object_Ice_Type IceObjects[kRows][kCols];
+    Object_Hole_Type HoleObjects[kRows][kCols];
     // Cell centres in board space, [row][column].
     platform::Vec2 BlockPos[kRows][kCols];
     FallingBlock FallingBlocks[kRows][kCols];

@@ -262,6 +262,44 @@ void finishEqualWithSpecial(PuzzlePlay& board, const char* operation, int c1, in
     (board.*relay)(colour, kind);
 }
 
+// The whole-board clear from a cell (two five-matches): three flashes from the cell, every
+// block removed in rings of distance from it, drop objects left, stones hit once, webs torn,
+// boxes hit, then the fall. `cue` plays the clear's sound first.
+void clearWholeBoard(PuzzlePlay& board, int col, int row, bool cue, const char* caller) {
+    board.EqualCrashAnimation = true;
+    if (!onBoard(col, row)) {
+        platform::log("[PuzzlePlay] %s: no cell %d %d", caller, col, row);
+        scheduleFall(board, kCombinationFallWait, false);
+        return;
+    }
+    if (cue) board.fnSoundControllAtIndex(kWholeBoardCue);
+    const platform::Vec2 centre = board.BlockPos[row][col];
+    addWholeBoardFlash(board, centre, platform::blend::kOne, 0.f, 0.f, 3.0f, 180.f);
+    addWholeBoardFlash(board, centre, platform::blend::kOneMinusDstColor, 90.f, 0.1f, 2.5f, -180.f);
+    addWholeBoardFlash(board, centre, platform::blend::kOneMinusDstColor, 180.f, 0.3f, 2.5f, -180.f);
+
+    for (int r = 0; r < board_geometry::kRows; ++r) {
+        for (int c = 0; c < board_geometry::kCols; ++c) {
+            BlockType& b = board.Blocks[r][c];
+            const float delay = board.BlockPos[r][c].distance(centre) / kRingPointsPerStep * kRingStep;
+            if (b.TopType == 1) {
+                board.tearWebIfAny(b);
+            } else if (b.TopType == 2) {
+                board.CrashObject_Box(c, r);
+            } else if (b.TopType == 0 && b.Sprite) {
+                switch (b.Type) {
+                    case BLOCK_DROP_OBJECT_1:
+                    case BLOCK_DROP_OBJECT_2:
+                    case BLOCK_DROP_OBJECT_3: break;
+                    case BLOCK_BUTTERFLY_STONE: hitStoneOnce(board, c, r); break;
+                    default: board.Delete_Block_Action(c, r, delay); break;
+                }
+            }
+        }
+    }
+    scheduleFall(board, kWholeBoardFallWait, false);
+}
+
 const EqualPairSettings kEqualWH{"CrashAction_Equal_WH", SPECIAL_ROW, &PuzzlePlay::CrashAction_Equal_WH_DelayMakeBlock,
                                  &PuzzlePlay::CrashAction_Equal_WH_CallBack};
 const EqualPairSettings kEqualBoom{"CrashAction_Equal_Boom", SPECIAL_BOMB,
@@ -283,39 +321,18 @@ void PuzzlePlay::CrashAction_Equal_Equal() {
 }
 
 void PuzzlePlay::CrashAction_Equal_Equal_CallBack(int col, int row) {
-    EqualCrashAnimation = true;
-    if (!onBoard(col, row)) {
-        platform::log("[PuzzlePlay] CrashAction_Equal_Equal_CallBack: no cell %d %d", col, row);
-        scheduleFall(*this, kCombinationFallWait, false);
+    clearWholeBoard(*this, col, row, true, "CrashAction_Equal_Equal_CallBack");
+}
+
+void PuzzlePlay::CrashAction_Dynamite_CallBack(int* col, int* row) {
+    if (!col || !row) {
+        platform::log("[PuzzlePlay] CrashAction_Dynamite_CallBack: no cell");
         return;
     }
-    fnSoundControllAtIndex(kWholeBoardCue);
-    const platform::Vec2 centre = BlockPos[row][col];
-    addWholeBoardFlash(*this, centre, platform::blend::kOne, 0.f, 0.f, 3.0f, 180.f);
-    addWholeBoardFlash(*this, centre, platform::blend::kOneMinusDstColor, 90.f, 0.1f, 2.5f, -180.f);
-    addWholeBoardFlash(*this, centre, platform::blend::kOneMinusDstColor, 180.f, 0.3f, 2.5f, -180.f);
-
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kCols; ++c) {
-            BlockType& b = Blocks[r][c];
-            const float delay = BlockPos[r][c].distance(centre) / kRingPointsPerStep * kRingStep;
-            if (b.TopType == 1) {
-                tearWebIfAny(b);
-            } else if (b.TopType == 2) {
-                CrashObject_Box(c, r);
-            } else if (b.TopType == 0 && b.Sprite) {
-                switch (b.Type) {
-                    case BLOCK_DROP_OBJECT_1:
-                    case BLOCK_DROP_OBJECT_2:
-                    case BLOCK_DROP_OBJECT_3: break;
-                    case BLOCK_BUTTERFLY_STONE: hitStoneOnce(*this, c, r); break;
-                    default: Delete_Block_Action(c, r, delay); break;
-                }
-            }
-        }
-    }
-    scheduleFall(*this, kWholeBoardFallWait, false);
+    clearWholeBoard(*this, *col, *row, false, "CrashAction_Dynamite_CallBack");
 }
+
+void PuzzlePlay::CrashAction_Equal_Equal_infectionAction(int col, int row) { CrashAction_Equal_Equal_CallBack(col, row); }
 
 // ---- a five-match with a plain block ------------------------------------------------------------
 

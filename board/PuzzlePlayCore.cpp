@@ -392,7 +392,7 @@ void PuzzlePlay::resetLevelState() {
     ThrowTargets.clear();
     HintReady = true;
     fnSpecialBlockGuideLineInit(false);
-    MatchAbleSprites.clear();
+    MatchAbleList.clear();
 }
 
 void PuzzlePlay::run_Go_InGame() { CreateAction_Start(); }

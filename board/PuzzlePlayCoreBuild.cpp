@@ -328,6 +328,8 @@ void PuzzlePlay::FirstSetting_UseBlock() {
     if (BlockKindCount >= 7) BlockKindCount = 5;
 }
 
+void PuzzlePlay::FirstSetting_UseBlock_For_Maptool() { FirstSetting_UseBlock(); }
+
 platform::SpriteNode* PuzzlePlay::addBatchSprite(const std::string& frame, int col, int row, int z) {
     platform::SpriteNode* sprite = makeSprite(frame);
     if (!sprite) return nullptr;
@@ -360,7 +362,7 @@ void PuzzlePlay::clearTilesForAreaBuild() {
         if (tile->parent()) tile->removeFromParentAndCleanup(true);
     }
     TileSprites.clear();
-    MatchAbleSprites.clear();
+    MatchAbleList.clear();
     fnSpecialBlockGuideLineInit(false);
     const platform::Runtime& rt = platform::Runtime::instance();
     platform::log(" VisibleSize x = %f, y = %f, OrderSize x = %f, y = %f", rt.visibleSize().width,
@@ -563,6 +565,20 @@ void PuzzlePlay::CreateObjectOutGate_Image() {
         if (!cellOk(col, row)) continue;
         if (platform::SpriteNode* gate = addBatchSprite("map_bottom_mission.png", col, row, 1)) OutGateSprites.push_back(gate);
     }
+}
+
+// ---- map objects the level files never place ---------------------------------------------------
+
+void PuzzlePlay::CreateMapObject_Hole() {}
+void PuzzlePlay::CreateMapObject_TopLine() {}
+void PuzzlePlay::CreateMapObject_TopLine_ActionPlay() {}
+void PuzzlePlay::Make_GoodInfection_Effect(platform::Node*) {}
+
+void PuzzlePlay::Check_Hole_Direction(int, int) {
+    if (!platform::Runtime::exists()) return;
+    const platform::Runtime& rt = platform::Runtime::instance();
+    (void)rt.visibleSize();
+    (void)rt.winSize();
 }
 
 // ---- cell positions -----------------------------------------------------------------------------

@@ -7,11 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "board/ListShuffle.h"
 #include "board/PuzzlePlay.h"
+#include "level/MapData.h"
 #include "common/MathManager.h"
 #include "hud/MainHud.h"
 #include "platform/action.h"
 #include "platform/log.h"
+#include "platform/random.h"
 #include "platform/skeleton.h"
 #include "platform/sprite.h"
 #include "savedata/DataInfo.h"
@@ -26,6 +29,9 @@ using board_cells::onBoard;
 namespace {
 
 constexpr const char* kMissileSkeleton = "Img/play/spine/effect/13";
+// The earlier fish target search: any plain block when no mission cell is found; its mix.
+constexpr int kFishSearchFallbackKind = 10;
+constexpr int kFishSearchSwaps = 100;
 constexpr int kDepartureCue = 10;
 constexpr int kMissileFlightTag = 1;
 constexpr float kLaunchScale = 1.1389f;
@@ -372,4 +378,48 @@ void PuzzlePlay::fnMissileMissionReCheck(int col, int row) {
     for (std::size_t i = 0; next < selected.size() && i < order.size(); ++i, ++next) {
         sendTo(selected[next], fallback[std::size_t(order[i])]);
     }
+}
+
+// ---- earlier target searches (nothing calls them) -----------------------------------------------
+
+platform::Vec2 PuzzlePlay::getTargetPos_Serch_CrashBlock_for_Fish() {
+    std::vector<platform::Vec2> cells;
+    if (MapDataLight* head = header()) {
+        for (int kind : head->Target_Type) {
+            if (kind > 0) FindBlockPos_at_MissionType(kind, cells);
+        }
+    }
+    if (cells.empty()) FindBlockPos_at_MissionType(kFishSearchFallbackKind, cells);
+    board_shuffle::swapShuffle(cells, kFishSearchSwaps);
+    for (const platform::Vec2& cell : cells) {
+        const int c = static_cast<int>(cell.x);
+        const int r = static_cast<int>(cell.y);
+        if (!onBoard(c, r)) continue;
+        CellFlagA[r][c] = true;
+        return cell;
+    }
+    platform::log("[PuzzlePlay] getTargetPos_Serch_CrashBlock_for_Fish: no target");
+    return platform::Vec2(-1.f, -1.f);
+}
+
+BigBlockInfo* PuzzlePlay::getBigBlockInfo_at_MapPos_for_Missile(int col, int row) {
+    BigBlockInfo* big = getBigBlockInfo_at_MapPos(col, row);
+    if (big) ++big->ReservedHits;
+    return big;
+}
+
+std::vector<platform::Vec2> PuzzlePlay::fnGetCreateSpecialBlockRandomMapPos(int count) {
+    std::vector<platform::Vec2> cells;
+    if (count <= 0) return cells;
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            const BlockType& b = Blocks[r][c];
+            if (!UseBlock[r][c] || !b.Sprite || b.Special != SPECIAL_NONE || b.TopType != 0) continue;
+            if (b.Type < BLOCK_COLOR_1 || b.Type > BLOCK_COLOR_6) continue;
+            cells.emplace_back(float(c), float(r));
+        }
+    }
+    platform::random::shuffle(cells);
+    if (cells.size() > static_cast<std::size_t>(count)) cells.resize(static_cast<std::size_t>(count));
+    return cells;
 }

@@ -65,10 +65,12 @@ bool freeSpecialOnBoard(const PuzzlePlay& p) {
 
 }  // namespace
 
-// The board has no closed cells (nothing closes one), so on the board is enough besides an empty
-// top layer and a block that gravity may move (the fixed kinds never swap either).
+// A cell on the board that no hole closes, with an empty top layer and a block that gravity may
+// move (the fixed kinds never swap either). No level closes a cell today, so the hole test only
+// guards a closed cell should one ever be set.
 bool PuzzlePlay::isDontMove_Block(int row, int col) const {
-    return onBoard(col, row) && UseBlock[row][col] && Blocks[row][col].TopType == 0 && !isFixedKindCell(col, row);
+    return onBoard(col, row) && UseBlock[row][col] && HoleObjects[row][col].IsHole != 1 &&
+           Blocks[row][col].TopType == 0 && !isFixedKindCell(col, row);
 }
 
 bool PuzzlePlay::Find_Match_Possible_Block(bool show) {
@@ -106,5 +108,5 @@ void PuzzlePlay::MatchAble_Action(BlockType& block) {
     platform::Action* w = act::repeat(body, 2);
     w->setTag(kTagHintWiggleA);
     sprite->run(w);
-    MatchAbleSprites.push_back(sprite);
+    MatchAbleList.push_back(sprite);
 }

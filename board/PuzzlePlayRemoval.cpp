@@ -459,6 +459,19 @@ void PuzzlePlay::Delete_Block_Action_Skip(int col, int row, float) {
     Score += ScorePerBlock;
 }
 
+void PuzzlePlay::Delay_CrashBlock_at_Point(int* col, int* row) {
+    if (col && row && onBoard(*col, *row)) {
+        Check_BlockAround_Crash(*col, *row, 0.f, true);
+        Check_BlockAround_Crash_For_ThrowingMission(*col, *row, 0.f, true);
+        CrashBlock_at_Point(*col, *row, 0.f);
+        resetFallRecord(*col, *row);
+    } else {
+        platform::log("[PuzzlePlay] Delay_CrashBlock_at_Point: no cell");
+    }
+    delete col;
+    delete row;
+}
+
 void PuzzlePlay::CrashBlock_at_Point(int col, int row, float delay) {
     if (!onBoard(col, row)) {
         platform::log("[PuzzlePlay] CrashBlock_at_Point: no cell %d %d", col, row);

@@ -74,7 +74,7 @@ void PuzzlePlay::fnSuffleInit() {
 void PuzzlePlay::fnSuffleProduction() {
     platform::log("[PuzzlePlay] fnSuffleProduction");
     const platform::Vec2 start(kStartShare * visibleWidth(), 0.f);
-    if (!SuffleSkeleton) {
+    if (!ShuffleSpine) {
         platform::SkeletonNode* node = platform::SkeletonNode::createFromFiles(kSkeletonFile, kAtlasFile, kSkeletonScale);
         if (node) {
             node->setAnchorPoint(platform::Vec2(0.5f, 0.5f));
@@ -88,11 +88,11 @@ void PuzzlePlay::fnSuffleProduction() {
                 platform::log("[PuzzlePlay] fnSuffleProduction: no particles %s", kParticleFile);
             }
             addChild(node, kZSkeleton);
-            SuffleSkeleton = node;
+            ShuffleSpine = node;
         }
     }
     SuffleAction = true;
-    auto* skeleton = dynamic_cast<platform::SkeletonNode*>(SuffleSkeleton.get());
+    auto* skeleton = dynamic_cast<platform::SkeletonNode*>(ShuffleSpine.get());
     if (!skeleton) {
         // The item is already taken: exchange the blocks at once so the board is still released.
         platform::log("[PuzzlePlay] fnSuffleProduction: no shuffle skeleton %s", kSkeletonFile);
@@ -119,7 +119,7 @@ void PuzzlePlay::fnSuffleProduction() {
 }
 
 void PuzzlePlay::CBSuffleSpineAnimationChange() {
-    if (auto* skeleton = dynamic_cast<platform::SkeletonNode*>(SuffleSkeleton.get())) {
+    if (auto* skeleton = dynamic_cast<platform::SkeletonNode*>(ShuffleSpine.get())) {
         skeleton->setMix(kArriveAnimation, kLoopAnimation, kArriveMix);
         skeleton->setAnimation(0, kArriveAnimation, false);
         skeleton->addAnimation(0, kLoopAnimation, true);

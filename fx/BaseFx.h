@@ -24,10 +24,10 @@ class BaseFx : public platform::Node {
 public:
     // What the fly-home overlay (3) brings home.
     enum eGetHomeFxInfo : int {
-        GET_HOME_STAR = 0,
-        GET_HOME_PROPELLER_1 = 1,
-        GET_HOME_PROPELLER_2 = 2,
-        GET_HOME_MAGIC_PASS_POINT = 3,
+        GET_HOME_FX_STAR = 0,
+        GET_HOME_FX_PROPELLER_BLOCK = 1,
+        GET_HOME_FX_PROPELLER_ITEM = 2,
+        GET_HOME_FX_MAGIC_PASS = 3,
     };
 
     // The tag of a show that keeps the home event queue waiting while it runs anywhere under an

@@ -17,8 +17,8 @@ EffectBlur* EffectBlur::create(float radius, float sampleNum) {
 }
 
 bool EffectBlur::init(float radius, float sampleNum) {
-    m_blurRadius = radius;
-    m_blurSampleNum = sampleNum;
+    m_fBlurRadius = radius;
+    m_fBlurSampleNum = sampleNum;
     if (!initGLProgramState(kBlurShaderFile)) {
         platform::log("[EffectBlur] no blur: its shader could not be built");
         return false;
@@ -38,6 +38,6 @@ void EffectBlur::setTarget(EffectSprite* sprite) {
         platform::log("[EffectBlur] no texture for %s", sprite->textureKey().c_str());
     }
     state->setUniformVec2(kUniformResolution, platform::Vec2(pixels.width, pixels.height));
-    state->setUniformFloat(kUniformBlurRadius, m_blurRadius);
-    state->setUniformFloat(kUniformSampleNum, m_blurSampleNum);
+    state->setUniformFloat(kUniformBlurRadius, m_fBlurRadius);
+    state->setUniformFloat(kUniformSampleNum, m_fBlurSampleNum);
 }

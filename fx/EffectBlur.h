@@ -13,12 +13,12 @@ public:
     const char* typeName() const override { return "EffectBlur"; }
 
     void setTarget(EffectSprite* sprite) override;
-    void setBlurRadius(float radius) { m_blurRadius = radius; }
-    void setBlurSampleNum(float num) { m_blurSampleNum = num; }
-    float blurRadius() const { return m_blurRadius; }
-    float blurSampleNum() const { return m_blurSampleNum; }
+    void setBlurRadius(float radius) { m_fBlurRadius = radius; }
+    void setBlurSampleNum(float num) { m_fBlurSampleNum = num; }
+    float blurRadius() const { return m_fBlurRadius; }
+    float blurSampleNum() const { return m_fBlurSampleNum; }
 
 private:
-    float m_blurRadius = 0.f;
-    float m_blurSampleNum = 0.f;
+    float m_fBlurRadius = 0.f;
+    float m_fBlurSampleNum = 0.f;
 };

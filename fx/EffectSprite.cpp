@@ -25,24 +25,24 @@ std::string noMvpVertexSource() {
 }  // namespace
 
 Effect::Effect() {
-    m_recreatedListener =
+    m_pRendererRecreatedListener =
         platform::CustomListener::create(platform::kEventContextRecreated, [this]() { onContextRecreated(); });
-    if (m_recreatedListener) {
-        platform::Runtime::instance().input().addListenerFixed(m_recreatedListener, kRecreatedListenerPriority);
+    if (m_pRendererRecreatedListener) {
+        platform::Runtime::instance().input().addListenerFixed(m_pRendererRecreatedListener, kRecreatedListenerPriority);
     }
 }
 
 Effect::~Effect() {
-    if (m_recreatedListener) platform::Runtime::instance().input().removeListener(m_recreatedListener);
+    if (m_pRendererRecreatedListener) platform::Runtime::instance().input().removeListener(m_pRendererRecreatedListener);
 }
 
 void Effect::onContextRecreated() {
-    platform::ShaderState* state = m_programState.get();
+    platform::ShaderState* state = m_pGLProgramState.get();
     platform::ShaderProgramStub* program = state ? state->program() : nullptr;
     if (!program) return;
     // Rebuild the program in place from the kept fragment source; the state keeps the uniform
     // values, which are set on the rebuilt program again.
-    if (!program->init(program->name(), noMvpVertexSource(), m_fragSource, false)) {
+    if (!program->init(program->name(), noMvpVertexSource(), m_strFragSource, false)) {
         platform::log("[Effect] the program could not be rebuilt after the context was recreated");
         return;
     }
@@ -59,16 +59,16 @@ void Effect::onContextRecreated() {
 bool Effect::initGLProgramState(const std::string& fragmentFile) {
     platform::AssetFiles& files = platform::files();
     const std::string path = files.fullPath(fragmentFile);
-    m_fragSource = path.empty() ? std::string() : files.readText(fragmentFile);
+    m_strFragSource = path.empty() ? std::string() : files.readText(fragmentFile);
     platform::ShaderProgramStub* program =
-        m_fragSource.empty() ? nullptr : platform::ShaderProgramStub::fromSource(noMvpVertexSource(), m_fragSource);
+        m_strFragSource.empty() ? nullptr : platform::ShaderProgramStub::fromSource(noMvpVertexSource(), m_strFragSource);
     if (!program) {
         platform::log("[Effect] no program from %s", fragmentFile.c_str());
-        m_programState = nullptr;
+        m_pGLProgramState = nullptr;
         return false;
     }
-    m_programState = platform::ShaderState::getOrCreate(program);
-    return m_programState.get() != nullptr;
+    m_pGLProgramState = platform::ShaderState::getOrCreate(program);
+    return m_pGLProgramState.get() != nullptr;
 }
 
 void Effect::setTarget(EffectSprite* sprite) { (void)sprite; }
@@ -81,7 +81,7 @@ EffectSprite* EffectSprite::create(const std::string& frameName) {
         sprite->release();
         return nullptr;
     }
-    sprite->m_effects.reserve(kReservedEffects);
+    sprite->m_vecEffects.reserve(kReservedEffects);
     sprite->autorelease();
     return sprite;
 }
@@ -93,9 +93,9 @@ bool EffectSprite::setDefaultEffect(Effect* effect) {
         platform::log("[EffectSprite] setDefaultEffect: %s", effect ? "effect without a program" : "no effect");
         return false;
     }
-    if (effect == m_defaultEffect.get()) return true;
+    if (effect == m_pDefaultEffect.get()) return true;
     effect->setTarget(this);
-    m_defaultEffect = effect;
+    m_pDefaultEffect = effect;
     setShaderState(effect->getProgramState());
     return true;
 }
@@ -106,8 +106,8 @@ void EffectSprite::addEffect(Effect* effect, std::int64_t order) {
         return;
     }
     effect->setTarget(this);
-    m_effects.push_back(Entry{order, effect});
-    std::stable_sort(m_effects.begin(), m_effects.end(),
+    m_vecEffects.push_back(Entry{order, effect});
+    std::stable_sort(m_vecEffects.begin(), m_vecEffects.end(),
                      [](const Entry& a, const Entry& b) { return a.order < b.order; });
 }
 
@@ -130,8 +130,8 @@ bool EffectSprite::insideVisibleArea() const {
 
 void EffectSprite::draw(platform::RenderRecorder& recorder) {
     if (!insideVisibleArea()) return;
-    auto firstLate = std::find_if(m_effects.begin(), m_effects.end(), [](const Entry& e) { return e.order >= 0; });
-    for (auto it = m_effects.begin(); it != firstLate; ++it) drawPass(recorder, *it);
+    auto firstLate = std::find_if(m_vecEffects.begin(), m_vecEffects.end(), [](const Entry& e) { return e.order >= 0; });
+    for (auto it = m_vecEffects.begin(); it != firstLate; ++it) drawPass(recorder, *it);
     platform::SpriteNode::draw(recorder);
-    for (auto it = firstLate; it != m_effects.end(); ++it) drawPass(recorder, *it);
+    for (auto it = firstLate; it != m_vecEffects.end(); ++it) drawPass(recorder, *it);
 }

@@ -30,18 +30,18 @@ public:
     // Builds a program from the built-in no-MVP vertex shader and the fragment file's text and
     // keeps its program state. False (and no program state) when the program cannot be built.
     bool initGLProgramState(const std::string& fragmentFile);
-    platform::ShaderState* getProgramState() const { return m_programState.get(); }
-    void setProgramState(platform::ShaderState* state) { m_programState = state; }
-    const std::string& fragmentSource() const { return m_fragSource; }
+    platform::ShaderState* getProgramState() const { return m_pGLProgramState.get(); }
+    void setProgramState(platform::ShaderState* state) { m_pGLProgramState = state; }
+    const std::string& fragmentSource() const { return m_strFragSource; }
     // Told the sprite it is attached to; the base does nothing.
     virtual void setTarget(EffectSprite* sprite);
 
 private:
     void onContextRecreated();
 
-    platform::Ref<platform::ShaderState> m_programState;
-    std::string m_fragSource;
-    platform::CustomListener* m_recreatedListener = nullptr;  // held by the input router
+    platform::Ref<platform::ShaderState> m_pGLProgramState;
+    std::string m_strFragSource;
+    platform::CustomListener* m_pRendererRecreatedListener = nullptr;  // held by the input router
 };
 
 class EffectSprite : public platform::SpriteNode {
@@ -55,11 +55,11 @@ public:
     // sprite itself with the effect's program state. The current default again changes nothing;
     // a null effect or one without a program state is refused (logged, false).
     bool setDefaultEffect(Effect* effect);
-    Effect* getDefaultEffect() const { return m_defaultEffect.get(); }
+    Effect* getDefaultEffect() const { return m_pDefaultEffect.get(); }
     // Retains the effect, tells it its target and keeps the list sorted by order, ascending
     // (entries of equal order stay in the order they were added). A null effect is ignored.
     void addEffect(Effect* effect, std::int64_t order);
-    std::size_t effectCount() const { return m_effects.size(); }
+    std::size_t effectCount() const { return m_vecEffects.size(); }
 
     // Queues nothing when the sprite lies wholly outside the visible area.
     void draw(platform::RenderRecorder& recorder) override;
@@ -72,6 +72,6 @@ private:
     void drawPass(platform::RenderRecorder& recorder, const Entry& entry);
     bool insideVisibleArea() const;
 
-    std::vector<Entry> m_effects;
-    platform::Ref<Effect> m_defaultEffect;
+    std::vector<Entry> m_vecEffects;
+    platform::Ref<Effect> m_pDefaultEffect;
 };

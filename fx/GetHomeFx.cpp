@@ -65,13 +65,13 @@ struct KindRow {
 
 const KindRow kKinds[4] = {
     {"result_star.png", false, UI_TYPE_STAR_ICON_BTN, UI_TYPE_STAR_ICON_BTN, false, UI_TYPE_STAR_ICON_BTN,
-     GetHomeFx::kPriorityStar, EventManager::kTagStarReward, BaseFx::GET_HOME_STAR},
+     GetHomeFx::kPriorityStar, EventManager::kTagStarReward, BaseFx::GET_HOME_FX_STAR},
     {"block_basic0001.png", true, UI_TYPE_PROPELLER_BTN, UI_TYPE_PROPELLER_ICON_BTN, true, UI_TYPE_PROPELLER_GAUGE,
-     GetHomeFx::kPriorityPropeller, -1, BaseFx::GET_HOME_PROPELLER_2},
+     GetHomeFx::kPriorityPropeller, -1, BaseFx::GET_HOME_FX_PROPELLER_ITEM},
     {"a_icon_item_06.png", true, UI_TYPE_PROPELLER_BTN, UI_TYPE_PROPELLER_ICON_BTN, true, UI_TYPE_PROPELLER_GAUGE,
-     GetHomeFx::kPriorityPropeller, -1, BaseFx::GET_HOME_PROPELLER_2},
+     GetHomeFx::kPriorityPropeller, -1, BaseFx::GET_HOME_FX_PROPELLER_ITEM},
     {"a_icon_item_14.png", false, UI_TYPE_MAGIC_PASS_BTN, UI_TYPE_MAGIC_PASS_ICON_BTN, true,
-     UI_TYPE_MAGIC_PASS_GAUGE, GetHomeFx::kPriorityMagicPass, -1, BaseFx::GET_HOME_MAGIC_PASS_POINT},
+     UI_TYPE_MAGIC_PASS_GAUGE, GetHomeFx::kPriorityMagicPass, -1, BaseFx::GET_HOME_FX_MAGIC_PASS},
 };
 
 }  // namespace
@@ -162,7 +162,7 @@ void GetHomeFx::RunShowGetHomeFx(eGetHomeFxInfo kind) {
     }
 
     const Vec2 targetPoint = target->getDestPosition() + m_posVisibleOrigin;
-    const bool star = kind == GET_HOME_STAR;
+    const bool star = kind == GET_HOME_FX_STAR;
     const Vec2 c1 = m_posCenter + (star ? kStarControl1 : kItemControl1);
     const Vec2 c2 = m_posCenter + (star ? kStarControl2 : kItemControl2);
     m_mapGetHomeItem[row.mapKey] = picture;

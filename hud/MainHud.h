@@ -172,6 +172,9 @@ public:
     void setIsUsingItem(bool used);
 
     // ---- side buttons -----------------------------------------------------------------------
+    // The one-pass reveal of the side features just reached (MainHudFeatureReveal.cpp); nothing
+    // calls it.
+    void checkOpenHud();
     void UpdateLeftBtn();
     void UpdateRightBtn();
     // Calls MovetoDest on every widget of the side group.

@@ -112,6 +112,8 @@ public:
     bool bookClear();
 
     // ---- the go-home tap's checks, in their order ------------------------------------------
+    // The older one-pass reveal; nothing calls it.
+    void checkOpenHud();
     void checkOpenHudLeft();
     void checkOpenHudRight();
     // While the propeller is introduced: the level's pending blocks join the period's total; when

@@ -24,6 +24,7 @@
 #include "events/MagicPassInfo.h"
 #include "fx/BaseFx.h"
 #include "fx/FxManager.h"
+#include "hud/FeatureReveal.h"
 #include "hud/UIStartButton.h"
 #include "platform/action.h"
 #include "platform/log.h"
@@ -64,7 +65,7 @@ constexpr float kNoAdsDelay = 2.0f;
 constexpr float kStarFlightDelay = 2.0f;
 constexpr float kStartBtnDelayBefore = 0.5f;
 // What the star flight flies.
-constexpr BaseFx::eGetHomeFxInfo kStarFlightKind = BaseFx::GET_HOME_STAR;
+constexpr BaseFx::eGetHomeFxInfo kStarFlightKind = BaseFx::GET_HOME_FX_STAR;
 // The propeller: the collectible flies home after the reveals' events, before the pass point.
 // Collect kinds 7 to 10 stand for special blocks and fly the item picture, colours the block.
 constexpr int kPriorityPropellerFlight = 4;
@@ -73,7 +74,7 @@ constexpr int kLastSpecialCollectKind = 10;
 // The magic pass: its point flies home after the propeller's flight; a stage collects clears
 // while current and is filled once its progress reaches its condition.
 constexpr int kPriorityMagicPassFlight = 3;
-constexpr BaseFx::eGetHomeFxInfo kMagicPassFlightKind = BaseFx::GET_HOME_MAGIC_PASS_POINT;
+constexpr BaseFx::eGetHomeFxInfo kMagicPassFlightKind = BaseFx::GET_HOME_FX_MAGIC_PASS;
 constexpr long long kSoundIntervalMs = 150;
 
 DataInfo* topic(UserSaveData::eDATA_INFO type) { return UserSaveData::PeekDataInfo(type); }
@@ -122,6 +123,8 @@ float visibleHeight() {
     return platform::Runtime::instance().visibleSize().height;
 }
 
+void queueSideRevealEvents(eUI_TYPE id, ePOPUPTYPE popup);
+
 // Introduces one feature: its state becomes 2 (saved), its button gets the slot of `offset`, and
 // its first-open flight then its popup are queued.
 void introduce(const SideReveal& f, float offset, DataInfo* unlock) {
@@ -145,15 +148,18 @@ void introduce(const SideReveal& f, float offset, DataInfo* unlock) {
             platform::log("[Propeller Log] ProPellerBtnAdress: %d", static_cast<int>(f.button));
     }
 
-    // The button is looked up again when the flight starts: the event never holds a widget.
-    const eUI_TYPE id = f.button;
+    queueSideRevealEvents(f.button, f.popup);
+}
+
+// The side reveal's two events of one feature: the button's first-open flight, then its popup.
+// The button is looked up again when the flight starts: the event never holds a widget.
+void queueSideRevealEvents(eUI_TYPE id, ePOPUPTYPE popup) {
     queue(sequenceEvent(
         [id] {
             UIManager* now = UIManager::PeekInstance();
             if (UIBaseBtn* b = now ? now->FindUIBtn(id) : nullptr) b->RunActionBtnFirstOpen();
         },
         0, kPriorityFirstOpenFlight, 0.f, kFirstOpenFlightDelayAfter, true));
-    const ePOPUPTYPE popup = f.popup;
     queue(sequenceEvent(
         [popup] {
             if (UIManager* now = UIManager::PeekInstance()) now->OpenPopup(popup);
@@ -290,6 +296,31 @@ void UISuccessPopup::touchEvent(platform::Node* sender, platform::ui::TouchEvent
 // into the next free slot, and states 0 and 3 take none. The button's flight ends by relaying the
 // columns out, which settles the final places.
 
+// The older one-pass reveal: the five features in the HUD's order, each in state 1 marked
+// introduced and its button shown, without a slot; the special pack gets the side reveal's two
+// events, every other one the single introduction event.
+void UISuccessPopup::checkOpenHud() {
+    DataInfo* unlock = topic(UserSaveData::OPEN_INFO);
+    if (!unlock) {
+        platform::log("UISuccessPopup: no unlock topic; reveal skipped");
+        return;
+    }
+    UIManager* ui = UIManager::PeekInstance();
+    for (const feature_reveal::Feature& f : feature_reveal::kFeatures) {
+        if (unlock->CheckEventInfo(f.feature) != kReached) continue;
+        unlock->SetFinishEventInfo(f.feature, true);
+        if (f.feature == DataInfo::OPEN_BEGINNERS_PACK) {
+            if (DataInfo* pack = topic(UserSaveData::BEGINNERS_PACK)) pack->SetBeginnersPackRemainTime(kBeginnersPackOfferSeconds);
+        }
+        if (UIBaseBtn* button = ui ? ui->FindUIBtn(f.button) : nullptr) button->setVisible(true);
+        if (f.feature == DataInfo::OPEN_SPECIAL_PACK) {
+            queueSideRevealEvents(f.button, f.popup);
+        } else {
+            feature_reveal::queueIntroduction(f);
+        }
+    }
+}
+
 void UISuccessPopup::checkOpenHudLeft() {
     static const SideReveal kLeft[] = {
         {DataInfo::OPEN_DAILY_ADS, UI_TYPE_DAILY_ADS_BTN, POPUP_ADS_EVENT},
@@ -329,8 +360,8 @@ void UISuccessPopup::checkPropeller() {
 
     const BaseFx::eGetHomeFxInfo kind =
         period->nCondition >= kFirstSpecialCollectKind && period->nCondition <= kLastSpecialCollectKind
-            ? BaseFx::GET_HOME_PROPELLER_2
-            : BaseFx::GET_HOME_PROPELLER_1;
+            ? BaseFx::GET_HOME_FX_PROPELLER_ITEM
+            : BaseFx::GET_HOME_FX_PROPELLER_BLOCK;
     // Second slot, untagged, no delays and no wait for popups: the overlay then queues the
     // collectible's own show, which waits for the popups.
     EventManager::tEvent flight;

@@ -51,7 +51,7 @@ protected:
         return !board()->TouchLock && board()->getUseItemNumber() == 0 && !board()->getSuffleAction();
     }
     static platform::SkeletonNode* skeleton() {
-        return dynamic_cast<platform::SkeletonNode*>(board()->SuffleSkeleton.get());
+        return dynamic_cast<platform::SkeletonNode*>(board()->ShuffleSpine.get());
     }
     // Steps until `seconds` have passed since the call (a frame is 1/60 s).
     void stepFor(float seconds) { step(framesFor(seconds) - 1); }

@@ -208,7 +208,7 @@ TEST_F(FlyHomeTest, TheStarWaitsForAnOpenPopup) {
     step(30);
     ASSERT_TRUE(ui().IsOpenPopup());
     const std::uint64_t from = frameNow();
-    fx->RunShowGetHomeFx(BaseFx::GET_HOME_STAR);
+    fx->RunShowGetHomeFx(BaseFx::GET_HOME_FX_STAR);
     step(kFps * 3);
     EXPECT_EQ(events().GetEventCount(), 1u);
     EXPECT_TRUE(playFrames(kStarGet, from).empty());
@@ -226,8 +226,8 @@ TEST_F(FlyHomeTest, TheStarPopsFliesToItsIconBouncesItAndKeepsTheShownStarsUntil
     DataInfo* stars = UserSaveData::PeekDataInfo(UserSaveData::STAR_INFO);
     ASSERT_NE(stars, nullptr);
     const std::uint64_t from = frameNow();
-    fx->RunShowGetHomeFx(BaseFx::GET_HOME_STAR);
-    platform::Ref<platform::SpriteNode> star(fx->getHomeItem(BaseFx::GET_HOME_STAR));
+    fx->RunShowGetHomeFx(BaseFx::GET_HOME_FX_STAR);
+    platform::Ref<platform::SpriteNode> star(fx->getHomeItem(BaseFx::GET_HOME_FX_STAR));
     ASSERT_TRUE(star);
     const Vec2 target = icon->getDestPosition() + platform::Runtime::instance().visibleOrigin();
     // The star granted once its flight runs: the text keeps the count shown before.
@@ -382,10 +382,10 @@ TEST_F(FlyHomeTest, AStarQueuedAfterAPropellerStillFliesFirst) {
     ASSERT_NE(star, nullptr);
     ui().OpenPopup(POPUP_EXIT_GAME);
     step(30);
-    propeller->RunShowGetHomeFx(BaseFx::GET_HOME_PROPELLER_1);
-    platform::Ref<platform::SpriteNode> block(propeller->getHomeItem(BaseFx::GET_HOME_PROPELLER_2));
-    star->RunShowGetHomeFx(BaseFx::GET_HOME_STAR);
-    platform::Ref<platform::SpriteNode> starItem(star->getHomeItem(BaseFx::GET_HOME_STAR));
+    propeller->RunShowGetHomeFx(BaseFx::GET_HOME_FX_PROPELLER_BLOCK);
+    platform::Ref<platform::SpriteNode> block(propeller->getHomeItem(BaseFx::GET_HOME_FX_PROPELLER_ITEM));
+    star->RunShowGetHomeFx(BaseFx::GET_HOME_FX_STAR);
+    platform::Ref<platform::SpriteNode> starItem(star->getHomeItem(BaseFx::GET_HOME_FX_STAR));
     ASSERT_TRUE(block);
     ASSERT_TRUE(starItem);
     step(kFps);

@@ -185,7 +185,7 @@ protected:
         for (int frame = 0; frame < kFps * seconds; ++frame) {
             step();
             GetHomeFx* fx = flyHome();
-            if (platform::SpriteNode* item = fx ? fx->getHomeItem(BaseFx::GET_HOME_PROPELLER_2) : nullptr)
+            if (platform::SpriteNode* item = fx ? fx->getHomeItem(BaseFx::GET_HOME_FX_PROPELLER_ITEM) : nullptr)
                 return item;
         }
         return nullptr;
