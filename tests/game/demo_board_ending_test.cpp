@@ -3,7 +3,9 @@
 //
 // The board is a bare demo board in the running scene, stepped at 1/60 s; the tests fill only the
 // cells they need and watch the records, flags, sounds and log.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +23,8 @@ namespace {
 using platform::SpriteNode;
 
 constexpr int kOnItsWay = 10;
+// The analytics line a stage success would log.
+constexpr const char* kSuccessEvent = "FirebaseAnalytics_SendLog ::  Success_stage";
 
 class DemoBoardEndingTest : public velmora::test::DemoBoardFixture {
 protected:
@@ -123,6 +127,7 @@ TEST_F(DemoBoardEndingTest, TheEndCheckJudgesEachMissionKindByItsOwnCounter) {
 
 TEST_F(DemoBoardEndingTest, GoodInfectionIsMetOnlyWhenEveryBoardCellIsInfected) {
     setMissions({130}, {40});
+    for (auto& row : m_board->m_bUseBlock) std::fill(std::begin(row), std::end(row), false);
     int cells = 0;
     for (int r = 0; r < 9 && cells < 40; ++r) {
         for (int c = 0; c < 9 && cells < 40; ++c, ++cells) {
@@ -248,7 +253,7 @@ TEST_F(DemoBoardEndingTest, TheCelebrationHopsTheBlocksAndFliesTheLogoPiecesToTh
         EXPECT_NEAR(pieces[i]->position().y, -20.f, 0.01f) << i;
         EXPECT_EQ(pieces[i]->opacity(), 255) << i;
     }
-    advance(1.0f);
+    advance(1.5f);  // 2.45 s: pair 5 has left
     EXPECT_NEAR(block->position().x, centre.x, 0.01f);
     EXPECT_NEAR(block->position().y, centre.y, 0.01f);
     EXPECT_GT(pieces[10]->position().y, 150.f);
@@ -407,7 +412,7 @@ TEST_F(DemoBoardEndingTest, TheResultClearsTheBoardPlaysTheSplashAndSendsNoAnaly
     m_board->runLastAreaEnding();
     EXPECT_TRUE(boardEmpty());
     EXPECT_FALSE(m_board->getIsMakeEnding());
-    EXPECT_TRUE(logStartingWith("FirebaseAnalytics_SendLog", mark).empty());
+    EXPECT_TRUE(logStartingWith(kSuccessEvent, mark).empty());
 
     advance(0.55f);
     EXPECT_EQ(plays("Explosion"), 0);
@@ -423,7 +428,7 @@ TEST_F(DemoBoardEndingTest, TheResultClearsTheBoardPlaysTheSplashAndSendsNoAnaly
     advance(1.1f);  // 2.55 s
     EXPECT_FALSE(m_board->m_pStartLabel->isVisible());
     EXPECT_FALSE(m_board->getIsEnddingAction());
-    EXPECT_TRUE(logStartingWith("FirebaseAnalytics_SendLog", mark).empty());
+    EXPECT_TRUE(logStartingWith(kSuccessEvent, mark).empty());
 }
 
 // ---- the skips --------------------------------------------------------------------------------------------

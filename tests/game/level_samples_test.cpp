@@ -22,7 +22,8 @@ namespace {
 
 constexpr int kLastRegularSample = 21;
 constexpr int kBonusLevel = 30;
-const int kDemoLevels[] = {1, 2, 3, 4, 5, 6, 7, 12, 999999};
+const int kDemoLevels[] = {1, 2, 3, 4, 5, 6, 7, 12, 999999,
+                           9};
 const int kPresetLevels[] = {3, 9, 15};
 
 // Every sample level, in order.
