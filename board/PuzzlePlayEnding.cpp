@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/GameManager.h"
+#include "board/EndBonusLines.h"
 #include "board/PuzzlePlay.h"
 #include "common/SoundManager.h"
 #include "fx/BaseFx.h"
@@ -83,12 +84,11 @@ constexpr int kBlockTypeStone = 9;
 constexpr int kBlockTypeButterflyStone = 10;
 constexpr int kSpecialNeverFired = 10;
 
-// A firing pass: the rows and columns are mixed by swaps of one of the first four with one of the
-// rest; the specials fire kFiringStep apart.
-constexpr int kOrderSwaps = 100;
-constexpr int kFrontLast = 3;
-constexpr int kBackFirst = 4;
+// A firing pass: the rows and columns are mixed (end_bonus_lines::mixVisitOrders); the specials
+// fire kFiringStep apart.
 constexpr float kFiringStep = 0.05f;
+static_assert(PuzzlePlay::kCols == end_bonus_lines::kOrderSize && PuzzlePlay::kRows == end_bonus_lines::kOrderSize,
+              "the visiting orders cover the board");
 
 // The result's hand-over: the piggy bank's state "open, tutorial done".
 constexpr int kPiggyBankOpen = 2;
@@ -98,23 +98,6 @@ UIManager* ui() { return UIManager::PeekInstance(); }
 platform::Node* hudWidget(eUI_TYPE id) {
     UIManager* u = ui();
     return u ? u->FindUIBtn(id) : nullptr;
-}
-
-// The swap step of a firing pass's order.
-void swapFrontWithBack(int (&order)[PuzzlePlay::kCols]) {
-    const int front = platform::random::randInt(0, kFrontLast);
-    const int back = platform::random::randInt(kBackFirst, PuzzlePlay::kCols - 1);
-    std::swap(order[front], order[back]);
-}
-
-// The rotation of a line flying from `from` to `to`: the angle of the unit vector's x, reversed
-// when the block lies higher than the counter and outside its column.
-float lineRotation(const platform::Vec2& from, const platform::Vec2& to) {
-    platform::Vec2 d = to - from;
-    if (to.y > from.y && to.x != from.x) d = from - to;
-    const float length = std::sqrt(d.x * d.x + d.y * d.y);
-    const float ux = length > 0.f ? d.x / length : 1.f;
-    return std::acos(ux) * 180.f / kPi;
 }
 
 void clearEntry(std::vector<platform::Node*>& list, platform::Node* node) {
@@ -253,14 +236,9 @@ void PuzzlePlay::Make_SpecialBlock_GameSuccess() {
             end = parent && parent != this ? toLocal(parent->toWorld(sprite->position())) : sprite->position();
         }
 
-        const int h = int(start.y - end.y);
-        const int h2 = int((start.y - end.y) / 2.f);
-        const int ra = platform::random::randInt(-10, 80);
-        const int rb = platform::random::randInt(-10, 90);
-        const int rc = platform::random::randInt(0, h2 > 1 ? h2 : 1);
-        const int re = platform::random::randInt(h2, h > h2 ? h : h2 + 1);
-        const platform::Vec2 c1(start.x + float(ra), start.y - float(rc));
-        const platform::Vec2 c2(start.x + float(ra + rb), start.y - float(re));
+        const std::pair<platform::Vec2, platform::Vec2> controls = end_bonus_lines::lineControlPoints(start, end);
+        const platform::Vec2 c1 = controls.first;
+        const platform::Vec2 c2 = controls.second;
         auto path = [&] { return act::ease(EaseKind::SineOut, act::bezierTo(kLineFlight, c1, c2, end)); };
 
         if (platform::SpriteNode* line = platform::SpriteNode::createWithFrameName(kLineFrame)) {
@@ -269,7 +247,7 @@ void PuzzlePlay::Make_SpecialBlock_GameSuccess() {
             line->setBlend(platform::blend::kSrcColor, platform::blend::kOne);
             line->setGlobalZOrder(kFlightGlobalZ);
             line->setVisible(false);
-            line->setRotation(lineRotation(start, end));
+            line->setRotation(end_bonus_lines::lineRotation(start, end, kPi));
             if (platform::ParticleNode* glow = platform::ParticleNode::createFromFile(kLineParticles)) {
                 const platform::Size size = line->contentSize();
                 glow->setPosition(size.width * 0.5f, size.height * 0.5f);
@@ -355,11 +333,7 @@ bool PuzzlePlay::Make_SpecialBlock_GameSuccess_CrashBlock() {
 
     int cols[kCols];
     int rows[kRows];
-    for (int i = 0; i < kCols; ++i) cols[i] = rows[i] = i;
-    for (int step = 0; step < kOrderSwaps; ++step) {
-        swapFrontWithBack(cols);
-        swapFrontWithBack(rows);
-    }
+    end_bonus_lines::mixVisitOrders(cols, rows);
 
     bool fired = false;
     for (int r : rows) {

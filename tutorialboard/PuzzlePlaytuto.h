@@ -711,9 +711,47 @@ public:
     void Action_For_Vase(int row, int col, float delay);
     bool Update_PinWheel_Wing_setting(BlockTypeTuto& cell, int colour, bool inRandomOrder);
     // Mission counters: see "mission counters, items and the bubble gun" above.
-    // The end check and the last area's ending (PuzzlePlaytutoEnding.cpp).
+    // The end check and the last area's ending (PuzzlePlaytutoEndCheck.cpp): true when every
+    // mission of the demo level is met (false while a statue flies, true without missions).
     bool is_EndGame_Check();
+    // The settled turn on the last area with the missions met: the ending start, else the blast
+    // step and, once no special is left, the result.
     void runLastAreaEnding();
+    // The ending start, the celebration and the bonus (PuzzlePlaytutoEnding.cpp,
+    // PuzzlePlaytutoEndingBonus.cpp).
+    void startLastAreaEnding();
+    void Action_AquaSplash();
+    void Delay_EndFace_EndingAction();
+    void Make_SpecialBlock_GameSuccess();
+    // The landing of one bonus line on `cell` (a BlockTypeTuto record of the grid, or null).
+    void Make_SpecialBlock_MakeSpecialBlock(platform::Node* line, void* cell);
+    void Delay_EndFace2_EndingAction();
+    void Make_SpecialBlock_GameSuccess_End();
+    // The blast step: true while specials remain to be fired or waited for.
+    bool Make_SpecialBlock_GameSuccess_CrashBlock();
+    void GameEndAction_Exit();
+    // The result and its splash (PuzzlePlaytutoResult.cpp). The demo board sends no analytics.
+    void showEndingResult();
+    void Action_AquaSplash2();
+    void Action_ResultBoom_1();
+    void Action_ResultBoom_2();
+    void Action_ResultBoom_3();
+    void Delay_Result_UI_Action();
+    // Instant variants and celebration effects that no demonstration reaches
+    // (PuzzlePlaytutoSkips.cpp).
+    void Action_Special_Block();
+    void Skip_EndGame();
+    void Make_SpecialBlock_GameSuccess_Quick();
+    void Skip_BlockCreate();
+    void Skip_BlockMove();
+    void Skip_Check_Block(int row, int col);
+    void Skip_SpecialCrash(BlockTypeTuto& cell, int col, int row);
+    void Skip_boomCrash2();
+    void Play_CompleteAnimation();
+    void Play_BackLight1_CompleteAnimation();
+    void Play_BackLight2_CompleteAnimation();
+    void Play_BackLight3_CompleteAnimation();
+    void Play_Charicter_CompleteAnimation();
 
     // ---- reading the level -------------------------------------------------------------------------
     // The demo set's header, or null; the current area (MapSubIndex), or null.

@@ -883,6 +883,9 @@ TEST_F(DemoBoardFallTest, TheTurnEndResetsTheDeleteScoreWhenAMoveIsLeftAndWarnsA
         SCOPED_TRACE(testing::Message() << k.moveCount << " " << k.used << " " << k.statue << " " << k.possibleMove);
         clearAll();
         demoHeader().Move_Count = k.moveCount;
+        // A score mission the turn does not meet, so the turn goes on rather than ending the level.
+        demoHeader().Target_Type = {10};
+        demoHeader().Target_Count = {1000};
         board().setUserMoveCount(k.used);
         board().setIsStatueAction(k.statue);
         board().m_nDeleteScore = 25;
