@@ -242,6 +242,70 @@ TEST_F(DemoBoardFiveMatchTest, ALaserPointsAtItsBlockWidensReanchorsAtItAndLives
     }
 }
 
+TEST_F(DemoBoardFiveMatchTest, ALaserIsAdditiveAndShrinksThenFadesAfterReanchoring) {
+    installDemoArea();
+    SpriteNode* block = put(6, 2, BLOCK_COLOR_3);
+    const float start = 0.5f;
+    m_board->CreateEffect_Equal_Lazer(m_board->m_Block[2][6], Vec2(-100.f, 40.f), start, 0.f);
+    ASSERT_EQ(beams().size(), 1u);
+    platform::Ref<SpriteNode> beam(beams().front());
+    const platform::BlendFunc additive{platform::blend::kOne, platform::blend::kOne};
+    EXPECT_EQ(beam->blend(), additive);
+    ASSERT_EQ(beam->children().size(), 1u);
+    auto* glow = static_cast<SpriteNode*>(beam->children().front());
+    EXPECT_EQ(glow->blend(), additive);
+    EXPECT_EQ(glow->position(), Vec2(beam->contentSize().width * 0.5f, beam->contentSize().height * 0.5f));
+    const float full = (block->position() - Vec2(-100.f, 40.f)).length() / beam->contentSize().width;
+
+    // Re-anchored at start + 0.2 s; the width holds for 0.3 s more and goes in 0.1 s, the beam
+    // fades from 0.35 s after re-anchoring for 0.05 s. Steps to `before` frames ahead of a moment.
+    const float anchored = start + 0.2f;
+    int at = 0;
+    auto until = [&](float seconds, int before) {
+        const int frame = framesTo(seconds) - before;
+        step(frame - at);
+        at = frame;
+    };
+    until(anchored + 0.3f, 1);
+    EXPECT_NEAR(beam->scaleX(), full, 1e-4f) << "still whole just before the shrink";
+    EXPECT_EQ(beam->opacity(), 255);
+    until(anchored + 0.35f, 1);
+    EXPECT_GT(beam->scaleX(), 0.f);
+    EXPECT_LT(beam->scaleX(), full) << "shrinking";
+    EXPECT_EQ(beam->opacity(), 255) << "not fading yet";
+    until(anchored + 0.4f, 1);
+    EXPECT_LT(beam->opacity(), 255) << "fading";
+    EXPECT_NE(beam->parent(), nullptr);
+    until(anchored + 0.4f, 0);
+    EXPECT_NEAR(beam->scaleX(), 0.f, 1e-4f);
+    EXPECT_EQ(beam->opacity(), 0);
+    EXPECT_EQ(beam->parent(), nullptr) << "and gone";
+}
+
+TEST_F(DemoBoardFiveMatchTest, TheMissileStartsAtTheFishSpriteInTheBoardsSpace) {
+    installDemoArea();
+    setMissions({{1, 5}});
+    put(2, 6, BLOCK_COLOR_1);
+    // The fish sprite sits in a moved, scaled holder: its place must be carried into the board.
+    platform::Node* holder = platform::Node::create();
+    holder->setPosition(Vec2(30.f, -20.f));
+    holder->setScale(2.f);
+    m_board->addChild(holder);
+    BlockTypeTuto fish;
+    fish.m_eBlockType = BLOCK_COLOR_5;
+    fish.m_eSpecialType = SPECIAL_FISH;
+    fish.m_pSprite = SpriteNode::createWithFrameName("block_basic0005.png");
+    fish.m_pSprite->setPosition(Vec2(10.f, 5.f));
+    holder->addChild(fish.m_pSprite);
+
+    m_board->Serch_CrashBlock_for_Fish(fish, 0, 0.f);
+    ASSERT_TRUE(m_board->m_bTargetCell[6][2]);
+    ASSERT_EQ(skeletons(kMissileKey).size(), 1u);
+    const Vec2 start = skeletons(kMissileKey).front()->position();
+    EXPECT_NEAR(start.x, 50.f, 1e-3f);  // 30 + 2 x 10
+    EXPECT_NEAR(start.y, -10.f, 1e-3f);  // -20 + 2 x 5
+}
+
 TEST_F(DemoBoardFiveMatchTest, AStruckBlockShowsItsLightPictureGoesDarkAndShakesAtTheHit) {
     installDemoArea();
     const struct {
