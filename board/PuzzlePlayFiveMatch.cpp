@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/LaserBeam.h"
 #include "board/PuzzlePlay.h"
 #include "board/PuzzlePlayCells.h"
 #include "fx/FxManager.h"
@@ -34,14 +35,14 @@ constexpr int kMergeCastCue = 14;
 constexpr const char* kSpineFolder = "Img/play/spine/effect/";
 constexpr int kSpineZ = 10000;
 constexpr int kFlashZ = 30000;
-constexpr int kBeamZ = 999;
-constexpr int kOverlayZ = -1;
+constexpr int kBeamZ = laser_beam::kBeamZ;
+constexpr int kOverlayZ = laser_beam::kLightZ;
 constexpr int kTagGuideLockRelease = 542843;
 constexpr int kTagStruckHit = 99899;
-constexpr int kTagStruckShake = 12123;
+constexpr int kTagStruckShake = laser_beam::kTagShake;
 constexpr float kGuideLockHold = 4.f;
 constexpr const char* kChargeName = "tag_fivematchSpine";
-constexpr const char* kOverlayName = "effblock";
+constexpr const char* kOverlayName = laser_beam::kLightName;
 
 // The clear's timeline, in seconds from its start.
 constexpr float kNoTargetFallWait = 1.15f;
@@ -57,20 +58,6 @@ constexpr float kFlashLife = 0.76666665f;
 constexpr float kFiredChargeHold = 2.0f;
 
 constexpr float kPi = 3.14159265f;
-
-// The dark copy shown on a struck block, by its colour; null outside 1 to 7.
-const char* overlayFrameFor(ENUM_BLOCK_TYPE type) {
-    switch (type) {
-        case BLOCK_COLOR_1: return "eff_block_basic0001.png";
-        case BLOCK_COLOR_2: return "eff_block_basic0002.png";
-        case BLOCK_COLOR_3: return "eff_block_basic0003.png";
-        case BLOCK_COLOR_4: return "eff_block_basic0004.png";
-        case BLOCK_COLOR_5: return "eff_block_basic0005.png";
-        case BLOCK_COLOR_6: return "eff_block_basic0006.png";
-        case BLOCK_BALLOON: return "eff_block_special_balloon.png";
-        default: return nullptr;
-    }
-}
 
 // Every struck block's overlay goes and its shake stops, so the board shows its blocks again.
 void clearStruckOverlays(PuzzlePlay& board) {
@@ -216,55 +203,30 @@ void PuzzlePlay::CreateEffect_Equal_Lazer(BlockType& target, const platform::Vec
     platform::SpriteNode* sprite = target.Sprite;
     const platform::Vec2 from = start;
     const platform::Vec2 p = sprite->position();
-    const float dx = p.x - from.x;
-    const float dy = p.y - from.y;
-    const float dist = std::sqrt(dx * dx + dy * dy);
-    const float angle = std::atan2(from.y - p.y, from.x - p.x);
 
     float overlayDelay = 0.f;
-    if (platform::SpriteNode* beam = platform::SpriteNode::createWithFrameName("eff_water_short_1.png")) {
+    if (platform::SpriteNode* beam = laser_beam::makeBeam(from, p)) {
         overlayDelay = delay;
-        beam->setAnchorPoint(platform::Vec2(0.f, 0.5f));
-        beam->setPosition(from);
-        beam->setScale(0.f, 1.f);
-        beam->setRotation(angle * -57.29747f + 180.f);
-        beam->setBlend(platform::blend::kOne, platform::blend::kOne);
-        const platform::Size size = beam->contentSize();
-        if (platform::SpriteNode* core = platform::SpriteNode::createWithFrameName("eff_water_short_2.png")) {
-            core->setAnchorPoint(platform::Vec2(0.5f, 0.5f));
-            core->setPosition(size.width * 0.5f, size.height * 0.5f);
-            core->setBlend(platform::blend::kOne, platform::blend::kOne);
-            beam->addChild(core);
-        }
-        const float length = size.width > 0.f ? dist / size.width : 0.f;
-        if (size.width <= 0.f) platform::log("[PuzzlePlay] CreateEffect_Equal_Lazer: the beam has no width");
-        std::vector<platform::Action*> steps = {
-            act::wait(delay),
-            act::ease(EaseKind::SineIn, act::scaleTo(0.1f, length, 1.f)),
-            act::wait(0.1f),
-            act::callWithNode([this, p](platform::Node* node) { CBEqualLazerFinish(node, p); }),
-            act::together({act::sequence({act::wait(0.3f), act::ease(EaseKind::SineOut, act::scaleTo(0.1f, 0.f, 1.f))}),
-                           act::sequence({act::wait(0.35f), act::ease(EaseKind::SineOut, act::fadeOut(0.05f))})}),
-        };
-        const float rest = lifetime - (delay + 0.6f);
-        if (rest > 0.f) steps.push_back(act::wait(rest));
-        steps.push_back(act::removeSelf());
-        beam->run(act::sequence(steps));
+        const float width = beam->contentSize().width;
+        if (width <= 0.f) platform::log("[PuzzlePlay] CreateEffect_Equal_Lazer: the beam has no width");
+        platform::Action* finish = act::callWithNode([this, p](platform::Node* node) { CBEqualLazerFinish(node, p); });
+        beam->run(laser_beam::beamTimeline(delay, laser_beam::lengthScale(from, p, width), lifetime, finish));
         addChild(beam, kBeamZ);
     }
 
-    if (const char* frame = overlayFrameFor(target.Type)) {
+    if (const char* frame = laser_beam::lightFrameFor(target.Type)) {
         if (platform::SpriteNode* overlay = platform::SpriteNode::createWithFrameName(frame)) {
             const platform::Size size = sprite->contentSize();
             overlay->setAnchorPoint(platform::Vec2(0.5f, 0.5f));
             overlay->setPosition(size.width * 0.5f, size.height * 0.5f);
             overlay->setVisible(false);
-            overlay->run(act::sequence({act::wait(overlayDelay + 0.2f), act::show()}));
+            overlay->run(act::sequence({act::wait(overlayDelay + laser_beam::kHitAfterStart), act::show()}));
             sprite->addChild(overlay, kOverlayZ, kOverlayName);
         }
     }
     // The block's own image goes dark (its overlay stays) and it starts to shake.
-    sprite->run(act::sequence({act::wait(overlayDelay + 0.2f), act::fadeOut(0.f), act::callWithNode([this](platform::Node* n) {
+    sprite->run(act::sequence({act::wait(overlayDelay + laser_beam::kHitAfterStart), act::fadeOut(0.f),
+                               act::callWithNode([this](platform::Node* n) {
                                    fnEqualBlackShakeAction(static_cast<platform::SpriteNode*>(n));
                                })}));
 }
@@ -278,16 +240,8 @@ void PuzzlePlay::CBEqualLazerFinish(platform::Node* beam, const platform::Vec2& 
 
 void PuzzlePlay::fnEqualBlackShakeAction(platform::SpriteNode* sprite) {
     if (!sprite) return;
-    const float d = 0.05f;
     sprite->stopActionsByTag(kTagStruckShake);
-    platform::Action* shake = act::forever(act::sequence({
-        act::moveBy(d, platform::Vec2(-2.f, 2.f)), act::moveBy(d, platform::Vec2(2.f, -2.f)),
-        act::moveBy(d, platform::Vec2(2.f, -2.f)), act::moveBy(d, platform::Vec2(0.f, 2.f)),
-        act::moveBy(d, platform::Vec2(0.f, 2.f)), act::moveBy(d, platform::Vec2(-2.f, -2.f)),
-        act::moveBy(d, platform::Vec2(-2.f, -2.f)), act::moveBy(d, platform::Vec2(2.f, 2.f)),
-    }));
-    shake->setTag(kTagStruckShake);
-    sprite->run(shake);
+    sprite->run(laser_beam::shakeForever());
 }
 
 void PuzzlePlay::CBDelayCrashBlockAtPointFromEqual(int col, int row) {

@@ -637,6 +637,13 @@ public:
     // No caller: the first big block covering (col, row), its m_nReservedHit raised by 1; null
     // when none covers the cell.
     BigBlockInfoTuto* getBigBlockInfo_at_MapPos_for_Missile(int col, int row);
+
+private:
+    // The fish's missile from the fish sprite to cell (col, row), whose target flag is already set;
+    // nothing flies without the fish sprite or the missile skeleton.
+    void launchFishMissile(platform::SpriteNode* fish, int col, int row);
+
+public:
     // Ice, hidden tiles, stones, statues and drop-object exits (PuzzlePlaytutoIceStones.cpp).
     // One hit on ice or a hidden tile; every other bottom kind is left alone.
     void Crash_Ice_Object(Object_Ice_TypeTuto& ice);

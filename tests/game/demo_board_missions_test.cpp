@@ -762,7 +762,14 @@ TEST_F(DemoBoardMissionsTest, AnItemStartedAtTheTouchEndLocksTouchesUntilItsEffe
             step(1);
             EXPECT_EQ(fallStarts(mark), 1) << "the fall at " << k.fallAt << " s";
         } else {
-            EXPECT_EQ(b->runningActionCountByTag(PuzzlePlaytuto::kTagFallStart), 0);
+            // The colour clear ends with its own pending fall, 1.05 s after it started.
+            EXPECT_EQ(b->runningActionCountByTag(PuzzlePlaytuto::kTagFallStart), 1);
+            EXPECT_TRUE(b->m_bComboAction);
+            step(framesTo(1.05f) - 1);
+            EXPECT_EQ(fallStarts(mark), 0);
+            step(1);
+            EXPECT_EQ(fallStarts(mark), 1) << "the colour clear's fall";
+            EXPECT_FALSE(b->m_bComboAction);
         }
         b->setMoving(false);
         step(120);
