@@ -192,7 +192,8 @@ TEST_F(DemoBoardCombosTest, AFiveMatchWithAPlainBlockClearsThatColourFromTheFive
     board().CrashAction_Equal_Normal();
     EXPECT_TRUE(board().m_bComboAction);
     EXPECT_TRUE(cellEmpty(3, 4)) << "the five-match leaves";
-    EXPECT_EQ(at(4, 4).m_eBlockType, 4) << "the plain block stays for the colour clear";
+    EXPECT_EQ(plays("EFF_spec_bl_rainbow"), 1) << "the colour clear of the plain block's colour starts";
+    EXPECT_TRUE(cellEmpty(4, 4)) << "the swapped plain block is of the cleared colour and is struck";
     EXPECT_EQ(board().getBreakSpecialFiveCrash(), 3);
     // The colour clear ends it; the call-back no flow reaches only clears the flag.
     board().CrashAction_Equal_Normal_CallBack();
