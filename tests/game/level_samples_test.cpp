@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kLastRegularSample = 21;
 constexpr int kBonusLevel = 30;
-const int kDemoLevels[] = {1, 2, 3, 4, 5, 6, 7, 12, 999999};
+const int kDemoLevels[] = {1, 2, 3, 4, 5, 6, 7, 12, 25, 999999};
 const int kPresetLevels[] = {3, 9, 15};
 
 // Every sample level, in order.
