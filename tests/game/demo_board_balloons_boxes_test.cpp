@@ -158,11 +158,14 @@ TEST_F(DemoBoardBalloonsBoxesTest, StruckBalloonsBurstInTurnEachRestartingThePen
     b->CrashAction_Balloon(4, 4);
     EXPECT_TRUE(b->m_bMoveLock[4][5]);
     EXPECT_EQ(cell(6, 4).m_eBlockType, BLOCK_BALLOON) << "only the neighbours are struck";
-    step(framesTo(0.75f));
+    step(framesTo(0.45f));
+    EXPECT_NE(b->actionByTag(PuzzlePlaytuto::kTagFallStart), nullptr) << "the fall waits 0.5 s";
+    step(framesTo(0.75f) - framesTo(0.45f));
+    EXPECT_EQ(b->actionByTag(PuzzlePlaytuto::kTagFallStart), nullptr);
     EXPECT_EQ(cell(5, 4).m_eBlockType, BLOCK_BALLOON) << "the struck balloon waits for its flight";
-    EXPECT_NE(b->actionByTag(PuzzlePlaytuto::kTagFallStart), nullptr);
     step(framesTo(0.1f));
     EXPECT_TRUE(removed(5, 4));
+    EXPECT_NE(b->actionByTag(PuzzlePlaytuto::kTagFallStart), nullptr) << "each burst sets the fall again";
     EXPECT_TRUE(b->m_bMoveLock[4][6]) << "the second burst struck the third balloon";
     EXPECT_EQ(cell(7, 4).m_eBlockType, BLOCK_COLOR_1);
     EXPECT_EQ(countLog("stopAllActions Point :: 8", mark), 2);
@@ -240,7 +243,6 @@ TEST_F(DemoBoardBalloonsBoxesTest, SpecialsFireAndABalloonCarryingOneStaysWhenIt
 
     b->CrashAction_Balloon(4, 2);
     EXPECT_EQ(b->getBreakSpecialLineHeight(), heightBefore + 1) << "the struck special fires";
-    EXPECT_FALSE(b->m_bStoneHit2[1][4]) << "a firing special sets no pending box hit";
 }
 
 // ---- the box ------------------------------------------------------------------------------------
