@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/BoxLayers.h"
+#include "board/FragmentBursts.h"
 #include "board/PuzzlePlay.h"
 #include "common/SoundManager.h"
 #include "fx/FxManager.h"
@@ -27,8 +28,6 @@ constexpr int kSoundIntervalMs = 150;
 constexpr int kCueRibbon = 50;
 constexpr int kCueBoxPart = 23;
 constexpr int kCueBoxObject = 46;
-// Fragments ride above the blocks in the block batch node.
-constexpr int kZFragments = 2100;
 // The mission kind of the box object's flight.
 constexpr int kBoxObjectMission = 100;
 // Action tags of the idle hint's wiggle on a block sprite.
@@ -41,31 +40,6 @@ constexpr int kBalloonScoreStep = 5;
 void playSound(const char* name) {
     if (SoundManager* sound = SoundManager::GetInstance()) sound->PlaySoundEffect(name, kSoundIntervalMs, false);
 }
-
-// One fragment piece: a quick rise and a long fall, a sideways drift, a spin and a late fade.
-void throwPiece(platform::Node* batch, const std::string& frame, const platform::Vec2& at, float driftSign,
-                int driftMax) {
-    platform::SpriteNode* piece = platform::SpriteNode::createWithFrameName(frame);
-    if (!piece) {
-        platform::log("[PuzzlePlay] fragment burst: no frame %s", frame.c_str());
-        return;
-    }
-    piece->setPosition(at);
-    batch->addChild(piece, kZFragments);
-    const float rise = float(platform::random::randInt(100, 200));
-    const float drift = driftSign * float(platform::random::randInt(0, driftMax));
-    const float spin = float(platform::random::randInt(700, 1400));
-    piece->run(act::together(
-        {act::sequence({act::ease(EaseKind::PowerIn, act::moveBy(0.2f, platform::Vec2(0.f, rise)), 0.5f),
-                        act::ease(EaseKind::PowerOut, act::moveBy(1.0f, platform::Vec2(0.f, -(900.f - rise))), 0.4f),
-                        act::removeSelf()}),
-         act::ease(EaseKind::PowerIn, act::moveBy(1.8f, platform::Vec2(drift, 0.f)), 0.9f),
-         act::rotateBy(1.8f, spin),
-         act::sequence({act::wait(1.7f), act::fadeOut(0.3f)})}));
-}
-
-// Piece offsets and drifts: right (0..300), right (0..600), then to the left.
-const platform::Vec2 kPieceOffsets[5] = {{10.f, 10.f}, {-10.f, 10.f}, {10.f, -10.f}, {-10.f, -10.f}, {0.f, 0.f}};
 
 bool isUnblastable(ENUM_BLOCK_TYPE type) {
     return type == BLOCK_EMPTY || board_cells::isDropObject(type);
@@ -114,22 +88,12 @@ void PuzzlePlay::CreateEffect_LockCrash(platform::SpriteNode* sprite) {
         platform::log("[PuzzlePlay] CreateEffect_LockCrash: no sprite or no batch node");
         return;
     }
-    const platform::Vec2 at = sprite->position();
-    for (int i = 0; i < 5; ++i) {
-        const std::string frame = "eff_map_top_web000" + std::to_string(i + 1) + ".png";
-        throwPiece(batch, frame, at + kPieceOffsets[i], i < 2 ? 1.f : -1.f, i == 1 ? 600 : 300);
-    }
+    fragment_bursts::throwBurst(batch, sprite->position(), fragment_bursts::main_board::webLock(), nullptr);
 }
 
 // ---- boxes --------------------------------------------------------------------------------------
 
 void PuzzlePlay::CreateEffect_BoxCrash(const platform::Vec2& point, int part) {
-    static const char* const kFrames[4][4] = {
-        {"eff_map_top_box_a0001.png", "eff_map_top_box_a0002.png", "eff_map_top_box_a0003.png", "eff_map_top_box_a0004.png"},
-        {"eff_map_top_box_b0001.png", "eff_map_top_box_b0002.png", "eff_map_top_box_b0003.png", "eff_map_top_box_b0004.png"},
-        {"eff_map_top_box_d0001.png", "eff_map_top_box_d0002.png", "eff_map_top_box_d0003.png", "eff_map_top_box_d0002.png"},
-        {"eff_map_top_box_c0001.png", "eff_map_top_box_c0002.png", "eff_map_top_box_c0003.png", "eff_map_top_box_c0004.png"},
-    };
     if (part < 0 || part > 3) {
         platform::log("[PuzzlePlay] CreateEffect_BoxCrash: no box part %d", part);
         return;
@@ -139,9 +103,7 @@ void PuzzlePlay::CreateEffect_BoxCrash(const platform::Vec2& point, int part) {
         platform::log("[PuzzlePlay] CreateEffect_BoxCrash: no batch node");
         return;
     }
-    for (int i = 0; i < 4; ++i) {
-        throwPiece(batch, kFrames[part][i], point + kPieceOffsets[i], i < 2 ? 1.f : -1.f, i % 2 == 1 ? 600 : 300);
-    }
+    fragment_bursts::throwBurst(batch, point, fragment_bursts::boxLayer(part), nullptr);
 }
 
 void PuzzlePlay::CrashObject_Box(int col, int row) {
@@ -165,19 +127,8 @@ void PuzzlePlay::CrashObject_Box(int col, int row) {
     }
     if (taken.layer == box_layers::Layer::Bottom) {
         Remove_Delete_Effect(taken.part);
-        platform::Node* parent = sprite->parent();
-        platform::SpriteNode* light = platform::SpriteNode::createWithFrameName("eff_light_circle0001.png");
-        if (parent && light) {
-            light->setBlend(platform::blend::kSrcColor, platform::blend::kOne);
-            light->setPosition(at);
-            parent->addChild(light);
-            std::vector<platform::Action*> steps;
-            if (platform::FrameAnimation* anim = platform::FrameAnimation::create(AnimationFrames[0], 0.05f)) {
-                steps.push_back(act::frames(anim));
-            }
-            steps.push_back(act::call([this, light] { Remove_Delete_Effect(light); }));
-            light->run(act::sequence(steps));
-        } else {
+        if (!fragment_bursts::showLightCircle(sprite->parent(), at, AnimationFrames[0],
+                                              [this](platform::Node* n) { Remove_Delete_Effect(n); })) {
             platform::log("[PuzzlePlay] CrashObject_Box: no light circle for cell %d %d", col, row);
         }
         CreateEffect_BoxCrash(at, 0);

@@ -707,10 +707,27 @@ public:
     // 0.05 s a frame, then gone.
     void CreateEffect_BreakLightCircle(const platform::Vec2& position);
     // Balloons, boxes and webs (PuzzlePlaytutoBalloonsBoxes.cpp).
+    // The end of a balloon's flight effect: the balloon (without a special) is removed, else only
+    // the cell's busy flag is cleared; then the burst.
     void CrashAction_Balloon(int col, int row);
+    // The burst at (col, row): its explosion, one hit on its bottom layer, the stones and
+    // infections around it, the square of `radius` (below 0: 1) struck, the delete score + 5 and
+    // the pending fall `delay` + 0.5 s later.
+    void Balloon_Crash(int col, int row, int radius, float delay);
+    // Takes the outermost box layer off cell (col, row); the last one ends the box and collects a
+    // box object under it.
     void CrashObject_Box(int col, int row);
     // Takes the web lock off cell (col, row) (its "Spider" child); the block stays.
     void removeWebLock(int col, int row, bool withSound);
+
+private:
+    // A balloon struck by a burst: every fall stops, the cell turns busy and the flight effect
+    // calls CrashAction_Balloon 0.8 s later.
+    void startBalloonFlight(int col, int row);
+    // One on-board neighbour (col, row) of a burst: its web or box is hit, then its block.
+    void strikeByBalloon(int col, int row, float delay);
+
+public:
     // Big blocks (PuzzlePlaytutoBigBlocks.cpp).
     void CrashBigBox_at_Point(ENUM_BLOCK_TYPE type, int col, int row, ENUM_BLOCK_TYPE hitKind);
     // Fixed obstacles (PuzzlePlaytutoFixedObstacles.cpp).

@@ -382,7 +382,12 @@ TEST_F(DemoBoardBombTest, EachKindOfCellInTheSquare) {
     b->m_bMoveLock[5][5] = true;                               // busy
     hold(put(5, 4, BLOCK_COLOR_2, SPECIAL_BOTTOM_HIT_1));      // a waiting bomb: the dispatcher's
     hold(put(5, 3, BLOCK_BALLOON));
-    hold(put(4, 3, BLOCK_COLOR_4, 0, 2));                      // under a box
+    hold(put(4, 3, BLOCK_COLOR_4, 0, 2));                      // under a box of two layers
+    for (const char* layer : {"BoxBottom", "BoxTop"}) {
+        SpriteNode* part = SpriteNode::create();
+        part->setName(layer);
+        sprite(4, 3)->addChild(part);
+    }
     b->m_bStoneHit2[3][4] = false;
     b->m_MoveInfo[0][0] = MoveInfoTuto{true, 300.f, 201, Vec2()};
     // A drop object on the top-left corner pushes nothing.

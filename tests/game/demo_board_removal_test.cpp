@@ -291,6 +291,11 @@ TEST_F(DemoBoardRemovalTest, ABoxOrAWebTakesTheHitAndTheBlockStays) {
         ASSERT_NE(sprite, nullptr);
         platform::Ref<SpriteNode> hold(sprite);
         if (k.spider) addPart(sprite, "Spider");
+        if (k.top == 2) {
+            // Two layers, so that one hit leaves the box standing.
+            addPart(sprite, "BoxBottom");
+            addPart(sprite, "BoxTop");
+        }
         b->m_bMoveLock[2][5] = true;
         b->m_bStoneHit2[2][5] = true;
         b->setScore(0);

@@ -208,7 +208,7 @@ TEST_F(DemoBoardSpecialsTest, AWebTakesTheFiringAndTheSpecialUnderItStays) {
     };
     const Case cases[] = {
         {true, false, 0, 1},
-        {true, true, 0, 0},   // after the first ending blast the web goes silently
+        {true, true, 0, 1},   // after the first ending blast the web's own sound is left out; its burst still plays the cue
         {false, false, 1, 0}, // a web flag without its "Spider" fires the special
     };
     for (const Case& k : cases) {

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kLastRegularSample = 21;
 constexpr int kBonusLevel = 30;
-const int kDemoLevels[] = {1, 2, 3, 4, 5, 6, 7, 9, 12, 71, 141, 161, 181, 201, 241, 261, 281, 301, 321, 341, 361, 381, 401, 999999};
+const int kDemoLevels[] = {1, 2, 3, 4, 5, 6, 7, 9, 12, 25, 71, 141, 161, 181, 201, 241, 261, 281, 301, 321, 341, 361, 381, 401, 999999};
 const int kPresetLevels[] = {3, 9, 15};
 
 // Every sample level, in order.
