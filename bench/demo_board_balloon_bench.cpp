@@ -35,10 +35,6 @@
 
 namespace {
 
-constexpr int kDemoLevel = 1;
-constexpr float kPopupScale = 0.9f;
-// The pop-in of a build ends within 1.4 s.
-constexpr int kBuildFrames = 90;
 constexpr int kChainRow = 4;
 constexpr int kChainFirstCol = 2;
 constexpr int kChainLength = 5;
@@ -50,42 +46,9 @@ void burstChain(PuzzlePlaytuto& board) {
 }
 
 void BM_DemoBalloonChainFrame(benchmark::State& state) {
-    std::unique_ptr<platform::test::Harness> harness = bench_board::bootGame();
-    if (!harness) {
-        state.SkipWithError("the game did not boot");
-        return;
-    }
-    harness->step(bench_board::kFramesToLevelStart);
-    GameManager* game = GameManager::PeekInstance();
-    if (!game) {
-        state.SkipWithError("no root game layer");
-        return;
-    }
-    auto* board = new PuzzlePlaytuto();
-    game->addChild(board);
-    board->release();  // the root layer holds it
-    board->initPuzzle();
-    board->setScale(kPopupScale);
-    board->Start_SelectStage(kDemoLevel);
-    if (!PuzzlePlaytuto::tutoHeader()) CMapParser::_sm_SharedMapParser->Parser_map_tuto(kDemoLevel);
-    MapData* area = board->currentArea();
-    if (!PuzzlePlaytuto::tutoHeader() || !area) {
-        state.SkipWithError("demo level 1 did not read");
-        return;
-    }
-    std::fill(std::begin(area->MaskLayer), std::end(area->MaskLayer), std::uint8_t(1));
-    std::fill(std::begin(area->BlockLayer), std::end(area->BlockLayer), std::uint8_t(0));
-    board->Remake_Game();
-    harness->step(kBuildFrames);
-    board->stopActions();
-    int filled = 0;
-    for (int r = 0; r < PuzzlePlaytuto::kRows; ++r) {
-        for (int c = 0; c < PuzzlePlaytuto::kCols; ++c) filled += board->m_Block[r][c].m_pSprite ? 1 : 0;
-    }
-    if (filled != PuzzlePlaytuto::kRows * PuzzlePlaytuto::kCols) {
-        state.SkipWithError("the board is not full");
-        return;
-    }
+    std::unique_ptr<platform::test::Harness> harness;
+    PuzzlePlaytuto* board = bench_board::makeFullDemoBoard(state, harness);
+    if (!board) return;
     for (int i = 0; i < kChainLength; ++i) {
         const int col = kChainFirstCol + i;
         board->m_Block[kChainRow][col].m_eBlockType = BLOCK_BALLOON;

@@ -62,12 +62,9 @@
 
 namespace {
 
-constexpr int kDemoLevel = 1;
-constexpr float kPopupScale = 0.9f;
 // ClearMap's fade-outs end within 1.2 s.
 constexpr int kClearFrames = 80;
-// The pop-in of a build ends within 1.4 s.
-constexpr int kBuildFrames = 90;
+using bench_board::kBuildFrames;
 constexpr float kFrameTime = 1.f / 60.f;
 // Match checks between two frames that let the stopped fall starts go.
 constexpr int kChecksPerFrame = 1000;
@@ -77,37 +74,9 @@ constexpr int kLoopFrames = 60 * 60;
 // Frames from the boot to the runner's frame for --demo-popup (the title ends in frame 122).
 constexpr int kFramesToPopup = bench_board::kRunnerLevelFrame - 1;
 
-// The game booted, a bare demo board on it with the demo level read; null (the benchmark marked
-// skipped) when the game did not boot or the level did not read.
-PuzzlePlaytuto* makeDemoBoard(benchmark::State& state, std::unique_ptr<platform::test::Harness>& harness) {
-    harness = bench_board::bootGame();
-    if (!harness) {
-        state.SkipWithError("the game did not boot");
-        return nullptr;
-    }
-    harness->step(bench_board::kFramesToLevelStart);
-    GameManager* game = GameManager::PeekInstance();
-    if (!game) {
-        state.SkipWithError("no root game layer");
-        return nullptr;
-    }
-    auto* board = new PuzzlePlaytuto();
-    game->addChild(board);
-    board->release();  // the root layer holds it
-    board->initPuzzle();
-    board->setScale(kPopupScale);
-    board->Start_SelectStage(kDemoLevel);
-    if (!PuzzlePlaytuto::tutoHeader()) CMapParser::_sm_SharedMapParser->Parser_map_tuto(kDemoLevel);
-    if (!PuzzlePlaytuto::tutoHeader() || !board->currentArea()) {
-        state.SkipWithError("demo level 1 did not read");
-        return nullptr;
-    }
-    return board;
-}
-
 void BM_DemoMoveSearchNoMove(benchmark::State& state) {
     std::unique_ptr<platform::test::Harness> harness;
-    PuzzlePlaytuto* board = makeDemoBoard(state, harness);
+    PuzzlePlaytuto* board = bench_board::makeDemoBoard(state, harness);
     if (!board) return;
     for (int r = 0; r < PuzzlePlaytuto::kRows; ++r) {
         for (int c = 0; c < PuzzlePlaytuto::kCols; ++c) {
@@ -138,7 +107,7 @@ BENCHMARK(BM_DemoMoveSearchNoMove);
 
 void BM_DemoRemakeGame(benchmark::State& state) {
     std::unique_ptr<platform::test::Harness> harness;
-    PuzzlePlaytuto* board = makeDemoBoard(state, harness);
+    PuzzlePlaytuto* board = bench_board::makeDemoBoard(state, harness);
     if (!board) return;
     MapData* area = board->currentArea();
     std::fill(std::begin(area->MaskLayer), std::end(area->MaskLayer), std::uint8_t(1));
@@ -156,7 +125,7 @@ BENCHMARK(BM_DemoRemakeGame)->Iterations(50)->Unit(benchmark::kMicrosecond);
 
 void BM_DemoFallFrameAllColumns(benchmark::State& state) {
     std::unique_ptr<platform::test::Harness> harness;
-    PuzzlePlaytuto* board = makeDemoBoard(state, harness);
+    PuzzlePlaytuto* board = bench_board::makeDemoBoard(state, harness);
     if (!board) return;
     MapData* area = board->currentArea();
     std::fill(std::begin(area->MaskLayer), std::end(area->MaskLayer), std::uint8_t(1));
@@ -198,7 +167,7 @@ BENCHMARK(BM_DemoFallFrameAllColumns)->Unit(benchmark::kMicrosecond);
 
 void BM_DemoMatchCheckFullBoard(benchmark::State& state) {
     std::unique_ptr<platform::test::Harness> harness;
-    PuzzlePlaytuto* board = makeDemoBoard(state, harness);
+    PuzzlePlaytuto* board = bench_board::makeDemoBoard(state, harness);
     if (!board) return;
     for (int r = 0; r < PuzzlePlaytuto::kRows; ++r) {
         for (int c = 0; c < PuzzlePlaytuto::kCols; ++c) {

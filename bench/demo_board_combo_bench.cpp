@@ -32,9 +32,6 @@
 
 namespace {
 
-constexpr int kDemoLevel = 1;
-constexpr float kPopupScale = 0.9f;
-constexpr int kBuildFrames = 90;  // the pop-in of a build ends within 1.4 s
 constexpr int kFiveCol = 4, kFiveRow = 4;
 constexpr int kOtherCol = 5, kOtherRow = 4;
 // Every tint has started by 2.3 s; the call-back that empties the board comes at 2.5 s.
@@ -43,43 +40,14 @@ constexpr int kTintFrames = 145;
 using Clock = std::chrono::steady_clock;
 
 void BM_DemoDoubleFiveMatchFrame(benchmark::State& state) {
-    std::unique_ptr<platform::test::Harness> harness = bench_board::bootGame();
-    if (!harness) {
-        state.SkipWithError("the game did not boot");
-        return;
-    }
-    harness->step(bench_board::kFramesToLevelStart);
-    GameManager* game = GameManager::PeekInstance();
-    if (!game) {
-        state.SkipWithError("no root game layer");
-        return;
-    }
-    auto* board = new PuzzlePlaytuto();
-    game->addChild(board);
-    board->release();  // the root layer holds it
-    board->initPuzzle();
-    board->setScale(kPopupScale);
-    board->Start_SelectStage(kDemoLevel);
-    if (!PuzzlePlaytuto::tutoHeader()) CMapParser::_sm_SharedMapParser->Parser_map_tuto(kDemoLevel);
-    MapData* area = board->currentArea();
-    if (!PuzzlePlaytuto::tutoHeader() || !area) {
-        state.SkipWithError("demo level 1 did not read");
-        return;
-    }
-    std::fill(std::begin(area->MaskLayer), std::end(area->MaskLayer), std::uint8_t(1));
-    std::fill(std::begin(area->BlockLayer), std::end(area->BlockLayer), std::uint8_t(0));
-    board->Remake_Game();
-    harness->step(kBuildFrames);
-    board->stopActions();
+    std::unique_ptr<platform::test::Harness> harness;
+    PuzzlePlaytuto* board = bench_board::makeFullDemoBoard(state, harness);
+    if (!board) return;
     std::vector<platform::SpriteNode*> sprites;
     for (int r = 0; r < PuzzlePlaytuto::kRows; ++r) {
         for (int c = 0; c < PuzzlePlaytuto::kCols; ++c) {
             if (platform::SpriteNode* s = board->m_Block[r][c].m_pSprite) sprites.push_back(s);
         }
-    }
-    if (sprites.size() != static_cast<std::size_t>(PuzzlePlaytuto::kRows * PuzzlePlaytuto::kCols)) {
-        state.SkipWithError("the board is not full");
-        return;
     }
     board->m_Block[kFiveRow][kFiveCol].m_eSpecialType = SPECIAL_FIVE_MATCH;
     board->m_Block[kOtherRow][kOtherCol].m_eSpecialType = SPECIAL_FIVE_MATCH;

@@ -72,17 +72,17 @@ struct Piece {
     float spin = 0.f;
 };
 
-inline Piece drawPiece(const PieceSpec& spec) {
+inline Piece drawPiece(const PieceSpec& piece) {
     using platform::random::randInt;
     Piece p;
-    p.frame = spec.frame;
-    p.offset = spec.offset;
-    p.hops = spec.hops;
-    p.hop = float(randInt(spec.hop.lo, spec.hop.hi));
-    p.drop = spec.dropLessHop ? spec.fallDepth - p.hop : spec.fallDepth;
-    p.drift = float(spec.driftSign * randInt(0, spec.driftMax));
-    p.fadeDelay = spec.fadeDelay;
-    p.spin = float(randInt(spec.spin.lo, spec.spin.hi));
+    p.frame = piece.frame;
+    p.offset = piece.offset;
+    p.hops = piece.hops;
+    p.hop = float(randInt(piece.hop.lo, piece.hop.hi));
+    p.drop = piece.dropLessHop ? piece.fallDepth - p.hop : piece.fallDepth;
+    p.drift = float(piece.driftSign * randInt(0, piece.driftMax));
+    p.fadeDelay = piece.fadeDelay;
+    p.spin = float(randInt(piece.spin.lo, piece.spin.hi));
     return p;
 }
 
@@ -116,8 +116,8 @@ inline bool throwPiece(platform::Node* parent, const platform::Vec2& point, cons
 inline int throwBurst(platform::Node* parent, const platform::Vec2& point, const std::vector<PieceSpec>& specs,
                       const std::function<void(platform::Node*)>& removal) {
     int thrown = 0;
-    for (const PieceSpec& spec : specs) {
-        if (throwPiece(parent, point, drawPiece(spec), removal)) ++thrown;
+    for (const PieceSpec& piece : specs) {
+        if (throwPiece(parent, point, drawPiece(piece), removal)) ++thrown;
     }
     return thrown;
 }
