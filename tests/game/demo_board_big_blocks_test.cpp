@@ -218,7 +218,8 @@ TEST_F(DemoBoardBigBlocksTest, AStrongBoxWearsDownByStageAndItsFifthHitFreesItsC
         EXPECT_EQ(box->m_pSprite->position(), centre);
     }
     EXPECT_EQ(board()->m_Block[3][4].m_eBlockType, BLOCK_STRONG_BOX);
-    SpriteNode* last = box->m_pSprite;
+    // Held, so that it can be looked at after the board lets it go.
+    const platform::Ref<SpriteNode> last(box->m_pSprite);
     hit(BLOCK_STRONG_BOX, 5, 4);
     EXPECT_FALSE(listed(box));
     for (int r = 3; r <= 4; ++r) {

@@ -461,7 +461,8 @@ TEST_F(DemoBoardInfectionsTest, AreaInfectionHitsFollowTheHitModeAndRemoveEachIn
 }
 
 TEST_F(DemoBoardInfectionsTest, AnAreaInfectionHitTwiceBeforeItGoesCountsTwiceAndIsRemovedOnce) {
-    SpriteNode* sprite = putArea(2, 3);
+    // Held, so that it can be looked at after the board lets it go.
+    const platform::Ref<SpriteNode> sprite(putArea(2, 3));
     board()->Crash_Stone_Infection_Object(2, 3, 100, 0.2f);
     board()->Crash_Stone_Infection_Object(2, 3, 100, 0.1f);
     EXPECT_EQ(board()->getBreakStoneInfectionObject(), 2);

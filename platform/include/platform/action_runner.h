@@ -50,11 +50,17 @@ private:
         std::uint64_t firstHeld;  // when the target got its first held action
         std::vector<Entry> entries;
         int live = 0;             // entries not stopped
+        bool queued = false;      // listed in m_dirtyLists: holds stopped entries
+        bool reborn = false;      // held actions anew after all had ended: moves behind the others
     };
-    std::vector<TargetList> m_targets;                       // ordered by firstHeld
-    std::unordered_map<const Node*, std::size_t> m_index;    // target -> position in m_targets,
-                                                              // kept up to date as lists come and go
+    // The lists, owned, in step order (by firstHeld once the reborn ones are moved behind); empty
+    // lists may stay between passes. A list's address stays while it exists, so the index and the
+    // dirty list point at lists and reordering touches neither.
+    std::vector<TargetList*> m_targets;
+    std::unordered_map<const Node*, TargetList*> m_index;    // target -> its list
     std::vector<CountedObject*> m_dropBuffer;                // compaction's reused release list
+    std::vector<TargetList*> m_dirtyLists;                   // lists with stopped entries
+    std::size_t m_emptyLists = 0;                            // empty lists kept in m_targets
     std::uint64_t m_seq = 0;
     std::uint64_t m_lastFrame = 0;
     std::size_t m_live = 0;
@@ -62,12 +68,14 @@ private:
     int m_depth = 0;              // > 0 while stepping or inside a mutating call: no compaction
     bool m_dirty = false;         // stopped entries wait for compaction
     bool m_orderDirty = false;    // a target list was reborn and must move to the end
-    std::size_t indexOf(const Node* target) const;  // SIZE_MAX when absent
-    TargetList* find(const Node* target);
-    const TargetList* find(const Node* target) const;
-    void stopEntry(std::size_t ti, std::size_t ei);
+    TargetList* find(const Node* target) const;  // null when absent
+    void stopEntry(TargetList& list, std::size_t ei);
     void prefetchAhead(std::size_t ti) const;
-    void compact();
+    // Releases the stopped entries. Empty lists leave at the end of a pass (`passEnd`) or once they
+    // are half of all lists, and reborn lists move behind the others at the end of a pass or before
+    // the next one: a stop between frames costs the stopped target's list only.
+    void compact(bool passEnd = false);
+    void sortReborn();
 };
 
 }  // namespace platform
