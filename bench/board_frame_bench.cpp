@@ -3,9 +3,16 @@
 
 #include <new>
 
+#include "bench/bench_board.h"
 #include "board/PuzzlePlay.h"
 
 static void BM_BoardFrameAtRest(benchmark::State& state) {
+    // The board's frame asks the managers (tutorials, popups, productions): they need a booted game.
+    std::unique_ptr<platform::test::Harness> harness = bench_board::bootGame();
+    if (!harness) {
+        state.SkipWithError("the game did not boot");
+        return;
+    }
     PuzzlePlay* board = new (std::nothrow) PuzzlePlay();
     for (int r = 0; r < PuzzlePlay::kRows; ++r) {
         for (int c = 0; c < PuzzlePlay::kCols; ++c) {
