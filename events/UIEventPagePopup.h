@@ -79,6 +79,9 @@ protected:
     virtual bool initGaugeParts(const platform::Vec2& at) = 0;
     // The piece built last, above the gauge.
     virtual bool initTopPiece() = 0;
+    // The panel, the centre picture, the glow and the pictures over it, in that order; a page that
+    // names this step calls it under its own name.
+    virtual bool initPictures();
 
     // A centred label of the language's font fitted to `maxWidth` (again whenever its text changes
     // while shown); null (logged).
@@ -97,7 +100,6 @@ protected:
     platform::ProgressNode* m_pGaugeBar = nullptr;
 
 private:
-    bool initPictures();
     bool initOkButton();
     bool initBody();
     bool initCloseButton();

@@ -192,6 +192,8 @@ platform::ui::PushButton* UIPropellerPopup::addIconButton(platform::Node* parent
     return button;
 }
 
+bool UIPropellerPopup::initPropellerImg() { return UIEventPagePopup::initPictures(); }
+
 bool UIPropellerPopup::initCentrePicture(const platform::Vec2& at) {
     m_pCollectPicture = addIconButton(m_pBoard, kCollectDefaultFrame, at);
     return m_pCollectPicture != nullptr;

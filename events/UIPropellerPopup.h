@@ -125,6 +125,10 @@ public:
 protected:
     void resetCloseMarker() override;
     bool closesPlainly() const override;
+    // The page's picture step is initPropellerImg.
+    bool initPictures() override { return initPropellerImg(); }
+    // The panel, the collect picture and the glow.
+    bool initPropellerImg();
     // The collect picture between the panel and the glow.
     bool initCentrePicture(const platform::Vec2& at) override;
     // The gauge text, the collect icon at the bar's start and the stage reward at its end.

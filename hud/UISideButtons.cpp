@@ -49,11 +49,11 @@ const char* UIPropellerIconButton::FrameForBlockKind(int kind) {
 }
 
 bool UIPropellerIconButton::SetInfo() {
-    ChangeIconImage();
+    changePropellerImg();
     return true;
 }
 
-void UIPropellerIconButton::ChangeIconImage() {
+void UIPropellerIconButton::changePropellerImg() {
     DataInfo* propeller = topic(UserSaveData::PROPELLER_INFO);
     DataInfo::tagPROPELLEREVENTPERIOD* period = propeller ? propeller->GetPropellerEventInfo() : nullptr;
     if (!period) return;

@@ -95,7 +95,7 @@ class UIPropellerIconButton : public UISideButtonOf<POPUP_PROPELLER, UI_TYPE_PRO
     bool SetInfo() override;
     // Loads the picture of the current period's block kind as all three pictures (sprite frames);
     // nothing without a current period or for a kind without a picture.
-    void ChangeIconImage();
+    void changePropellerImg();
 };
 
 // The magic pass (HUD ids 27, 28): popup 30.

@@ -98,22 +98,26 @@ std::vector<platform::ui::PushButton*> UIHeartButton::pressedTwins(MainHud& hud)
 bool UIHeartIconButton::init(const std::string& normal, const std::string& pressed, const std::string& disabled,
                              ButtonShowStrategy* strategy, platform::ui::TextureSource source) {
     if (!UIHeartWidget::init(normal, pressed, disabled, strategy, source)) return false;
-    platform::ui::PushButton* plus =
-        platform::ui::PushButton::create(kPlusImage, kPlusImage, kPlusImage, platform::ui::TextureSource::Frame);
-    if (plus) {
-        plus->setPosition(platform::Vec2(kPlusX, kPlusY));
-        plus->setPressedZoom(true);
-        // A tap on the plus button is the icon's tap.
-        takeOwnTouches(plus);
-        addChild(plus);
-        m_pPlusButton = plus;
-    } else {
-        platform::log("UIHeartIconButton: the plus button could not be made");
-    }
+    initPlusImg();
     DataInfo* hearts = heartTopic();
     makeTitleLabel(hearts ? hearts->GetStringHeartCount() : std::string(), kLabelFontSize, kLabelMaxWidth,
                    platform::Vec2());
     return true;
+}
+
+void UIHeartIconButton::initPlusImg() {
+    platform::ui::PushButton* plus =
+        platform::ui::PushButton::create(kPlusImage, kPlusImage, kPlusImage, platform::ui::TextureSource::Frame);
+    if (!plus) {
+        platform::log("UIHeartIconButton: the plus button could not be made");
+        return;
+    }
+    plus->setPosition(platform::Vec2(kPlusX, kPlusY));
+    plus->setPressedZoom(true);
+    // A tap on the plus button is the icon's tap.
+    takeOwnTouches(plus);
+    addChild(plus);
+    m_pPlusButton = plus;
 }
 
 void UIHeartIconButton::update(float) {

@@ -79,6 +79,10 @@ class UIHeartIconButton : public UIHeartWidget {
     // While visible: the count, then the picture and the plus button by the heart condition.
     void update(float dt) override;
 
+    // Makes the plus button: kPlusImage in all three states at (kPlusX, kPlusY), pressed zoom on,
+    // its taps sent to the icon's own touchEvent, added as a child of the icon. Logged, and left
+    // null, when it cannot be made.
+    void initPlusImg();
     // The plus button (a child of the icon); null when it could not be made.
     platform::ui::PushButton* getPlusButton() const { return m_pPlusButton; }
 
