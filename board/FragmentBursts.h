@@ -239,6 +239,16 @@ inline const std::vector<std::string>& butterflyFrames() {
 
 // The stone's pictures by hit points left: 0 "a" 1-8; 1 "b" 1-2 then "a" 3-8; 2 "c" 1-8; 3 or
 // more "d" 1-4 then "c" 1-4. Empty below 0.
+// The butterfly stone's pieces: its frames thrown high, each from the board's own offset for it.
+inline std::vector<PieceSpec> butterflyStoneFrom(platform::Vec2 (*offsetAt)(std::size_t)) {
+    std::vector<PieceSpec> specs;
+    const std::vector<std::string>& frames = butterflyFrames();
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        specs.push_back(highThrow(frames[i], offsetAt(i), driftSignAt(i), driftMaxAt(i, 300, 600)));
+    }
+    return specs;
+}
+
 inline std::vector<std::string> stoneFrames(int hpLeft) {
     std::vector<std::string> frames;
     if (hpLeft < 0) return frames;
@@ -294,14 +304,7 @@ inline std::vector<PieceSpec> stone(int hpLeft) {
     return specs;
 }
 
-inline std::vector<PieceSpec> butterflyStone() {
-    std::vector<PieceSpec> specs;
-    const std::vector<std::string>& frames = butterflyFrames();
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        specs.push_back(highThrow(frames[i], offsetAt(i), driftSignAt(i), driftMaxAt(i, 300, 600)));
-    }
-    return specs;
-}
+inline std::vector<PieceSpec> butterflyStone() { return butterflyStoneFrom(offsetAt); }
 
 }  // namespace main_board
 
@@ -370,14 +373,7 @@ inline std::vector<PieceSpec> stone(int hpLeft) {
     return specs;
 }
 
-inline std::vector<PieceSpec> butterflyStone() {
-    std::vector<PieceSpec> specs;
-    const std::vector<std::string>& frames = butterflyFrames();
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        specs.push_back(highThrow(frames[i], offsetAt(i), driftSignAt(i), driftMaxAt(i, 300, 600)));
-    }
-    return specs;
-}
+inline std::vector<PieceSpec> butterflyStone() { return butterflyStoneFrom(offsetAt); }
 
 }  // namespace demo_board
 
