@@ -966,7 +966,7 @@ public:
     void Action_AquaSplash();
     // One step of the final sequence; does nothing.
     void Action_AquaSplash2();
-    // Makes the result skeleton (ResultSkeleton) on the board.
+    // Makes the result skeleton (SorkaSpine) on the board.
     void initSorkaSpine();
     void Delay_EndFace_EndingAction();   // sets IsEnddingAction
     void Delay_EndFace2_EndingAction();  // empties the flight list
@@ -1000,7 +1000,7 @@ public:
     // in flight (an entry is null once landed), the delay of the next firing of a pass, the
     // specials the bonus made, and the hand-overs of a result so far with the last one's name
     // ("popup 2" or "overlay 4").
-    platform::Ref<platform::Node> ResultSkeleton;
+    platform::Ref<platform::Node> SorkaSpine;
     std::vector<platform::Node*> EndBonusBlocks;
     float EndBonusDelay = 0.f;
     int EndBonusMade = 0;

@@ -135,7 +135,7 @@ void PuzzlePlay::Action_AquaSplash() {
     if (auto* fan = dynamic_cast<UIInGameOptionButton*>(hudWidget(UI_TYPE_INGAME_OPTION_BTN))) fan->HideButtonAction();
 
     initSorkaSpine();
-    auto* skeleton = dynamic_cast<platform::SkeletonNode*>(ResultSkeleton.get());
+    auto* skeleton = dynamic_cast<platform::SkeletonNode*>(SorkaSpine.get());
     if (!skeleton) {
         // Without the show the ending may be skipped at once.
         setIsEnddingAquaSplash(true);
@@ -145,7 +145,7 @@ void PuzzlePlay::Action_AquaSplash() {
     if (!track) {
         platform::log("[PuzzlePlay] Action_AquaSplash: the result has no animation %s", kResultAnimation);
         skeleton->removeFromParent();
-        ResultSkeleton.reset();
+        SorkaSpine.reset();
         setIsEnddingAquaSplash(true);
         return;
     }
@@ -163,14 +163,14 @@ void PuzzlePlay::initSorkaSpine() {
     platform::SkeletonNode* node = platform::SkeletonNode::createFromFiles(base + ".skel", base + ".atlas", 1.f);
     if (!node) {
         platform::log("[PuzzlePlay] initSorkaSpine: no result skeleton %s", kResultSkeleton);
-        ResultSkeleton.reset();
+        SorkaSpine.reset();
         return;
     }
     node->setScale(kResultScale);
     node->setPosition(platform::Vec2(kResultX, kResultY));
     node->setGlobalZOrder(kResultGlobalZ);
     addChild(node, kZResult);
-    ResultSkeleton = node;
+    SorkaSpine = node;
 }
 
 void PuzzlePlay::Delay_EndFace_EndingAction() {

@@ -72,8 +72,8 @@ bool UIEventPagePopup::init() {
         platform::log("%s: the popup could not be built", typeName());
         return false;
     }
-    if (!initPictures() || !initOkButton() || !initBody() || !makeScreenCurtains() ||
-        makeScreenTitle(m_nTitleText) == nullptr || !initCloseButton() || !initGauge() || !initTopPiece()) {
+    if (!initPictures() || !initOkBtn() || !initBodyLabel() || !initCurtain() || !initTitleLB() || !initCloseBtn() ||
+        !initGauge() || !initTopPiece()) {
         platform::log("%s: the popup could not be built", typeName());
         return false;
     }
@@ -110,7 +110,7 @@ bool UIEventPagePopup::initPictures() {
     return initPicturesOver();
 }
 
-bool UIEventPagePopup::initOkButton() {
+bool UIEventPagePopup::initOkBtn() {
     m_pOkButton = makeTouchButton(m_pOkFrame);
     if (!m_pOkButton) return false;
     m_pOkButton->setPosition(platform::Vec2(m_fWidth / 2.f, kOkY));
@@ -118,7 +118,7 @@ bool UIEventPagePopup::initOkButton() {
     return setButtonCaption(m_pOkButton, languageText(m_nOkCaptionText));
 }
 
-bool UIEventPagePopup::initBody() {
+bool UIEventPagePopup::initBodyLabel() {
     m_pBodyLabel = makeLabel(m_nBodyText == kNoText ? std::string() : languageText(m_nBodyText), m_fBodyFontSize,
                              kBodyMaxWidth);
     if (!m_pBodyLabel) return false;
@@ -128,7 +128,11 @@ bool UIEventPagePopup::initBody() {
     return true;
 }
 
-bool UIEventPagePopup::initCloseButton() {
+bool UIEventPagePopup::initCurtain() { return makeScreenCurtains(); }
+
+bool UIEventPagePopup::initTitleLB() { return makeScreenTitle(m_nTitleText) != nullptr; }
+
+bool UIEventPagePopup::initCloseBtn() {
     m_pCloseButton = makeCloseButton(platform::Vec2(m_fWidth - kCloseFromRight, m_fHeight - kCloseFromTop));
     return m_pCloseButton != nullptr;
 }

@@ -99,11 +99,21 @@ protected:
     platform::SpriteNode* m_pGaugeBack = nullptr;
     platform::ProgressNode* m_pGaugeBar = nullptr;
 
-private:
-    bool initOkButton();
-    bool initBody();
-    bool initCloseButton();
+    // ---- the shared pieces, in build order; each false (logged) when it cannot be made -----------
+    // The OK button with its caption, centred across.
+    bool initOkBtn();
+    // The white body label.
+    bool initBodyLabel();
+    // The three curtains: left, top, right (mirrored).
+    bool initCurtain();
+    // The screen title with its language text before the first show.
+    bool initTitleLB();
+    // The close button at the top right.
+    bool initCloseBtn();
+    // The gauge back, the bar that fills left to right, then the page's gauge pieces.
     bool initGauge();
+
+private:
 
     int m_nTitleText;
     int m_nBodyText;

@@ -223,7 +223,7 @@ bool UIPropellerPopup::initGaugeParts(const platform::Vec2& at) {
     return true;
 }
 
-bool UIPropellerPopup::initTopPiece() {
+bool UIPropellerPopup::initTimer() {
     m_pTimerPicture = placePicture(m_pBoard, kTimerFrame, platform::Vec2(m_fWidth / 2.f, kTimerY));
     if (!m_pTimerPicture) return false;
     DataInfo* propeller = propellerTopic();

@@ -133,8 +133,10 @@ protected:
     bool initCentrePicture(const platform::Vec2& at) override;
     // The gauge text, the collect icon at the bar's start and the stage reward at its end.
     bool initGaugeParts(const platform::Vec2& at) override;
-    // The timer with the period's time left.
-    bool initTopPiece() override;
+    // The page's top piece is initTimer.
+    bool initTopPiece() override { return initTimer(); }
+    // The timer picture with the period's time left.
+    bool initTimer();
 
 private:
     // A button showing `frame` in all three states that takes no touches, at `at` on `parent`.

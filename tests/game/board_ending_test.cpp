@@ -101,7 +101,7 @@ TEST_F(BoardEndingTest, ResultShowSetsTheCoinsAndPlaysTheResultAtItsOwnLength) {
         EXPECT_EQ(b->getBreakCoinCount(), c.coins);
         EXPECT_TRUE(b->getSuccessGame());
         EXPECT_EQ(cells[0]->position(), cells[0]->computePosition(1));  // the coin counter's spot
-        auto* skeleton = dynamic_cast<platform::SkeletonNode*>(b->ResultSkeleton.get());
+        auto* skeleton = dynamic_cast<platform::SkeletonNode*>(b->SorkaSpine.get());
         ASSERT_NE(skeleton, nullptr);
         EXPECT_EQ(skeleton->parent(), b);
         EXPECT_EQ(skeleton->position(), platform::Vec2(-400.f, -350.f));
@@ -126,7 +126,7 @@ TEST_F(BoardEndingTest, ResultShowSetsTheCoinsAndPlaysTheResultAtItsOwnLength) {
         EXPECT_EQ(skeleton->parent(), b);
         step(framesFor(kResultLength) - framesFor(kResultLength / kResultTimeScale));
         EXPECT_TRUE(b->getIsEnddingAquaSplash());
-        EXPECT_EQ(b->ResultSkeleton->parent(), nullptr);
+        EXPECT_EQ(b->SorkaSpine->parent(), nullptr);
     }
 }
 
