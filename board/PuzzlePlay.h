@@ -914,7 +914,7 @@ public:
     bool Find_Match_Possible_Block_forStart();
     // The fallback of the searches: a special with nothing on top stands on the board.
     bool Find_SpecialBlock_For_Serch();
-    // The wiggle of a block that will match (tag kTagHintWiggleA); the sprite joins MatchAbleList.
+    // The wiggle of a block that will match (tag kTagHintWiggleA); the sprite joins MatchAbleSprites.
     void MatchAble_Action(BlockType& block);
     // The shuffle of a board without a move: true when it ended with a move shown, false when the
     // budget ran out (the board settles and the next turn end shuffles again).
@@ -1141,6 +1141,9 @@ public:
     std::vector<platform::SpriteNode*> TileSprites;
     std::vector<platform::SpriteNode*> ConnectionInSprites;
     std::vector<platform::SpriteNode*> OutGateSprites;
+    std::vector<HintSpriteRef> MatchAbleSprites;
+    // The idle hint's working list, apart from the wiggling blocks above; no step of the hint
+    // fills it, so it stays empty.
     std::vector<HintSpriteRef> MatchAbleList;
     std::vector<Object_Statue> Statues;
     // Owned; deleted when the board is cleared.

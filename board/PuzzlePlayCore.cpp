@@ -392,7 +392,7 @@ void PuzzlePlay::resetLevelState() {
     ThrowTargets.clear();
     HintReady = true;
     fnSpecialBlockGuideLineInit(false);
-    MatchAbleList.clear();
+    MatchAbleSprites.clear();
 }
 
 void PuzzlePlay::run_Go_InGame() { CreateAction_Start(); }

@@ -362,7 +362,7 @@ void PuzzlePlay::clearTilesForAreaBuild() {
         if (tile->parent()) tile->removeFromParentAndCleanup(true);
     }
     TileSprites.clear();
-    MatchAbleList.clear();
+    MatchAbleSprites.clear();
     fnSpecialBlockGuideLineInit(false);
     const platform::Runtime& rt = platform::Runtime::instance();
     platform::log(" VisibleSize x = %f, y = %f, OrderSize x = %f, y = %f", rt.visibleSize().width,

@@ -80,14 +80,14 @@ void PuzzlePlay::MatchAble_Action_Stop(platform::SpriteNode* sprite) {
     if (!sprite) return;
     fnSpecialBlockGuideLineInit(false);
     fnSearchBlockActionStop(sprite, 0);
-    auto listed = std::find(MatchAbleList.begin(), MatchAbleList.end(), sprite);
-    if (listed == MatchAbleList.end()) return;
+    auto listed = std::find(MatchAbleSprites.begin(), MatchAbleSprites.end(), sprite);
+    if (listed == MatchAbleSprites.end()) return;
     stopWiggle(sprite, kTagHintWiggleA);
-    MatchAbleList.erase(listed);
+    MatchAbleSprites.erase(listed);
 }
 
 void PuzzlePlay::MatchAble_Action_AllStop(bool fade) {
-    for (platform::SpriteNode* sprite : MatchAbleList) {
+    for (platform::SpriteNode* sprite : MatchAbleSprites) {
         if (sprite) stopWiggle(sprite, kTagHintWiggleA);
     }
     // The nudged sprite, wiggling or not, is put back rather than left running after its record
@@ -95,7 +95,7 @@ void PuzzlePlay::MatchAble_Action_AllStop(bool fade) {
     if (HintSprite) fnSearchBlockActionStop(nullptr, 0);
     fnSearchBlockActionStop_NoCheck();
     fnSpecialBlockGuideLineInit(fade);
-    MatchAbleList.clear();
+    MatchAbleSprites.clear();
 }
 
 // ---- the idle hint's searches -------------------------------------------------------------------

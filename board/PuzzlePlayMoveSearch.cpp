@@ -108,5 +108,5 @@ void PuzzlePlay::MatchAble_Action(BlockType& block) {
     platform::Action* w = act::repeat(body, 2);
     w->setTag(kTagHintWiggleA);
     sprite->run(w);
-    MatchAbleList.push_back(sprite);
+    MatchAbleSprites.push_back(sprite);
 }

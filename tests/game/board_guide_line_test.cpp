@@ -361,7 +361,7 @@ TEST_F(BoardGuideLineTest, ThePlainSuggestionLeavesNoRecordAndNoOutline) {
     b->MatchAble_Action_AllStop(false);
     fillQuiet();
     EXPECT_FALSE(b->fnSearchBlockConvex());
-    EXPECT_TRUE(b->MatchAbleList.empty());
+    EXPECT_TRUE(b->MatchAbleSprites.empty());
     EXPECT_EQ(b->HintSprite, nullptr);
     EXPECT_TRUE(litCells().empty());
 }

@@ -26,7 +26,7 @@ using tutorial_test::showShapedFocus;
 
 // The hint's wiggle list as plain pointers, in order.
 std::vector<platform::SpriteNode*> listed(const PuzzlePlay* b) {
-    return std::vector<platform::SpriteNode*>(b->MatchAbleList.begin(), b->MatchAbleList.end());
+    return std::vector<platform::SpriteNode*>(b->MatchAbleSprites.begin(), b->MatchAbleSprites.end());
 }
 
 using velmora::test::StillBoardTest;
@@ -127,9 +127,9 @@ TEST_F(BoardHintTest, MoveScanFindsTheFirstPatternAndOnlyWhereTheRulesAllowIt) {
             EXPECT_EQ(b->Find_Match_Possible_Block(show), !k.shown.empty());
             if (show) {
                 EXPECT_EQ(listed(b), sprites(k.shown));
-                for (platform::SpriteNode* s : b->MatchAbleList) EXPECT_TRUE(wiggles(s));
+                for (platform::SpriteNode* s : b->MatchAbleSprites) EXPECT_TRUE(wiggles(s));
             } else {
-                EXPECT_TRUE(b->MatchAbleList.empty());
+                EXPECT_TRUE(b->MatchAbleSprites.empty());
             }
             b->MatchAble_Action_AllStop(false);
         }
@@ -147,7 +147,7 @@ TEST_F(BoardHintTest, MoveScanFallsBackToAFreeSpecialAndCountsAnEmptyAreaAsMovab
     EXPECT_TRUE(b->Find_Match_Possible_Block(false));
     EXPECT_TRUE(b->Find_Match_Possible_Block_For_Serch());
     EXPECT_TRUE(b->Find_Match_Possible_Block_forStart());
-    EXPECT_TRUE(b->MatchAbleList.empty());
+    EXPECT_TRUE(b->MatchAbleSprites.empty());
 
     // Every cell off the board.
     fill(std::vector<std::string>(9, "#########"));
@@ -165,12 +165,12 @@ TEST_F(BoardHintTest, SearchesStopTheHintExceptTheOpeningCheck) {
     fillWithMove();
     ASSERT_TRUE(b->fnSearchMatchBlock(0));
     b->HintReady = false;
-    ASSERT_EQ(b->MatchAbleList.size(), 2u);
+    ASSERT_EQ(b->MatchAbleSprites.size(), 2u);
     EXPECT_TRUE(b->Find_Match_Possible_Block_forStart());
-    EXPECT_EQ(b->MatchAbleList.size(), 2u);
+    EXPECT_EQ(b->MatchAbleSprites.size(), 2u);
     EXPECT_NE(b->HintSprite, nullptr);
     EXPECT_TRUE(b->Find_Match_Possible_Block_For_Serch());
-    EXPECT_TRUE(b->MatchAbleList.empty());
+    EXPECT_TRUE(b->MatchAbleSprites.empty());
     EXPECT_EQ(b->HintSprite, nullptr);
     EXPECT_TRUE(b->HintReady);
 }
@@ -181,14 +181,14 @@ TEST_F(BoardHintTest, ABlockRemovedWithoutStoppingItsHintLeavesTheHintSafe) {
     PuzzlePlay* b = board();
     fillWithMove();
     ASSERT_TRUE(b->fnSearchMatchBlock(0));
-    ASSERT_EQ(b->MatchAbleList.size(), 2u);
+    ASSERT_EQ(b->MatchAbleSprites.size(), 2u);
     ASSERT_NE(b->HintSprite, nullptr);
     for (int r = 0; r < PuzzlePlay::kRows; ++r) {
         for (int c = 0; c < PuzzlePlay::kCols; ++c) b->releaseCellSpriteFor(c, r);
     }
     step(2);
     b->MatchAble_Action_AllStop(false);
-    EXPECT_TRUE(b->MatchAbleList.empty());
+    EXPECT_TRUE(b->MatchAbleSprites.empty());
     EXPECT_EQ(b->HintSprite, nullptr);
     EXPECT_TRUE(b->HintReady);
 }
@@ -258,7 +258,7 @@ TEST_F(BoardHintTest, PlainSearchNeedsAFreeMoverAndDestinationButTakesWebbedCell
         k.setUp(b);
         EXPECT_EQ(b->fnSearchMatchBlock(0), k.shown);
         EXPECT_EQ(b->HintSprite, k.shown ? spriteAt({4, 4}) : nullptr);
-        EXPECT_EQ(b->MatchAbleList.size(), k.shown ? 2u : 0u);
+        EXPECT_EQ(b->MatchAbleSprites.size(), k.shown ? 2u : 0u);
         b->MatchAble_Action_AllStop(false);
     }
 }
@@ -328,7 +328,7 @@ TEST_F(BoardHintTest, StoppingTheNudgedSpriteForgetsItWhereItIs) {
     EXPECT_FALSE(b->HintReady);
     EXPECT_EQ(mover->position(), where);
     // The two wiggles go on; the sprite's old nudge no longer pulls it back to its old cell.
-    EXPECT_EQ(b->MatchAbleList.size(), 2u);
+    EXPECT_EQ(b->MatchAbleSprites.size(), 2u);
     step(framesFor(1.f));
     EXPECT_EQ(mover->position(), where);
 }
@@ -357,7 +357,7 @@ TEST_F(BoardHintTest, StoppingAnotherSpriteOrEverythingPutsTheNudgeBackAndArms) 
     b->GuideLineOn = true;
     step(framesFor(0.5f + 0.15f));
     b->MatchAble_Action_AllStop(true);
-    EXPECT_TRUE(b->MatchAbleList.empty());
+    EXPECT_TRUE(b->MatchAbleSprites.empty());
     for (platform::SpriteNode* s : wiggling) {
         EXPECT_FALSE(wiggles(s));
         EXPECT_EQ(s->scaleX(), 0.5f);
@@ -426,7 +426,7 @@ TEST_F(BoardHintTest, IdleHintShowsAPlainMoveStopsItAndShowsTheNextOne) {
     EXPECT_NEAR(mover->position().x, rest.x, 0.01f);
     // 3.6 s after it showed, the hint stops and the nudged block is back in its cell.
     EXPECT_NEAR(framesFor(0.8f) + framesUntil([b] { return b->HintSprite == nullptr; }), 217, 2);
-    EXPECT_TRUE(b->MatchAbleList.empty());
+    EXPECT_TRUE(b->MatchAbleSprites.empty());
     EXPECT_EQ(mover->position(), rest);
     EXPECT_TRUE(b->HintReady);
     EXPECT_NEAR(framesUntil([b] { return b->HintSprite != nullptr; }), 151, 2);
@@ -436,7 +436,7 @@ TEST_F(BoardHintTest, IdleHintShowsAPlainMoveStopsItAndShowsTheNextOne) {
     b->setMoving(true);
     step(1);
     EXPECT_EQ(b->HintSprite, nullptr);
-    EXPECT_TRUE(b->MatchAbleList.empty());
+    EXPECT_TRUE(b->MatchAbleSprites.empty());
     EXPECT_EQ(b->IdleTime, 0.f);
     EXPECT_TRUE(b->HintReady);
     b->setMoving(false);
@@ -490,7 +490,7 @@ TEST_F(BoardHintTest, DriverOutsidePlayOnlyZeroesTheTimer) {
     b->setIsPlayGame(false);
     EXPECT_FALSE(b->fnSearchBlockConvex());
     EXPECT_EQ(b->IdleTime, 0.f);
-    EXPECT_EQ(b->MatchAbleList.size(), 3u);
+    EXPECT_EQ(b->MatchAbleSprites.size(), 3u);
     EXPECT_EQ(b->HintSprite, nullptr);
     EXPECT_FALSE(b->HintReady);
     b->setIsPlayGame(true);
@@ -505,7 +505,7 @@ TEST_F(BoardHintTest, DriverOutsidePlayOnlyZeroesTheTimer) {
     fillQuiet();
     EXPECT_FALSE(b->fnSearchBlockConvex());
     EXPECT_EQ(b->HintSprite, nullptr);
-    EXPECT_TRUE(b->MatchAbleList.empty());
+    EXPECT_TRUE(b->MatchAbleSprites.empty());
 }
 
 }  // namespace

@@ -268,7 +268,7 @@ TEST_F(BoardServicesTest, MoveSearchFindsTheSixteenShapesAndRespectsWhatBlocksTh
         fill(k.picture);
         k.setUp(board());
         EXPECT_EQ(board()->Find_Match_Possible_Block(false), k.found);
-        EXPECT_TRUE(board()->MatchAbleList.empty());
+        EXPECT_TRUE(board()->MatchAbleSprites.empty());
     }
 }
 
@@ -276,27 +276,27 @@ TEST_F(BoardServicesTest, ShownMoveWigglesItsThreeBlocks) {
     fillWithMove();
     PuzzlePlay* b = board();
     ASSERT_TRUE(b->Find_Match_Possible_Block(true));
-    ASSERT_EQ(b->MatchAbleList.size(), 3u);
-    EXPECT_EQ(b->MatchAbleList[0], b->Blocks[0][0].Sprite);
-    EXPECT_EQ(b->MatchAbleList[1], b->Blocks[1][0].Sprite);
-    EXPECT_EQ(b->MatchAbleList[2], b->Blocks[3][0].Sprite);
-    for (platform::SpriteNode* s : b->MatchAbleList) {
+    ASSERT_EQ(b->MatchAbleSprites.size(), 3u);
+    EXPECT_EQ(b->MatchAbleSprites[0], b->Blocks[0][0].Sprite);
+    EXPECT_EQ(b->MatchAbleSprites[1], b->Blocks[1][0].Sprite);
+    EXPECT_EQ(b->MatchAbleSprites[2], b->Blocks[3][0].Sprite);
+    for (platform::SpriteNode* s : b->MatchAbleSprites) {
         platform::Action* w = s->actionByTag(PuzzlePlay::kTagHintWiggleA);
         ASSERT_NE(w, nullptr);
         EXPECT_NEAR(w->duration(), 3.4f, 1e-4);
     }
     // Stopping one block mid-wiggle gives it back its resting scale and takes it off the list.
     step(45);
-    platform::SpriteNode* first = b->MatchAbleList[0];
+    platform::SpriteNode* first = b->MatchAbleSprites[0];
     EXPECT_NE(first->scaleX(), 0.5f);
     b->MatchAble_Action_Stop(first);
     EXPECT_EQ(first->scaleX(), 0.5f);
     EXPECT_EQ(first->actionByTag(PuzzlePlay::kTagHintWiggleA), nullptr);
-    ASSERT_EQ(b->MatchAbleList.size(), 2u);
+    ASSERT_EQ(b->MatchAbleSprites.size(), 2u);
     // A new search stops the rest of the hint first.
-    platform::SpriteNode* second = b->MatchAbleList[0];
+    platform::SpriteNode* second = b->MatchAbleSprites[0];
     b->Find_Match_Possible_Block(false);
-    EXPECT_TRUE(b->MatchAbleList.empty());
+    EXPECT_TRUE(b->MatchAbleSprites.empty());
     EXPECT_EQ(second->scaleX(), 0.5f);
     EXPECT_EQ(second->actionByTag(PuzzlePlay::kTagHintWiggleA), nullptr);
 }

@@ -609,12 +609,12 @@ TEST_F(BoardShuffleTest, MoreThanThirtyCyclesRebuildTheAreaAndResetTheCount) {
     platform::SpriteNode* old = b->Blocks[3][3].Sprite;
     old->retain();
     b->MatchAble_Action(b->Blocks[3][3]);
-    ASSERT_EQ(b->MatchAbleList.size(), 1u);
+    ASSERT_EQ(b->MatchAbleSprites.size(), 1u);
     b->StartShuffleCount = 31;
 
     EXPECT_FALSE(b->Check_Start_Blocks());
     EXPECT_EQ(old->parent(), nullptr);
-    EXPECT_TRUE(b->MatchAbleList.empty());
+    EXPECT_TRUE(b->MatchAbleSprites.empty());
     old->release();
     EXPECT_TRUE(b->BigBlocks.empty());
     // A reshuffle follows the rebuild; the count restarted from 0 for it.
