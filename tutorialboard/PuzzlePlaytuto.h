@@ -475,6 +475,9 @@ public:
     void runTaggedFall(float wait, bool endEffectFirst);
     // The shot's test of one mission slot: true when the kind's cells are worth aiming at.
     bool bubbleGunSearchesKind(int kind, int target) const;
+    // The cells a shot or a fish aims at: those of the first mission slot, in the level's order,
+    // that bubbleGunSearchesKind keeps and that has cells; the score's cells when none has.
+    std::vector<platform::Vec2> missionTargetCells();
     // The drop-object part of the search (kinds 30 to 32): per unaimed drop object the cell one
     // gravity step ahead, or every exit of the area when there is no step.
     void appendDropObjectWays(std::vector<platform::Vec2>& out);

@@ -210,7 +210,7 @@ bool PuzzlePlaytuto::bubbleGunSearchesKind(int kind, int target) const {
     }
 }
 
-void PuzzlePlaytuto::Serch_CrashBlock_for_BubbleGun() {
+std::vector<platform::Vec2> PuzzlePlaytuto::missionTargetCells() {
     std::vector<platform::Vec2> cells;
     if (const MapDataLight* header = tutoHeader()) {
         std::size_t kinds = 0;
@@ -221,6 +221,11 @@ void PuzzlePlaytuto::Serch_CrashBlock_for_BubbleGun() {
         }
     }
     if (cells.empty()) FindBlockPos_at_MissionType(kScoreKind, cells);
+    return cells;
+}
+
+void PuzzlePlaytuto::Serch_CrashBlock_for_BubbleGun() {
+    std::vector<platform::Vec2> cells = missionTargetCells();
     if (cells.empty()) {
         platform::log("[PuzzlePlaytuto] Serch_CrashBlock_for_BubbleGun: no target");
         run(act::sequence({act::wait(kEndWaitNoShot), act::call([this] { End_Action_BubbleGun(); })}));

@@ -16,7 +16,6 @@
 //   removal counter on this board and never give candidates;
 // - every sound plays with the 150 ms guard and keeps no id.
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -67,7 +66,6 @@ constexpr float kControl1Y = 0.5f;
 constexpr float kControl2X = 0.1f;
 constexpr float kControl2Y = 1.2f;
 constexpr int kFishMixSwaps = 100;
-constexpr int kFallbackMissionKind = 10;  // the score: plain blocks with a special, else any plain block
 constexpr float kFishEnd = 2.7f;
 constexpr float kFishEndNoTarget = 2.5f;
 
@@ -204,19 +202,8 @@ void PuzzlePlaytuto::Make_SpineEffect_FiveMatch(const platform::Vec2& position) 
 // ---- the fish -------------------------------------------------------------------------------------
 
 void PuzzlePlaytuto::Serch_CrashBlock_for_Fish(BlockTypeTuto& cell, int, float delay) {
-    // The candidates: the first mission, in the level's order, that is worth aiming at and has
-    // cells; the score's cells when none has.
-    std::vector<platform::Vec2> cells;
-    if (const MapDataLight* header = tutoHeader()) {
-        std::size_t kinds = 0;
-        for (std::int32_t kind : header->Target_Type) kinds += kind > 0 ? 1 : 0;
-        for (std::size_t slot = 0; slot < kinds && cells.empty(); ++slot) {
-            const int kind = header->TargetTypeAt(slot);
-            if (bubbleGunSearchesKind(kind, header->TargetCountAt(slot))) FindBlockPos_at_MissionType(kind, cells);
-        }
-    }
-    if (cells.empty()) FindBlockPos_at_MissionType(kFallbackMissionKind, cells);
-
+    // The candidates are the bubble gun's: the first mission worth aiming at that has cells.
+    std::vector<platform::Vec2> cells = missionTargetCells();
     if (cells.empty()) {
         platform::log("[PuzzlePlaytuto] Serch_CrashBlock_for_Fish: no target");
         run(act::sequence({act::wait(delay + kFishEndNoTarget), act::call([this] { End_Action_BubbleGun(); })}));
