@@ -1,6 +1,7 @@
 #pragma once
-// The geometry and draws of the end bonus that both boards share: the turn of a flying line, the
-// two control points of its curved flight, and the mixed visiting order of a firing pass.
+// The geometry, timing and draws of the end bonus that both boards share: when the lines leave and
+// land and what they look like, the turn of a flying line, the two control points of its curved
+// flight, and the mixed visiting order of a firing pass.
 //
 // Pure: nothing here knows a board class; the draws come from the shared random engine in a fixed
 // order (one statement each), so a run is replayed from its seed and both boards draw alike.
@@ -11,6 +12,20 @@
 #include "platform/random.h"
 
 namespace end_bonus_lines {
+
+// The candidates are mixed by this many swaps of two independently drawn positions.
+constexpr int kCandidateSwaps = 100;
+// Line k leaves kFirstLineWait + k * kLineStep after the bonus starts and flies kLineFlight.
+constexpr float kFirstLineWait = 0.2f;
+constexpr float kLineStep = 0.2f;
+constexpr float kLineFlight = 0.6f;
+// The blast step follows the last line by this much; a bonus without a line falls after kFallWait.
+constexpr float kEndStepWait = 1.5f;
+constexpr float kFallWait = 0.3f;
+// A line's picture, its local z and its global z.
+constexpr const char* kLineFrame = "eff_line4px.png";
+constexpr int kZLine = 10001;
+constexpr float kLineGlobalZ = 1000.f;
 
 // The size of a visiting order (the board's columns or rows).
 constexpr int kOrderSize = 9;

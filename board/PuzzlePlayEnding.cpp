@@ -57,16 +57,16 @@ constexpr int kZResult = 1;
 constexpr float kResultGlobalZ = 300.f;
 constexpr float kResultTimeScale = 1.3f;
 
-// The bonus: candidates are mixed by swaps; line k waits kFirstLineWait + k * kLineStep.
-constexpr int kCandidateSwaps = 100;
-constexpr float kFirstLineWait = 0.2f;
-constexpr float kLineStep = 0.2f;
-constexpr float kLineFlight = 0.6f;
-constexpr float kEndStepWait = 1.5f;
-constexpr float kFallWait = 0.3f;
-constexpr const char* kLineFrame = "eff_line4px.png";
-constexpr int kZLine = 10001;
-constexpr float kFlightGlobalZ = 1000.f;
+// The bonus lines' timing and look (board/EndBonusLines.h).
+using end_bonus_lines::kCandidateSwaps;
+using end_bonus_lines::kEndStepWait;
+using end_bonus_lines::kFallWait;
+using end_bonus_lines::kFirstLineWait;
+using end_bonus_lines::kLineFlight;
+using end_bonus_lines::kLineFrame;
+using end_bonus_lines::kLineStep;
+using end_bonus_lines::kZLine;
+constexpr float kFlightGlobalZ = end_bonus_lines::kLineGlobalZ;
 constexpr const char* kLineParticles = "Particles/result_action_back.plist";
 constexpr int kZLineParticles = -2;
 constexpr float kStreakFade = 0.3f;

@@ -35,19 +35,16 @@ using act::EaseKind;
 
 namespace {
 
-// The candidates are mixed by this many swaps of two independently drawn positions.
-constexpr int kCandidateSwaps = 100;
-// Line k leaves kFirstLineWait + k * kLineStep after the bonus starts and flies kLineFlight.
-constexpr float kFirstLineWait = 0.2f;
-constexpr float kLineStep = 0.2f;
-constexpr float kLineFlight = 0.6f;
-// The blast step follows the last line by this much; a bonus without a line falls after kFallWait.
-constexpr float kEndStepWait = 1.5f;
-constexpr float kFallWait = 0.3f;
+using end_bonus_lines::kCandidateSwaps;
+using end_bonus_lines::kEndStepWait;
+using end_bonus_lines::kFallWait;
+using end_bonus_lines::kFirstLineWait;
+using end_bonus_lines::kLineFlight;
+using end_bonus_lines::kLineFrame;
+using end_bonus_lines::kLineGlobalZ;
+using end_bonus_lines::kLineStep;
+using end_bonus_lines::kZLine;
 
-constexpr const char* kLineFrame = "eff_line4px.png";
-constexpr int kZLine = 10001;
-constexpr float kLineGlobalZ = 1000.f;
 constexpr const char* kLineParticles = "Particles/missile_gun.plist";
 constexpr int kZLineParticles = -1;
 constexpr const char* kLineSound = "Bubble_Gun";
