@@ -54,11 +54,6 @@ protected:
     }
     std::uint64_t frame() const { return runtime().frameIndex(); }
     // Plays of a sound from a frame on.
-    int playsSince(const std::string& name, std::uint64_t since) const {
-        int n = 0;
-        for (const auto& s : soundPlays("sound/" + name + ".ogg")) n += s.frame >= since ? 1 : 0;
-        return n;
-    }
     // Board children drawn as a break flash.
     int flashes() {
         int n = 0;

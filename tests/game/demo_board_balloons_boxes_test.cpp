@@ -82,20 +82,6 @@ protected:
         }
         for (platform::Node* n : out) n->removeFromParent();
     }
-    // Light circles on `parent`.
-    static int lightCircles(platform::Node* parent) {
-        int n = 0;
-        for (platform::Node* child : parent->children()) {
-            auto* s = dynamic_cast<SpriteNode*>(child);
-            if (s && s->blend().src == platform::blend::kSrcColor && s->blend().dst == platform::blend::kOne) ++n;
-        }
-        return n;
-    }
-    int playsSince(const std::string& name, std::uint64_t since) const {
-        int n = 0;
-        for (const auto& s : soundPlays("sound/" + name + ".ogg")) n += s.frame >= since ? 1 : 0;
-        return n;
-    }
 
     PuzzlePlaytuto* m_board = nullptr;
 };

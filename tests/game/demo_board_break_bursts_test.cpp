@@ -128,19 +128,6 @@ protected:
         }
         return out;
     }
-    int lightCircles() const {
-        int n = 0;
-        for (platform::Node* child : m_board->children()) {
-            auto* s = dynamic_cast<SpriteNode*>(child);
-            if (s && s->blend().src == platform::blend::kSrcColor && s->blend().dst == platform::blend::kOne) ++n;
-        }
-        return n;
-    }
-    int playsSince(const std::string& name, std::uint64_t since) const {
-        int n = 0;
-        for (const auto& s : soundPlays("sound/" + name + ".ogg")) n += s.frame >= since ? 1 : 0;
-        return n;
-    }
 
     PuzzlePlaytuto* m_board = nullptr;
 };
@@ -187,7 +174,7 @@ TEST_F(DemoBoardBreakBurstsTest, EachMemberThrowsItsPiecesWhichHopOrDropFadeAndL
         SCOPED_TRACE(m.name);
         step(12);  // past the sound guard of the previous member
         ASSERT_TRUE(pieces().empty());
-        ASSERT_EQ(lightCircles(), 0);
+        ASSERT_EQ(lightCircles(m_board), 0);
         const std::uint64_t from = runtime().frameIndex();
         m.burst(*m_board, kPoint);
 
@@ -199,7 +186,7 @@ TEST_F(DemoBoardBreakBurstsTest, EachMemberThrowsItsPiecesWhichHopOrDropFadeAndL
             EXPECT_EQ(thrown[i]->position().x, kPoint.x + m.offsets[i].x);
             EXPECT_EQ(thrown[i]->position().y, kPoint.y + m.offsets[i].y);
         }
-        EXPECT_EQ(lightCircles(), m.lightCircle ? 1 : 0);
+        EXPECT_EQ(lightCircles(m_board), m.lightCircle ? 1 : 0);
         int stepped = 0;
         auto stepTo = [&](float seconds) {
             step(framesTo(seconds) - stepped);
@@ -232,7 +219,7 @@ TEST_F(DemoBoardBreakBurstsTest, EachMemberThrowsItsPiecesWhichHopOrDropFadeAndL
         stepTo(life + 0.03f);
         EXPECT_TRUE(pieces().empty());
         stepTo(life + 0.7f);
-        EXPECT_EQ(lightCircles(), 0) << "the light circle removes itself";
+        EXPECT_EQ(lightCircles(m_board), 0) << "the light circle removes itself";
     }
 }
 

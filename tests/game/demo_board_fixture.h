@@ -67,6 +67,15 @@ protected:
         board->addChild(b.m_pSprite, z);
         return b.m_pSprite;
     }
+    // Light circles (sprites drawn with the light circle's blend) among the children of `parent`.
+    static int lightCircles(platform::Node* parent) {
+        int n = 0;
+        for (platform::Node* child : parent->children()) {
+            auto* s = dynamic_cast<platform::SpriteNode*>(child);
+            if (s && s->blend().src == platform::blend::kSrcColor && s->blend().dst == platform::blend::kOne) ++n;
+        }
+        return n;
+    }
     static constexpr const char* kDemoBlockFrame = "block_basic0001.png";
     static constexpr int kDemoBlockZ = 10;
 };

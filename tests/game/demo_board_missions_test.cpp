@@ -65,11 +65,6 @@ protected:
     void clearCell(int col, int row) { putDemoBlock(m_board, col, row, 0, 0, 0, 0, nullptr); }
 
     std::uint64_t frame() const { return runtime().frameIndex(); }
-    int playsSince(const std::string& name, std::uint64_t since) const {
-        int n = 0;
-        for (const auto& s : soundPlays("sound/" + name + ".ogg")) n += s.frame >= since ? 1 : 0;
-        return n;
-    }
     std::vector<SpriteNode*> spritesOf(const std::string& frameName) const {
         std::vector<SpriteNode*> out;
         for (platform::Node* child : m_board->children()) {

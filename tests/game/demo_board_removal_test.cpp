@@ -71,11 +71,6 @@ protected:
     }
 
     std::uint64_t frame() const { return runtime().frameIndex(); }
-    int playsSince(const std::string& name, std::uint64_t since) const {
-        int n = 0;
-        for (const auto& s : soundPlays("sound/" + name + ".ogg")) n += s.frame >= since ? 1 : 0;
-        return n;
-    }
     // The removal flashes on the board, in child order.
     std::vector<SpriteNode*> flashes() const {
         std::vector<SpriteNode*> out;

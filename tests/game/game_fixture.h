@@ -191,6 +191,12 @@ protected:
         }
         return out;
     }
+    // Plays of the game sound `name` ("sound/<name>.ogg") from frame `since` on.
+    int playsSince(const std::string& name, std::uint64_t since) const {
+        int n = 0;
+        for (const auto& s : soundPlays("sound/" + name + ".ogg")) n += s.frame >= since ? 1 : 0;
+        return n;
+    }
 
     // ---- store ------------------------------------------------------------------------------
     // Writes of that key, oldest first.
